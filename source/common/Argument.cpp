@@ -1,0 +1,203 @@
+#include "common/Argument.h"
+
+#include "common/ArgList.h"
+#include "common/ArgTable.h"
+#include "common/Logger.h"
+#include "common/StringHelpers.h"
+
+cl_Argument::cl_Argument(const cl_Argument& other)
+{
+    CopyFrom(other);
+}
+
+cl_Argument& cl_Argument::operator=(const cl_Argument& other)
+{
+    if (this != &other)
+    {
+        // Copy first: other may live inside the list or table we release.
+        cl_Argument copy(other);
+        Release();
+        m_type = copy.m_type;
+        m_value = copy.m_value;
+        m_text.swap(copy.m_text);
+        copy.m_type = TYPE_NIL;
+    }
+    return *this;
+}
+
+cl_Argument::~cl_Argument()
+{
+    Release();
+}
+
+void cl_Argument::Release()
+{
+    if (m_type == TYPE_LIST)
+        delete m_value.list;
+    else if (m_type == TYPE_TABLE)
+        delete m_value.table;
+    m_type = TYPE_NIL;
+    m_value.d = 0.0;
+}
+
+void cl_Argument::CopyFrom(const cl_Argument& other)
+{
+    m_type = other.m_type;
+    m_text = other.m_text;
+    if (other.m_type == TYPE_LIST)
+        m_value.list = new cl_ArgList(*other.m_value.list);
+    else if (other.m_type == TYPE_TABLE)
+        m_value.table = new cl_ArgTable(*other.m_value.table);
+    else
+        m_value = other.m_value;
+}
+
+void cl_Argument::SetNil()
+{
+    Release();
+    m_text.clear();
+}
+
+void cl_Argument::SetInt(int value)
+{
+    Release();
+    m_type = TYPE_INT;
+    m_value.i = value;
+}
+
+void cl_Argument::SetBool(bool value)
+{
+    Release();
+    m_type = TYPE_BOOL;
+    m_value.b = value;
+}
+
+void cl_Argument::SetDouble(double value)
+{
+    Release();
+    m_type = TYPE_DOUBLE;
+    m_value.d = value;
+}
+
+void cl_Argument::SetString(const Ogre::String& value)
+{
+    Ogre::String copy(value); // value may be our own text or live inside our list
+    Release();
+    m_type = TYPE_STRING;
+    m_text.swap(copy);
+}
+
+void cl_Argument::SetEmptyList()
+{
+    Release();
+    m_type = TYPE_LIST;
+    m_value.list = new cl_ArgList();
+}
+
+void cl_Argument::SetEmptyTable()
+{
+    Release();
+    m_type = TYPE_TABLE;
+    m_value.table = new cl_ArgTable();
+}
+
+cl_ArgList* cl_Argument::GetList() const
+{
+    if (m_type == TYPE_LIST)
+        return m_value.list;
+    LOG_W("Stored data-type is not an list.");
+    return nullptr;
+}
+
+cl_ArgTable* cl_Argument::GetTable() const
+{
+    if (m_type == TYPE_TABLE)
+        return m_value.table;
+    LOG_W("Stored data-type is not an table.");
+    return nullptr;
+}
+
+// The warnings name the getter the caller used, as the caller sees it.
+int cl_Argument::WarnNotInt() const
+{
+    VREL_LOG_AT(LOG_WARNING, "cl_Argument::GetInt", "Stored data-type is not an 'int' (nor a 'double').");
+    return 0;
+}
+
+double cl_Argument::WarnNotDouble() const
+{
+    VREL_LOG_AT(LOG_WARNING, "cl_Argument::GetDouble",
+                "Stored data-type is not a 'double' (nor an 'int').");
+    return 0.0;
+}
+
+bool cl_Argument::WarnNotBool() const
+{
+    VREL_LOG_AT(LOG_WARNING, "cl_Argument::GetBool", "Stored data-type is not a 'bool'.");
+    return false;
+}
+
+Ogre::String cl_Argument::WarnNotString() const
+{
+    VREL_LOG_AT(LOG_WARNING, "cl_Argument::GetString", "Stored data-type is not a 'string'.");
+    return Ogre::String();
+}
+
+bool cl_Argument::KeyEquals(const cl_Argument& other) const
+{
+    if (m_type != other.m_type)
+        return false;
+    switch (m_type)
+    {
+    case TYPE_NIL:
+        return true;
+    case TYPE_INT:
+        return m_value.i == other.m_value.i;
+    case TYPE_DOUBLE:
+        return m_value.d == other.m_value.d;
+    case TYPE_STRING:
+        return m_text == other.m_text;
+    case TYPE_BOOL:
+        return m_value.b == other.m_value.b;
+    case TYPE_POINTER:
+        return m_value.p == other.m_value.p;
+    default:
+        return false;
+    }
+}
+
+Ogre::String cl_Argument::ToString() const
+{
+    switch (m_type)
+    {
+    case TYPE_INT:
+        return FormatString("%d", m_value.i);
+    case TYPE_DOUBLE:
+        return FormatString("%g", m_value.d);
+    case TYPE_STRING:
+        return m_text;
+    case TYPE_BOOL:
+        return m_value.b ? "true" : "false";
+    case TYPE_POINTER:
+        return FormatString("%p", m_value.p);
+    case TYPE_LIST:
+    {
+        Ogre::String text = "{";
+        for (int i = 0; i < m_value.list->GetCount(); ++i)
+            text += (i ? ", " : "") + m_value.list->Get(i)->ToString();
+        return text + "}";
+    }
+    case TYPE_TABLE:
+    {
+        Ogre::String text = "{";
+        for (int i = 0; i < m_value.table->GetCount(); ++i)
+        {
+            const cl_ArgTable::st_Pair* pair = m_value.table->GetPair(i);
+            text += (i ? ", " : "") + pair->key.ToString() + "=" + pair->value.ToString();
+        }
+        return text + "}";
+    }
+    default:
+        return "nil";
+    }
+}

@@ -1,0 +1,107 @@
+#pragma once
+/**
+ * A typed value: nil, int, double, string, bool, pointer, list or table.
+ *
+ * Commands carry their arguments and results in it; it is also the program's
+ * general typed value (event data, Lua globals, script results, asset
+ * parameters). A list or table argument owns its list or table; copies are
+ * deep. A getter of the wrong kind logs a warning and gives a neutral value.
+ */
+#include <OgrePrerequisites.h>
+
+#include <cstdint>
+
+class cl_ArgList;
+class cl_ArgTable;
+
+class cl_Argument
+{
+public:
+    enum Type : int32_t
+    {
+        TYPE_NIL = 0,
+        TYPE_INT = 1,
+        TYPE_DOUBLE = 2,
+        TYPE_STRING = 3,
+        TYPE_BOOL = 4,
+        TYPE_POINTER = 5,
+        TYPE_LIST = 6,
+        TYPE_TABLE = 7,
+    };
+
+    cl_Argument() = default;
+    cl_Argument(const cl_Argument& other);
+    cl_Argument& operator=(const cl_Argument& other);
+    virtual ~cl_Argument();
+
+    int GetType() const { return m_type; }
+    bool IsNil() const { return m_type == TYPE_NIL; }
+
+    void SetNil();
+    void SetInt(int value);
+    void SetBool(bool value);
+    void SetDouble(double value);
+    void SetString(const Ogre::String& value);
+    void SetEmptyList();
+    void SetEmptyTable();
+
+    int GetInt() const
+    {
+        if (m_type == TYPE_INT)
+            return m_value.i;
+        if (m_type == TYPE_DOUBLE)
+            return static_cast<int>(m_value.d);
+        return WarnNotInt();
+    }
+    double GetDouble() const
+    {
+        if (m_type == TYPE_DOUBLE)
+            return m_value.d;
+        if (m_type == TYPE_INT)
+            return m_value.i;
+        return WarnNotDouble();
+    }
+    bool GetBool() const
+    {
+        if (m_type == TYPE_BOOL)
+            return m_value.b;
+        return WarnNotBool();
+    }
+    Ogre::String GetString() const
+    {
+        if (m_type == TYPE_STRING)
+            return m_text;
+        return WarnNotString();
+    }
+    /** The text of a string argument without a copy; empty for every other kind. */
+    const Ogre::String& GetText() const { return m_text; }
+
+    cl_ArgList* GetList() const;
+    cl_ArgTable* GetTable() const;
+
+    /** Key equality of cl_ArgTable: same type code and same value; lists and tables never match. */
+    bool KeyEquals(const cl_Argument& other) const;
+
+    /** Short human-readable form for log lines and tests. */
+    Ogre::String ToString() const;
+
+private:
+    void Release();
+    void CopyFrom(const cl_Argument& other);
+    int WarnNotInt() const;
+    double WarnNotDouble() const;
+    bool WarnNotBool() const;
+    Ogre::String WarnNotString() const;
+
+    int32_t m_type = TYPE_NIL;
+    union
+    {
+        int32_t i;
+        double d;
+        bool b;
+        void* p;
+        cl_ArgList* list;
+        cl_ArgTable* table;
+    } m_value{};
+    Ogre::String m_text;
+};

@@ -1,0 +1,25 @@
+#pragma once
+/**
+ * One command on its way from a script to a receiver: the name, the
+ * arguments the sender filled and the results the receiver appends.
+ */
+#include "common/ArgList.h"
+
+class cl_Command
+{
+public:
+    explicit cl_Command(const Ogre::String& name) : m_name(name) {}
+    virtual ~cl_Command() = default;
+
+    Ogre::String GetName() const { return m_name; }
+    const Ogre::String& Name() const { return m_name; }
+    cl_ArgList& GetArguments() { return m_arguments; }
+    const cl_ArgList& GetArguments() const { return m_arguments; }
+    cl_ArgList& GetResults() { return m_results; }
+    const cl_ArgList& GetResults() const { return m_results; }
+
+private:
+    cl_ArgList m_arguments;
+    cl_ArgList m_results;
+    Ogre::String m_name;
+};

@@ -1,0 +1,43 @@
+#include "common/CommandDistributor.h"
+
+#include "common/Command.h"
+#include "common/ICommandReceiver.h"
+#include "common/Logger.h"
+
+bool cl_CommandDistributor::RegisterCmdReceiver(const Ogre::String& name,
+                                                ICommandReceiver* receiver)
+{
+    if (!m_receivers.emplace(name, receiver).second)
+    {
+        LOG_W("A CmdReceiver with the name %s is allready registered!", name.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool cl_CommandDistributor::UnRegisterCmdReceiver(const Ogre::String& name)
+{
+    if (m_receivers.erase(name) == 0)
+    {
+        LOG_W("A CmdReceiver with the name %s does not exist!", name.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool cl_CommandDistributor::SendCmd(const Ogre::String& receiverName, cl_Command& command)
+{
+    const auto it = m_receivers.find(receiverName);
+    if (it == m_receivers.end())
+    {
+        LOG_W("A Command-Receiver with the name '%s' does not exist!", receiverName.c_str());
+        return false;
+    }
+    return it->second->ExecuteCmd(command);
+}
+
+ICommandReceiver* cl_CommandDistributor::FindReceiver(const Ogre::String& name) const
+{
+    const auto it = m_receivers.find(name);
+    return it == m_receivers.end() ? nullptr : it->second;
+}

@@ -25,4 +25,4 @@ build_type=${VREL_BUILD_TYPE:-RelWithDebInfo}
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type"
 fi
-cmake --build build --parallel "$(nproc)"
+cmake --build build --parallel "${VREL_JOBS:-$(nproc)}"

@@ -7,4 +7,4 @@ scripts/setup.sh
 export ALSOFT_DRIVERS=null
 cd build
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
+  ctest --output-on-failure --parallel "${VREL_JOBS:-$(nproc)}" --timeout 600 "$@"

@@ -16,6 +16,8 @@
 #include <map>
 
 class IGameTimeListener;
+class cl_Command;
+class cl_CommandDistributor;
 
 /** A local date and time as the clock reads it. */
 struct st_DateTime
@@ -75,15 +77,28 @@ private:
     {
         IGameTimeListener* listener;
         Ogre::String channel;
-        st_TimeGroup* group; // cached channel record; records never move in the map
+        // The channel's own record, null while it has none (then "default"
+        // applies). Records never move in the map, so the pointer holds.
+        st_TimeGroup* group;
     };
     using Registry = std::multimap<int, st_Entry>;
+    using LoadingList = std::list<IGameTimeListener*>;
+
+    /** The record of "default", created when missing. */
+    st_TimeGroup& DefaultGroup();
+    /** Points the entries of a channel that had no record at its new record. */
+    void AttachEntries(const Ogre::String& name, st_TimeGroup* group);
+    bool ParseCmdArguments(const cl_Command& command, Ogre::String& channel, float& value) const;
 
     std::map<Ogre::String, st_TimeGroup> m_channels;
+    st_TimeGroup* m_defaultGroup = nullptr;
     Registry m_registry;
-    std::list<IGameTimeListener*> m_loadingListeners;
+    LoadingList m_loadingListeners;
     Registry::iterator m_next;
     IGameTimeListener* m_nextListener = nullptr;
+    LoadingList::iterator m_loadingNext;
     bool m_dispatching = false;
+    bool m_loadingTick = false;
+    cl_CommandDistributor* m_distributor = nullptr; // where "gametime" is registered
     float m_time = 0.0f;
 };

@@ -2,7 +2,7 @@
 
 #include "common/IPreferenceListener.h"
 #include "common/TempFolder.h"
-#include "services/LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <OgreLogManager.h>
 #include <OgreRoot.h>
@@ -80,7 +80,7 @@ TEST_F(PreferencesTest, WorkingFolderFileIsReadWhenTheUserFileIsMissingOrBroken)
         cl_Preferences& preferences = Make();
         preferences.Load("config.xml");
         EXPECT_EQ(preferences.GetValue("fpscap"), "100");
-        EXPECT_FALSE(m_log.Contains("cannot be read")) << "a missing user file is no error";
+        EXPECT_EQ(m_log.Count("cannot be read"), 0) << "a missing user file is no error";
     }
 
     WriteUser("<config><music>80</music>\n<sound>7</config>");
@@ -88,8 +88,8 @@ TEST_F(PreferencesTest, WorkingFolderFileIsReadWhenTheUserFileIsMissingOrBroken)
     preferences.Load("config.xml");
     EXPECT_EQ(preferences.GetValue("fpscap"), "100");
     EXPECT_EQ(preferences.GetValue("music"), "50");
-    EXPECT_TRUE(m_log.Contains("cannot be read")) << "a broken user file is logged";
-    EXPECT_TRUE(m_log.Contains("row 2, column")) << "with the place of the error";
+    EXPECT_GT(m_log.Count("cannot be read"), 0) << "a broken user file is logged";
+    EXPECT_GT(m_log.Count("row 2, column"), 0) << "with the place of the error";
 }
 
 TEST_F(PreferencesTest, ABrokenUserFileIsKeptBesideTheNewOneAtSave)
@@ -132,7 +132,7 @@ TEST_F(PreferencesTest, AFailedWriteIsLogged)
     cl_Preferences& preferences = Make();
     preferences.Load("config.xml");
     preferences.Save();
-    EXPECT_TRUE(m_log.Contains("Could not write the preferences"));
+    EXPECT_GT(m_log.Count("Could not write the preferences"), 0);
 }
 
 TEST_F(PreferencesTest, ADocumentWithoutConfigRootHasNoValues)
@@ -188,7 +188,7 @@ TEST_F(PreferencesTest, KeysThatAreNoElementNamesAreNotStoredSoTheFileStaysReada
     reread.Load("config.xml");
     EXPECT_EQ(reread.GetValue("music"), "80");
     EXPECT_EQ(reread.GetValue("unlocked_chapter-2.b"), "true");
-    EXPECT_TRUE(m_log.Contains("no valid XML element name"));
+    EXPECT_GT(m_log.Count("no valid XML element name"), 0);
 }
 
 TEST_F(PreferencesTest, LoadTellsListenersOfNonEmptyValuesInKeyOrder)
@@ -288,7 +288,7 @@ TEST_F(PreferencesTest, UserPathThatCannotBeCreatedIsLoggedAndStillReturned)
     cl_Preferences& preferences = Make();
     const Ogre::String path = preferences.GetUserPath("blocked/savegames");
     EXPECT_EQ(path, m_temp.Path("user") + "/blocked/savegames/");
-    EXPECT_TRUE(m_log.Contains("Could not create the folder"));
+    EXPECT_GT(m_log.Count("Could not create the folder"), 0);
 }
 
 TEST_F(PreferencesTest, DataAndScriptPathsFollowTheirKeys)

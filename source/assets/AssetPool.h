@@ -1,0 +1,67 @@
+#pragma once
+/**
+ * Holds all assets of one kind by id and loads them from the game data: every
+ * ".xml" file below the pool's folder, then the pool's own file beside it.
+ * Reads the common part of an asset element (id, name, tags, logic) and
+ * leaves the kind's own part to the derived pools. Walks over its assets go
+ * in ascending id order.
+ */
+#include <OgrePrerequisites.h>
+
+#include <list>
+#include <map>
+
+class cl_Asset;
+class cl_GameState;
+class TiXmlElement;
+
+class cl_AssetPool
+{
+public:
+    explicit cl_AssetPool(const Ogre::String& name) : m_name(name) {}
+    cl_AssetPool(const cl_AssetPool&) = delete;
+    cl_AssetPool& operator=(const cl_AssetPool&) = delete;
+    virtual ~cl_AssetPool();
+
+    /** Writes the asset's current content into its element (only sequences do). */
+    virtual void WriteAsset(TiXmlElement* element, cl_Asset* asset) {}
+    /** A new asset of the pool's kind from its element (or null), not yet in the pool. */
+    virtual cl_Asset* CreateAsset(const TiXmlElement* element) = 0;
+    /** Reads the kind's own attributes and children into the asset. */
+    virtual void UpdateAsset(cl_Asset* asset, const TiXmlElement* element) = 0;
+    virtual void ExportThings(TiXmlElement* parent);
+    virtual void ExportThing(TiXmlElement* parent, const Ogre::String& id, cl_Asset* asset);
+    virtual void SaveLogicStates(cl_GameState& gameState);
+
+    const Ogre::String& GetName() const { return m_name; }
+
+    void Clear();
+    /** Takes the asset unless its id is taken; a refused asset is deleted. */
+    bool AddAsset(cl_Asset* asset);
+    cl_Asset* Find(const Ogre::String& id) const;
+    void GetAssets(std::list<cl_Asset*>& out) const;
+    void GetTaggedIds(std::list<Ogre::String>& out, const std::list<Ogre::String>& tags) const;
+    cl_Asset* CreateEmptyAsset(const Ogre::String& id);
+    size_t GetCount() const { return m_assets.size(); }
+
+    void LoadAssets(const Ogre::String& basePath);
+    cl_Asset* CreateAssetFromNode(const TiXmlElement* element);
+    Ogre::String GetAssetXml(cl_Asset* asset);
+
+    void BindGameState(cl_GameState& gameState);
+    void StartLogics();
+    void StopLogics();
+    void SendGameStarted();
+
+    /** Splits a blank-separated tag text the way asset descriptions and tag queries do. */
+    static std::list<Ogre::String> SplitTags(const Ogre::String& text);
+
+protected:
+    std::map<Ogre::String, cl_Asset*> m_assets;
+    Ogre::String m_name;
+
+private:
+    void LoadFolderFiles(const Ogre::String& folder);
+    void LoadPoolFile(const Ogre::String& file);
+    void TickWhileLoading(int& counter);
+};

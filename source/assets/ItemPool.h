@@ -1,0 +1,15 @@
+#pragma once
+/** The pool of items: nothing beyond the common part is read. */
+#include "assets/AssetPool.h"
+#include "assets/ItemAsset.h"
+
+class cl_ItemPool : public cl_AssetPool
+{
+public:
+    cl_ItemPool() : cl_AssetPool("items") {}
+    cl_Asset* CreateAsset(const TiXmlElement*) override { return new cl_ItemAsset(); }
+    void UpdateAsset(cl_Asset*, const TiXmlElement*) override {}
+
+protected:
+    explicit cl_ItemPool(const Ogre::String& name) : cl_AssetPool(name) {}
+};

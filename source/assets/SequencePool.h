@@ -1,0 +1,12 @@
+#pragma once
+/** The pool of sequences: nothing beyond the common part is read. */
+#include "assets/AssetPool.h"
+#include "assets/SequenceAsset.h"
+
+class cl_SequencePool : public cl_AssetPool
+{
+public:
+    cl_SequencePool() : cl_AssetPool("sequences") {}
+    cl_Asset* CreateAsset(const TiXmlElement*) override { return new cl_SequenceAsset(); }
+    void UpdateAsset(cl_Asset*, const TiXmlElement*) override {}
+};

@@ -1,0 +1,14 @@
+#pragma once
+/** The pool of dialogue topics: reads the topic attributes. */
+#include "assets/AssetPool.h"
+
+class cl_TopicAsset;
+
+class cl_TopicPool : public cl_AssetPool
+{
+public:
+    cl_TopicPool() : cl_AssetPool("topics") {}
+    cl_Asset* CreateAsset(const TiXmlElement* element) override;
+    void UpdateAsset(cl_Asset* asset, const TiXmlElement* element) override;
+    cl_TopicAsset* FindTopic(const Ogre::String& id) const;
+};

@@ -36,7 +36,7 @@ public:
     cl_AssetLogic(StateChartTemplate* chart, const Ogre::String& assetId);
     cl_AssetLogic(const cl_AssetLogic&) = delete;
     cl_AssetLogic& operator=(const cl_AssetLogic&) = delete;
-    ~cl_AssetLogic() override;
+    virtual ~cl_AssetLogic();
 
     void OnStateEntered(const Ogre::String& stateId, const Ogre::String& instanceId) override;
     void OnStateExited(const Ogre::String& stateId, const Ogre::String& instanceId) override;

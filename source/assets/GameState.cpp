@@ -1,6 +1,7 @@
 #include "assets/GameState.h"
 
 #include "assets/IGameStateListener.h"
+#include "assets/PoolManager.h"
 #include "common/Logger.h"
 
 #include <tinyxml.h>
@@ -70,9 +71,8 @@ void cl_GameState::SetBasePath(const Ogre::String& chapterPath, const Ogre::Stri
     for (IGameStateListener* listener : m_listeners)
         listener->OnPathChanged();
     m_basePath = chapterPath;
-    // The pool manager reloads every pool from here once it exists.
-    (void)commonPath;
-    (void)loadListener;
+    if (cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr())
+        pools->ReloadAll(loadListener, commonPath, chapterPath);
 }
 
 void cl_GameState::InstallDocument(const TiXmlElement& gamestate)

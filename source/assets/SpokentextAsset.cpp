@@ -1,5 +1,6 @@
 #include "assets/SpokentextAsset.h"
 
+#include "assets/CharacterPool.h"
 #include "assets/PoolManager.h"
 
 Ogre::String cl_SpokentextAsset::GetThingContent() const

@@ -127,6 +127,9 @@ TEST(AssetTags, SplitAtBlanksUntilAnEmptyWord)
         {"single", {"single"}},
         {"door door", {"door"}},
     };
+    // The application reads XML without condensing blanks; so does this test.
+    const bool condensed = TiXmlBase::IsWhiteSpaceCondensed();
+    TiXmlBase::SetCondenseWhiteSpace(false);
     for (const st_Case& c : cases)
     {
         cl_TempFolder folder;
@@ -135,6 +138,7 @@ TEST(AssetTags, SplitAtBlanksUntilAnEmptyWord)
         pool.LoadAssets(folder.Path());
         EXPECT_EQ(Tags(pool.Find("items.a")), c.tags) << "tags '" << c.text << "'";
     }
+    TiXmlBase::SetCondenseWhiteSpace(condensed);
 }
 
 TEST_F(AssetPoolTest, ALogicWithoutChartKeepsParametersAndTriggers)

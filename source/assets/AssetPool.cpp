@@ -47,6 +47,8 @@ void cl_AssetPool::Clear()
     // Detach first: a logic stopping during deletion may look assets up.
     std::map<Ogre::String, cl_Asset*> assets;
     assets.swap(m_assets);
+    m_index.clear();
+    ++m_generation;
     for (auto& entry : assets)
         delete entry.second;
 }
@@ -61,13 +63,15 @@ bool cl_AssetPool::AddAsset(cl_Asset* asset)
         delete asset;
         return false;
     }
+    m_index.emplace(asset->GetId(), asset);
+    ++m_generation;
     return true;
 }
 
 cl_Asset* cl_AssetPool::Find(const Ogre::String& id) const
 {
-    const auto it = m_assets.find(id);
-    return it == m_assets.end() ? nullptr : it->second;
+    const auto it = m_index.find(id);
+    return it == m_index.end() ? nullptr : it->second;
 }
 
 void cl_AssetPool::GetAssets(std::list<cl_Asset*>& out) const

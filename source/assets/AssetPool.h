@@ -10,6 +10,7 @@
 
 #include <list>
 #include <map>
+#include <unordered_map>
 
 class cl_Asset;
 class cl_GameState;
@@ -43,6 +44,8 @@ public:
     void GetTaggedIds(std::list<Ogre::String>& out, const std::list<Ogre::String>& tags) const;
     cl_Asset* CreateEmptyAsset(const Ogre::String& id);
     size_t GetCount() const { return m_assets.size(); }
+    /** Counts the changes of the pool's content (assets added, pool emptied). */
+    unsigned GetGeneration() const { return m_generation; }
 
     void LoadAssets(const Ogre::String& basePath);
     cl_Asset* CreateAssetFromNode(const TiXmlElement* element);
@@ -61,6 +64,10 @@ protected:
     Ogre::String m_name;
 
 private:
+    /** The same assets by id for Find: every id lookup of the game goes through it. */
+    std::unordered_map<Ogre::String, cl_Asset*> m_index;
+    unsigned m_generation = 0;
+
     void LoadFolderFiles(const Ogre::String& folder);
     void LoadPoolFile(const Ogre::String& file);
     void TickWhileLoading(int& counter);

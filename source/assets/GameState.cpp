@@ -57,6 +57,7 @@ void cl_GameState::RemoveListener(IGameStateListener* listener)
 
 void cl_GameState::Reset()
 {
+    ForgetIndexes();
     delete m_document;
     m_document = nullptr;
     for (IGameStateListener* listener : m_listeners)
@@ -78,6 +79,7 @@ void cl_GameState::SetBasePath(const Ogre::String& chapterPath, const Ogre::Stri
 void cl_GameState::InstallDocument(const TiXmlElement& gamestate)
 {
     std::unique_ptr<TiXmlElement> previous(m_document);
+    ForgetIndexes();
     m_document = gamestate.Clone()->ToElement();
     NotifyLoaded();
     // previous is deleted only now: listeners may still have read from it.
@@ -218,12 +220,11 @@ TiXmlElement* cl_GameState::GetItemState(const Ogre::String& id)
     TiXmlElement* items = GetOrCreateContainer("items");
     if (!items)
         return nullptr;
-    if (TiXmlElement* found = FindByIdref(items, "item", id))
+    if (TiXmlElement* found = FindIndexed(m_itemIndex, items, "item", id))
         return found;
     if (id.compare(0, 5, "items") == 0)
         LOG_E("No State found for item '%s'. Creating an empty one.", id.c_str());
-    TiXmlElement* state = AppendElement(items, "item");
-    state->SetAttribute("idref", id.c_str());
+    TiXmlElement* state = AppendIndexed(m_itemIndex, items, "item", id);
     state->SetAttribute("interactionmode", "none");
     state->SetAttribute("visualisation", "default");
     return state;
@@ -239,12 +240,10 @@ TiXmlElement* cl_GameState::GetTopicState(const Ogre::String& id)
     TiXmlElement* topics = GetOrCreateContainer("topics");
     if (!topics)
         return nullptr;
-    if (TiXmlElement* found = FindByIdref(topics, "topic", id))
+    if (TiXmlElement* found = FindIndexed(m_topicIndex, topics, "topic", id))
         return found;
     LOG_E("No State found for topic '%s'. Creating an empty one.", id.c_str());
-    TiXmlElement* state = AppendElement(topics, "topic");
-    state->SetAttribute("idref", id.c_str());
-    return state;
+    return AppendIndexed(m_topicIndex, topics, "topic", id);
 }
 
 TiXmlElement* cl_GameState::GetLogicNode(const Ogre::String& id)
@@ -252,9 +251,43 @@ TiXmlElement* cl_GameState::GetLogicNode(const Ogre::String& id)
     TiXmlElement* logics = GetOrCreateContainer("logics");
     if (!logics)
         return nullptr;
-    if (TiXmlElement* found = FindByIdref(logics, "logic", id))
+    if (TiXmlElement* found = FindIndexed(m_logicIndex, logics, "logic", id))
         return found;
-    TiXmlElement* logic = AppendElement(logics, "logic");
-    logic->SetAttribute("idref", id.c_str());
-    return logic;
+    return AppendIndexed(m_logicIndex, logics, "logic", id);
+}
+
+TiXmlElement* cl_GameState::FindIndexed(st_IdIndex& index, TiXmlElement* container,
+                                        const char* childName, const Ogre::String& id)
+{
+    if (index.container != container)
+    {
+        index.elements.clear();
+        index.container = container;
+        for (TiXmlElement* child = container->FirstChildElement(childName); child;
+             child = child->NextSiblingElement(childName))
+        {
+            if (const char* idref = child->Attribute("idref"))
+                index.elements.emplace(idref, child);
+        }
+    }
+    const auto it = index.elements.find(id);
+    return it == index.elements.end() ? nullptr : it->second;
+}
+
+TiXmlElement* cl_GameState::AppendIndexed(st_IdIndex& index, TiXmlElement* container,
+                                          const char* childName, const Ogre::String& id)
+{
+    TiXmlElement* element = AppendElement(container, childName);
+    element->SetAttribute("idref", id.c_str());
+    index.elements.emplace(id, element);
+    return element;
+}
+
+void cl_GameState::ForgetIndexes()
+{
+    for (st_IdIndex* index : {&m_itemIndex, &m_topicIndex, &m_logicIndex})
+    {
+        index->container = nullptr;
+        index->elements.clear();
+    }
 }

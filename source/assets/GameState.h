@@ -12,6 +12,7 @@
 
 #include <OgrePrerequisites.h>
 
+#include <unordered_map>
 #include <vector>
 
 class IDataLoadListener;
@@ -73,6 +74,24 @@ public:
     TiXmlElement* GetPartyNode() { return GetOrCreateChild("party"); }
 
 private:
+    /**
+     * The children of one container by "idref". Binding a world looks up
+     * thousands of states; the index keeps that linear in their number. Only
+     * this class adds or removes these children while a document is in place.
+     */
+    struct st_IdIndex
+    {
+        const TiXmlElement* container = nullptr;
+        std::unordered_map<Ogre::String, TiXmlElement*> elements;
+    };
+    /** The child with that "idref", or null; the first one when there are several. */
+    TiXmlElement* FindIndexed(st_IdIndex& index, TiXmlElement* container, const char* childName,
+                              const Ogre::String& id);
+    /** Appends a child with "idref" and enters it in the index. */
+    TiXmlElement* AppendIndexed(st_IdIndex& index, TiXmlElement* container, const char* childName,
+                                const Ogre::String& id);
+    void ForgetIndexes();
+
     TiXmlElement* GetChild(const char* name) const;
     TiXmlElement* GetOrCreateChild(const char* name);
     TiXmlElement* GetOrCreateContainer(const char* name);
@@ -80,4 +99,7 @@ private:
     Ogre::String m_basePath;
     TiXmlElement* m_document = nullptr;
     std::vector<IGameStateListener*> m_listeners;
+    st_IdIndex m_itemIndex;
+    st_IdIndex m_topicIndex;
+    st_IdIndex m_logicIndex;
 };

@@ -141,8 +141,11 @@ cl_PoolManager::~cl_PoolManager()
         gameState->RemoveListener(this);
 
     SetBindingSuppressed(true);
-    for (cl_AssetPool* pool : m_searchOrder)
+    for (cl_AssetPool*& pool : m_searchOrder)
+    {
         delete pool;
+        pool = nullptr;
+    }
     m_pools.fill(nullptr);
     m_searchOrder.fill(nullptr);
     SetBindingSuppressed(false);
@@ -158,12 +161,28 @@ void cl_PoolManager::SetBindingSuppressed(bool suppressed)
 
 cl_Asset* cl_PoolManager::FindAsset(const Ogre::String& id) const
 {
+    // Each change adds one to a pool's generation, so the sum moves with every change.
+    unsigned generation = 0;
     for (const cl_AssetPool* pool : m_searchOrder)
     {
-        if (cl_Asset* asset = pool->Find(id))
-            return asset;
+        if (!pool)
+            return nullptr; // the pools are being deleted
+        generation += pool->GetGeneration();
     }
-    return nullptr;
+    if (generation != m_lookupGeneration)
+    {
+        m_lookup.clear();
+        std::list<cl_Asset*> assets;
+        for (const cl_AssetPool* pool : m_searchOrder)
+        {
+            pool->GetAssets(assets);
+            for (cl_Asset* asset : assets)
+                m_lookup.emplace(asset->GetId(), asset); // the first pool in search order wins
+        }
+        m_lookupGeneration = generation;
+    }
+    const auto it = m_lookup.find(id);
+    return it == m_lookup.end() ? nullptr : it->second;
 }
 
 cl_ItemAsset* cl_PoolManager::FindItem(const Ogre::String& id) const

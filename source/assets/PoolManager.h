@@ -15,6 +15,7 @@
 
 #include <array>
 #include <list>
+#include <unordered_map>
 
 class cl_Asset;
 class cl_AssetPool;
@@ -150,6 +151,12 @@ private:
     std::array<cl_AssetPool*, 10> m_pools;
     /** The lookup order of FindAsset. */
     std::array<cl_AssetPool*, 10> m_searchOrder;
+    /**
+     * Every id with the asset FindAsset gives for it, so that a lookup is one
+     * probe instead of one per pool; rebuilt when a pool's content changed.
+     */
+    mutable std::unordered_map<Ogre::String, cl_Asset*> m_lookup;
+    mutable unsigned m_lookupGeneration = ~0u;
 
     std::list<st_DelayedEvent> m_delayedEvents;
     std::list<cl_Argument> m_heldData;

@@ -557,3 +557,22 @@ TEST(PoolManagerCommands, FindAssetSearchesEveryPoolAndFindItemOnlyItemsAndChara
         EXPECT_EQ(w->m_pools.FindItem(c.id) != nullptr, c.item);
     }
 }
+
+TEST(PoolManagerLookups, FindAssetPrefersTheEarlierPoolAndSeesAssetsAddedLater)
+{
+    cl_LuaWorld w;
+    w.WritePool("items", Asset("shared") + Asset("items.lamp"));
+    w.WritePool("characters", Asset("shared"));
+    w.Start();
+    EXPECT_EQ(w.m_pools.FindAsset("shared")->GetTypeName(), "character");
+    EXPECT_EQ(w.m_pools.FindItem("shared")->GetTypeName(), "character");
+    EXPECT_EQ(w.m_pools.FindAsset("items.new"), nullptr);
+
+    cl_Asset* created = w.m_pools.GetItemPool().CreateEmptyAsset("items.new");
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(w.m_pools.FindAsset("items.new"), created);
+
+    w.m_pools.ReloadAll(nullptr, w.m_common.Path(), w.m_chapter.Path());
+    EXPECT_EQ(w.m_pools.FindAsset("items.new"), nullptr) << "gone with the reload";
+    EXPECT_NE(w.m_pools.FindAsset("items.lamp"), nullptr);
+}

@@ -108,12 +108,22 @@ public:
     }
     bool IsAvailable() const { return m_getImage != nullptr; }
 
-    /** The cursor shown now as RGBA, its hotspot and size; empty pixels when nothing can be read. */
-    st_CursorImage Shown() const
+    /**
+     * The cursor shown over the window as RGBA, its hotspot and size; empty
+     * pixels when nothing can be read. Other test programs share the X
+     * server and its one pointer, so the server is held while the pointer is
+     * put over the raised window and the cursor is read.
+     */
+    st_CursorImage ShownOver(Window window) const
     {
+        XGrabServer(m_display);
+        XRaiseWindow(m_display, window);
+        XWarpPointer(m_display, None, window, 0, 0, 0, 0, 50, 50);
+        XSync(m_display, False);
+        XFixesCursorImage* const image = m_getImage(m_display);
+        XUngrabServer(m_display);
         XSync(m_display, False);
         st_CursorImage result;
-        XFixesCursorImage* const image = m_getImage(m_display);
         if (!image)
             return result;
         result.m_width = image->width;
@@ -158,11 +168,9 @@ protected:
         if (!m_probe->IsAvailable())
             GTEST_SKIP() << "the X server cannot show its cursor";
         const int screen = DefaultScreen(m_display);
-        m_window = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 0, 0, 200, 200, 0,
+        m_window = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 0, 0, 100, 100, 0,
                                        BlackPixel(m_display, screen), WhitePixel(m_display, screen));
         XMapRaised(m_display, m_window);
-        XSync(m_display, False);
-        XWarpPointer(m_display, None, m_window, 0, 0, 0, 0, 100, 100);
         XSync(m_display, False);
         ASSERT_EQ(DisplayCount(), 0);
     }
@@ -179,6 +187,8 @@ protected:
             XCloseDisplay(m_display);
         }
     }
+
+    st_CursorImage Shown() const { return m_probe->ShownOver(m_window); }
 
     /** Writes the picture as a ".cur" file and loads it back, as the game loads its cursors. */
     Platform::CursorHandle LoadFromFile(const st_CursorImage& image)
@@ -208,7 +218,7 @@ TEST_F(WindowCursor, LoadedCursorIsShownWithItsShapeAndHotspot)
     Platform::SetCursorWindow(m_window);
     Platform::SetCursor(LoadFromFile(arrow));
 
-    const st_CursorImage shown = m_probe->Shown();
+    const st_CursorImage shown = Shown();
     ASSERT_EQ(shown.m_width, 32);
     ASSERT_EQ(shown.m_height, 32);
     EXPECT_EQ(shown.m_hotspotX, 3);
@@ -227,33 +237,33 @@ TEST_F(WindowCursor, NegativeCountOrNoCursorShowsNothing)
 {
     Platform::SetCursorWindow(m_window);
     Platform::SetCursor(LoadFromFile(MakeArrow(32, 0, 0)));
-    ASSERT_FALSE(IsBlank(m_probe->Shown()));
+    ASSERT_FALSE(IsBlank(Shown()));
 
     EXPECT_EQ(Platform::ShowCursor(false), -1);
-    EXPECT_TRUE(IsBlank(m_probe->Shown()));
+    EXPECT_TRUE(IsBlank(Shown()));
     EXPECT_EQ(Platform::ShowCursor(false), -2);
     EXPECT_EQ(Platform::ShowCursor(true), -1);
-    EXPECT_TRUE(IsBlank(m_probe->Shown())) << "shown again only at a count of 0";
+    EXPECT_TRUE(IsBlank(Shown())) << "shown again only at a count of 0";
     EXPECT_EQ(Platform::ShowCursor(true), 0);
-    EXPECT_FALSE(IsBlank(m_probe->Shown()));
+    EXPECT_FALSE(IsBlank(Shown()));
 
     Platform::SetCursor(nullptr);
-    EXPECT_TRUE(IsBlank(m_probe->Shown()));
+    EXPECT_TRUE(IsBlank(Shown()));
 }
 
 TEST_F(WindowCursor, CursorSetBeforeTheWindowAppearsOnItAndSwitchesLater)
 {
     Platform::SetCursor(LoadFromFile(MakeArrow(32, 0, 0)));
     Platform::SetCursorWindow(m_window);
-    EXPECT_EQ(m_probe->Shown().m_hotspotY, 0);
+    EXPECT_EQ(Shown().m_hotspotY, 0);
 
     Platform::CursorHandle const other = LoadFromFile(MakeArrow(32, 2, 9));
     Platform::SetCursor(other);
-    EXPECT_EQ(m_probe->Shown().m_hotspotY, 9);
+    EXPECT_EQ(Shown().m_hotspotY, 9);
 
     Platform::DestroyCursor(other);
     m_cursors.pop_back();
-    EXPECT_TRUE(IsBlank(m_probe->Shown())) << "destroying the current cursor leaves none";
+    EXPECT_TRUE(IsBlank(Shown())) << "destroying the current cursor leaves none";
 }
 
 TEST_F(WindowCursor, WindowThatWentAwayIsNoError)

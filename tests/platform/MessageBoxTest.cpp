@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -118,11 +119,13 @@ TEST(MessageBoxWindow, ClosesOnAClick)
     if (!DisplayOpens())
         GTEST_SKIP() << "no X display";
 
+    // Test programs run side by side on one X server: the caption tells this one's window apart.
+    const std::string caption = "Click test " + std::to_string(getpid());
     std::atomic<bool> clicked(false), stop(false);
-    std::thread person(ClickWindowNamed, std::string(c_Caption), std::ref(clicked), std::ref(stop));
+    std::thread person(ClickWindowNamed, caption, std::ref(clicked), std::ref(stop));
     testing::internal::CaptureStderr();
     const t_Clock::time_point start = t_Clock::now();
-    const bool shown = Platform::ShowMessageBox(c_Caption, "first line\nsecond line\tafter a tab", 15000);
+    const bool shown = Platform::ShowMessageBox(caption, "first line\nsecond line\tafter a tab", 15000);
     const long elapsed = MillisecondsSince(start);
     testing::internal::GetCapturedStderr();
     stop = true;

@@ -119,7 +119,7 @@ bool BaseApplication::Configure()
 
 void BaseApplication::ChooseSceneManager()
 {
-    m_sceneManager = m_root->createSceneManager(Ogre::SMT_DEFAULT, "sm_game");
+    m_sceneManager = m_root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "sm_game");
     m_sceneManager->addRenderQueueListener(m_overlaySystem);
 }
 

@@ -21,6 +21,7 @@ class InputManager;
 }
 namespace Ogre
 {
+class Overlay;
 class OverlaySystem;
 }
 

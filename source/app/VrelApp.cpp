@@ -482,7 +482,10 @@ void VrelApp::RunEnterActions(int state)
         if (hud && hud->IsHudShown())
             hud->HideHud();
         if (m_gui && m_gui->GetMainMenu())
-            m_gui->GetMainMenu()->Show(m_scenes && m_scenes->GetCurrentScene() ? "MainPage" : "");
+        {
+            const cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
+            m_gui->GetMainMenu()->Show(scenes && scenes->GetCurrentScene() ? "MainPage" : "");
+        }
         break;
     case STATE_INGAME:
         if (hud)
@@ -781,7 +784,7 @@ void VrelApp::CreateScene()
     m_sceneManager->getRootSceneNode()->createChildSceneNode("_game", Ogre::Vector3::ZERO);
     m_gui->Init(m_sceneManager, m_window, m_scriptSystem->GetLuaState());
 
-    Ogre::SceneManager* menuScene = m_root->createSceneManager(Ogre::SMT_DEFAULT, "sm_menu");
+    Ogre::SceneManager* menuScene = m_root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "sm_menu");
     menuScene->addRenderQueueListener(m_overlaySystem);
     m_gui->GetMainMenu()->Init(menuScene);
 

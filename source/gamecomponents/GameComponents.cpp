@@ -22,7 +22,7 @@ cl_GameComponents::~cl_GameComponents()
 bool cl_GameComponents::IsInteractionAllowed() const
 {
     // No sequence, scene change or avatar switch can hold the party yet; only a movie could.
-    return !m_videoPlayer->IsPlaying();
+    return !GetVideoPlayer()->IsPlaying();
 }
 
 bool cl_GameComponents::OnLeftClick()
@@ -34,7 +34,7 @@ void cl_GameComponents::OnRightClick() {}
 
 void cl_GameComponents::SetHoveredItem(cl_ItemAsset* item)
 {
-    if (m_dialogSystem->IsActive() || item == m_hoveredItem)
+    if (GetDialogSystem()->IsActive() || item == m_hoveredItem)
         return;
     m_hoveredItem = item;
     UpdateHoverText();

@@ -50,9 +50,9 @@ public:
     void NotifyHoveredItemChanged(cl_ItemAsset* item);
     void NotifyHeldItemChanged(cl_ItemAsset* item);
 
-    cl_DialogSystem* GetDialogSystem() const { return m_dialogSystem; }
-    cl_SaveGameManager* GetSaveGameManager() const { return m_saveGameManager; }
-    cl_VideoPlayer* GetVideoPlayer() const { return m_videoPlayer; }
+    virtual cl_DialogSystem* GetDialogSystem() const { return m_dialogSystem; }
+    virtual cl_SaveGameManager* GetSaveGameManager() const { return m_saveGameManager; }
+    virtual cl_VideoPlayer* GetVideoPlayer() const { return m_videoPlayer; }
 
 private:
     cl_ItemAsset* m_hoveredItem = nullptr;

@@ -1,0 +1,83 @@
+#pragma once
+/**
+ * The complete progress of a game as one XML tree with the root "gamestate".
+ *
+ * Item, scene, topic and logic states are read and changed in it directly
+ * while the game runs; managers with state of their own register as
+ * IGameStateListener and copy it out at load and back at save. The save
+ * games install documents and write them out. Also keeps the current
+ * chapter's data path; changing it reloads the asset pools.
+ */
+#include "common/ISingleton.h"
+
+#include <OgrePrerequisites.h>
+
+#include <vector>
+
+class IDataLoadListener;
+class IGameStateListener;
+class TiXmlElement;
+
+class cl_GameState : public ISingleton<cl_GameState>
+{
+public:
+    cl_GameState() = default;
+    ~cl_GameState() override;
+
+    void AddListener(IGameStateListener* listener);
+    void RemoveListener(IGameStateListener* listener);
+
+    /** Drops the document and tells every listener. */
+    void Reset();
+    /** A new chapter path tells every listener, then reloads every pool. */
+    void SetBasePath(const Ogre::String& chapterPath, const Ogre::String& commonPath,
+                     IDataLoadListener* loadListener);
+    const Ogre::String& GetBasePath() const { return m_basePath; }
+
+    /** Installs a deep copy of a "gamestate" element, tells the listeners, then drops the old one. */
+    void InstallDocument(const TiXmlElement& gamestate);
+    /** OnBeforeLoad to every listener, then OnLoad to every listener. */
+    void NotifyLoaded();
+    /** NotifyGameStateSaving to every listener, in order. */
+    void NotifySaving();
+
+    /** The root element "gamestate"; null while no game state is loaded. */
+    TiXmlElement* GetDocument() const { return m_document; }
+
+    Ogre::String GetCurrentScene() const;
+    void SetCurrentScene(const Ogre::String& id);
+    Ogre::String GetCurrentBackdrop() const;
+    void SetCurrentBackdrop(const Ogre::String& name);
+    Ogre::String GetCurrentCharacter() const;
+    void SetCurrentCharacter(const Ogre::String& id);
+    Ogre::String GetCurrentChapter() const;
+    void SetCurrentChapter(const Ogre::String& id);
+    void SetCurrentHint(const Ogre::String& characterId, const Ogre::String& hintTextId);
+    /** The text id of the current character's hint; "" when there is none. */
+    Ogre::String GetCurrentHintId() const;
+    /** The current character's hint, localised through the text pool. */
+    Ogre::String GetCurrentHint() const;
+
+    /** The item state; a missing one is created with default attributes. */
+    TiXmlElement* GetItemState(const Ogre::String& id);
+    /** The scene state, or null; never created. */
+    TiXmlElement* GetSceneState(const Ogre::String& id) const;
+    /** The topic state; a missing one is created. */
+    TiXmlElement* GetTopicState(const Ogre::String& id);
+    /** The logic element of an asset; created (with "logics") when missing. */
+    TiXmlElement* GetLogicNode(const Ogre::String& id);
+
+    TiXmlElement* GetDatabindingNode() { return GetOrCreateChild("databinding"); }
+    TiXmlElement* GetInventoryNode() { return GetOrCreateChild("inventory"); }
+    TiXmlElement* GetQuestlogNode() { return GetOrCreateChild("questlog"); }
+    TiXmlElement* GetPartyNode() { return GetOrCreateChild("party"); }
+
+private:
+    TiXmlElement* GetChild(const char* name) const;
+    TiXmlElement* GetOrCreateChild(const char* name);
+    TiXmlElement* GetOrCreateContainer(const char* name);
+
+    Ogre::String m_basePath;
+    TiXmlElement* m_document = nullptr;
+    std::vector<IGameStateListener*> m_listeners;
+};

@@ -2,44 +2,33 @@
 // Helpers shared by the state-chart tests: a logger that keeps its lines, and
 // a data binding + listener that writes everything a chart does into one trace.
 #include "common/Argument.h"
-#include "common/Logger.h"
 #include "statechart/IDataBinding.h"
 #include "statechart/IStateChartListener.h"
 #include "statechart/ScriptAction.h"
 #include "statechart/StateChartInterpreter.h"
 #include "statechart/StateChartLoader.h"
+#include "support/LogCapture.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-class cl_CapturingLog : public cl_Logger
+// The shared log capture, counting lines at one level.
+class cl_CapturingLog : public cl_LogCapture
 {
 public:
-    cl_CapturingLog() { SetMask(-1); }
-    bool Log(const Ogre::String& line, int levelBits) override
-    {
-        lines.push_back(line);
-        bits.push_back(levelBits);
-        return true;
-    }
-    void ClearHistory() override {}
-    void WriteHistoryToXml(TiXmlNode*, int) override {}
-
     int CountContaining(const std::string& text, int levelBits = 0) const
     {
         int count = 0;
-        for (size_t i = 0; i < lines.size(); ++i)
+        for (size_t i = 0; i < Lines().size(); ++i)
         {
-            if (lines[i].find(text) != std::string::npos && (levelBits == 0 || bits[i] == levelBits))
+            if (Lines()[i].find(text) != std::string::npos &&
+                (levelBits == 0 || Bits()[i] == levelBits))
                 ++count;
         }
         return count;
     }
-
-    std::vector<std::string> lines;
-    std::vector<int> bits;
 };
 
 inline std::string DataFile(const std::string& name)

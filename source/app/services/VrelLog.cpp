@@ -7,6 +7,11 @@
 #include <OgreLogManager.h>
 #include <tinyxml.h>
 
+cl_VrelLog::cl_VrelLog()
+{
+    m_mask = -1;
+}
+
 bool cl_VrelLog::Log(const Ogre::String& line, int levelBits)
 {
     if ((levelBits & m_mask) != levelBits)

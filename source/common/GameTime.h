@@ -16,6 +16,8 @@
 #include <map>
 
 class IGameTimeListener;
+class cl_Command;
+class cl_CommandDistributor;
 
 /** A local date and time as the clock reads it. */
 struct st_DateTime
@@ -47,8 +49,11 @@ public:
 
     bool ExecuteCmd(cl_Command& command) override;
 
+    /** Update with the timer's time since the last update, in seconds. */
     virtual void UpdateByTimer();
+    /** Adds dt to the game time and ticks every listener; refused while a tick runs. */
     virtual void Update(float dt);
+    /** Ticks the loading-tick list with 0, in list order. */
     virtual void TickWhileLoading();
     virtual float GetElapsed() = 0;
     virtual float GetLastUpdateMilliseconds() = 0;
@@ -58,7 +63,13 @@ public:
     virtual void GetDateTime(st_DateTime& out);
     virtual void ConvertTime(int64_t time, st_DateTime& out);
 
+    /**
+     * Registers (or moves) the listener after every entry of the same order.
+     * Safe during a tick: it runs in this tick only when it lands behind the
+     * entry due next.
+     */
     void AddListener(IGameTimeListener* listener, const Ogre::String& channel, int order);
+    /** False for null or an unregistered listener; safe during a tick. */
     bool RemoveListener(IGameTimeListener* listener);
 
     /** The named channel, created with the defaults when missing. */
@@ -66,8 +77,9 @@ public:
     /** The named channel when it exists, else "default" (created when missing). */
     st_TimeGroup& FindTimeGroup(const Ogre::String& name);
 
-    /** The listeners also ticked with 0 between long loading steps. */
+    /** Appends to the loading-tick list, ticked with 0 between long loading steps. */
     void AddLoadingListener(IGameTimeListener* listener);
+    /** Drops every entry of the listener from the loading-tick list. */
     void RemoveLoadingListener(IGameTimeListener* listener);
 
 private:
@@ -75,15 +87,28 @@ private:
     {
         IGameTimeListener* listener;
         Ogre::String channel;
-        st_TimeGroup* group; // cached channel record; records never move in the map
+        // The channel's own record, null while it has none (then "default"
+        // applies). Records never move in the map, so the pointer holds.
+        st_TimeGroup* group;
     };
     using Registry = std::multimap<int, st_Entry>;
+    using LoadingList = std::list<IGameTimeListener*>;
+
+    /** The record of "default", created when missing. */
+    st_TimeGroup& DefaultGroup();
+    /** Points the entries of a channel that had no record at its new record. */
+    void AttachEntries(const Ogre::String& name, st_TimeGroup* group);
+    bool ParseCmdArguments(const cl_Command& command, Ogre::String& channel, float& value) const;
 
     std::map<Ogre::String, st_TimeGroup> m_channels;
+    st_TimeGroup* m_defaultGroup = nullptr;
     Registry m_registry;
-    std::list<IGameTimeListener*> m_loadingListeners;
+    LoadingList m_loadingListeners;
     Registry::iterator m_next;
     IGameTimeListener* m_nextListener = nullptr;
+    LoadingList::iterator m_loadingNext;
     bool m_dispatching = false;
+    bool m_loadingTick = false;
+    cl_CommandDistributor* m_distributor = nullptr; // where "gametime" is registered
     float m_time = 0.0f;
 };

@@ -2,7 +2,8 @@
 
 #include "common/StringHelpers.h"
 
-#include <cstring>
+#include <cctype>
+#include <vector>
 
 void cl_Logger::WriteLine(int levelBits, const char* file, int line, const char* functionName,
                           const char* format, va_list args)
@@ -43,58 +44,117 @@ void cl_Logger::WriteBare(int levelBits, const char* format, ...)
         ms_singleton->Log(message, levelBits);
 }
 
-Ogre::String cl_Logger::ShortFunctionName(const char* prettyFunction)
+namespace
 {
-    // "virtual bool cl_Foo::Bar(int) const" -> "cl_Foo::Bar". The name ends at
-    // the first '(' outside template brackets and starts after the last blank
-    // before it that is outside template brackets.
-    const size_t length = std::strlen(prettyFunction);
-    int depth = 0;
-    size_t end = length;
-    for (size_t i = 0; i < length; ++i)
+bool IsIdentifierChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+/** The start of the keyword "operator" that names the function ending at end, or npos. */
+size_t FindOperator(const Ogre::String& text, size_t end)
+{
+    for (size_t at = text.rfind("operator", end); at != Ogre::String::npos;
+         at = at > 0 ? text.rfind("operator", at - 1) : Ogre::String::npos)
     {
-        const char c = prettyFunction[i];
+        const size_t after = at + 8;
+        const bool wordStart = at == 0 || !IsIdentifierChar(text[at - 1]);
+        const bool wordEnd = after >= text.size() || !IsIdentifierChar(text[after]);
+        if (wordStart && wordEnd && after <= end)
+            return at;
+    }
+    return Ogre::String::npos;
+}
+
+/** "ns::cl_Foo<T, 2>::" -> "ns::cl_Foo::". */
+Ogre::String WithoutTemplateArguments(const Ogre::String& text)
+{
+    Ogre::String result;
+    int depth = 0;
+    for (const char c : text)
+    {
         if (c == '<')
             ++depth;
         else if (c == '>')
             --depth;
-        else if (c == '(' && depth == 0 && i > 0)
+        else if (depth == 0)
+            result += c;
+    }
+    return result;
+}
+} // namespace
+
+Ogre::String cl_Logger::ShortFunctionName(const char* prettyFunction)
+{
+    // "virtual bool ns::cl_Foo<T>::Bar(int) const [with T = int]" -> "cl_Foo::Bar".
+    Ogre::String text(prettyFunction);
+    const size_t with = text.find(" [with ");
+    if (with != Ogre::String::npos)
+        text.erase(with);
+    // A lambda is named after the function that holds it.
+    const size_t lambda = text.find("::<lambda");
+    if (lambda != Ogre::String::npos)
+        text.erase(lambda);
+
+    // The name ends at the parameter list, the '(' that matches the last ')'.
+    size_t end = text.size();
+    const size_t close = text.rfind(')');
+    if (close != Ogre::String::npos)
+    {
+        int depth = 0;
+        for (size_t i = close + 1; i-- > 0;)
         {
-            end = i;
-            break;
+            if (text[i] == ')')
+                ++depth;
+            else if (text[i] == '(' && --depth == 0)
+            {
+                end = i;
+                break;
+            }
         }
     }
+
+    // An operator's own name may hold '<', '>', '(' and blanks: it is taken whole.
+    const size_t op = FindOperator(text, end);
+    const size_t qualifierEnd = op != Ogre::String::npos ? op : end;
+
+    // The qualified name starts after the return type: the last blank, '*' or
+    // '&' outside template brackets.
     size_t begin = 0;
-    depth = 0;
-    for (size_t i = end; i > 0; --i)
+    int depth = 0;
+    for (size_t i = qualifierEnd; i > 0; --i)
     {
-        const char c = prettyFunction[i - 1];
+        const char c = text[i - 1];
         if (c == '>')
             ++depth;
         else if (c == '<')
             --depth;
-        else if ((c == ' ' || c == '*' || c == '&') && depth == 0)
+        else if (depth == 0 && (c == ' ' || c == '*' || c == '&'))
         {
             begin = i;
             break;
         }
     }
-    Ogre::String name(prettyFunction + begin, end - begin);
-    // Keep only the last class and the method: "ns::cl_Foo::Bar" -> "cl_Foo::Bar".
-    const size_t last = name.rfind("::");
-    if (last != Ogre::String::npos && last > 0)
+
+    const Ogre::String qualified =
+        WithoutTemplateArguments(text.substr(begin, qualifierEnd - begin));
+    std::vector<Ogre::String> parts;
+    for (size_t from = 0; from <= qualified.size();)
     {
-        const size_t previous = name.rfind("::", last - 1);
-        if (previous != Ogre::String::npos)
-            name.erase(0, previous + 2);
+        size_t next = qualified.find("::", from);
+        if (next == Ogre::String::npos)
+            next = qualified.size();
+        const Ogre::String part = qualified.substr(from, next - from);
+        if (!part.empty() && part != "{anonymous}")
+            parts.push_back(part);
+        from = next + 2;
     }
-    // Drop template arguments of the class: "ISingleton<cl_X>::Get" -> "ISingleton::Get".
-    const size_t open = name.find('<');
-    if (open != Ogre::String::npos && open < name.rfind("::"))
-    {
-        const size_t close = name.find(">::", open);
-        if (close != Ogre::String::npos)
-            name.erase(open, close + 1 - open);
-    }
+    if (op != Ogre::String::npos)
+        parts.push_back(text.substr(op, end - op));
+
+    // Only the innermost class and the function: "ns::cl_Foo::Bar" -> "cl_Foo::Bar".
+    Ogre::String name;
+    for (size_t i = parts.size() > 2 ? parts.size() - 2 : 0; i < parts.size(); ++i)
+        name += (name.empty() ? "" : "::") + parts[i];
     return name;
 }

@@ -1,10 +1,16 @@
 #include "app/services/VrelLog.h"
 
 #include "common/GameTime.h"
+#include "common/Localizer.h"
 #include "common/StringHelpers.h"
 
 #include <OgreLogManager.h>
 #include <tinyxml.h>
+
+cl_VrelLog::cl_VrelLog()
+{
+    m_mask = -1;
+}
 
 bool cl_VrelLog::Log(const Ogre::String& line, int levelBits)
 {
@@ -51,7 +57,11 @@ void cl_VrelLog::WriteHistoryToXml(TiXmlNode* node, int mask)
         if ((entry.levelBits & mask) != entry.levelBits)
             continue;
         TiXmlElement element("entry");
-        element.SetAttribute("time", FormatString("%u", entry.time / 1000).c_str());
+        const uint32_t seconds = entry.time / 1000;
+        const cl_Localizer* localizer = cl_Localizer::GetSingletonPtr();
+        const Ogre::String time = localizer ? localizer->FormatDuration(static_cast<int>(seconds))
+                                            : FormatString("%u", seconds);
+        element.SetAttribute("time", time.c_str());
         TiXmlText text(entry.line.c_str());
         element.InsertEndChild(text);
         node->InsertEndChild(element);

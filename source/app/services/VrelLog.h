@@ -11,7 +11,8 @@
 class cl_VrelLog : public cl_Logger
 {
 public:
-    cl_VrelLog() = default;
+    /** Every bit on and forwarding on, as the application starts; it clears bit 16 itself. */
+    cl_VrelLog();
     ~cl_VrelLog() override = default;
 
     bool Log(const Ogre::String& line, int levelBits) override;
@@ -31,7 +32,7 @@ private:
         Ogre::String line;
     };
 
-    bool m_forwardToOgre = false;
+    bool m_forwardToOgre = true;
     bool m_keepHistory = false;
     std::list<st_HistoryEntry> m_history;
 };

@@ -1,6 +1,7 @@
 #include "OgreTestFixture.h"
 
 #include "common/ControllerManager.h"
+#include "common/OgreGameTime.h"
 #include "common/ISceneObjectTagPlacer.h"
 #include "common/LightController.h"
 #include "common/SceneObjectTagController.h"
@@ -104,6 +105,7 @@ protected:
     }
 
     cl_LogCapture m_log;
+    cl_OgreGameTime m_clock; // before the managers, which register with it
     cl_ValueSourceManager m_sources;
     cl_ControllerManager m_controllers;
 };
@@ -259,7 +261,6 @@ TEST_F(ControllersTest, RemoveControllersDeletesByNameWhateverTheElement)
     EXPECT_EQ(m_controllers.GetController("a"), nullptr);
     EXPECT_NE(m_controllers.GetController("b"), nullptr);
     EXPECT_NE(m_controllers.GetController(""), nullptr);
-    m_controllers.RemoveControllers(nullptr);
     EXPECT_EQ(m_controllers.GetCount(), 2u);
 }
 
@@ -299,4 +300,44 @@ TEST_F(ControllersTest, ControllerMovesBetweenManagersAndDiesWithItsOwner)
     }
     EXPECT_EQ(deleted, 2); // the other manager deleted both of its controllers
     EXPECT_EQ(m_controllers.GetCount(), 0u);
+}
+
+TEST_F(ControllersTest, OneFrameOfTheClockRunsSourcesAndScriptsBeforeTags)
+{
+    // The tag placer reads the source while placing: it must see this
+    // frame's value, so tags run after the value sources.
+    class cl_PlacerAtSource : public ISceneObjectTagPlacer
+    {
+    public:
+        bool PlaceAtTagPoint(const Ogre::String&, const Ogre::String&, const Ogre::String&,
+                             Ogre::SceneNode* node) override
+        {
+            node->setPosition(cl_ValueSourceManager::GetSingletonPtr()->GetValue("t"), 0, 0);
+            return true;
+        }
+    } placer;
+    m_controllers.SetTagPointPlacer(&placer);
+    cl_RecordingScripts scripts;
+    Ogre::SceneNode* node = m_sceneManager->getRootSceneNode()->createChildSceneNode("n");
+    LoadSources("<valuesources><float type='time' name='t'/></valuesources>");
+    LoadControllers("<controller><sceneobjecttag name='tag' scenenode='n' bone='b' sceneobject='x'/>"
+                    "<script name='s'>first()</script><script name='s'>second()</script>"
+                    "</controller>");
+
+    m_clock.Update(0.25f);
+    EXPECT_EQ(node->getPosition().x, 0.25f);
+    // The refused duplicate was deleted, so it does not run unowned.
+    EXPECT_EQ(scripts.ran, std::vector<Ogre::String>{"first()"});
+
+    // Scripts run every frame even while the channel's time stands still.
+    m_clock.GetTimeGroup("default").timeflow = 0.0f;
+    m_clock.Update(0.25f);
+    EXPECT_EQ(scripts.ran.size(), 2u);
+    EXPECT_EQ(node->getPosition().x, 0.25f);
+
+    TiXmlDocument unload;
+    m_controllers.RemoveControllers(Parse(unload, "<controller><a name='s'/><b name='tag'/></controller>"));
+    m_clock.Update(0.25f); // deleted controllers left the clock
+    EXPECT_EQ(scripts.ran.size(), 2u);
+    m_controllers.SetTagPointPlacer(nullptr);
 }

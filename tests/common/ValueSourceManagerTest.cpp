@@ -2,6 +2,7 @@
 #include "common/FloatSource.h"
 #include "common/FloatTime.h"
 #include "common/IFloatSourceListener.h"
+#include "common/OgreGameTime.h"
 #include "common/StaticFloat.h"
 #include "common/ValueSourceManager.h"
 #include "support/LogCapture.h"
@@ -319,4 +320,20 @@ TEST_F(ValueSourceManagerTest, CommandsWithTooFewOrWrongArgumentsChangeNothing)
     bool returned = true;
     EXPECT_EQ(Send("getvalue", Args("t"), &returned).GetCount(), 0); // names compare exactly
     EXPECT_FALSE(returned);
+}
+
+TEST(ValueSourceManagerClock, SourcesAdvanceWithTheDefaultChannelUntilTheManagerGoes)
+{
+    cl_OgreGameTime clock;
+    clock.GetTimeGroup("default").timeflow = 0.5f;
+    clock.GetTimeGroup("default").maxcap = 0.2f;
+    {
+        cl_ValueSourceManager manager;
+        manager.AddFloatSource("t", new cl_FloatTime());
+        clock.Update(0.2f);
+        EXPECT_FLOAT_EQ(manager.GetValue("t"), 0.1f); // scaled by the flow
+        clock.Update(1.0f);
+        EXPECT_FLOAT_EQ(manager.GetValue("t"), 0.3f); // capped at the maximum step
+    }
+    clock.Update(0.2f); // the manager left the clock with its destruction
 }

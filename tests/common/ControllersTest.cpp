@@ -261,6 +261,7 @@ TEST_F(ControllersTest, RemoveControllersDeletesByNameWhateverTheElement)
     EXPECT_EQ(m_controllers.GetController("a"), nullptr);
     EXPECT_NE(m_controllers.GetController("b"), nullptr);
     EXPECT_NE(m_controllers.GetController(""), nullptr);
+    m_controllers.RemoveControllers(nullptr);
     EXPECT_EQ(m_controllers.GetCount(), 2u);
 }
 

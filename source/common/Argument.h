@@ -41,7 +41,8 @@ public:
     void SetInt(int value);
     void SetBool(bool value);
     void SetDouble(double value);
-    void SetString(const Ogre::String& value);
+    /** Takes the text by value: a temporary is moved in, not copied twice. */
+    void SetString(Ogre::String value);
     void SetEmptyList();
     void SetEmptyTable();
 
@@ -50,7 +51,12 @@ public:
         if (m_type == TYPE_INT)
             return m_value.i;
         if (m_type == TYPE_DOUBLE)
-            return static_cast<int>(m_value.d);
+        {
+            // Truncation toward zero is defined only inside the int range.
+            if (m_value.d > -2147483649.0 && m_value.d < 2147483648.0)
+                return static_cast<int>(m_value.d);
+            return ClampToInt(m_value.d);
+        }
         return WarnNotInt();
     }
     double GetDouble() const
@@ -88,6 +94,7 @@ public:
 private:
     void Release();
     void CopyFrom(const cl_Argument& other);
+    static int ClampToInt(double value);
     int WarnNotInt() const;
     double WarnNotDouble() const;
     bool WarnNotBool() const;

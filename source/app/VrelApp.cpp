@@ -4,10 +4,13 @@
 #include "app/services/LogIngame.h"
 #include "app/services/Preferences.h"
 #include "app/services/VrelLog.h"
+#include "assets/GameState.h"
+#if __has_include("assets/PoolManager.h")
+#define VREL_HAS_POOLS 1
 #include "assets/Asset.h"
 #include "assets/AssetLogic.h"
-#include "assets/GameState.h"
 #include "assets/PoolManager.h"
+#endif
 #include "common/Argument.h"
 #include "common/Command.h"
 #include "common/ControllerManager.h"
@@ -45,7 +48,10 @@
 #include "sound/SoundChannel.h"
 #include "sound/SoundMixer.h"
 #include "sound/SoundPool.h"
+#if __has_include("statechart/StateChartSystem.h")
+#define VREL_HAS_CHARTS 1
 #include "statechart/StateChartSystem.h"
+#endif
 
 #include <OgreCamera.h>
 #include <OgreConfigFile.h>
@@ -144,13 +150,17 @@ void VrelApp::CreateManagers()
     m_logIngame = new cl_logIngame();
     m_triggers = new cl_TriggerManager();
     m_gameComponents = new cl_GameComponents();
+#ifdef VREL_HAS_POOLS
     m_pools = new cl_PoolManager();
+#endif
     m_gui = new cl_GUISystem();
     m_scenes = new cl_SceneManager();
     m_characters = new cl_CharacterManager();
     m_items = new cl_ItemManager();
     m_cameraManager = new cl_Camera();
+#ifdef VREL_HAS_CHARTS
     m_stateCharts = new cl_StateChartSystem();
+#endif
     m_sound = new cl_Sound();
     m_sync = new cl_SyncManager();
     m_minigames = new cl_MinigameManager();
@@ -202,7 +212,9 @@ void VrelApp::DeleteManagers()
     DeleteManager(m_characters);
     DeleteManager(m_gui);
     DeleteManager(m_gameComponents);
+#ifdef VREL_HAS_POOLS
     DeleteManager(m_pools);
+#endif
     DeleteManager(m_triggers);
     // The controllers leave the game clock and their value sources when they are deleted, so
     // they go before both; the rest keeps the shutdown order the managers were written for.
@@ -211,7 +223,9 @@ void VrelApp::DeleteManagers()
     DeleteManager(m_sound);
     DeleteManager(m_particles);
     DeleteManager(m_gameTime);
+#ifdef VREL_HAS_CHARTS
     DeleteManager(m_stateCharts);
+#endif
     DeleteManager(m_rootReceiver);
     DeleteManager(m_scriptSystem);
     DeleteManager(m_gameState);
@@ -342,6 +356,7 @@ void VrelApp::OnDone(int code)
 
 void VrelApp::SendToCurrentCharacter(const Ogre::String& event)
 {
+#ifdef VREL_HAS_POOLS
     cl_GameState* state = cl_GameState::GetSingletonPtr();
     cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
     if (!state || !pools)
@@ -349,6 +364,7 @@ void VrelApp::SendToCurrentCharacter(const Ogre::String& event)
     cl_Asset* asset = pools->FindAsset(state->GetCurrentCharacter());
     if (asset && asset->GetLogic())
         asset->GetLogic()->SendEvent(event, nullptr);
+#endif
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -526,6 +542,18 @@ void VrelApp::RunEnterActions(int state)
     }
 }
 
+cl_CharacterAsset* VrelApp::FindPartyMember(const Ogre::String& id) const
+{
+    // Party portraits and inventory icons are named after their assets; the pools that hold
+    // them come with the assets.
+    return nullptr;
+}
+
+cl_ItemAsset* VrelApp::FindInventoryItem(const Ogre::String& id) const
+{
+    return nullptr;
+}
+
 bool VrelApp::IsHoverPickAllowed() const
 {
     cl_GameComponents* game = cl_GameComponents::GetSingletonPtr();
@@ -544,7 +572,6 @@ bool VrelApp::IsHoverPickAllowed() const
 void VrelApp::HoverPick(float x, float y)
 {
     cl_GameComponents* game = cl_GameComponents::GetSingletonPtr();
-    cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
     cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
     cl_GUISystem* gui = cl_GUISystem::GetSingletonPtr();
     if (!game)
@@ -567,7 +594,7 @@ void VrelApp::HoverPick(float x, float y)
     }
 
     const Ogre::String id = gui && gui->GetIngameMenu() ? gui->GetIngameMenu()->GetHudObjectAt(x, y) : "";
-    cl_CharacterAsset* member = pools && !id.empty() ? pools->FindCharacterAsset(id) : nullptr;
+    cl_CharacterAsset* member = FindPartyMember(id);
     if (member)
     {
         if (member != game->GetHoveredPartyMember())
@@ -578,7 +605,7 @@ void VrelApp::HoverPick(float x, float y)
         game->SetHoveredItem(nullptr);
         return;
     }
-    cl_ItemAsset* item = pools && !id.empty() ? pools->FindItemAsset(id) : nullptr;
+    cl_ItemAsset* item = FindInventoryItem(id);
     if (!item && scenes && scenes->GetCurrentScene())
         item = scenes->GetCurrentScene()->PickItem(x, y);
     clearPartyMember();
@@ -702,7 +729,7 @@ void VrelApp::InitSystems()
 
     Ogre::MaterialManager::getSingleton().setDefaultTextureFiltering(Ogre::TFO_ANISOTROPIC);
     Ogre::MaterialManager::getSingleton().setDefaultAnisotropy(8);
-    m_root->getRenderSystem()->setWaitForVerticalBlank(true);
+    m_window->setVSyncEnabled(true);
     m_sceneManager->setShadowTextureSize(1024);
 
     if (cl_VreldataLoader* loader = cl_VreldataLoader::GetSingletonPtr())

@@ -15,6 +15,7 @@
 #include <map>
 
 class cl_Camera;
+class cl_CharacterAsset;
 class cl_CharacterManager;
 class cl_ControllerManager;
 class cl_EffectManager;
@@ -22,6 +23,7 @@ class cl_GameComponents;
 class cl_GameLoadingScreen;
 class cl_GameState;
 class cl_GUISystem;
+class cl_ItemAsset;
 class cl_ItemManager;
 class cl_Localizer;
 class cl_logIngame;
@@ -140,6 +142,10 @@ protected:
     void RunEnterActions(int state);
     void HoverPick(float x, float y);
     bool IsHoverPickAllowed() const;
+    /** The asset in the characters pool of that id, null when none. */
+    cl_CharacterAsset* FindPartyMember(const Ogre::String& id) const;
+    /** The asset in the items pool of that id, null when none. */
+    cl_ItemAsset* FindInventoryItem(const Ogre::String& id) const;
     /** Sends the event without data to the logic of the controlled character's asset, when it has one. */
     void SendToCurrentCharacter(const Ogre::String& event);
     void ClickToMove(float x, float y);

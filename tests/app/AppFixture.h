@@ -6,6 +6,7 @@
  * what it was asked into one shared list, so tests can check the order.
  */
 #include "app/VrelApp.h"
+#include "common/OgreGameTime.h"
 #include "gamecomponents/DialogSystem.h"
 #include "gamecomponents/GameComponents.h"
 #include "gamecomponents/VideoPlayer.h"
@@ -139,15 +140,16 @@ public:
     cl_DialogSystem* GetDialogSystem() const override { return &m_dialog; }
     cl_VideoPlayer* GetVideoPlayer() const override { return &m_video; }
 
+private:
+    Events& m_events;
+
+public:
     bool m_allowed = true;
     bool m_takesLeftClick = false;
     bool m_hasCharacter = true;
     mutable cl_RecordingDialog m_dialog;
     mutable cl_RecordingVideo m_video;
     mutable cl_RecordingCharacter m_character;
-
-private:
-    Events& m_events;
 };
 
 class cl_RecordingScene : public cl_Scene

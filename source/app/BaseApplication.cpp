@@ -172,14 +172,21 @@ void BaseApplication::UpdateStats()
     Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
     if (!overlays || !m_window)
         return;
-    Ogre::OverlayElement* average = overlays->getOverlayElement("Core/AverageFps", true);
-    Ogre::OverlayElement* current = overlays->getOverlayElement("Core/CurrFps", true);
-    Ogre::OverlayElement* best = overlays->getOverlayElement("Core/BestFps", true);
-    Ogre::OverlayElement* worst = overlays->getOverlayElement("Core/WorstFps", true);
-    Ogre::OverlayElement* triangles = overlays->getOverlayElement("Core/NumTris", true);
-    Ogre::OverlayElement* debugText = overlays->getOverlayElement("Core/DebugText", true);
-    if (!average || !current || !best || !worst || !triangles || !debugText)
-        return;
+    const char* const names[] = {"Core/AverageFps", "Core/CurrFps", "Core/BestFps",
+                                 "Core/WorstFps",   "Core/NumTris",  "Core/DebugText"};
+    Ogre::OverlayElement* elements[6];
+    for (int i = 0; i < 6; ++i)
+    {
+        if (!overlays->hasOverlayElement(names[i]))
+            return;
+        elements[i] = overlays->getOverlayElement(names[i]);
+    }
+    Ogre::OverlayElement* average = elements[0];
+    Ogre::OverlayElement* current = elements[1];
+    Ogre::OverlayElement* best = elements[2];
+    Ogre::OverlayElement* worst = elements[3];
+    Ogre::OverlayElement* triangles = elements[4];
+    Ogre::OverlayElement* debugText = elements[5];
     const Ogre::RenderTarget::FrameStats& stats = m_window->getStatistics();
     using Ogre::StringConverter;
     average->setCaption("Average FPS: " + StringConverter::toString(stats.avgFPS));

@@ -1,12 +1,9 @@
 #pragma once
 /**
- * The data binding of every state chart: conditions are Lua expressions and
- * content is Lua script, run in the script system's state with the globals
- * "this" (a copy of the global named by the asset's id) and "eventdata" (a
- * copy of the event's data) set for the call and restored after it. Asset
- * logics, their triggers and the script sequence actions share the one
- * instance that cl_StateChartSystem owns. Each condition and script is
- * compiled once and kept by its text.
+ * Runs state-chart conditions (Lua expressions) and content (Lua scripts) in
+ * the script system's state, with "this" (a copy of the asset's global) and
+ * "eventdata" set for the call and restored after it. Charts, asset triggers
+ * and script sequence actions share the one instance of cl_StateChartSystem.
  */
 #include "statechart/IDataBinding.h"
 
@@ -40,7 +37,8 @@ public:
     bool m_suppressed = false;
 
 private:
-    // A compiled chunk in the Lua registry, or the message of its failed compilation.
+    // Each condition and script is compiled once and kept by its text: a chunk in
+    // the Lua registry, or the message of its failed compilation.
     struct st_Chunk
     {
         int ref;

@@ -1,11 +1,9 @@
 #pragma once
 /**
- * The chapter-data loader's way up to the managers above the core services:
- * the preferences, the application's window and camera, the HUD, the chapter
- * loading screen, the game state and the scene, item, character and spoken-
- * text managers. The application implements it and hands it to the loader
- * (cl_VreldataLoader::SetHost); each operation is one call of the named
- * manager, or nothing while that manager does not exist.
+ * The chapter-data loader's way up to the managers above the core services
+ * (preferences, window and camera, HUD, loading screen, game state, scenes, items,
+ * characters, spoken texts). The application implements it and hands it to the
+ * loader; each operation is one call of the named manager, or nothing without it.
  */
 #include <OgrePrerequisites.h>
 

@@ -1,12 +1,9 @@
 #pragma once
 /**
- * Reads the chapter data files ("*.vrd", root "vreldata") that the resource
- * system finds while it initialises a group, and hands each section to the
- * parser registered for its element name. It is itself the parser of
- * "chapterdata" and keeps one record per chapter. It also loads and unloads
- * a chapter as a whole: the resource groups "SPEACHDATA" and "CHAPTERDATA",
- * the text and leaf-id tables, the characters and the loading screen. The
- * application creates it first and registers it as Ogre script loader.
+ * Reads the chapter data files ("*.vrd", root "vreldata") as Ogre script loader and
+ * hands each section to the parser of its element name; keeps the "chapterdata"
+ * records and loads and unloads a chapter as a whole (resource groups, text and
+ * leaf-id tables, characters, loading screen). The chapter flow drives it.
  */
 #include "common/ISingleton.h"
 #include "common/IVreldataParser.h"

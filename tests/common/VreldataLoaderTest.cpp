@@ -233,8 +233,9 @@ protected:
     /** The demo's start-up groups: the chapter list and the German "language" section. */
     void StartDemo()
     {
+        // As the demo's "config.xml" has it: "gamedata" "./" and "trubdata" "scripts/".
         m_host.dataPath = kDemoData;
-        m_host.scriptPath = kDemoData;
+        m_host.scriptPath = kDemoData + "scripts/";
         Groups().createResourceGroup("GAMEDATA", true);
         Groups().addResourceLocation(kDemoData + "common", "FileSystem", "GAMEDATA", false);
         Groups().addResourceLocation(kDemoData + "lang/de", "FileSystem", "GAMEDATA", false);
@@ -431,7 +432,7 @@ TEST_F(VreldataLoaderTest, DemoChapterLoadsAndUnloads)
               "HidePointer, SetCamera loadingscreencam, ClosePartyPanel, "
               "CreateChapterLoadingScreen ch01_title | Der Markt von Marrowick | "
               "ch01_illustration | loading_screen, "
-              "SetGameStateBasePath " + kDemoData + "chapters/ch01/ | " + kDemoData + "common/, "
+              "SetGameStateBasePath " + kDemoData + "scripts/ch01/ | " + kDemoData + "scripts/common/, "
               "LoadAllCharacters, DestroyChapterLoadingScreen, SetCamera LocationCam, ShowPointer");
     EXPECT_EQ(m_host.currentCamera->getName(), "LocationCam");
     EXPECT_EQ(m_host.previousCamera, nullptr);
@@ -454,7 +455,7 @@ TEST_F(VreldataLoaderTest, DemoChapterLoadsAndUnloads)
     EXPECT_EQ(Joined(scenes.parsed), "scene ch01_market CHAPTERDATA");
     EXPECT_EQ(Joined(m_host.leafIds),
               "spokentexts_ch01_hello=ch01_hello_001, spokentexts_ch01_bye=ch01_bye_001");
-    EXPECT_EQ(m_loader->GetChapterPath(), kDemoData + "chapters/ch01");
+    EXPECT_EQ(m_loader->GetChapterPath(), kDemoData + "scripts/ch01");
     EXPECT_EQ(m_loader->GetStartScene(), "ch01_market");
 
     m_host.calls.clear();

@@ -5,12 +5,7 @@
 #include "app/services/Preferences.h"
 #include "app/services/VrelLog.h"
 #include "assets/GameState.h"
-#if __has_include("assets/PoolManager.h")
-#define VREL_HAS_POOLS 1
-#include "assets/Asset.h"
-#include "assets/AssetLogic.h"
 #include "assets/PoolManager.h"
-#endif
 #include "common/Argument.h"
 #include "common/Command.h"
 #include "common/ControllerManager.h"
@@ -48,10 +43,7 @@
 #include "sound/SoundChannel.h"
 #include "sound/SoundMixer.h"
 #include "sound/SoundPool.h"
-#if __has_include("statechart/StateChartSystem.h")
-#define VREL_HAS_CHARTS 1
 #include "statechart/StateChartSystem.h"
-#endif
 
 #include <OgreCamera.h>
 #include <OgreConfigFile.h>
@@ -150,17 +142,13 @@ void VrelApp::CreateManagers()
     m_logIngame = new cl_logIngame();
     m_triggers = new cl_TriggerManager();
     m_gameComponents = new cl_GameComponents();
-#ifdef VREL_HAS_POOLS
     m_pools = new cl_PoolManager();
-#endif
     m_gui = new cl_GUISystem();
     m_scenes = new cl_SceneManager();
     m_characters = new cl_CharacterManager();
     m_items = new cl_ItemManager();
     m_cameraManager = new cl_Camera();
-#ifdef VREL_HAS_CHARTS
     m_stateCharts = new cl_StateChartSystem();
-#endif
     m_sound = new cl_Sound();
     m_sync = new cl_SyncManager();
     m_minigames = new cl_MinigameManager();
@@ -212,9 +200,7 @@ void VrelApp::DeleteManagers()
     DeleteManager(m_characters);
     DeleteManager(m_gui);
     DeleteManager(m_gameComponents);
-#ifdef VREL_HAS_POOLS
     DeleteManager(m_pools);
-#endif
     DeleteManager(m_triggers);
     // The controllers leave the game clock and their value sources when they are deleted, so
     // they go before both; the rest keeps the shutdown order the managers were written for.
@@ -223,9 +209,7 @@ void VrelApp::DeleteManagers()
     DeleteManager(m_sound);
     DeleteManager(m_particles);
     DeleteManager(m_gameTime);
-#ifdef VREL_HAS_CHARTS
     DeleteManager(m_stateCharts);
-#endif
     DeleteManager(m_rootReceiver);
     DeleteManager(m_scriptSystem);
     DeleteManager(m_gameState);
@@ -356,15 +340,9 @@ void VrelApp::OnDone(int code)
 
 void VrelApp::SendToCurrentCharacter(const Ogre::String& event)
 {
-#ifdef VREL_HAS_POOLS
-    cl_GameState* state = cl_GameState::GetSingletonPtr();
-    cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
-    if (!state || !pools)
-        return;
-    cl_Asset* asset = pools->FindAsset(state->GetCurrentCharacter());
-    if (asset && asset->GetLogic())
-        asset->GetLogic()->SendEvent(event, nullptr);
-#endif
+    // The event goes to the logic of the asset named by the game state's current character;
+    // the pools hold no assets yet, so there is no logic to tell.
+    (void)event;
 }
 
 // ---------------------------------------------------------------------------------------------

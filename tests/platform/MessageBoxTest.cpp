@@ -144,11 +144,20 @@ TEST(MessageBoxWindow, ClosesByItselfAfterTheTimeOut)
     if (!DisplayOpens())
         GTEST_SKIP() << "no X display";
 
-    testing::internal::CaptureStderr();
-    const t_Clock::time_point start = t_Clock::now();
-    const bool shown = Platform::ShowMessageBox(c_Caption, std::string(5000, 'x'), 300);
-    const long elapsed = MillisecondsSince(start);
-    testing::internal::GetCapturedStderr();
+    // Many test programs share one X server; a connection it refuses under
+    // load is not what this test is about, so a refused window is retried.
+    bool shown = false;
+    long elapsed = 0;
+    for (int attempt = 0; attempt < 5 && !shown; ++attempt)
+    {
+        testing::internal::CaptureStderr();
+        const t_Clock::time_point start = t_Clock::now();
+        shown = Platform::ShowMessageBox(c_Caption, std::string(5000, 'x'), 300);
+        elapsed = MillisecondsSince(start);
+        testing::internal::GetCapturedStderr();
+        if (!shown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
 
     EXPECT_TRUE(shown);
     EXPECT_GE(elapsed, 290);

@@ -1,9 +1,13 @@
 // State-chart speed: one event through a 50-state chart, and loading a
 // 200-state SCXML file.
+#include "common/ArgList.h"
+#include "common/LuaScriptSystem.h"
 #include "statechart/BasicState.h"
 #include "statechart/IDataBinding.h"
+#include "statechart/SCLuaDataBinding.h"
 #include "statechart/StateChartInterpreter.h"
 #include "statechart/StateChartLoader.h"
+#include "statechart/StateChartSystem.h"
 #include "statechart/StateChartTemplate.h"
 
 #include <benchmark/benchmark.h>
@@ -93,6 +97,28 @@ static void BM_StateChartEventNullBinding(benchmark::State& state)
         interpreter.SendEvent("toggle", nullptr, "bench");
 }
 BENCHMARK(BM_StateChartEventNullBinding);
+
+// The full path: a Lua condition and a one-line Lua script on the fired transition.
+static void BM_StateChartEventLua(benchmark::State& state)
+{
+    cl_LuaScriptSystem lua;
+    cl_StateChartSystem system;
+    lua.ExecuteString("bench = 'bench' count = 0");
+    const std::string path =
+        WriteTempChart(MakeChartText(50, "this == 'bench'", "count = count + 1"));
+    StateChartTemplate* chart = LoadStateChartTemplate(path);
+    std::remove(path.c_str());
+    StateChartInterpreter interpreter(system.GetDataBinding(), chart);
+    interpreter.Start("bench");
+    for (auto _ : state)
+        interpreter.SendEvent("toggle", nullptr, "bench");
+
+    cl_ArgList results;
+    lua.ExecuteString("return count", &results);
+    if (results.GetCount() != 1 || results.Get(0)->GetInt() != static_cast<int>(state.iterations()))
+        state.SkipWithError("the script did not run once per event");
+}
+BENCHMARK(BM_StateChartEventLua);
 
 static void BM_StateChartLoad200States(benchmark::State& state)
 {

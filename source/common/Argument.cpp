@@ -29,20 +29,12 @@ cl_Argument& cl_Argument::operator=(const cl_Argument& other)
     return *this;
 }
 
-cl_Argument::~cl_Argument()
-{
-    Release();
-}
-
-void cl_Argument::Release()
+void cl_Argument::ReleaseOwned()
 {
     if (m_type == TYPE_LIST)
         delete m_value.list;
     else if (m_type == TYPE_TABLE)
         delete m_value.table;
-    m_type = TYPE_NIL;
-    m_value.d = 0.0;
-    m_text.clear(); // only a string argument has a text
 }
 
 void cl_Argument::CopyFrom(const cl_Argument& other)

@@ -32,7 +32,11 @@ public:
     cl_Argument() = default;
     cl_Argument(const cl_Argument& other);
     cl_Argument& operator=(const cl_Argument& other);
-    virtual ~cl_Argument();
+    virtual ~cl_Argument()
+    {
+        if (m_type >= TYPE_LIST)
+            ReleaseOwned();
+    }
 
     int GetType() const { return m_type; }
     bool IsNil() const { return m_type == TYPE_NIL; }
@@ -92,7 +96,16 @@ public:
     Ogre::String ToString() const;
 
 private:
-    void Release();
+    /** Drops an owned list or table and the text; the argument is nil afterwards. */
+    void Release()
+    {
+        if (m_type >= TYPE_LIST)
+            ReleaseOwned();
+        m_type = TYPE_NIL;
+        m_value.d = 0.0;
+        m_text.clear(); // only a string argument has a text
+    }
+    void ReleaseOwned();
     void CopyFrom(const cl_Argument& other);
     static int ClampToInt(double value);
     int WarnNotInt() const;

@@ -46,7 +46,9 @@ int ShowCursor(bool show);
  * The X11 window (Ogre's render window attribute "WINDOW") over which the
  * cursor is shown; 0 for none. Call with 0 before that window goes away.
  * Without a window, or when no display opens, the calls above only keep
- * their state.
+ * their state. The cursors live on an X connection of their own, opened at
+ * the first window and kept until the program ends; nothing else should
+ * define cursors on that window (OIS: "x11_mouse_hide" "false").
  */
 void SetCursorWindow(unsigned long window);
 }

@@ -1,11 +1,9 @@
 #pragma once
 /**
- * Runs instances of one state chart: each instance id has its own
- * configuration, event queue and history records, and processes its events
- * one at a time to completion (deepest active state first, at most one
- * transition per event). Every asset logic owns one interpreter and runs one
- * instance in it; conditions and content go to the shared data binding,
- * configuration changes to the listeners.
+ * Runs instances of one state chart, each with its own configuration, event
+ * queue and history, processing events one at a time to completion (deepest
+ * active state first, at most one transition per event). Every asset logic
+ * owns one and runs one instance; conditions and content go to the binding.
  */
 #include <OgrePrerequisites.h>
 

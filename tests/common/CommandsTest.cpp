@@ -204,6 +204,17 @@ TEST(ArgList, ElementsKeepTheirAddressWhileMoreAreAppended)
     ASSERT_EQ(copy.GetCount(), 101);
     EXPECT_EQ(copy.Get(0)->GetString(), "first");
     EXPECT_EQ(copy.Get(100)->GetInt(), 99);
+
+    // Appending or assigning from the list's own elements must copy before anything moves.
+    copy.Append(*copy.Get(0));
+    EXPECT_EQ(copy.Get(101)->GetString(), "first");
+    cl_ArgList holder;
+    cl_Argument* inner = holder.Get(-1);
+    inner->SetEmptyList();
+    inner->GetList()->Get(-1)->SetInt(5);
+    holder = *inner->GetList();
+    ASSERT_EQ(holder.GetCount(), 1);
+    EXPECT_EQ(holder.Get(0)->GetInt(), 5);
 }
 
 TEST(ArgTable, GetByNameAppendsAStringKeyBesideOtherKinds)

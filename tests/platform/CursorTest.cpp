@@ -229,7 +229,9 @@ TEST_F(WindowCursor, LoadedCursorIsShownWithItsShapeAndHotspot)
         const std::uint8_t* got = &shown.m_rgba[i * 4];
         ASSERT_EQ(got[3] != 0, want[3] != 0) << "mask differs at pixel " << i;
         if (want[3])
+        {
             ASSERT_EQ(got[0] > 128, want[0] > 128) << "colour differs at pixel " << i;
+        }
     }
 }
 

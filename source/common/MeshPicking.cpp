@@ -4,6 +4,7 @@
 #include <OgreHardwareBuffer.h>
 #include <OgreHardwareIndexBuffer.h>
 #include <OgreHardwareVertexBuffer.h>
+#include <OgreMatrix3.h>
 #include <OgreMesh.h>
 #include <OgreNode.h>
 #include <OgreQuaternion.h>
@@ -12,6 +13,7 @@
 #include <OgreSubEntity.h>
 #include <OgreSubMesh.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -58,16 +60,27 @@ void AppendVertices(const st_PartData& part, const Ogre::Vector3& position,
     const Ogre::VertexData* data = part.positions;
     const size_t count = data ? data->vertexCount : 0;
     const size_t first = vertices.size();
-    vertices.resize(first + count, Ogre::Vector3::ZERO);
+    vertices.resize(first + count);
     if (texCoords)
-        texCoords->resize(first + count, Ogre::Vector2::ZERO);
-    if (count == 0)
-        return;
-
+        texCoords->resize(first + count);
     const Ogre::VertexElement* positionElement =
-        data->vertexDeclaration->findElementBySemantic(Ogre::VES_POSITION);
+        count ? data->vertexDeclaration->findElementBySemantic(Ogre::VES_POSITION) : nullptr;
     if (!positionElement)
+    {
+        std::fill(vertices.begin() + first, vertices.end(), Ogre::Vector3::ZERO);
+        if (texCoords)
+            std::fill(texCoords->begin() + first, texCoords->end(), Ogre::Vector2::ZERO);
         return;
+    }
+
+    // orientation * (local * scale) + position, with the rotation as a matrix
+    // once instead of a quaternion product per vertex.
+    Ogre::Matrix3 rotation;
+    orientation.ToRotationMatrix(rotation);
+    float m[3][3];
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            m[row][column] = rotation[row][column] * scale[column];
     const Ogre::HardwareVertexBufferSharedPtr positionBuffer =
         data->vertexBufferBinding->getBuffer(positionElement->getSource());
     Ogre::HardwareBufferLockGuard positionLock(positionBuffer, Ogre::HardwareBuffer::HBL_READ_ONLY);
@@ -78,8 +91,10 @@ void AppendVertices(const st_PartData& part, const Ogre::Vector3& position,
         float* local = nullptr;
         positionElement->baseVertexPointerToElement(
             const_cast<unsigned char*>(positionBase + i * positionBuffer->getVertexSize()), &local);
-        const Ogre::Vector3 point(local[0], local[1], local[2]);
-        vertices[first + i] = orientation * (point * scale) + position;
+        const float x = local[0], y = local[1], z = local[2];
+        vertices[first + i] = Ogre::Vector3(m[0][0] * x + m[0][1] * y + m[0][2] * z + position.x,
+                                            m[1][0] * x + m[1][1] * y + m[1][2] * z + position.y,
+                                            m[2][0] * x + m[2][1] * y + m[2][2] * z + position.z);
     }
 
     const Ogre::VertexData* texSource = part.mesh;
@@ -88,7 +103,11 @@ void AppendVertices(const st_PartData& part, const Ogre::Vector3& position,
             ? texSource->vertexDeclaration->findElementBySemantic(Ogre::VES_TEXTURE_COORDINATES, 0)
             : nullptr;
     if (!texElement || Ogre::VertexElement::getTypeCount(texElement->getType()) < 2)
+    {
+        if (texCoords)
+            std::fill(texCoords->begin() + first, texCoords->end(), Ogre::Vector2::ZERO);
         return;
+    }
     const Ogre::HardwareVertexBufferSharedPtr texBuffer =
         texSource->vertexBufferBinding->getBuffer(texElement->getSource());
     // A buffer must not be locked twice.
@@ -203,27 +222,38 @@ void ExtractMesh(Ogre::Entity* entity, const Ogre::Vector3& position,
         entity->removeSoftwareAnimationRequest(false);
 }
 
+/** A ray in plain floats: the intersection runs over every triangle of every candidate. */
+struct st_FlatRay
+{
+    float ox, oy, oz;
+    float dx, dy, dz;
+};
+
 /** Ray against triangle (Moeller-Trumbore); the distance along the ray, or a negative value. */
-float IntersectTriangle(const Ogre::Ray& ray, const Ogre::Vector3& a, const Ogre::Vector3& b,
+float IntersectTriangle(const st_FlatRay& ray, const Ogre::Vector3& a, const Ogre::Vector3& b,
                         const Ogre::Vector3& c, bool frontOnly)
 {
-    const Ogre::Vector3 edge1 = b - a;
-    const Ogre::Vector3 edge2 = c - a;
-    const Ogre::Vector3 p = ray.getDirection().crossProduct(edge2);
-    const float det = edge1.dotProduct(p);
+    const float e1x = b.x - a.x, e1y = b.y - a.y, e1z = b.z - a.z;
+    const float e2x = c.x - a.x, e2y = c.y - a.y, e2z = c.z - a.z;
+    const float px = ray.dy * e2z - ray.dz * e2y;
+    const float py = ray.dz * e2x - ray.dx * e2z;
+    const float pz = ray.dx * e2y - ray.dy * e2x;
+    const float det = e1x * px + e1y * py + e1z * pz;
     // det > 0: the ray meets the side the winding's normal (b - a) x (c - a) faces.
     if (frontOnly ? det <= 1e-12f : std::fabs(det) <= 1e-12f)
         return -1.0f;
     const float inverse = 1.0f / det;
-    const Ogre::Vector3 s = ray.getOrigin() - a;
-    const float u = s.dotProduct(p) * inverse;
+    const float sx = ray.ox - a.x, sy = ray.oy - a.y, sz = ray.oz - a.z;
+    const float u = (sx * px + sy * py + sz * pz) * inverse;
     if (u < 0.0f || u > 1.0f)
         return -1.0f;
-    const Ogre::Vector3 q = s.crossProduct(edge1);
-    const float v = ray.getDirection().dotProduct(q) * inverse;
+    const float qx = sy * e1z - sz * e1y;
+    const float qy = sz * e1x - sx * e1z;
+    const float qz = sx * e1y - sy * e1x;
+    const float v = (ray.dx * qx + ray.dy * qy + ray.dz * qz) * inverse;
     if (v < 0.0f || u + v > 1.0f)
         return -1.0f;
-    return edge2.dotProduct(q) * inverse;
+    return (e2x * qx + e2y * qy + e2z * qz) * inverse;
 }
 
 /** The texture coordinate at p, weighting the corners by the areas of the opposite sub-triangles. */
@@ -247,6 +277,8 @@ st_PickResult Pick(Ogre::RaySceneQuery* query, bool frontOnly, Ogre::Vector2* te
     if (!query)
         return result;
     const Ogre::Ray ray = query->getRay();
+    const st_FlatRay flatRay = {ray.getOrigin().x,    ray.getOrigin().y,    ray.getOrigin().z,
+                                ray.getDirection().x, ray.getDirection().y, ray.getDirection().z};
     Ogre::RaySceneQueryResult& candidates = query->execute();
 
     std::vector<Ogre::Vector3> vertices;
@@ -277,7 +309,7 @@ st_PickResult Pick(Ogre::RaySceneQuery* query, bool frontOnly, Ogre::Vector2* te
             const Ogre::Vector3& a = vertices[indices[i]];
             const Ogre::Vector3& b = vertices[indices[i + 1]];
             const Ogre::Vector3& c = vertices[indices[i + 2]];
-            const float distance = IntersectTriangle(ray, a, b, c, frontOnly);
+            const float distance = IntersectTriangle(flatRay, a, b, c, frontOnly);
             if (distance < 0.0f || distance >= best)
                 continue;
             best = distance;

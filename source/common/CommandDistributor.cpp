@@ -7,6 +7,12 @@
 bool cl_CommandDistributor::RegisterCmdReceiver(const Ogre::String& name,
                                                 ICommandReceiver* receiver)
 {
+    // A null entry would be called by the next send to the name.
+    if (!receiver)
+    {
+        LOG_W("A CmdReceiver without an object cannot be registered as %s!", name.c_str());
+        return false;
+    }
     if (!m_receivers.emplace(name, receiver).second)
     {
         LOG_W("A CmdReceiver with the name %s is allready registered!", name.c_str());

@@ -284,6 +284,16 @@ TEST(CommandDistributor, RegistersEachNameOnceAndCaseSensitively)
     EXPECT_EQ(distributor.FindReceiver("Sound"), &second);
 }
 
+TEST(CommandDistributor, RefusesANullReceiverSoThatASendCannotCallIt)
+{
+    cl_LogCapture log;
+    cl_CommandDistributor distributor;
+    EXPECT_FALSE(distributor.RegisterCmdReceiver("game", nullptr));
+    EXPECT_EQ(log.Count("cannot be registered as game"), 1);
+    cl_Command command("Start");
+    EXPECT_FALSE(distributor.SendCmd("game", command));
+}
+
 TEST(CommandDistributor, SendsToTheNamedReceiverAndPassesItsAnswerBack)
 {
     cl_LogCapture log;

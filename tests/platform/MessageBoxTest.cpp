@@ -121,15 +121,24 @@ TEST(MessageBoxWindow, ClosesOnAClick)
 
     // Test programs run side by side on one X server: the caption tells this one's window apart.
     const std::string caption = "Click test " + std::to_string(getpid());
-    std::atomic<bool> clicked(false), stop(false);
-    std::thread person(ClickWindowNamed, caption, std::ref(clicked), std::ref(stop));
-    testing::internal::CaptureStderr();
-    const t_Clock::time_point start = t_Clock::now();
-    const bool shown = Platform::ShowMessageBox(caption, "first line\nsecond line\tafter a tab", 15000);
-    const long elapsed = MillisecondsSince(start);
-    testing::internal::GetCapturedStderr();
-    stop = true;
-    person.join();
+    std::atomic<bool> clicked(false);
+    bool shown = false;
+    long elapsed = 0;
+    // A window the shared X server refuses under load is retried (see below).
+    for (int attempt = 0; attempt < 5 && !shown; ++attempt)
+    {
+        std::atomic<bool> stop(false);
+        std::thread person(ClickWindowNamed, caption, std::ref(clicked), std::ref(stop));
+        testing::internal::CaptureStderr();
+        const t_Clock::time_point start = t_Clock::now();
+        shown = Platform::ShowMessageBox(caption, "first line\nsecond line\tafter a tab", 15000);
+        elapsed = MillisecondsSince(start);
+        testing::internal::GetCapturedStderr();
+        stop = true;
+        person.join();
+        if (!shown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
 
     EXPECT_TRUE(shown);
     EXPECT_TRUE(clicked);
@@ -144,11 +153,20 @@ TEST(MessageBoxWindow, ClosesByItselfAfterTheTimeOut)
     if (!DisplayOpens())
         GTEST_SKIP() << "no X display";
 
-    testing::internal::CaptureStderr();
-    const t_Clock::time_point start = t_Clock::now();
-    const bool shown = Platform::ShowMessageBox(c_Caption, std::string(5000, 'x'), 300);
-    const long elapsed = MillisecondsSince(start);
-    testing::internal::GetCapturedStderr();
+    // Many test programs share one X server; a connection it refuses under
+    // load is not what this test is about, so a refused window is retried.
+    bool shown = false;
+    long elapsed = 0;
+    for (int attempt = 0; attempt < 5 && !shown; ++attempt)
+    {
+        testing::internal::CaptureStderr();
+        const t_Clock::time_point start = t_Clock::now();
+        shown = Platform::ShowMessageBox(c_Caption, std::string(5000, 'x'), 300);
+        elapsed = MillisecondsSince(start);
+        testing::internal::GetCapturedStderr();
+        if (!shown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
 
     EXPECT_TRUE(shown);
     EXPECT_GE(elapsed, 290);

@@ -169,8 +169,11 @@ VrelApp::~VrelApp()
 
     for (auto& entry : m_cursors)
     {
-        Platform::DestroyCursor(entry.second.normal);
-        Platform::DestroyCursor(entry.second.small);
+        // The arrow stands in for every missing file and is destroyed once, below.
+        if (entry.second.normal != m_fallbackCursor)
+            Platform::DestroyCursor(entry.second.normal);
+        if (entry.second.small != m_fallbackCursor)
+            Platform::DestroyCursor(entry.second.small);
     }
     m_cursors.clear();
     m_currentCursor = nullptr;

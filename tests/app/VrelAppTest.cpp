@@ -3,6 +3,10 @@
 #include "app/services/Preferences.h"
 #include "common/Argument.h"
 #include "common/Command.h"
+#include "common/Controller.h"
+#include "common/ControllerManager.h"
+#include "common/GameTime.h"
+#include "common/ValueSourceManager.h"
 #include "common/ScriptSystem.h"
 #include "graphics/SceneManager.h"
 #include "gui/IngameMenu.h"
@@ -151,4 +155,35 @@ TEST_F(AppTest, ShutdownLeavesNoManagerBehind)
     EXPECT_EQ(cl_SceneManager::GetSingletonPtr(), nullptr);
     EXPECT_EQ(cl_MinigameManager::GetSingletonPtr(), nullptr);
     EXPECT_EQ(BaseApplication::getSingletonPtr(), nullptr);
+}
+
+namespace
+{
+/** Notes at its deletion whether the services a controller leaves still exist. */
+class cl_WitnessController : public cl_Controller
+{
+public:
+    cl_WitnessController(bool& clockAlive, bool& sourcesAlive) : m_clockAlive(clockAlive), m_sourcesAlive(sourcesAlive) {}
+    ~cl_WitnessController() override
+    {
+        m_clockAlive = cl_GameTime::GetSingletonPtr() != nullptr;
+        m_sourcesAlive = cl_ValueSourceManager::GetSingletonPtr() != nullptr;
+    }
+
+private:
+    bool& m_clockAlive;
+    bool& m_sourcesAlive;
+};
+}
+
+TEST_F(AppTest, ControllersAreDeletedWhileTheGameClockAndValueSourcesExist)
+{
+    bool clockAlive = false;
+    bool sourcesAlive = false;
+    ASSERT_TRUE(cl_ControllerManager::GetSingletonPtr()->AddController(
+        "witness", new cl_WitnessController(clockAlive, sourcesAlive)));
+    delete m_app;
+    m_app = nullptr;
+    EXPECT_TRUE(clockAlive);
+    EXPECT_TRUE(sourcesAlive);
 }

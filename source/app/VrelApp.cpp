@@ -1,5 +1,6 @@
 #include "app/VrelApp.h"
 
+#include "app/ChapterHost.h"
 #include "app/FrameCap.h"
 #include "app/services/LogIngame.h"
 #include "app/services/Preferences.h"
@@ -126,7 +127,9 @@ VrelApp::VrelApp()
 
 void VrelApp::CreateManagers()
 {
-    new cl_VreldataLoader();
+    cl_VreldataLoader* loader = new cl_VreldataLoader();
+    m_chapterHost = new cl_ChapterHost(*this);
+    loader->SetHost(m_chapterHost);
     m_log = new cl_VrelLog();
     m_log->SetMask(-1);
     m_log->SetForwardToOgre(true);
@@ -222,8 +225,10 @@ void VrelApp::DeleteManagers()
     {
         if (Ogre::ResourceGroupManager* resources = Ogre::ResourceGroupManager::getSingletonPtr())
             resources->_unregisterScriptLoader(loader);
+        loader->SetHost(nullptr);
         delete loader;
     }
+    DeleteManager(m_chapterHost);
 }
 
 Ogre::String VrelApp::StandardiseFolder(const Ogre::String& folder)

@@ -15,6 +15,7 @@
 #include <map>
 
 class cl_Camera;
+class cl_ChapterHost;
 class cl_CharacterAsset;
 class cl_CharacterManager;
 class cl_ControllerManager;
@@ -195,6 +196,8 @@ protected:
     float m_pointerX = 0.0f;
     float m_pointerY = 0.0f;
     cl_GameLoadingScreen* m_loadingScreen = nullptr;
+    /** How the chapter-data loader reaches the managers above the core services. */
+    cl_ChapterHost* m_chapterHost = nullptr;
     Platform::CursorHandle m_fallbackCursor = nullptr;
     /** Why the user folder could not be created, logged once the log exists. */
     Ogre::String m_userFolderError;

@@ -14,6 +14,10 @@ public:
     ~cl_CharacterManager() override = default;
 
     void SetSceneManager(Ogre::SceneManager* sceneManager) { m_sceneManager = sceneManager; }
+    /** Loads every character the chapter data registered; none can be registered yet. */
+    void LoadAllCharacters() {}
+    /** Removes every loaded character; none is loaded yet. */
+    void RemoveAllCharacters() {}
     Ogre::SceneManager* GetSceneManager() const { return m_sceneManager; }
 
 private:

@@ -14,6 +14,8 @@ public:
     ~cl_ItemManager() override = default;
 
     void SetSceneManager(Ogre::SceneManager* sceneManager) { m_sceneManager = sceneManager; }
+    /** Unloads every loaded item; none is loaded yet. */
+    void UnloadItems() {}
     Ogre::SceneManager* GetSceneManager() const { return m_sceneManager; }
 
 private:

@@ -24,6 +24,8 @@ public:
     virtual void SetQualityLevel(int level) { m_qualityLevel = level; }
     int GetQualityLevel() const { return m_qualityLevel; }
 
+    /** Unloads the current scene and clears its name; nothing while no scene is shown. */
+    virtual void UnloadCurrentScene() {}
     /** Null while no scene is shown. */
     virtual cl_Scene* GetCurrentScene() const { return nullptr; }
     virtual bool IsSceneChangePending() const { return false; }

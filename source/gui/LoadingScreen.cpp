@@ -82,7 +82,8 @@ void cl_LoadingScreen::OnEnd()
 void cl_LoadingScreen::resourceGroupScriptingStarted(const Ogre::String& groupName, size_t scriptCount)
 {
     // Each group gets an equal slice of the script share, cut into one step per script.
-    const float groupShare = m_scriptGroups > 0 ? m_scriptShare / m_scriptGroups : 0.0f;
+    const float resourceShare = 1.0f - m_dataShare;
+    const float groupShare = m_scriptGroups > 0 ? resourceShare * m_scriptShare / m_scriptGroups : 0.0f;
     m_scriptStep = scriptCount > 0 ? groupShare / scriptCount : 0.0f;
     if (scriptCount == 0)
         m_progress += groupShare;
@@ -97,8 +98,7 @@ void cl_LoadingScreen::scriptParseEnded(const Ogre::String& scriptName, bool ski
 
 void cl_LoadingScreen::resourceGroupLoadStarted(const Ogre::String& groupName, size_t resourceCount)
 {
-    const float dataShare = m_dataSteps > 0 ? 0.5f * (1.0f - m_scriptShare) : 0.0f;
-    const float loadShare = 1.0f - m_scriptShare - dataShare;
+    const float loadShare = (1.0f - m_dataShare) * (1.0f - m_scriptShare);
     const float groupShare = m_loadGroups > 0 ? loadShare / m_loadGroups : 0.0f;
     m_loadStep = resourceCount > 0 ? groupShare / resourceCount : 0.0f;
     if (resourceCount == 0)
@@ -120,8 +120,7 @@ void cl_LoadingScreen::OnDataLoadStarted(int count)
         m_dataStep = 0.0f;
         return;
     }
-    const float dataShare = 0.5f * (1.0f - m_scriptShare);
-    m_dataStep = count > 0 ? dataShare / m_dataSteps / count : 0.0f;
+    m_dataStep = count > 0 ? m_dataShare / m_dataSteps / count : 0.0f;
 }
 
 void cl_LoadingScreen::OnDataLoadStep()

@@ -34,8 +34,12 @@ public:
     void SetFractionDone(float fraction) { m_fractionDone = fraction; }
     void SetScriptGroupCount(int count) { m_scriptGroups = count; }
     void SetLoadGroupCount(int count) { m_loadGroups = count; }
+    /** How many data phases (each announced by OnDataLoadStarted) the load has. */
     void SetDataStepCount(int count) { m_dataSteps = count; }
+    /** The share of the resource part that script parsing takes; loading takes the rest. */
     void SetScriptShare(float share) { m_scriptShare = share; }
+    /** The share of the whole progress that the data phases take. */
+    void SetDataShare(float share) { m_dataShare = share; }
 
     void resourceGroupScriptingStarted(const Ogre::String& groupName, size_t scriptCount) override;
     void scriptParseStarted(const Ogre::String& scriptName, bool& skipThisScript) override {}
@@ -60,6 +64,7 @@ protected:
     float m_progress = 0.0f;
     float m_fractionDone = 0.0f;
     float m_scriptShare = 0.7f;
+    float m_dataShare = 0.0f;
     float m_scriptStep = 0.0f;
     float m_loadStep = 0.0f;
     float m_dataStep = 0.0f;

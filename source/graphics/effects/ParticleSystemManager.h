@@ -20,6 +20,8 @@ public:
 
     /** Takes ownership. A factory of a name already registered is refused and deleted: false. */
     bool AddEmitterFactory(cl_ParticleEmitterFactory* factory);
+    /** Destroys every particle-system template (a chapter's effects); the layer keeps none yet. */
+    void DestroyAllTemplates() {}
     /** Null when no factory of that type is registered. */
     cl_ParticleEmitterFactory* GetEmitterFactory(const Ogre::String& name) const;
 

@@ -16,6 +16,7 @@ Ogre::String AttributeText(TiXmlElement* element, const char* name)
     const char* text = element->Attribute(name);
     return text ? Ogre::String(text) : Ogre::String();
 }
+
 // Unloading the scene finds its controllers by name only: a nameless one
 // would outlive its scene.
 void SkipNameless(TiXmlElement* element)

@@ -3,20 +3,15 @@
  * A sine wave: sin((time + phase) * frequency) * amplitude + offset, angles in
  * radians. SetValue moves the wave's time. Lights pulse with it.
  */
-#include "common/SettableFloat.h"
+#include "common/FloatWave.h"
 
-class cl_FloatSine : public cl_SettableFloat
+#include <cmath>
+
+class cl_FloatSine : public cl_FloatWave
 {
 public:
-    cl_FloatSine(float frequency, float amplitude, float offset, float phase);
-
-    void Update(float dt) override;
-    void SetValue(float time) override;
-
-private:
-    float m_amplitude;
-    float m_frequency;
-    float m_time = 0.0f;
-    float m_phase;
-    float m_offset;
+    cl_FloatSine(float frequency, float amplitude, float offset, float phase)
+        : cl_FloatWave([](float x) { return std::sin(x); }, frequency, amplitude, offset, phase)
+    {
+    }
 };

@@ -5,6 +5,7 @@
 #include "common/Argument.h"
 #include "common/ScriptSystem.h"
 #include "statechart/IDataBinding.h"
+#include "statechart/SCLuaDataBinding.h"
 #include "statechart/ScriptAction.h"
 #include "statechart/StateChartInterpreter.h"
 #include "statechart/StateChartLoader.h"

@@ -23,6 +23,7 @@
 #include "common/Logger.h"
 #include "common/ScriptSystem.h"
 #include "common/StringHelpers.h"
+#include "statechart/SCLuaDataBinding.h"
 #include "statechart/StateChartSystem.h"
 
 #include <tinyxml.h>
@@ -156,7 +157,7 @@ cl_PoolManager::~cl_PoolManager()
 void cl_PoolManager::SetBindingSuppressed(bool suppressed)
 {
     if (cl_StateChartSystem* system = cl_StateChartSystem::GetSingletonPtr())
-        system->SetSuppressed(suppressed);
+        system->GetDataBinding()->m_suppressed = suppressed;
 }
 
 cl_Asset* cl_PoolManager::FindAsset(const Ogre::String& id) const
@@ -390,7 +391,7 @@ void cl_PoolManager::NotifyGameStateSaving(cl_GameState& gameState)
     for (cl_AssetPool* pool : m_pools)
         pool->SaveLogicStates(gameState);
     if (cl_StateChartSystem* system = cl_StateChartSystem::GetSingletonPtr())
-        system->SaveDataBindingGlobals(gameState.GetDatabindingNode());
+        system->GetDataBinding()->SaveDataBindingGlobals(gameState.GetDatabindingNode());
 }
 
 void cl_PoolManager::RefreshHoverText()

@@ -3,37 +3,89 @@
  * An ordered list of arguments: the arguments or the results of a command,
  * or a Lua sequence crossing into the program. Elements keep their address
  * while more are appended.
+ *
+ * Every command from a script builds two of these, so the first few
+ * elements live inside the list itself and an empty or short list costs no
+ * allocation; longer lists continue in a deque, whose elements do not move.
  */
 #include "common/Argument.h"
 
 #include <deque>
+#include <memory>
+#include <new>
 
 class cl_ArgList
 {
 public:
     cl_ArgList() = default;
-    cl_ArgList(const cl_ArgList& other) = default;
-    cl_ArgList& operator=(const cl_ArgList& other) = default;
-    virtual ~cl_ArgList() = default;
+    cl_ArgList(const cl_ArgList& other) { AppendAll(other); }
+    cl_ArgList& operator=(const cl_ArgList& other)
+    {
+        if (this != &other)
+        {
+            const cl_ArgList copy(other); // other may live inside one of our elements
+            Clear();
+            AppendAll(copy);
+        }
+        return *this;
+    }
+    virtual ~cl_ArgList() { Clear(); }
 
     /** i < 0 appends a nil argument and returns it; 0 <= i < count the element; else null. */
     cl_Argument* Get(int i)
     {
         if (i < 0)
-        {
-            m_items.emplace_back();
-            return &m_items.back();
-        }
-        return i < GetCount() ? &m_items[static_cast<size_t>(i)] : nullptr;
+            return Append();
+        if (i >= m_count)
+            return nullptr;
+        return i < INLINE_COUNT ? Inline(i) : &(*m_more)[static_cast<size_t>(i - INLINE_COUNT)];
     }
     const cl_Argument* Get(int i) const
     {
-        return (i >= 0 && i < GetCount()) ? &m_items[static_cast<size_t>(i)] : nullptr;
+        if (i < 0 || i >= m_count)
+            return nullptr;
+        return i < INLINE_COUNT ? Inline(i) : &(*m_more)[static_cast<size_t>(i - INLINE_COUNT)];
     }
-    int GetCount() const { return static_cast<int>(m_items.size()); }
-    void Append(const cl_Argument& argument) { m_items.push_back(argument); }
-    void Clear() { m_items.clear(); }
+    int GetCount() const { return m_count; }
+    /** Appends a copy; the argument may be an element of this list. */
+    void Append(const cl_Argument& argument) { *Append() = argument; }
+    void Clear()
+    {
+        for (int i = 0; i < m_count && i < INLINE_COUNT; ++i)
+            Inline(i)->cl_Argument::~cl_Argument();
+        m_more.reset();
+        m_count = 0;
+    }
 
 private:
-    std::deque<cl_Argument> m_items;
+    static constexpr int INLINE_COUNT = 4;
+
+    cl_Argument* Append()
+    {
+        if (m_count < INLINE_COUNT)
+            return new (m_inline + sizeof(cl_Argument) * m_count++) cl_Argument();
+        if (!m_more)
+            m_more = std::make_unique<std::deque<cl_Argument>>();
+        m_more->emplace_back();
+        ++m_count;
+        return &m_more->back();
+    }
+    cl_Argument* Inline(int i)
+    {
+        return std::launder(reinterpret_cast<cl_Argument*>(m_inline + sizeof(cl_Argument) * i));
+    }
+    const cl_Argument* Inline(int i) const
+    {
+        return std::launder(reinterpret_cast<const cl_Argument*>(m_inline + sizeof(cl_Argument) * i));
+    }
+    void AppendAll(const cl_ArgList& other)
+    {
+        for (int i = 0; i < other.GetCount(); ++i)
+            Append(*other.Get(i));
+    }
+
+    // Raw room for the first elements: only those appended are constructed.
+    alignas(cl_Argument) unsigned char m_inline[sizeof(cl_Argument) * INLINE_COUNT];
+    std::unique_ptr<std::deque<cl_Argument>> m_more;
+    int m_count = 0;
 };

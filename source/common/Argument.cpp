@@ -5,6 +5,10 @@
 #include "common/Logger.h"
 #include "common/StringHelpers.h"
 
+#include <cmath>
+#include <limits>
+#include <utility>
+
 cl_Argument::cl_Argument(const cl_Argument& other)
 {
     CopyFrom(other);
@@ -25,19 +29,12 @@ cl_Argument& cl_Argument::operator=(const cl_Argument& other)
     return *this;
 }
 
-cl_Argument::~cl_Argument()
-{
-    Release();
-}
-
-void cl_Argument::Release()
+void cl_Argument::ReleaseOwned()
 {
     if (m_type == TYPE_LIST)
         delete m_value.list;
     else if (m_type == TYPE_TABLE)
         delete m_value.table;
-    m_type = TYPE_NIL;
-    m_value.d = 0.0;
 }
 
 void cl_Argument::CopyFrom(const cl_Argument& other)
@@ -55,7 +52,6 @@ void cl_Argument::CopyFrom(const cl_Argument& other)
 void cl_Argument::SetNil()
 {
     Release();
-    m_text.clear();
 }
 
 void cl_Argument::SetInt(int value)
@@ -79,12 +75,12 @@ void cl_Argument::SetDouble(double value)
     m_value.d = value;
 }
 
-void cl_Argument::SetString(const Ogre::String& value)
+void cl_Argument::SetString(Ogre::String value)
 {
-    Ogre::String copy(value); // value may be our own text or live inside our list
+    // value is our own copy, so it survives even when it came from our list.
     Release();
     m_type = TYPE_STRING;
-    m_text.swap(copy);
+    m_text = std::move(value);
 }
 
 void cl_Argument::SetEmptyList()
@@ -115,6 +111,13 @@ cl_ArgTable* cl_Argument::GetTable() const
         return m_value.table;
     LOG_W("Stored data-type is not an table.");
     return nullptr;
+}
+
+int cl_Argument::ClampToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return value < 0.0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
 }
 
 // The warnings name the getter the caller used, as the caller sees it.

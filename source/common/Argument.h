@@ -32,7 +32,11 @@ public:
     cl_Argument() = default;
     cl_Argument(const cl_Argument& other);
     cl_Argument& operator=(const cl_Argument& other);
-    virtual ~cl_Argument();
+    virtual ~cl_Argument()
+    {
+        if (m_type >= TYPE_LIST)
+            ReleaseOwned();
+    }
 
     int GetType() const { return m_type; }
     bool IsNil() const { return m_type == TYPE_NIL; }
@@ -41,7 +45,8 @@ public:
     void SetInt(int value);
     void SetBool(bool value);
     void SetDouble(double value);
-    void SetString(const Ogre::String& value);
+    /** Takes the text by value: a temporary is moved in, not copied twice. */
+    void SetString(Ogre::String value);
     void SetEmptyList();
     void SetEmptyTable();
 
@@ -50,7 +55,12 @@ public:
         if (m_type == TYPE_INT)
             return m_value.i;
         if (m_type == TYPE_DOUBLE)
-            return static_cast<int>(m_value.d);
+        {
+            // Truncation toward zero is defined only inside the int range.
+            if (m_value.d > -2147483649.0 && m_value.d < 2147483648.0)
+                return static_cast<int>(m_value.d);
+            return ClampToInt(m_value.d);
+        }
         return WarnNotInt();
     }
     double GetDouble() const
@@ -86,8 +96,18 @@ public:
     Ogre::String ToString() const;
 
 private:
-    void Release();
+    /** Drops an owned list or table and the text; the argument is nil afterwards. */
+    void Release()
+    {
+        if (m_type >= TYPE_LIST)
+            ReleaseOwned();
+        m_type = TYPE_NIL;
+        m_value.d = 0.0;
+        m_text.clear(); // only a string argument has a text
+    }
+    void ReleaseOwned();
     void CopyFrom(const cl_Argument& other);
+    static int ClampToInt(double value);
     int WarnNotInt() const;
     double WarnNotDouble() const;
     bool WarnNotBool() const;

@@ -5,13 +5,16 @@
  */
 #include "common/ArgList.h"
 
+#include <utility>
+
 class cl_Command
 {
 public:
-    explicit cl_Command(const Ogre::String& name) : m_name(name) {}
+    explicit cl_Command(Ogre::String name) : m_name(std::move(name)) {}
     virtual ~cl_Command() = default;
 
-    Ogre::String GetName() const { return m_name; }
+    /** Every receiver compares it on every command: no copy is made. */
+    const Ogre::String& GetName() const { return m_name; }
     const Ogre::String& Name() const { return m_name; }
     cl_ArgList& GetArguments() { return m_arguments; }
     const cl_ArgList& GetArguments() const { return m_arguments; }

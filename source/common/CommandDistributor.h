@@ -5,7 +5,9 @@
  */
 #include <OgrePrerequisites.h>
 
+#include <functional>
 #include <map>
+#include <string_view>
 
 class cl_Command;
 class ICommandReceiver;
@@ -18,12 +20,13 @@ public:
 
     bool RegisterCmdReceiver(const Ogre::String& name, ICommandReceiver* receiver);
     bool UnRegisterCmdReceiver(const Ogre::String& name);
-    bool SendCmd(const Ogre::String& receiverName, cl_Command& command);
-    ICommandReceiver* FindReceiver(const Ogre::String& name) const;
+    /** The name is looked up as it stands, without building a string from it. */
+    bool SendCmd(std::string_view receiverName, cl_Command& command);
+    ICommandReceiver* FindReceiver(std::string_view name) const;
 
 protected:
     void ClearReceivers() { m_receivers.clear(); }
 
 private:
-    std::map<Ogre::String, ICommandReceiver*> m_receivers;
+    std::map<Ogre::String, ICommandReceiver*, std::less<>> m_receivers;
 };

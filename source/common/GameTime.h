@@ -49,8 +49,11 @@ public:
 
     bool ExecuteCmd(cl_Command& command) override;
 
+    /** Update with the timer's time since the last update, in seconds. */
     virtual void UpdateByTimer();
+    /** Adds dt to the game time and ticks every listener; refused while a tick runs. */
     virtual void Update(float dt);
+    /** Ticks the loading-tick list with 0, in list order. */
     virtual void TickWhileLoading();
     virtual float GetElapsed() = 0;
     virtual float GetLastUpdateMilliseconds() = 0;
@@ -60,7 +63,13 @@ public:
     virtual void GetDateTime(st_DateTime& out);
     virtual void ConvertTime(int64_t time, st_DateTime& out);
 
+    /**
+     * Registers (or moves) the listener after every entry of the same order.
+     * Safe during a tick: it runs in this tick only when it lands behind the
+     * entry due next.
+     */
     void AddListener(IGameTimeListener* listener, const Ogre::String& channel, int order);
+    /** False for null or an unregistered listener; safe during a tick. */
     bool RemoveListener(IGameTimeListener* listener);
 
     /** The named channel, created with the defaults when missing. */
@@ -68,8 +77,9 @@ public:
     /** The named channel when it exists, else "default" (created when missing). */
     st_TimeGroup& FindTimeGroup(const Ogre::String& name);
 
-    /** The listeners also ticked with 0 between long loading steps. */
+    /** Appends to the loading-tick list, ticked with 0 between long loading steps. */
     void AddLoadingListener(IGameTimeListener* listener);
+    /** Drops every entry of the listener from the loading-tick list. */
     void RemoveLoadingListener(IGameTimeListener* listener);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "common/GameTime.h"
 #include "common/StringHelpers.h"
+#include "common/VreldataLoader.h"
 
 #include <tinyxml.h>
 
@@ -156,9 +157,17 @@ bool ReadFirstTwoCsvFields(std::string_view line, Ogre::String& first, Ogre::Str
 const char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
 } // namespace
 
-cl_Localizer::cl_Localizer() = default;
+cl_Localizer::cl_Localizer()
+{
+    if (cl_VreldataLoader* loader = cl_VreldataLoader::GetSingletonPtr())
+        loader->RegisterParser("language", this);
+}
 
-cl_Localizer::~cl_Localizer() = default;
+cl_Localizer::~cl_Localizer()
+{
+    if (cl_VreldataLoader* loader = cl_VreldataLoader::GetSingletonPtr())
+        loader->UnregisterParser("language", this);
+}
 
 void cl_Localizer::Parse(TiXmlElement* element, const Ogre::String& resourceGroup, bool unload)
 {

@@ -43,3 +43,36 @@ TEST(EscapeXml, EscapesEachCharacterOnceIncludingExistingEntities)
     EXPECT_EQ(EscapeXml("<a href=\"x\">'b'</a>"),
               "&lt;a href=&quot;x&quot;&gt;&apos;b&apos;&lt;/a&gt;");
 }
+
+TEST(SplitString, SeparatorAtTheEdgesAndLongerSeparators)
+{
+    struct st_Case
+    {
+        const char* text;
+        const char* separator;
+        const char* before;
+        const char* after;
+    };
+    const st_Case cases[] = {
+        {";rest", ";", "", "rest"},
+        {"head;", ";", "head", ""},
+        {"key -> value -> more", " -> ", "key", "value -> more"},
+        {"", ";", "", ""},
+        {"a-b", "->", "", "a-b"},
+    };
+    for (const st_Case& c : cases)
+    {
+        String before = "stale", after = "stale";
+        EXPECT_EQ(SplitString(c.text, c.separator, before, after), c.before) << c.text;
+        EXPECT_EQ(before, c.before) << c.text;
+        EXPECT_EQ(after, c.after) << c.text;
+    }
+}
+
+TEST(FormatString, KeepsAResultOf1023CharactersWhole)
+{
+    const String exact(1023, 'y');
+    EXPECT_EQ(FormatString("%s", exact.c_str()), exact);
+    EXPECT_EQ(FormatString("%s!", exact.c_str()), exact) << "the 1024th character is cut";
+    EXPECT_EQ(FormatString("%s", ""), "");
+}

@@ -124,6 +124,12 @@ TEST_F(PreferencesTest, WithoutAnyFileNothingIsStoredButListenersAreStillTold)
     preferences.Save();
     EXPECT_TRUE(m_temp.Exists("user/config.xml")) << "the empty document is written";
     EXPECT_EQ(listener.calls.size(), 1u) << "nothing differs from the missing file";
+
+    cl_Preferences again(m_temp.Path("user") + "/", m_temp.Path("work") + "/", "");
+    again.Load("config.xml");
+    again.Save();
+    EXPECT_EQ(m_log.Count("cannot be read"), 0) << "the empty file is no broken file";
+    EXPECT_FALSE(m_temp.Exists("user/config.xml.broken"));
 }
 
 TEST_F(PreferencesTest, AFailedWriteIsLogged)

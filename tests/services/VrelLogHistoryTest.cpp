@@ -1,4 +1,5 @@
 #include "app/services/VrelLog.h"
+#include "common/GameTime.h"
 #include "common/Localizer.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,17 @@
 
 namespace
 {
-Ogre::String FirstEntryTime(cl_VrelLog& log)
+/** A clock whose timer stands where the test puts it. */
+class cl_StoppedClock : public cl_GameTime
+{
+public:
+    float GetElapsed() override { return 0.0f; }
+    float GetLastUpdateMilliseconds() override { return 0.0f; }
+    uint32_t GetTimerMilliseconds() override { return milliseconds; }
+    uint32_t milliseconds = 0;
+};
+
+Ogre::String EntryTime(cl_VrelLog& log)
 {
     TiXmlElement history("history");
     log.WriteHistoryToXml(&history, -1);
@@ -15,19 +26,19 @@ Ogre::String FirstEntryTime(cl_VrelLog& log)
 }
 } // namespace
 
-// Without a game clock every entry is at 0 ms: plain seconds give "0", a
-// localized duration under a minute is empty.
 TEST(VrelLogHistory, TimeIsALocalizedDurationWhenALocalizerExists)
 {
+    cl_StoppedClock clock;
+    clock.milliseconds = 3723500; // 1 hour, 2 minutes, 3.5 seconds
     cl_VrelLog log;
     log.SetMask(-1);
     log.SetKeepHistory(true);
     log.Log("a line", LOG_INFO);
 
-    EXPECT_EQ(FirstEntryTime(log), "0");
+    EXPECT_EQ(EntryTime(log), "3723");
     {
         cl_Localizer localizer;
-        EXPECT_EQ(FirstEntryTime(log), "");
+        EXPECT_EQ(EntryTime(log), "1 _hour, 2 _minutes");
     }
-    EXPECT_EQ(FirstEntryTime(log), "0");
+    EXPECT_EQ(EntryTime(log), "3723");
 }

@@ -1,5 +1,6 @@
 #include "app/services/Preferences.h"
 #include "app/services/VrelLog.h"
+#include "common/GameTime.h"
 #include "common/ILogListener.h"
 #include "common/TempFolder.h"
 
@@ -308,4 +309,28 @@ TEST_F(LogTest, HistoryKeepsAcceptedLinesOldestFirstAndWritesThoseInTheMask)
     m_log.ClearHistory();
     EXPECT_TRUE(HistoryAsXml(m_log, -1).empty());
     m_log.WriteHistoryToXml(nullptr, -1); // no node: nothing to write into
+}
+
+namespace
+{
+class cl_StoppedClock : public cl_GameTime
+{
+public:
+    float GetElapsed() override { return 0.0f; }
+    float GetLastUpdateMilliseconds() override { return 0.0f; }
+    uint32_t GetTimerMilliseconds() override { return milliseconds; }
+    uint32_t milliseconds = 0;
+};
+} // namespace
+
+TEST_F(LogTest, HistoryEntriesCarryTheClocksTimeInWholeSeconds)
+{
+    cl_StoppedClock clock;
+    m_log.SetKeepHistory(true);
+    clock.milliseconds = 2999;
+    m_log.Log("early", LOG_INFO);
+    clock.milliseconds = 61000;
+    m_log.Log("late", LOG_INFO);
+    using Entries = std::vector<std::pair<Ogre::String, Ogre::String>>;
+    EXPECT_EQ(HistoryAsXml(m_log, -1), (Entries{{"early", "2"}, {"late", "61"}}));
 }

@@ -31,6 +31,17 @@ Ogre::String StandardisedFolder(const Ogre::String& path)
     return Ogre::StringUtil::standardisePath(path);
 }
 
+/**
+ * True for a file with at least one byte. A save without a "config" root
+ * writes an empty file; that one holds nothing to keep or to complain about.
+ */
+bool HoldsContent(const Ogre::String& path)
+{
+    boost::system::error_code error;
+    const boost::uintmax_t size = fs::file_size(fs::path(path), error);
+    return !error && size > 0;
+}
+
 TiXmlText* FirstText(TiXmlElement* element)
 {
     for (TiXmlNode* node = element->FirstChild(); node; node = node->NextSibling())
@@ -215,8 +226,7 @@ bool cl_Preferences::ParseUserFile(TiXmlDocument& document) const
     document.Clear();
     if (document.LoadFile(path.c_str()))
         return true;
-    boost::system::error_code error;
-    if (fs::exists(fs::path(path), error))
+    if (HoldsContent(path))
     {
         LOG_E("The preferences file '%s' cannot be read: %s (row %i, column %i).", path.c_str(),
               document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
@@ -228,9 +238,9 @@ bool cl_Preferences::ParseUserFile(TiXmlDocument& document) const
 void cl_Preferences::KeepBrokenUserFile() const
 {
     const fs::path path(UserFile());
-    boost::system::error_code error;
-    if (!fs::exists(path, error))
+    if (!HoldsContent(path.string()))
         return;
+    boost::system::error_code error;
     const fs::path kept(path.string() + ".broken");
     fs::rename(path, kept, error);
     if (error)

@@ -1,0 +1,191 @@
+// The application frame on the demo data: start-up to the first rendered
+// frame split into Ogre's initialisation and the program's own, and the main
+// loop under the frame cap with the engine's own work per frame. Needs a
+// display (run under xvfb-run).
+#include "app/VrelApp.h"
+
+#include <benchmark/benchmark.h>
+
+#include <boost/filesystem.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+/** Times each set-up step and the frame listener, and quits after a number of frames. */
+class cl_TimedApp : public VrelApp
+{
+public:
+    explicit cl_TimedApp(int frames) : m_framesToRun(frames) {}
+
+    // Steps that are mostly Ogre's own work.
+    void CreateRoot() override { Time(m_ogre, [this] { VrelApp::CreateRoot(); }); }
+    bool Configure() override
+    {
+        bool result = false;
+        Time(m_ogre, [&] { result = VrelApp::Configure(); });
+        return result;
+    }
+    void LoadResources() override { Time(m_ogre, [this] { VrelApp::LoadResources(); }); }
+    void ChooseSceneManager() override { Time(m_ogre, [this] { VrelApp::ChooseSceneManager(); }); }
+    void CreateViewports() override { Time(m_ogre, [this] { VrelApp::CreateViewports(); }); }
+    // The program's own steps.
+    void SetupResources() override { Time(m_own, [this] { VrelApp::SetupResources(); }); }
+    void CreateCamera() override { Time(m_own, [this] { VrelApp::CreateCamera(); }); }
+    void InitSystems() override { Time(m_own, [this] { VrelApp::InitSystems(); }); }
+    void CreateInput() override { Time(m_own, [this] { VrelApp::CreateInput(); }); }
+    void CreateScene() override { Time(m_own, [this] { VrelApp::CreateScene(); }); }
+
+    bool frameStarted(const Ogre::FrameEvent& event) override
+    {
+        const Clock::time_point start = Clock::now();
+        if (m_frames == 0)
+            m_firstFrameStart = start;
+        const bool result = VrelApp::frameStarted(event);
+        m_engineWork += Clock::now() - start;
+        return result;
+    }
+    bool frameEnded(const Ogre::FrameEvent& event) override
+    {
+        const Clock::time_point start = Clock::now();
+        if (m_frames == 0)
+            m_firstFrameEnd = start;
+        if (m_frames == WARM_UP)
+            m_loopStart = start;
+        if (++m_frames >= m_framesToRun)
+        {
+            m_loopEnd = start;
+            RequestQuit();
+        }
+        const bool result = VrelApp::frameEnded(event);
+        m_engineWork += Clock::now() - start;
+        if (m_frames == WARM_UP)
+            m_engineWork = Clock::duration::zero();
+        return result;
+    }
+
+    static const int WARM_UP = 50;
+    Clock::duration m_ogre{};
+    Clock::duration m_own{};
+    Clock::duration m_engineWork{};
+    Clock::time_point m_firstFrameStart;
+    Clock::time_point m_firstFrameEnd;
+    Clock::time_point m_loopStart;
+    Clock::time_point m_loopEnd;
+    int m_frames = 0;
+    int m_framesToRun;
+
+private:
+    template <typename F>
+    void Time(Clock::duration& bucket, F step)
+    {
+        const Clock::time_point start = Clock::now();
+        step();
+        bucket += Clock::now() - start;
+    }
+};
+
+/** A fresh home whose config takes the demo data, with the given frame cap. */
+class cl_BenchHome
+{
+public:
+    explicit cl_BenchHome(const std::string& fpscap)
+    {
+        namespace fs = boost::filesystem;
+        m_root = fs::temp_directory_path() / fs::unique_path("vrel-bench-%%%%-%%%%");
+        const fs::path user = m_root / "Documents" / "Marrowick - Stallrunde";
+        fs::create_directories(user);
+        std::ofstream((user / "config.xml").string())
+            << "<?xml version=\"1.0\" ?>\n<config>\n    <gamedata>" << VREL_SOURCE_DIR
+            << "/data/</gamedata>\n    <trubdata>" << VREL_SOURCE_DIR << "/data/scripts/</trubdata>\n"
+            << "    <fpscap>" << fpscap << "</fpscap>\n</config>\n";
+        m_oldCwd = fs::current_path().string();
+        setenv("HOME", m_root.string().c_str(), 1);
+        unsetenv("XDG_DOCUMENTS_DIR");
+        unsetenv("XDG_CONFIG_HOME");
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        fs::current_path(VREL_SOURCE_DIR "/data");
+    }
+    ~cl_BenchHome()
+    {
+        boost::filesystem::current_path(m_oldCwd);
+        boost::system::error_code ignored;
+        boost::filesystem::remove_all(m_root, ignored);
+    }
+
+private:
+    boost::filesystem::path m_root;
+    std::string m_oldCwd;
+};
+
+void BM_StartupToFirstFrame(benchmark::State& state)
+{
+    if (!std::getenv("DISPLAY"))
+    {
+        state.SkipWithError("needs a display: run under xvfb-run");
+        return;
+    }
+    double ogre = 0, own = 0, construction = 0, total = 0;
+    for (auto _ : state)
+    {
+        cl_BenchHome home("100");
+        const Clock::time_point start = Clock::now();
+        cl_TimedApp* app = new cl_TimedApp(1);
+        const Clock::time_point constructed = Clock::now();
+        app->Run();
+        // The first frame's own rendering is Ogre's; the listener around it is ours.
+        const double firstFrame = Ms(app->m_firstFrameEnd - app->m_firstFrameStart);
+        const double run = Ms(app->m_firstFrameEnd - start);
+        construction += Ms(constructed - start);
+        ogre += Ms(app->m_ogre) + firstFrame;
+        own += Ms(constructed - start) + Ms(app->m_own);
+        total += run;
+        state.SetIterationTime(run / 1000.0);
+        delete app;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["total_ms"] = total / n;
+    state.counters["ogre_ms"] = ogre / n;
+    state.counters["own_ms"] = own / n;
+    state.counters["own_construction_ms"] = construction / n;
+    state.counters["own_share_pct"] = 100.0 * own / total;
+}
+BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_MainLoopAtFpsCap100(benchmark::State& state)
+{
+    if (!std::getenv("DISPLAY"))
+    {
+        state.SkipWithError("needs a display: run under xvfb-run");
+        return;
+    }
+    const int frames = 550;
+    double fps = 0, workUs = 0;
+    for (auto _ : state)
+    {
+        cl_BenchHome home("100");
+        cl_TimedApp* app = new cl_TimedApp(frames);
+        app->Run();
+        const double seconds = Ms(app->m_loopEnd - app->m_loopStart) / 1000.0;
+        const int measured = frames - cl_TimedApp::WARM_UP;
+        fps += measured / seconds;
+        workUs += 1000.0 * Ms(app->m_engineWork) / measured;
+        state.SetIterationTime(seconds / measured);
+        delete app;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["fps"] = fps / n;
+    state.counters["engine_work_us_per_frame"] = workUs / n;
+}
+BENCHMARK(BM_MainLoopAtFpsCap100)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+}

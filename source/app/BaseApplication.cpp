@@ -1,0 +1,246 @@
+#include "app/BaseApplication.h"
+
+#include "platform/Desktop.h"
+
+#include <OgreCamera.h>
+#include <OgreConfigFile.h>
+#include <OgreLogManager.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderWindow.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreTextureManager.h>
+#include <OgreViewport.h>
+#include <Overlay/OgreOverlay.h>
+#include <Overlay/OgreOverlayElement.h>
+#include <Overlay/OgreOverlayManager.h>
+#include <Overlay/OgreOverlaySystem.h>
+
+#include <OISInputManager.h>
+
+#include <algorithm>
+
+template <> BaseApplication* Ogre::Singleton<BaseApplication>::msSingleton = nullptr;
+
+const char* const BaseApplication::RENDER_SYSTEM = "OpenGL Rendering Subsystem";
+const char* const BaseApplication::WINDOW_TITLE = "Marrowick: Die Stallrunde";
+
+BaseApplication::BaseApplication() = default;
+
+BaseApplication::~BaseApplication()
+{
+    if (m_window)
+        OgreBites::WindowEventUtilities::removeWindowEventListener(m_window, this);
+    DestroyInput();
+    if (m_root)
+        m_root->removeFrameListener(this);
+    delete m_overlaySystem;
+    m_overlaySystem = nullptr;
+    delete m_root;
+    m_root = nullptr;
+    delete m_logManager;
+    m_logManager = nullptr;
+}
+
+bool BaseApplication::Run()
+{
+    if (!Setup())
+        return false;
+    m_root->startRendering();
+    DestroyScene();
+    return true;
+}
+
+bool BaseApplication::Setup()
+{
+    CreateRoot();
+    Ogre::LogManager::getSingleton().logMessage("Setup Resources:");
+    SetupResources();
+    Ogre::LogManager::getSingleton().logMessage("Configure:");
+    if (!Configure())
+        return false;
+    Ogre::LogManager::getSingleton().logMessage("Init Ogre:");
+    ChooseSceneManager();
+    CreateCamera();
+    CreateViewports();
+    Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(5);
+    InitSystems();
+    CreateInput();
+    Ogre::LogManager::getSingleton().logMessage("Load Resources:");
+    LoadResources();
+    CreateScene();
+    return true;
+}
+
+void BaseApplication::CreateRoot()
+{
+    m_root = new Ogre::Root();
+    m_overlaySystem = new Ogre::OverlaySystem();
+}
+
+bool BaseApplication::Configure()
+{
+    Ogre::RenderSystem* renderSystem = m_root->getRenderSystemByName(RENDER_SYSTEM);
+    if (!renderSystem)
+    {
+        Ogre::LogManager::getSingleton().logMessage(
+            Ogre::String("Render system not found: ") + RENDER_SYSTEM, Ogre::LML_CRITICAL);
+        return false;
+    }
+    m_root->setRenderSystem(renderSystem);
+    const bool restored = m_root->restoreConfig() && m_root->getRenderSystem() == renderSystem;
+    m_root->setRenderSystem(renderSystem);
+
+    const Ogre::ConfigOptionMap& options = renderSystem->getConfigOptions();
+    auto videoMode = options.find("Video Mode");
+    const Ogre::String remembered = videoMode != options.end() ? videoMode->second.currentValue : "";
+    const Ogre::StringVector possible =
+        videoMode != options.end() ? videoMode->second.possibleValues : Ogre::StringVector();
+    auto offered = [&possible](const Ogre::String& mode) {
+        return std::find(possible.begin(), possible.end(), mode) != possible.end();
+    };
+
+    // The GL render system names its modes "W x H", without the colour depth.
+    const Platform::st_DesktopSize desktop = Platform::GetDesktopSize();
+    const Ogre::String desktopMode =
+        Ogre::StringConverter::toString(desktop.m_width) + " x " + Ogre::StringConverter::toString(desktop.m_height);
+
+    renderSystem->setConfigOption("Full Screen", "Yes");
+    if (!restored || !offered(remembered))
+        renderSystem->setConfigOption("Video Mode", offered(desktopMode) ? desktopMode : "800 x 600");
+    m_root->saveConfig();
+
+    m_window = m_root->initialise(true, WINDOW_TITLE);
+    m_debugText = WINDOW_TITLE;
+    return true;
+}
+
+void BaseApplication::ChooseSceneManager()
+{
+    m_sceneManager = m_root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "sm_game");
+    m_sceneManager->addRenderQueueListener(m_overlaySystem);
+}
+
+void BaseApplication::CreateCamera()
+{
+    m_camera = m_sceneManager->createCamera("PlayerCam");
+    m_camera->setNearClipDistance(5);
+}
+
+void BaseApplication::CreateViewports()
+{
+    Ogre::Viewport* viewport = m_window->addViewport(m_camera);
+    viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0));
+    m_camera->setAspectRatio(Ogre::Real(viewport->getActualWidth()) / Ogre::Real(viewport->getActualHeight()));
+}
+
+void BaseApplication::CreateInput()
+{
+    Ogre::LogManager::getSingleton().logMessage("*** Initializing OIS ***");
+    size_t windowHandle = 0;
+    m_window->getCustomAttribute("WINDOW", &windowHandle);
+    OIS::ParamList parameters;
+    parameters.insert(std::make_pair("WINDOW", Ogre::StringConverter::toString(windowHandle)));
+    // The game draws or hides the pointer itself and must not lock the player's keyboard
+    // or pointer to its window.
+    parameters.insert(std::make_pair("x11_mouse_grab", "false"));
+    parameters.insert(std::make_pair("x11_mouse_hide", "false"));
+    parameters.insert(std::make_pair("x11_keyboard_grab", "false"));
+    m_inputManager = OIS::InputManager::createInputSystem(parameters);
+
+    m_keyboard = static_cast<OIS::Keyboard*>(m_inputManager->createInputObject(OIS::OISKeyboard, m_bufferedKeys));
+    m_mouse = static_cast<OIS::Mouse*>(m_inputManager->createInputObject(OIS::OISMouse, m_bufferedMouse));
+    m_mouse->setEventCallback(this);
+    m_keyboard->setEventCallback(this);
+
+    windowResized(m_window);
+    OgreBites::WindowEventUtilities::addWindowEventListener(m_window, this);
+    if (m_debugOverlay)
+        m_debugOverlay->hide();
+    m_root->addFrameListener(this);
+}
+
+void BaseApplication::LoadResources()
+{
+    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+}
+
+void BaseApplication::UpdateStats()
+{
+    Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
+    if (!overlays || !m_window)
+        return;
+    const char* const names[] = {"Core/AverageFps", "Core/CurrFps", "Core/BestFps",
+                                 "Core/WorstFps",   "Core/NumTris",  "Core/DebugText"};
+    Ogre::OverlayElement* elements[6];
+    for (int i = 0; i < 6; ++i)
+    {
+        if (!overlays->hasOverlayElement(names[i]))
+            return;
+        elements[i] = overlays->getOverlayElement(names[i]);
+    }
+    Ogre::OverlayElement* average = elements[0];
+    Ogre::OverlayElement* current = elements[1];
+    Ogre::OverlayElement* best = elements[2];
+    Ogre::OverlayElement* worst = elements[3];
+    Ogre::OverlayElement* triangles = elements[4];
+    Ogre::OverlayElement* debugText = elements[5];
+    const Ogre::RenderTarget::FrameStats& stats = m_window->getStatistics();
+    using Ogre::StringConverter;
+    average->setCaption("Average FPS: " + StringConverter::toString(stats.avgFPS));
+    current->setCaption("Current FPS: " + StringConverter::toString(stats.lastFPS));
+    best->setCaption("Best FPS: " + StringConverter::toString(stats.bestFPS) + " " +
+                     StringConverter::toString(stats.bestFrameTime) + " ms");
+    worst->setCaption("Worst FPS: " + StringConverter::toString(stats.worstFPS) + " " +
+                      StringConverter::toString(stats.worstFrameTime) + " ms");
+    triangles->setCaption("Triangle Count: " + StringConverter::toString(stats.triangleCount));
+    debugText->setCaption(m_debugText);
+}
+
+bool BaseApplication::frameStarted(const Ogre::FrameEvent& event)
+{
+    if (!m_window || m_window->isClosed())
+        return false;
+    if (m_keyboard)
+        m_keyboard->capture();
+    if (m_mouse)
+        m_mouse->capture();
+    return true;
+}
+
+bool BaseApplication::frameEnded(const Ogre::FrameEvent& event)
+{
+    UpdateStats();
+    return true;
+}
+
+void BaseApplication::windowResized(Ogre::RenderWindow* window)
+{
+    if (!m_mouse || !window)
+        return;
+    const OIS::MouseState& state = m_mouse->getMouseState();
+    state.width = static_cast<int>(window->getWidth());
+    state.height = static_cast<int>(window->getHeight());
+}
+
+void BaseApplication::windowClosed(Ogre::RenderWindow* window)
+{
+    if (window == m_window)
+        DestroyInput();
+}
+
+void BaseApplication::DestroyInput()
+{
+    if (!m_inputManager)
+        return;
+    if (m_mouse)
+        m_inputManager->destroyInputObject(m_mouse);
+    if (m_keyboard)
+        m_inputManager->destroyInputObject(m_keyboard);
+    OIS::InputManager::destroyInputSystem(m_inputManager);
+    m_inputManager = nullptr;
+    m_mouse = nullptr;
+    m_keyboard = nullptr;
+}

@@ -1,0 +1,137 @@
+#include "app/ChapterHost.h"
+
+#include "app/VrelApp.h"
+#include "app/services/Preferences.h"
+#include "assets/GameState.h"
+#include "graphics/CharacterManager.h"
+#include "graphics/ItemManager.h"
+#include "graphics/SceneManager.h"
+#include "graphics/effects/ParticleSystemManager.h"
+#include "gui/ChapterLoadingScreen.h"
+#include "gui/GUISystem.h"
+#include "gui/IngameMenu.h"
+
+namespace
+{
+cl_IngameMenu* Hud()
+{
+    cl_GUISystem* gui = cl_GUISystem::GetSingletonPtr();
+    return gui ? gui->GetIngameMenu() : nullptr;
+}
+}
+
+Ogre::String cl_ChapterHost::GetDataPath()
+{
+    cl_Preferences* preferences = cl_Preferences::GetSingletonPtr();
+    return preferences ? preferences->GetDataPath() : "";
+}
+
+Ogre::String cl_ChapterHost::GetScriptPath()
+{
+    cl_Preferences* preferences = cl_Preferences::GetSingletonPtr();
+    return preferences ? preferences->GetScriptPath() : "";
+}
+
+Ogre::String cl_ChapterHost::GetPreference(const Ogre::String& key)
+{
+    cl_Preferences* preferences = cl_Preferences::GetSingletonPtr();
+    return preferences ? preferences->GetValue(key) : "";
+}
+
+void cl_ChapterHost::HidePointer()
+{
+    if (cl_IngameMenu* hud = Hud())
+        hud->HidePointer();
+}
+
+void cl_ChapterHost::ShowPointer()
+{
+    if (cl_IngameMenu* hud = Hud())
+        hud->ShowPointer();
+}
+
+void cl_ChapterHost::ClosePartyPanel()
+{
+    // The HUD has no party panel yet, so there is nothing open to close.
+}
+
+Ogre::RenderWindow* cl_ChapterHost::GetRenderWindow()
+{
+    return m_app.GetWindow();
+}
+
+void cl_ChapterHost::SetCamera(Ogre::Camera* camera)
+{
+    m_app.SetCamera(camera);
+}
+
+Ogre::Camera* cl_ChapterHost::GetPreviousCamera()
+{
+    return m_app.GetPreviousCamera();
+}
+
+void cl_ChapterHost::ClearPreviousCamera()
+{
+    m_app.SetPreviousCamera(nullptr);
+}
+
+IChapterLoadingScreen* cl_ChapterHost::CreateChapterLoadingScreen(const Ogre::String& title,
+                                                                  Ogre::SceneManager* sceneManager,
+                                                                  const Ogre::String& subtitle,
+                                                                  const Ogre::String& illustration)
+{
+    return new cl_ChapterLoadingScreen(title, sceneManager, subtitle, illustration);
+}
+
+void cl_ChapterHost::DestroyChapterLoadingScreen(IChapterLoadingScreen* screen)
+{
+    delete static_cast<cl_ChapterLoadingScreen*>(screen);
+}
+
+void cl_ChapterHost::SetGameStateBasePath(const Ogre::String& chapterPath, const Ogre::String& commonPath,
+                                          IDataLoadListener* loadListener)
+{
+    if (cl_GameState* state = cl_GameState::GetSingletonPtr())
+        state->SetBasePath(chapterPath, commonPath, loadListener);
+}
+
+void cl_ChapterHost::ResetGameState()
+{
+    if (cl_GameState* state = cl_GameState::GetSingletonPtr())
+        state->Reset();
+}
+
+void cl_ChapterHost::LoadAllCharacters()
+{
+    if (cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr())
+        characters->LoadAllCharacters();
+}
+
+void cl_ChapterHost::RemoveAllCharacters()
+{
+    if (cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr())
+        characters->RemoveAllCharacters();
+}
+
+void cl_ChapterHost::UnloadItems()
+{
+    if (cl_ItemManager* items = cl_ItemManager::GetSingletonPtr())
+        items->UnloadItems();
+}
+
+void cl_ChapterHost::UnloadCurrentScene()
+{
+    if (cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr())
+        scenes->UnloadCurrentScene();
+}
+
+void cl_ChapterHost::DestroyAllParticleTemplates()
+{
+    if (cl_ParticleSystemManager* particles = cl_ParticleSystemManager::GetSingletonPtr())
+        particles->DestroyAllTemplates();
+}
+
+void cl_ChapterHost::SetSpokenTextLeafId(const Ogre::String& spokenTextId, const Ogre::String& leafId)
+{
+    // The spoken texts come with the asset pools; until then there is no spoken text to mark.
+}

@@ -1,0 +1,664 @@
+#include "common/LuaScriptSystem.h"
+
+#include "common/ArgList.h"
+#include "common/ArgTable.h"
+#include "common/Command.h"
+#include "common/Logger.h"
+#include "common/StringHelpers.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace
+{
+// Nesting deeper than this has no script form: it bounds the C recursion
+// and the Lua stack that a conversion needs.
+constexpr int MAX_TABLE_DEPTH = 64;
+
+// The tables on the way from the converted value down to the current one;
+// a table met again on its own path contains itself and is not followed.
+struct st_TablePath
+{
+    const void* tables[MAX_TABLE_DEPTH];
+    int depth = 0;
+
+    bool CanEnter(const void* table) const
+    {
+        if (depth >= MAX_TABLE_DEPTH)
+            return false;
+        for (int i = 0; i < depth; ++i)
+        {
+            if (tables[i] == table)
+                return false;
+        }
+        return true;
+    }
+};
+
+int AbsoluteIndex(lua_State* state, int index)
+{
+    return (index < 0 && index > LUA_REGISTRYINDEX) ? lua_gettop(state) + index + 1 : index;
+}
+
+const char* ErrorText(lua_State* state)
+{
+    const char* text = lua_tostring(state, -1);
+    return text ? text : "(error object is not a string)";
+}
+
+void SetNumber(cl_Argument* out, lua_Number number)
+{
+    // A whole number outside 32 bits stays a double: an int would not hold it.
+    if (number == std::floor(number) && number >= -2147483648.0 && number <= 2147483647.0)
+        out->SetInt(static_cast<int>(number));
+    else
+        out->SetDouble(number);
+}
+
+/** True when the keys come as 1, 2, 3, ... in traversal order to the end. */
+bool HasListKeys(lua_State* state, int index)
+{
+    lua_Number expected = 1;
+    lua_pushnil(state);
+    while (lua_next(state, index) != 0)
+    {
+        const bool inOrder =
+            lua_type(state, -2) == LUA_TNUMBER && lua_tonumber(state, -2) == expected;
+        lua_pop(state, inOrder ? 1 : 2);
+        if (!inOrder)
+            return false;
+        expected += 1;
+    }
+    return true;
+}
+
+bool ToArgument(cl_Argument* out, lua_State* state, int index, st_TablePath& path);
+
+bool TableToArgument(cl_Argument* out, lua_State* state, int index, st_TablePath& path)
+{
+    const void* table = lua_topointer(state, index);
+    if (!path.CanEnter(table) || !lua_checkstack(state, 3))
+        return false;
+    path.tables[path.depth++] = table;
+
+    if (HasListKeys(state, index))
+    {
+        out->SetEmptyList();
+        cl_ArgList* list = out->GetList();
+        lua_pushnil(state);
+        while (lua_next(state, index) != 0)
+        {
+            ToArgument(list->Get(-1), state, lua_gettop(state), path);
+            lua_pop(state, 1);
+        }
+    }
+    else
+    {
+        out->SetEmptyTable();
+        cl_ArgTable* argTable = out->GetTable();
+        lua_pushnil(state);
+        while (lua_next(state, index) != 0)
+        {
+            const int top = lua_gettop(state);
+            cl_ArgTable::st_Pair* pair = argTable->GetPair(-1);
+            ToArgument(&pair->key, state, top - 1, path);
+            ToArgument(&pair->value, state, top, path);
+            lua_pop(state, 1);
+        }
+    }
+    --path.depth;
+    return true;
+}
+
+bool ToArgument(cl_Argument* out, lua_State* state, int index, st_TablePath& path)
+{
+    switch (lua_type(state, index))
+    {
+    case LUA_TNUMBER:
+        SetNumber(out, lua_tonumber(state, index));
+        return true;
+    case LUA_TBOOLEAN:
+        out->SetBool(lua_toboolean(state, index) != 0);
+        return true;
+    case LUA_TSTRING:
+    {
+        // A string that spells a number arrives as that number.
+        if (lua_isnumber(state, index))
+        {
+            SetNumber(out, lua_tonumber(state, index));
+            return true;
+        }
+        size_t length = 0;
+        const char* text = lua_tolstring(state, index, &length);
+        out->SetString(Ogre::String(text, length));
+        return true;
+    }
+    case LUA_TTABLE:
+        return TableToArgument(out, state, index, path);
+    default:
+        return false;
+    }
+}
+
+bool PushArgument(const cl_Argument* value, lua_State* state, int depth)
+{
+    if (!value || !lua_checkstack(state, 3))
+        return false;
+    switch (value->GetType())
+    {
+    case cl_Argument::TYPE_INT:
+    case cl_Argument::TYPE_DOUBLE:
+        lua_pushnumber(state, value->GetDouble());
+        return true;
+    case cl_Argument::TYPE_BOOL:
+        lua_pushboolean(state, value->GetBool());
+        return true;
+    case cl_Argument::TYPE_STRING:
+        lua_pushlstring(state, value->GetText().data(), value->GetText().size());
+        return true;
+    case cl_Argument::TYPE_LIST:
+    {
+        if (depth >= MAX_TABLE_DEPTH)
+            return false;
+        const cl_ArgList* list = value->GetList();
+        lua_createtable(state, list->GetCount(), 0);
+        bool complete = true;
+        for (int i = 0; i < list->GetCount(); ++i)
+        {
+            if (PushArgument(list->Get(i), state, depth + 1))
+                lua_rawseti(state, -2, i + 1);
+            else
+                complete = false;
+        }
+        if (!complete)
+            lua_pop(state, 1);
+        return complete;
+    }
+    case cl_Argument::TYPE_TABLE:
+    {
+        if (depth >= MAX_TABLE_DEPTH)
+            return false;
+        const cl_ArgTable* table = value->GetTable();
+        lua_createtable(state, 0, table->GetCount());
+        bool complete = true;
+        for (int i = 0; i < table->GetCount(); ++i)
+        {
+            const cl_ArgTable::st_Pair* pair = table->GetPair(i);
+            // Lua refuses a NaN key with an error that no protected call would catch.
+            const bool nanKey = pair->key.GetType() == cl_Argument::TYPE_DOUBLE &&
+                                std::isnan(pair->key.GetDouble());
+            if (nanKey || !PushArgument(&pair->key, state, depth + 1))
+            {
+                complete = false;
+                continue;
+            }
+            if (!PushArgument(&pair->value, state, depth + 1))
+            {
+                lua_pop(state, 1);
+                complete = false;
+                continue;
+            }
+            lua_rawset(state, -3);
+        }
+        if (!complete)
+            lua_pop(state, 1);
+        return complete;
+    }
+    default:
+        return false; // nil and pointers have no script form
+    }
+}
+
+/** The shortest "%g" text that reads back as exactly the same number. */
+Ogre::String NumberText(double number)
+{
+    char text[32];
+    for (int precision = 15; precision <= 17; ++precision)
+    {
+        std::snprintf(text, sizeof(text), "%.*g", precision, number);
+        if (std::strtod(text, nullptr) == number)
+            break;
+    }
+    return text;
+}
+
+/** A key that the XML reader takes back as the same element name. */
+bool IsElementName(const Ogre::String& name)
+{
+    if (name.empty())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const bool letter = std::isalpha(c) || c == '_' || c >= 127;
+        const bool other = std::isdigit(c) || c == '-' || c == '.' || c == ':';
+        if (!letter && !(i > 0 && other))
+            return false;
+    }
+    return true;
+}
+
+/** A text node for the string; spaces that the reader would fold are kept in CDATA. */
+TiXmlText* StringNode(const Ogre::String& text)
+{
+    TiXmlText* node = new TiXmlText(text.c_str());
+    const bool foldable = text.front() == ' ' || text.back() == ' ' ||
+                          text.find("  ") != Ogre::String::npos;
+    if (foldable && text.find("]]>") == Ogre::String::npos)
+        node->SetCDATA(true);
+    return node;
+}
+
+/** Pushes the key of an element: a number after the first letter when the kind is "N". */
+bool PushKey(lua_State* state, const char* name, const char* keyKind)
+{
+    if (keyKind[0] != 'N')
+    {
+        lua_pushstring(state, name);
+        return true;
+    }
+    const double key = name[0] ? std::atof(name + 1) : 0.0;
+    if (std::isnan(key))
+        return false;
+    lua_pushnumber(state, key);
+    return true;
+}
+} // namespace
+
+cl_LuaScriptSystem::cl_LuaScriptSystem()
+{
+    m_state = luaL_newstate();
+    if (!m_state)
+    {
+        LOG_E("Could not create the Lua state.");
+        return;
+    }
+    luaL_openlibs(m_state);
+    RegisterLuaFunctions();
+}
+
+cl_LuaScriptSystem::~cl_LuaScriptSystem()
+{
+    if (m_state)
+        lua_close(m_state);
+    m_state = nullptr;
+    ClearReceivers();
+}
+
+void cl_LuaScriptSystem::RegisterLuaFunctions()
+{
+    lua_register(m_state, "testfunc", &cl_LuaScriptSystem::lua_testfunc);
+    lua_register(m_state, "sendcmd", &cl_LuaScriptSystem::lua_sendcmd);
+    lua_register(m_state, "execute", &cl_LuaScriptSystem::lua_execute);
+}
+
+void cl_LuaScriptSystem::LoadLuaFile(const Ogre::String& path)
+{
+    if (!m_state)
+        return;
+    const int top = lua_gettop(m_state);
+    if (luaL_loadfile(m_state, path.c_str()) != 0 || lua_pcall(m_state, 0, 0, 0) != 0)
+        LOG_E("%s", ErrorText(m_state));
+    lua_settop(m_state, top);
+}
+
+bool cl_LuaScriptSystem::ExecuteString(const Ogre::String& code)
+{
+    if (!m_state)
+        return false;
+    const int top = lua_gettop(m_state);
+    // The chunk is named by its own text, so messages quote the start of the code.
+    if (luaL_loadbuffer(m_state, code.data(), code.size(), code.c_str()) != 0 ||
+        lua_pcall(m_state, 0, 0, 0) != 0)
+    {
+        LOG_E("%s", ErrorText(m_state));
+        lua_settop(m_state, top);
+        return false;
+    }
+    return true;
+}
+
+bool cl_LuaScriptSystem::ExecuteString(const Ogre::String& code, cl_ArgList* results)
+{
+    if (!m_state)
+        return false;
+    const int top = lua_gettop(m_state);
+    if (luaL_loadbuffer(m_state, code.data(), code.size(), code.c_str()) != 0 ||
+        lua_pcall(m_state, 0, LUA_MULTRET, 0) != 0)
+    {
+        LOG_E("%s", ErrorText(m_state));
+        lua_settop(m_state, top);
+        return false;
+    }
+    // Taken from the top: the last value returned becomes the first result.
+    int taken = 0;
+    while (lua_gettop(m_state) > top)
+    {
+        ++taken;
+        if (results && !LuaToArgument(results->Get(-1), m_state, -1))
+        {
+            LOG_E("Execute String failed. Couldn't handle result %i!", taken);
+            lua_settop(m_state, top);
+            return false;
+        }
+        lua_pop(m_state, 1);
+    }
+    return true;
+}
+
+int cl_LuaScriptSystem::GetDifficulty()
+{
+    cl_ArgList results;
+    ExecuteString("return _globals.difficulty", &results);
+    return results.GetCount() > 0 ? results.Get(0)->GetInt() : 0;
+}
+
+bool cl_LuaScriptSystem::GetGlobal(const Ogre::String& name, cl_Argument* out)
+{
+    bool read = false;
+    if (m_state)
+    {
+        // Raw access: a metamethod on the globals could raise an error outside any protected call.
+        lua_pushlstring(m_state, name.data(), name.size());
+        lua_rawget(m_state, LUA_GLOBALSINDEX);
+        read = out && LuaToArgument(out, m_state, -1);
+        lua_pop(m_state, 1);
+    }
+    if (!read)
+        LOG_E("GetGlobal failed. Couldn't read the global '%s'!", name.c_str());
+    return read;
+}
+
+bool cl_LuaScriptSystem::SetGlobal(const Ogre::String& name, cl_Argument* value)
+{
+    if (!m_state)
+        return false;
+    lua_pushlstring(m_state, name.data(), name.size());
+    if (!ArgumentToLua(value, m_state))
+    {
+        lua_pop(m_state, 1);
+        return false;
+    }
+    lua_rawset(m_state, LUA_GLOBALSINDEX);
+    return true;
+}
+
+bool cl_LuaScriptSystem::LuaToArgument(cl_Argument* out, lua_State* state, int index)
+{
+    if (!out || !state)
+        return false;
+    st_TablePath path;
+    return ToArgument(out, state, AbsoluteIndex(state, index), path);
+}
+
+bool cl_LuaScriptSystem::ArgumentToLua(const cl_Argument* value, lua_State* state)
+{
+    return state && PushArgument(value, state, 0);
+}
+
+int cl_LuaScriptSystem::lua_sendcmd(lua_State* state)
+{
+    const int count = lua_gettop(state);
+    if (count < 2)
+    {
+        VREL_LOG_AT(LOG_ERROR, "cl_LuaScriptSystem::lua_sendcmd",
+                    "'sendcmd' failed. Not enough arguments!");
+        return 0;
+    }
+    // The names stay on the stack, which keeps their texts alive during the call.
+    size_t receiverLength = 0;
+    size_t nameLength = 0;
+    const char* receiver = lua_tolstring(state, 1, &receiverLength);
+    const char* name = lua_tolstring(state, 2, &nameLength);
+    if (!receiver || !name)
+    {
+        VREL_LOG_AT(LOG_ERROR, "cl_LuaScriptSystem::lua_sendcmd",
+                    "'sendcmd' failed. Couldn't handle argument %i!", receiver ? 2 : 1);
+        return 0;
+    }
+
+    cl_Command command(Ogre::String(name, nameLength));
+    cl_ArgList& arguments = command.GetArguments();
+    for (int i = 3; i <= count; ++i)
+    {
+        if (!LuaToArgument(arguments.Get(-1), state, i))
+        {
+            VREL_LOG_AT(LOG_ERROR, "cl_LuaScriptSystem::lua_sendcmd",
+                        "'sendcmd' failed. Couldn't handle argument %i!", i);
+            lua_settop(state, 0);
+            return 0;
+        }
+    }
+
+    cl_ScriptSystem* system = cl_ScriptSystem::GetSingletonPtr();
+    if (!system)
+        return 0;
+    // A missing receiver or a failed command gives the script no values; both log for themselves.
+    system->SendCmd(std::string_view(receiver, receiverLength), command);
+
+    const cl_ArgList& results = command.GetResults();
+    const int resultCount = results.GetCount();
+    const int base = lua_gettop(state);
+    for (int i = 0; i < resultCount; ++i)
+    {
+        if (!ArgumentToLua(results.Get(i), state))
+        {
+            VREL_LOG_AT(LOG_ERROR, "cl_LuaScriptSystem::lua_sendcmd",
+                        "'sendcmd' failed. Couldn't return value %i!", i + 1);
+            lua_settop(state, base);
+            return 0;
+        }
+    }
+    return resultCount;
+}
+
+int cl_LuaScriptSystem::lua_execute(lua_State* state)
+{
+    // A value that is not text has no code to run either: it counts as a wrong argument.
+    size_t length = 0;
+    const char* code = lua_gettop(state) == 1 ? lua_tolstring(state, 1, &length) : nullptr;
+    if (!code)
+    {
+        VREL_LOG_AT(LOG_ERROR, "cl_LuaScriptSystem::lua_execute",
+                    "'execute' failed. Wrong number of arguments!");
+        return 0;
+    }
+    if (cl_ScriptSystem* system = cl_ScriptSystem::GetSingletonPtr())
+        system->ExecuteString(Ogre::String(code, length));
+    return 0;
+}
+
+int cl_LuaScriptSystem::lua_testfunc(lua_State* state)
+{
+    VREL_LOG_AT(LOG_INFO, "cl_LuaScriptSystem::lua_testfunc", "testfunc called from lua!");
+    return 0;
+}
+
+void cl_LuaScriptSystem::GlobalsToXml(TiXmlElement* parent)
+{
+    if (!m_state || !parent)
+        return;
+    const int top = lua_gettop(m_state);
+    lua_pushstring(m_state, "_globals");
+    lua_rawget(m_state, LUA_GLOBALSINDEX);
+    if (lua_istable(m_state, -1))
+    {
+        std::vector<const void*> path;
+        LuaTableToXml("_globals", false, parent, path);
+    }
+    lua_pop(m_state, 1);
+    if (lua_gettop(m_state) != top)
+        LOG_E("Stack inconsistency: %i", lua_gettop(m_state) - top);
+}
+
+void cl_LuaScriptSystem::LuaTableToXml(const Ogre::String& name, bool numberKey,
+                                       TiXmlElement* parent, std::vector<const void*>& path)
+{
+    TiXmlElement* element = new TiXmlElement(name.c_str());
+    element->SetAttribute("I", numberKey ? "N" : "S");
+    element->SetAttribute("V", "T");
+    path.push_back(lua_topointer(m_state, -1));
+
+    lua_pushnil(m_state);
+    while (lua_next(m_state, -2) != 0)
+    {
+        Ogre::String childName;
+        bool childNumberKey = false;
+        const int keyType = lua_type(m_state, -2);
+        if (keyType == LUA_TNUMBER)
+        {
+            childName = FormatString("n%f", lua_tonumber(m_state, -2));
+            childNumberKey = true;
+        }
+        else if (keyType == LUA_TSTRING)
+        {
+            size_t length = 0;
+            const char* key = lua_tolstring(m_state, -2, &length);
+            childName.assign(key, length);
+        }
+        else
+        {
+            lua_pop(m_state, 1);
+            continue;
+        }
+        // Such a key would make the whole document unreadable.
+        if (!IsElementName(childName))
+        {
+            LOG_W("The key '%s' of '%s' is no element name; the entry is not saved.",
+                  childName.c_str(), name.c_str());
+            lua_pop(m_state, 1);
+            continue;
+        }
+
+        const int valueType = lua_type(m_state, -1);
+        if (valueType == LUA_TTABLE)
+        {
+            const void* table = lua_topointer(m_state, -1);
+            const bool onPath = std::find(path.begin(), path.end(), table) != path.end();
+            if (onPath || path.size() >= static_cast<size_t>(MAX_TABLE_DEPTH) ||
+                !lua_checkstack(m_state, 3))
+                LOG_W("The table '%s' of '%s' contains itself or nests too deep; it is not saved.",
+                      childName.c_str(), name.c_str());
+            else
+                LuaTableToXml(childName, childNumberKey, element, path);
+            lua_pop(m_state, 1);
+            continue;
+        }
+
+        TiXmlElement* child = new TiXmlElement(childName.c_str());
+        child->SetAttribute("I", childNumberKey ? "N" : "S");
+        if (valueType == LUA_TNUMBER)
+        {
+            child->SetAttribute("V", "N");
+            child->LinkEndChild(new TiXmlText(NumberText(lua_tonumber(m_state, -1)).c_str()));
+        }
+        else if (valueType == LUA_TBOOLEAN)
+        {
+            child->SetAttribute("V", "B");
+            child->LinkEndChild(new TiXmlText(lua_toboolean(m_state, -1) ? "true" : "false"));
+        }
+        else if (valueType == LUA_TSTRING)
+        {
+            // Always "S", also for a text that spells a number, so it comes back as text.
+            size_t length = 0;
+            const char* text = lua_tolstring(m_state, -1, &length);
+            child->SetAttribute("V", "S");
+            if (length > 0)
+                child->LinkEndChild(StringNode(Ogre::String(text, length)));
+        }
+        else
+        {
+            delete child; // functions, userdata and threads have no saved form
+            child = nullptr;
+        }
+        if (child)
+            element->LinkEndChild(child);
+        lua_pop(m_state, 1);
+    }
+
+    path.pop_back();
+    parent->LinkEndChild(element);
+}
+
+void cl_LuaScriptSystem::GlobalsFromXml(TiXmlElement* node)
+{
+    if (!m_state)
+        return;
+    const int top = lua_gettop(m_state);
+    ExecuteString("if _globals == nil then _globals = {} end");
+    ExecuteString("_globals = {}");
+    const TiXmlElement* globals = node ? node->FirstChildElement("_globals") : nullptr;
+    if (globals)
+    {
+        lua_pushstring(m_state, "_globals");
+        lua_newtable(m_state);
+        XmlToLuaTable(globals, 0);
+        lua_rawset(m_state, LUA_GLOBALSINDEX);
+    }
+    if (lua_gettop(m_state) != top)
+        LOG_E("Stack inconsistency: %i", lua_gettop(m_state) - top);
+}
+
+void cl_LuaScriptSystem::XmlToLuaTable(const TiXmlElement* element, int depth)
+{
+    if (depth >= MAX_TABLE_DEPTH || !lua_checkstack(m_state, 3))
+        return;
+    for (const TiXmlElement* child = element->FirstChildElement(); child;
+         child = child->NextSiblingElement())
+    {
+        // Only the first letter of each kind counts.
+        const char* keyKind = child->Attribute("I");
+        const char* valueKind = child->Attribute("V");
+        const TiXmlNode* first = child->FirstChild();
+        if (!keyKind)
+            continue;
+
+        if (first && first->ToElement())
+        {
+            if (!PushKey(m_state, child->Value(), keyKind))
+                continue;
+            lua_newtable(m_state);
+            XmlToLuaTable(child, depth + 1);
+            lua_rawset(m_state, -3);
+            continue;
+        }
+
+        const bool plainKey = keyKind[0] == 'N' || keyKind[0] == 'S';
+        const char kind = valueKind ? valueKind[0] : '\0';
+        if (first && first->ToText())
+        {
+            const char* text = first->Value();
+            if (!plainKey || (kind != 'B' && kind != 'N' && kind != 'S'))
+                continue;
+            if (!PushKey(m_state, child->Value(), keyKind))
+                continue;
+            if (kind == 'B')
+                lua_pushboolean(m_state, std::strcmp(text, "true") == 0);
+            else if (kind == 'N')
+                lua_pushnumber(m_state, std::atof(text));
+            else
+                lua_pushstring(m_state, text);
+            lua_rawset(m_state, -3);
+        }
+        else if (!first)
+        {
+            // No text at all: an empty table, or (written so since strings keep their kind) an empty string.
+            const bool emptyTable = kind == 'T';
+            const bool emptyString = kind == 'S' && plainKey;
+            if (!(emptyTable || emptyString) || !PushKey(m_state, child->Value(), keyKind))
+                continue;
+            if (emptyTable)
+                lua_newtable(m_state);
+            else
+                lua_pushstring(m_state, "");
+            lua_rawset(m_state, -3);
+        }
+    }
+}

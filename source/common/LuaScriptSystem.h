@@ -1,0 +1,54 @@
+#pragma once
+/**
+ * The script system on Lua 5.1: owns the one Lua state, offers scripts the
+ * functions "sendcmd", "execute" and "testfunc", converts values between Lua
+ * and cl_Argument, and writes the script-side game state (the table
+ * _globals) to and from the game-state document. The application creates it;
+ * the state charts bind their data model to its state.
+ */
+#include "common/ScriptSystem.h"
+
+#include <lua.hpp>
+
+#include <vector>
+
+class cl_LuaScriptSystem : public cl_ScriptSystem
+{
+public:
+    /** A fresh state with the standard libraries and the program's functions. */
+    cl_LuaScriptSystem();
+    ~cl_LuaScriptSystem() override;
+
+    /** Runs a script file; errors are logged and the file's results dropped. */
+    void LoadLuaFile(const Ogre::String& path);
+
+    bool ExecuteString(const Ogre::String& code) override;
+    bool ExecuteString(const Ogre::String& code, cl_ArgList* results) override;
+    int GetDifficulty() override;
+    bool GetGlobal(const Ogre::String& name, cl_Argument* out) override;
+    bool SetGlobal(const Ogre::String& name, cl_Argument* value) override;
+    void GlobalsToXml(TiXmlElement* parent) override;
+    void GlobalsFromXml(TiXmlElement* node) override;
+
+    /** The state every script runs in; null when it could not be created. */
+    lua_State* GetLuaState() const { return m_state; }
+
+    /** Converts the value at index into out; false (out unchanged) for nil, functions, userdata, threads. */
+    static bool LuaToArgument(cl_Argument* out, lua_State* state, int index);
+    /** Pushes the value; false and nothing pushed when it, or a part of it, has no script form. */
+    static bool ArgumentToLua(const cl_Argument* value, lua_State* state);
+
+private:
+    void RegisterLuaFunctions();
+    /** Writes the table on top of the stack as the element name below parent. */
+    void LuaTableToXml(const Ogre::String& name, bool numberKey, TiXmlElement* parent,
+                       std::vector<const void*>& path);
+    /** Fills the table on top of the stack from the children of element. */
+    void XmlToLuaTable(const TiXmlElement* element, int depth);
+
+    static int lua_sendcmd(lua_State* state);
+    static int lua_execute(lua_State* state);
+    static int lua_testfunc(lua_State* state);
+
+    lua_State* m_state = nullptr;
+};

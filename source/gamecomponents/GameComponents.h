@@ -1,0 +1,66 @@
+#pragma once
+/**
+ * The game-side services of a running game (dialogues, save games, movies)
+ * and the pointer's game state: the hovered item, the hovered party
+ * portrait, the item held on the pointer and the controlled character. The
+ * application feeds it the hover pick and the clicks. This form owns the
+ * services and keeps the pointer state; the click rules come with the
+ * sequences, so no click is taken yet.
+ */
+#include "common/ISingleton.h"
+
+#include <list>
+
+class cl_Character;
+class cl_CharacterAsset;
+class cl_DialogSystem;
+class cl_ItemAsset;
+class cl_SaveGameManager;
+class cl_VideoPlayer;
+class IGameComponentListener;
+
+class cl_GameComponents : public ISingleton<cl_GameComponents>
+{
+public:
+    cl_GameComponents();
+    ~cl_GameComponents() override;
+
+    /** Whether the party may act: no sequence holds it and no movie plays. */
+    virtual bool IsInteractionAllowed() const;
+    /** True when the game took the left click; the application then makes no scene pick. */
+    virtual bool OnLeftClick();
+    virtual void OnRightClick();
+
+    /** Nothing while a dialogue runs or when the item is hovered already; else stores it and tells the listeners. */
+    void SetHoveredItem(cl_ItemAsset* item);
+    cl_ItemAsset* GetHoveredItem() const { return m_hoveredItem; }
+    /** Stores the item (null drops it) and tells the listeners. */
+    void SetHeldItem(cl_ItemAsset* item);
+    cl_ItemAsset* GetHeldItem() const { return m_heldItem; }
+    /** The hover pick writes the hovered portrait directly, then refreshes the hover text. */
+    void SetHoveredPartyMember(cl_CharacterAsset* member) { m_hoveredPartyMember = member; }
+    cl_CharacterAsset* GetHoveredPartyMember() const { return m_hoveredPartyMember; }
+    /** Hands the hover text to the HUD. */
+    void UpdateHoverText();
+
+    /** The controlled character, null while there is none. */
+    virtual cl_Character* GetCurrentCharacter() const { return m_avatar; }
+
+    std::list<IGameComponentListener*>& GetListeners() { return m_listeners; }
+    void NotifyHoveredItemChanged(cl_ItemAsset* item);
+    void NotifyHeldItemChanged(cl_ItemAsset* item);
+
+    virtual cl_DialogSystem* GetDialogSystem() const { return m_dialogSystem; }
+    virtual cl_SaveGameManager* GetSaveGameManager() const { return m_saveGameManager; }
+    virtual cl_VideoPlayer* GetVideoPlayer() const { return m_videoPlayer; }
+
+private:
+    cl_ItemAsset* m_hoveredItem = nullptr;
+    cl_CharacterAsset* m_hoveredPartyMember = nullptr;
+    cl_ItemAsset* m_heldItem = nullptr;
+    cl_Character* m_avatar = nullptr;
+    cl_DialogSystem* m_dialogSystem = nullptr;
+    cl_SaveGameManager* m_saveGameManager = nullptr;
+    cl_VideoPlayer* m_videoPlayer = nullptr;
+    std::list<IGameComponentListener*> m_listeners;
+};

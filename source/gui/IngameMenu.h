@@ -1,0 +1,50 @@
+#pragma once
+/**
+ * The in-game HUD: the pointer, the mouse-over text, subtitles and the
+ * panels. The application shows and hides it with the application states,
+ * reads its hardware-cursor flag and sets its subtitle flag. This form
+ * keeps the flags and the texts and shows or hides the HUD overlays when
+ * the data has them; the panels come with the user interface.
+ */
+#include <OgrePrerequisites.h>
+
+class cl_IngameMenu
+{
+public:
+    cl_IngameMenu() = default;
+    virtual ~cl_IngameMenu() = default;
+
+    /** Closes the panels, clears the texts, shows the pointer and resets the pointer flags. */
+    virtual void ResetHud();
+    /** Shows the overlays "_ingamemenu" and "_ingamemenu_bg" (those that exist). */
+    virtual void ShowHud();
+    virtual void HideHud();
+    /** Hides the pointer overlays "_ol_mouse" and "_ol_mousetag" (those that exist). */
+    virtual void HidePointer();
+    virtual void ShowPointer();
+    virtual void SetFontSize(float charHeight) { m_fontSize = charHeight; }
+    /** The party member or inventory item under the point (0 to 1), "" for none. */
+    virtual Ogre::String GetHudObjectAt(float x, float y) { return ""; }
+    virtual void SetMouseOverText(const Ogre::String& text) { m_mouseOverText = text; }
+
+    bool IsHudShown() const { return m_hudShown; }
+    bool IsPointerShown() const { return m_pointerShown; }
+    bool GetHardwareCursor() const { return m_hardwareCursor; }
+    void SetHardwareCursor(bool on) { m_hardwareCursor = on; }
+    bool GetSubtitles() const { return m_subtitles; }
+    void SetSubtitles(bool on) { m_subtitles = on; }
+    float GetFontSize() const { return m_fontSize; }
+    const Ogre::String& GetMouseOverText() const { return m_mouseOverText; }
+
+private:
+    static void ShowOverlay(const Ogre::String& name, bool show);
+
+    Ogre::String m_mouseOverText;
+    float m_fontSize = 0.0f;
+    bool m_hardwareCursor = false;
+    bool m_subtitles = false;
+    bool m_hudShown = false;
+    bool m_pointerShown = true;
+    bool m_waitPointer = false;
+    bool m_leavePointer = false;
+};

@@ -1,0 +1,29 @@
+#pragma once
+/**
+ * The main menu. The set-up gives it the menu scene manager "sm_menu"; the
+ * application states show and hide it and read whether it is shown. This
+ * form shows the title overlay "Vrel/MainMenu" of the interface data in
+ * place of the menu's pages, which come with the user interface.
+ */
+#include <OgrePrerequisites.h>
+
+class cl_MainMenu
+{
+public:
+    cl_MainMenu() = default;
+    virtual ~cl_MainMenu() = default;
+
+    virtual void Init(Ogre::SceneManager* menuSceneManager);
+    /** page "" is the start page, "MainPage" the page shown while a scene is loaded. */
+    virtual void Show(const Ogre::String& page);
+    virtual void Hide();
+
+    bool IsShown() const { return m_shown; }
+    const Ogre::String& GetPage() const { return m_page; }
+    Ogre::SceneManager* GetSceneManager() const { return m_sceneManager; }
+
+private:
+    Ogre::SceneManager* m_sceneManager = nullptr;
+    Ogre::String m_page;
+    bool m_shown = false;
+};

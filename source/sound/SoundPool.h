@@ -1,0 +1,16 @@
+#pragma once
+/**
+ * The sound definitions read from "sounds.xml", by sound id. The set-up
+ * hands it the file's "sounds" element. This form keeps no definitions yet.
+ */
+class TiXmlElement;
+
+class cl_SoundPool
+{
+public:
+    cl_SoundPool() = default;
+    virtual ~cl_SoundPool() = default;
+
+    /** Reads the definitions below the element (none given: nothing to read); false when none was read. */
+    virtual bool LoadFromXml(TiXmlElement* sounds);
+};

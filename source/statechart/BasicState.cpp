@@ -1,0 +1,61 @@
+#include "statechart/BasicState.h"
+
+#include "statechart/IAction.h"
+#include "statechart/Transition.h"
+
+BasicState::~BasicState()
+{
+    for (Transition* transition : m_transitions)
+        delete transition;
+    for (BasicState* child : m_children)
+        delete child;
+    delete m_onEntry;
+    delete m_onExit;
+}
+
+void BasicState::AddChild(BasicState* child)
+{
+    m_children.push_back(child);
+    child->m_parent = this;
+}
+
+void BasicState::AddTransition(Transition* transition)
+{
+    m_transitions.push_back(transition);
+}
+
+void BasicState::SetOnEntry(IAction* action)
+{
+    if (action != m_onEntry)
+        delete m_onEntry;
+    m_onEntry = action;
+}
+
+void BasicState::SetOnExit(IAction* action)
+{
+    if (action != m_onExit)
+        delete m_onExit;
+    m_onExit = action;
+}
+
+BasicState* BasicState::FindById(const Ogre::String& id)
+{
+    if (m_id == id)
+        return this;
+    for (BasicState* child : m_children)
+    {
+        if (BasicState* found = child->FindById(id))
+            return found;
+    }
+    return nullptr;
+}
+
+bool BasicState::IsDescendant(const BasicState* state) const
+{
+    for (const BasicState* above = state ? state->m_parent : nullptr; above; above = above->m_parent)
+    {
+        if (above == this)
+            return true;
+    }
+    return false;
+}

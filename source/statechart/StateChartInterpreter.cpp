@@ -1,0 +1,632 @@
+#include "statechart/StateChartInterpreter.h"
+
+#include "common/Argument.h"
+#include "common/Logger.h"
+#include "statechart/BasicState.h"
+#include "statechart/IDataBinding.h"
+#include "statechart/IStateChartListener.h"
+#include "statechart/StateChartTemplate.h"
+#include "statechart/Transition.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace
+{
+const Ogre::String kNoEvent;
+const char* const kDoneSuffix = ".Done";
+} // namespace
+
+StateChartInterpreter::StateChartInterpreter(IDataBinding* binding, StateChartTemplate* chart)
+    : m_binding(binding), m_chart(chart)
+{
+}
+
+StateChartInterpreter::~StateChartInterpreter()
+{
+    delete m_chart;
+}
+
+void StateChartInterpreter::AddListener(IStateChartListener* listener)
+{
+    m_listeners.push_back(listener);
+}
+
+void StateChartInterpreter::RemoveListener(IStateChartListener* listener)
+{
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener),
+                      m_listeners.end());
+}
+
+// ---------------------------------------------------------------------------
+// Instances
+
+StateChartInterpreter::InstancePtr StateChartInterpreter::GetInstance(const Ogre::String& instanceId)
+{
+    if (m_lastInstance && m_lastInstanceId == instanceId)
+        return m_lastInstance;
+    InstancePtr& slot = m_instances[instanceId];
+    if (!slot)
+    {
+        slot = std::make_shared<st_Instance>();
+        slot->id = instanceId;
+    }
+    m_lastInstanceId = instanceId;
+    m_lastInstance = slot;
+    return slot;
+}
+
+void StateChartInterpreter::BeginStep(st_Instance& instance)
+{
+    instance.eventlessSteps = 0;
+    instance.stepStopped = false;
+}
+
+void StateChartInterpreter::Start(const Ogre::String& instanceId)
+{
+    const InstancePtr instance = GetInstance(instanceId);
+    BeginStep(*instance);
+    for (BasicState* state : m_chart->GetRoot()->GetChildren())
+    {
+        if (state->GetKind() != STATE_KIND_INITIAL)
+            continue;
+        EnterState(*instance, state);
+        DefaultEntry(*instance, state);
+        TakeTransitions(*instance, state, kNoEvent, nullptr);
+        return;
+    }
+}
+
+void StateChartInterpreter::RestoreConfiguration(const StateIdList& stateIds,
+                                                 const Ogre::String& instanceId,
+                                                 const HistoryIdMap& history)
+{
+    BasicState* const root = m_chart->GetRoot();
+    // The root and the top-level initial pseudo-state have empty ids: never restore them.
+    const auto find = [root](const Ogre::String& id) -> BasicState* {
+        return id.empty() ? nullptr : root->FindById(id);
+    };
+
+    std::vector<BasicState*> states;
+    for (const Ogre::String& id : stateIds)
+    {
+        if (BasicState* state = find(id))
+            states.push_back(state);
+    }
+    std::map<const BasicState*, std::vector<BasicState*>> records;
+    for (const auto& saved : history)
+    {
+        const BasicState* const historyState = find(saved.first);
+        if (!historyState)
+            continue;
+        std::vector<BasicState*>& record = records[historyState];
+        for (const Ogre::String& id : saved.second)
+        {
+            if (BasicState* state = find(id))
+                record.push_back(state);
+        }
+    }
+
+    const InstancePtr instance = GetInstance(instanceId);
+    BeginStep(*instance);
+    instance->history = std::move(records);
+    for (BasicState* state : states)
+    {
+        m_suppressActions = true;
+        EnterState(*instance, state);
+        m_suppressActions = false;
+        DefaultEntry(*instance, state);
+        TakeTransitions(*instance, state, kNoEvent, nullptr);
+    }
+}
+
+void StateChartInterpreter::SendEvent(const Ogre::String& eventName, const cl_Argument* eventData,
+                                      const Ogre::String& instanceId)
+{
+    const InstancePtr instance = GetInstance(instanceId);
+    Enqueue(*instance, eventName, eventData);
+}
+
+void StateChartInterpreter::Enqueue(st_Instance& instance, const Ogre::String& eventName,
+                                    const cl_Argument* eventData)
+{
+    st_QueuedEvent entry;
+    entry.name = eventName;
+    entry.lowerName = ToLowerEventName(eventName);
+    if (eventData)
+        entry.data.reset(new cl_Argument(*eventData));
+    instance.queue.push_back(std::move(entry));
+    if (instance.queue.size() == 1)
+        RunQueue(instance);
+}
+
+void StateChartInterpreter::RunQueue(st_Instance& instance)
+{
+    // Whoever started this run holds the instance alive, also when a script removes it.
+    const std::vector<BasicState*>& topLevel = m_chart->GetRoot()->GetChildren();
+    int processed = 0;
+    while (!instance.queue.empty() && !instance.removed)
+    {
+        if (++processed > kMaxEventsPerRun)
+        {
+            LOG_E("State chart '%s' of '%s' dropped %d events: more than %d events in one run, "
+                  "the last was '%s'.",
+                  m_chart->GetName().c_str(), instance.id.c_str(),
+                  static_cast<int>(instance.queue.size()), kMaxEventsPerRun,
+                  instance.queue.front().name.c_str());
+            instance.queue.clear();
+            return;
+        }
+        const st_QueuedEvent& event = instance.queue.front();
+        BeginStep(instance);
+        for (BasicState* state : topLevel)
+        {
+            if (ProcessEvent(instance, state, event))
+                break;
+        }
+        instance.queue.pop_front();
+    }
+}
+
+bool StateChartInterpreter::IsStateActive(const Ogre::String& stateId,
+                                          const Ogre::String& instanceId)
+{
+    const InstancePtr instance = GetInstance(instanceId);
+    for (const BasicState* state : instance->configuration)
+    {
+        if (state->GetId() == stateId)
+            return true;
+    }
+    return false;
+}
+
+void StateChartInterpreter::StopInstance(const Ogre::String& instanceId)
+{
+    const InstancePtr instance = GetInstance(instanceId);
+    Stop(*instance);
+}
+
+void StateChartInterpreter::Stop(st_Instance& instance)
+{
+    if (BasicState* const top = LastActiveTopLevelState(instance))
+    {
+        ExitDescendants(instance, top);
+        ExitState(instance, top);
+    }
+}
+
+void StateChartInterpreter::RemoveInstance(const Ogre::String& instanceId)
+{
+    const auto found = m_instances.find(instanceId);
+    if (found == m_instances.end())
+        return;
+    found->second->removed = true;
+    m_instances.erase(found);
+    if (m_lastInstance && m_lastInstanceId == instanceId)
+    {
+        m_lastInstanceId.clear();
+        m_lastInstance.reset();
+    }
+}
+
+void StateChartInterpreter::GetActiveStates(StateIdList& out, const Ogre::String& instanceId)
+{
+    const InstancePtr instance = GetInstance(instanceId);
+    std::vector<BasicState*> leaves;
+    for (BasicState* state : m_chart->GetRoot()->GetChildren())
+    {
+        if (!IsActive(*instance, state))
+            continue;
+        if (state->IsCompound())
+            CollectActiveLeaves(*instance, state, leaves);
+        else
+            leaves.push_back(state);
+    }
+    for (const BasicState* leaf : leaves)
+        out.push_back(leaf->GetId());
+}
+
+void StateChartInterpreter::GetHistory(HistoryIdMap& out, const Ogre::String& instanceId)
+{
+    const InstancePtr instance = GetInstance(instanceId);
+    for (const auto& record : instance->history)
+    {
+        StateIdList& ids = out[record.first->GetId()];
+        ids.clear();
+        for (const BasicState* state : record.second)
+            ids.push_back(state->GetId());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Choosing transitions
+
+bool StateChartInterpreter::ProcessEvent(st_Instance& instance, BasicState* state,
+                                         const st_QueuedEvent& event)
+{
+    if (!IsActive(instance, state))
+        return false;
+    for (BasicState* child : state->GetChildren())
+    {
+        if (ProcessEvent(instance, child, event))
+            return true;
+    }
+    return TakeTransitions(instance, state, event.lowerName, event.data.get());
+}
+
+bool StateChartInterpreter::TakeTransitions(st_Instance& instance, BasicState* state,
+                                            const Ogre::String& lowerEvent,
+                                            cl_Argument* eventData)
+{
+    if (instance.stepStopped)
+        return false;
+    if (state->IsHistory())
+    {
+        const auto record = instance.history.find(state);
+        if (record != instance.history.end() && !record->second.empty())
+        {
+            if (lowerEvent.empty() && !PassEventlessGuard(instance, state))
+                return false;
+            // A copy: leaving states during the replay rewrites the records.
+            const std::vector<BasicState*> targets = record->second;
+            ExecuteTransition(instance, nullptr, state, targets, nullptr);
+            return true;
+        }
+    }
+    for (const Transition* transition : state->GetTransitions())
+    {
+        if (!TransitionApplies(instance, *transition, lowerEvent, eventData))
+            continue;
+        if (lowerEvent.empty() && !PassEventlessGuard(instance, state))
+            return false;
+        ExecuteTransition(instance, transition->GetAction(), state, transition->GetTargets(),
+                          eventData);
+        return true;
+    }
+    return false;
+}
+
+bool StateChartInterpreter::PassEventlessGuard(st_Instance& instance, const BasicState* state)
+{
+    if (instance.eventlessSteps < kMaxEventlessSteps)
+    {
+        ++instance.eventlessSteps;
+        return true;
+    }
+    LOG_E("State chart '%s' of '%s': more than %d eventless transitions in one step, stopped at "
+          "the state '%s'.",
+          m_chart->GetName().c_str(), instance.id.c_str(), kMaxEventlessSteps,
+          state->GetId().c_str());
+    instance.stepStopped = true;
+    return false;
+}
+
+bool StateChartInterpreter::TransitionApplies(st_Instance& instance, const Transition& transition,
+                                              const Ogre::String& lowerEvent,
+                                              cl_Argument* eventData)
+{
+    if (!MatchLowerEventName(transition.GetLowerEvent(), lowerEvent))
+        return false;
+    if (transition.GetCond().empty() || !m_binding)
+        return true;
+    return m_binding->EvaluateCondition(transition.GetCond(), eventData, instance.id);
+}
+
+Ogre::String StateChartInterpreter::ToLowerEventName(const Ogre::String& name)
+{
+    Ogre::String lower = name;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+bool StateChartInterpreter::MatchEventName(const Ogre::String& pattern, const Ogre::String& name)
+{
+    return MatchLowerEventName(ToLowerEventName(pattern), ToLowerEventName(name));
+}
+
+bool StateChartInterpreter::MatchLowerEventName(const Ogre::String& pattern,
+                                                const Ogre::String& name)
+{
+    if (pattern.empty())
+        return true;
+    if (name.empty())
+        return false;
+    if (pattern == name)
+        return true;
+
+    // Wildcards: '*' takes any run (empty included), '?' one character; on a
+    // mismatch the last '*' takes one more character.
+    size_t p = 0, n = 0;
+    size_t starAt = Ogre::String::npos, resumeAt = 0;
+    while (n < name.size())
+    {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n]) && pattern[p] != '*')
+        {
+            ++p;
+            ++n;
+        }
+        else if (p < pattern.size() && pattern[p] == '*')
+        {
+            starAt = p++;
+            resumeAt = n;
+        }
+        else if (starAt != Ogre::String::npos)
+        {
+            p = starAt + 1;
+            n = ++resumeAt;
+        }
+        else
+            return false;
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+// ---------------------------------------------------------------------------
+// Executing a transition
+
+BasicState* StateChartInterpreter::FindCommonAncestorOrSelf(const std::vector<BasicState*>& states,
+                                                            BasicState* start)
+{
+    for (BasicState* candidate = start; candidate; candidate = candidate->GetParent())
+    {
+        bool coversAll = true;
+        for (const BasicState* state : states)
+        {
+            if (state != candidate && !candidate->IsDescendant(state))
+            {
+                coversAll = false;
+                break;
+            }
+        }
+        if (coversAll)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void StateChartInterpreter::ExecuteTransition(st_Instance& instance, IAction* content,
+                                              BasicState* source,
+                                              const std::vector<BasicState*>& targets,
+                                              cl_Argument* eventData)
+{
+    // A transition whose targets are all unknown only runs its content.
+    if (targets.empty())
+    {
+        RunAction(instance, content, eventData);
+        return;
+    }
+
+    BasicState* const targetAncestor = FindCommonAncestorOrSelf(targets, targets.front());
+    BasicState* const top =
+        targetAncestor ? FindCommonAncestorOrSelf({source, targetAncestor}, source) : nullptr;
+    if (top && (targets.size() > 1 || top != targets.front()))
+    {
+        ExitDescendants(instance, top);
+    }
+    else
+    {
+        // Either the single target is the source or one of its ancestors (left and entered
+        // again), or source and targets lie under different top-level states.
+        BasicState* const left = top ? top : LastActiveTopLevelState(instance);
+        if (left)
+        {
+            RecordHistory(instance, left);
+            ExitDescendants(instance, left);
+            ExitState(instance, left);
+        }
+    }
+
+    RunAction(instance, content, eventData);
+
+    for (BasicState* target : targets)
+    {
+        EnterState(instance, target);
+        DefaultEntry(instance, target);
+        TakeTransitions(instance, target, kNoEvent, nullptr);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Exiting
+
+void StateChartInterpreter::ExitDescendants(st_Instance& instance, BasicState* state)
+{
+    const std::vector<BasicState*>& children = state->GetChildren();
+    if (state->GetKind() == STATE_KIND_PARALLEL)
+    {
+        for (BasicState* child : children)
+        {
+            if (!IsActive(instance, child))
+                continue;
+            RecordHistory(instance, child);
+            ExitDescendants(instance, child);
+        }
+        for (BasicState* child : children)
+            ExitState(instance, child);
+        return;
+    }
+    for (BasicState* child : children)
+    {
+        if (!IsActive(instance, child))
+            continue;
+        RecordHistory(instance, child);
+        ExitDescendants(instance, child);
+        ExitState(instance, child);
+    }
+}
+
+void StateChartInterpreter::ExitState(st_Instance& instance, BasicState* state)
+{
+    const auto at = std::find(instance.configuration.begin(), instance.configuration.end(), state);
+    if (at == instance.configuration.end())
+        return;
+    instance.configuration.erase(at);
+    for (size_t i = 0; i < m_listeners.size(); ++i)
+        m_listeners[i]->OnStateExited(state->GetId(), instance.id);
+    RunAction(instance, state->GetOnExit(), nullptr);
+    if (m_binding)
+        m_binding->OnStateLeft(state->GetId(), instance.id);
+}
+
+void StateChartInterpreter::RecordHistory(st_Instance& instance, BasicState* state)
+{
+    if (!IsActive(instance, state))
+        return;
+    const BasicState* shallow = nullptr;
+    const BasicState* deep = nullptr;
+    for (const BasicState* child : state->GetChildren())
+    {
+        if (!shallow && child->GetKind() == STATE_KIND_SHALLOW_HISTORY)
+            shallow = child;
+        else if (!deep && child->GetKind() == STATE_KIND_DEEP_HISTORY)
+            deep = child;
+    }
+    const BasicState* const historyState = shallow ? shallow : deep;
+    if (!historyState)
+        return;
+
+    std::vector<BasicState*> record;
+    if (historyState == deep)
+    {
+        CollectActiveLeaves(instance, state, record);
+    }
+    else
+    {
+        for (BasicState* child : state->GetChildren())
+        {
+            if (IsActive(instance, child))
+                record.push_back(child);
+        }
+    }
+    instance.history[historyState] = std::move(record);
+}
+
+void StateChartInterpreter::CollectActiveLeaves(const st_Instance& instance,
+                                                const BasicState* state,
+                                                std::vector<BasicState*>& out) const
+{
+    for (BasicState* child : state->GetChildren())
+    {
+        if (!IsActive(instance, child))
+            continue;
+        if (child->IsCompound())
+            CollectActiveLeaves(instance, child, out);
+        else
+            out.push_back(child);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Entering
+
+void StateChartInterpreter::EnterState(st_Instance& instance, BasicState* state)
+{
+    BasicState* const parent = state->GetParent();
+    if (parent && !IsActive(instance, parent))
+        EnterState(instance, parent);
+    if (IsActive(instance, state))
+        return;
+    instance.configuration.push_back(state);
+    for (size_t i = 0; i < m_listeners.size(); ++i)
+        m_listeners[i]->OnStateEntered(state->GetId(), instance.id);
+    OnEnterState(instance, state);
+}
+
+void StateChartInterpreter::OnEnterState(st_Instance& instance, BasicState* state)
+{
+    RunAction(instance, state->GetOnEntry(), nullptr);
+
+    if (state->GetKind() == STATE_KIND_FINAL)
+    {
+        BasicState* const parent = state->GetParent();
+        if (!parent)
+        {
+            Stop(instance);
+            return;
+        }
+        Enqueue(instance, parent->GetId() + kDoneSuffix, nullptr);
+        BasicState* const grandParent = parent->GetParent();
+        if (grandParent && grandParent->GetKind() == STATE_KIND_PARALLEL &&
+            IsInFinalState(instance, grandParent))
+            Enqueue(instance, grandParent->GetId() + kDoneSuffix, nullptr);
+    }
+    else if (state->GetKind() == STATE_KIND_PARALLEL)
+    {
+        for (BasicState* child : state->GetChildren())
+            EnterState(instance, child);
+    }
+}
+
+bool StateChartInterpreter::IsInFinalState(const st_Instance& instance,
+                                           const BasicState* state) const
+{
+    if (state->GetKind() == STATE_KIND_FINAL)
+        return IsActive(instance, state);
+    if (state->GetKind() == STATE_KIND_PARALLEL)
+    {
+        for (const BasicState* child : state->GetChildren())
+        {
+            if (!IsInFinalState(instance, child))
+                return false;
+        }
+        return true;
+    }
+    for (const BasicState* child : state->GetChildren())
+    {
+        if (child->GetKind() == STATE_KIND_FINAL && IsActive(instance, child))
+            return true;
+    }
+    return false;
+}
+
+void StateChartInterpreter::DefaultEntry(st_Instance& instance, BasicState* state)
+{
+    const std::vector<BasicState*>& children = state->GetChildren();
+    if (state->GetKind() == STATE_KIND_PARALLEL)
+    {
+        for (BasicState* child : children)
+            DefaultEntry(instance, child);
+        return;
+    }
+    BasicState* initial = nullptr;
+    for (BasicState* child : children)
+    {
+        if (IsActive(instance, child))
+            return;
+        if (!initial && child->GetKind() == STATE_KIND_INITIAL)
+            initial = child;
+    }
+    if (initial)
+        TakeTransitions(instance, initial, kNoEvent, nullptr);
+}
+
+void StateChartInterpreter::RunAction(st_Instance& instance, IAction* content,
+                                      cl_Argument* eventData)
+{
+    if (m_suppressActions || !content || !m_binding)
+        return;
+    m_binding->ExecuteAction(content, eventData, instance.id);
+}
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+BasicState* StateChartInterpreter::LastActiveTopLevelState(const st_Instance& instance) const
+{
+    const std::vector<BasicState*>& topLevel = m_chart->GetRoot()->GetChildren();
+    for (auto it = topLevel.rbegin(); it != topLevel.rend(); ++it)
+    {
+        if (IsActive(instance, *it))
+            return *it;
+    }
+    return nullptr;
+}
+
+bool StateChartInterpreter::IsActive(const st_Instance& instance, const BasicState* state)
+{
+    return std::find(instance.configuration.begin(), instance.configuration.end(), state) !=
+           instance.configuration.end();
+}

@@ -1,0 +1,179 @@
+#include "AppFixture.h"
+
+#include "common/GameTime.h"
+#include "common/IGameTimeListener.h"
+#include "gui/IngameMenu.h"
+#include "sound/Sound.h"
+#include "sound/SoundChannel.h"
+
+#include <OgreFrameListener.h>
+
+namespace
+{
+Ogre::FrameEvent Frame(float seconds)
+{
+    Ogre::FrameEvent event;
+    event.timeSinceLastEvent = seconds;
+    event.timeSinceLastFrame = seconds;
+    return event;
+}
+
+class cl_StepRecorder : public IGameTimeListener
+{
+public:
+    void Update(float dt) override { m_steps.push_back(dt); }
+    std::vector<float> m_steps;
+};
+}
+
+class AppStateTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        m_app->m_sound->Init();
+        m_hud = m_app->m_gui->GetIngameMenu();
+        m_menu = m_app->m_gui->GetMainMenu();
+    }
+    bool Muted(int channel) const { return m_app->m_sound->GetChannel(channel)->IsMuted(); }
+    float DefaultFlow() const { return m_app->m_gameTime->GetTimeGroup("default").timeflow; }
+
+    cl_IngameMenu* m_hud = nullptr;
+    cl_MainMenu* m_menu = nullptr;
+};
+
+TEST_F(AppStateTest, EnteringTheGameShowsTheHudAndStartsTheWorld)
+{
+    m_app->SetAppState(VrelApp::STATE_MAINMENU);
+    EXPECT_TRUE(m_menu->IsShown());
+    EXPECT_EQ(m_menu->GetPage(), "") << "no scene is shown yet";
+    RunMinigame("puzzle");
+
+    EXPECT_EQ(m_app->SetAppState(VrelApp::STATE_INGAME), VrelApp::STATE_INGAME);
+    EXPECT_FALSE(m_menu->IsShown());
+    EXPECT_TRUE(m_hud->IsHudShown());
+    EXPECT_FLOAT_EQ(DefaultFlow(), 1.0f);
+    EXPECT_FALSE(Muted(cl_Sound::CHANNEL_SPEECH));
+    EXPECT_FALSE(Muted(cl_Sound::CHANNEL_SOUNDS));
+    EXPECT_EQ(m_events, Events({"minigame.Resume"}));
+}
+
+TEST_F(AppStateTest, LeavingTheGameStopsTheWorldAndMutesWorldAndSpeech)
+{
+    m_app->SetAppState(VrelApp::STATE_INGAME);
+    RunMinigame("puzzle");
+    m_app->SetAppState(VrelApp::STATE_MAINMENU);
+
+    EXPECT_FALSE(m_hud->IsHudShown());
+    EXPECT_TRUE(m_menu->IsShown());
+    EXPECT_FLOAT_EQ(DefaultFlow(), 0.0f);
+    EXPECT_TRUE(Muted(cl_Sound::CHANNEL_SOUNDS));
+    EXPECT_TRUE(Muted(cl_Sound::CHANNEL_SPEECH));
+    EXPECT_FALSE(Muted(cl_Sound::CHANNEL_MUSIC));
+    EXPECT_FALSE(Muted(cl_Sound::CHANNEL_INTERFACE));
+    EXPECT_EQ(m_events, Events({"minigame.Pause"}));
+}
+
+TEST_F(AppStateTest, MainMenuOpensAtMainPageWhileASceneIsShown)
+{
+    ShowScene();
+    m_app->SetAppState(VrelApp::STATE_MAINMENU);
+    EXPECT_EQ(m_menu->GetPage(), "MainPage");
+}
+
+struct st_SplashCase
+{
+    int state;
+    const char* minigame;
+    bool hidesPointer;
+};
+
+TEST_F(AppStateTest, SplashAndDifficultyStatesRunTheirMinigame)
+{
+    const st_SplashCase cases[] = {
+        {VrelApp::STATE_STARTSPLASH, "startsplash", true},
+        {VrelApp::STATE_ENDSPLASH, "endsplash", true},
+        {VrelApp::STATE_DIFFICULTY, "easy", false},
+    };
+    for (const st_SplashCase& c : cases)
+    {
+        cl_MinigameManager::GetSingletonPtr()->RegisterMinigame(c.minigame, new cl_RecordingMinigame(m_events));
+        m_events.clear();
+        m_app->SetAppState(c.state);
+        EXPECT_EQ(m_events, Events({std::string("minigame.Start ") + c.minigame})) << c.minigame;
+        EXPECT_EQ(m_hud->IsPointerShown(), !c.hidesPointer) << c.minigame;
+
+        m_events.clear();
+        m_app->SetAppState(VrelApp::STATE_MAINMENU);
+        EXPECT_EQ(m_events, Events({"minigame.Stop"})) << c.minigame;
+        EXPECT_TRUE(m_hud->IsPointerShown()) << c.minigame;
+        EXPECT_EQ(cl_MinigameManager::GetSingletonPtr()->GetCurrentMinigame(), nullptr);
+    }
+}
+
+TEST_F(AppStateTest, SettingTheCurrentStateRunsNoActions)
+{
+    m_app->SetAppState(VrelApp::STATE_INGAME);
+    RunMinigame("puzzle");
+    m_hud->HideHud();
+    EXPECT_EQ(m_app->SetAppState(VrelApp::STATE_INGAME), VrelApp::STATE_INGAME);
+    EXPECT_TRUE(m_events.empty());
+    EXPECT_FALSE(m_hud->IsHudShown());
+}
+
+TEST_F(AppStateTest, QuitWithoutEndSplashEndsAtTheFrameEnd)
+{
+    m_app->SetAppState(VrelApp::STATE_INGAME);
+    EXPECT_TRUE(m_app->frameEnded(Frame(0.01f)));
+    m_app->RequestQuit();
+    EXPECT_FALSE(m_app->frameEnded(Frame(0.01f)));
+}
+
+TEST_F(AppStateTest, QuitGoesThroughTheEndSplashUntilItStops)
+{
+    m_app->SetAppState(VrelApp::STATE_INGAME);
+    auto* splash = new cl_RecordingMinigame(m_events);
+    cl_MinigameManager::GetSingletonPtr()->RegisterMinigame("endsplash", splash);
+    m_app->RequestQuit();
+    EXPECT_TRUE(m_app->frameEnded(Frame(0.01f)));
+    EXPECT_EQ(m_app->GetAppState(), VrelApp::STATE_ENDSPLASH);
+    EXPECT_TRUE(m_app->frameEnded(Frame(0.01f))) << "a quit request during the end splash is ignored";
+
+    cl_MinigameManager::GetSingletonPtr()->OnMinigameEnded(splash);
+    EXPECT_FALSE(m_app->frameEnded(Frame(0.01f)));
+}
+
+TEST_F(AppStateTest, StartSplashAndDifficultyReturnToTheMenuWhenTheirMinigameEnds)
+{
+    for (int state : {VrelApp::STATE_STARTSPLASH, VrelApp::STATE_DIFFICULTY})
+    {
+        auto* game = new cl_RecordingMinigame(m_events);
+        cl_MinigameManager::GetSingletonPtr()->RegisterMinigame(state == VrelApp::STATE_STARTSPLASH ? "startsplash" : "easy", game);
+        m_app->SetAppState(state);
+        EXPECT_TRUE(m_app->frameEnded(Frame(0.01f)));
+        EXPECT_EQ(m_app->GetAppState(), state) << "the minigame still runs";
+        cl_MinigameManager::GetSingletonPtr()->OnMinigameEnded(game);
+        EXPECT_TRUE(m_app->frameEnded(Frame(0.01f)));
+        EXPECT_EQ(m_app->GetAppState(), VrelApp::STATE_MAINMENU);
+    }
+}
+
+TEST_F(AppStateTest, FrameEndTicksTheClockAndTheMenuStopsTheDefaultChannel)
+{
+    cl_StepRecorder world;
+    cl_StepRecorder gui;
+    cl_GameTime::GetSingletonPtr()->AddListener(&world, "sequences", 0);
+    cl_GameTime::GetSingletonPtr()->AddListener(&gui, "gui", 0);
+    cl_GameTime::GetSingletonPtr()->GetTimeGroup("gui").maxcap = 0.1f;
+
+    m_app->SetAppState(VrelApp::STATE_INGAME);
+    m_app->frameEnded(Frame(0.25f));
+    m_app->SetAppState(VrelApp::STATE_MAINMENU);
+    m_app->frameEnded(Frame(0.25f));
+
+    EXPECT_EQ(world.m_steps, std::vector<float>({0.25f, 0.0f}));
+    EXPECT_EQ(gui.m_steps, std::vector<float>({0.1f, 0.1f}));
+    cl_GameTime::GetSingletonPtr()->RemoveListener(&world);
+    cl_GameTime::GetSingletonPtr()->RemoveListener(&gui);
+}

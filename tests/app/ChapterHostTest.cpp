@@ -1,0 +1,39 @@
+#include "AppFixture.h"
+
+#include "app/ChapterHost.h"
+#include "app/services/Preferences.h"
+#include "common/Localizer.h"
+#include "gui/ChapterLoadingScreen.h"
+#include "gui/IngameMenu.h"
+
+TEST_F(AppTest, ChapterHostAnswersFromTheApplicationsManagers)
+{
+    cl_ChapterHost host(*m_app);
+    cl_Preferences::GetSingletonPtr()->SetValue("language", "en");
+    EXPECT_EQ(host.GetPreference("language"), "en");
+    EXPECT_EQ(host.GetScriptPath(), cl_Preferences::GetSingletonPtr()->GetScriptPath());
+    EXPECT_EQ(host.GetDataPath(), cl_Preferences::GetSingletonPtr()->GetDataPath());
+
+    host.HidePointer();
+    EXPECT_FALSE(m_gui->GetIngameMenu()->IsPointerShown());
+    host.ShowPointer();
+    EXPECT_TRUE(m_gui->GetIngameMenu()->IsPointerShown());
+
+    EXPECT_EQ(host.GetRenderWindow(), nullptr) << "no window before the set-up";
+    m_app->SetPreviousCamera(reinterpret_cast<Ogre::Camera*>(&host));
+    host.ClearPreviousCamera();
+    EXPECT_EQ(host.GetPreviousCamera(), nullptr);
+}
+
+TEST_F(AppTest, ChapterLoadingScreenKeepsTitleTranslationSubtitleAndIllustration)
+{
+    cl_ChapterHost host(*m_app);
+    IChapterLoadingScreen* screen = host.CreateChapterLoadingScreen("ch01_title", nullptr, "Der Markt", "ch01_illu");
+    auto* chapter = static_cast<cl_ChapterLoadingScreen*>(screen);
+    EXPECT_EQ(chapter->GetTitle(), "ch01_title");
+    EXPECT_EQ(chapter->GetTranslatedTitle(), cl_Localizer::GetSingletonPtr()->GetText("ch01_title"));
+    EXPECT_EQ(chapter->GetSubtitle(), "Der Markt");
+    EXPECT_EQ(chapter->GetIllustration(), "ch01_illu");
+    EXPECT_EQ(screen->GetDataLoadListener(), static_cast<IDataLoadListener*>(chapter));
+    host.DestroyChapterLoadingScreen(screen);
+}

@@ -1,0 +1,311 @@
+// Runs the real program on the demo data under a private X server, with a
+// temporary home folder, and checks what a player or a game author sees.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <boost/filesystem.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = boost::filesystem;
+
+namespace
+{
+const char* const USER_FOLDER = "Documents/Marrowick - Stallrunde/";
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/** An Xvfb of its own, so that parallel tests neither see nor type into each other's windows. */
+class cl_PrivateDisplay
+{
+public:
+    cl_PrivateDisplay()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0)
+        {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buffer[32] = {};
+        const ssize_t length = read(fds[0], buffer, sizeof(buffer) - 1);
+        close(fds[0]);
+        if (length > 0)
+        {
+            const std::string number(buffer, static_cast<size_t>(length));
+            m_name = ":" + number.substr(0, number.find('\n'));
+        }
+    }
+    ~cl_PrivateDisplay()
+    {
+        if (m_pid > 0)
+        {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string& Name() const { return m_name; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_name;
+};
+
+/** The game started in the demo's working folder with a fresh home folder. */
+class cl_GameProcess
+{
+public:
+    cl_GameProcess(const std::string& display, const std::string& home)
+    {
+        m_pid = fork();
+        if (m_pid == 0)
+        {
+            if (chdir(VREL_SOURCE_DIR "/data") != 0)
+                _exit(126);
+            setenv("HOME", home.c_str(), 1);
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("ALSOFT_DRIVERS", "null", 1);
+            setenv("VREL_NO_MESSAGEBOX", "1", 1);
+            unsetenv("XDG_DOCUMENTS_DIR");
+            unsetenv("XDG_CONFIG_HOME");
+            const std::string log = home + "stdout.txt";
+            freopen(log.c_str(), "w", stdout);
+            execl(VREL_BINARY_DIR "/vrel", "vrel", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~cl_GameProcess()
+    {
+        if (m_pid > 0 && !m_done)
+        {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    /** The exit code, or -1 when the program still runs after the time-out. */
+    int Wait(double seconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            if (Poll())
+                return m_code;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+    bool Poll()
+    {
+        if (m_done)
+            return true;
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) != m_pid)
+            return false;
+        m_done = true;
+        m_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_done = false;
+    int m_code = -1;
+};
+
+class GameRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_root = fs::temp_directory_path() / fs::unique_path("vrel-e2e-%%%%-%%%%");
+        fs::create_directories(m_root / "Documents");
+        ASSERT_FALSE(m_display.Name().empty()) << "Xvfb did not start";
+    }
+    void TearDown() override
+    {
+        boost::system::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+    std::string Home() const { return m_root.string() + "/"; }
+    std::string UserFile(const std::string& name) const { return Home() + USER_FOLDER + name; }
+
+    /** A user config.xml that takes the demo data and the script folder of a fixture. */
+    void WriteUserConfig(const std::string& scriptFolder)
+    {
+        fs::create_directories(Home() + USER_FOLDER);
+        std::ofstream(UserFile("config.xml")) << "<?xml version=\"1.0\" ?>\n<config>\n"
+                                              << "    <gamedata>" << VREL_SOURCE_DIR << "/data/</gamedata>\n"
+                                              << "    <trubdata>" << scriptFolder << "</trubdata>\n"
+                                              << "</config>\n";
+    }
+    bool WaitForWindow(double seconds)
+    {
+        const std::string command = "DISPLAY=" + m_display.Name() +
+                                    " xdotool search --name 'Marrowick: Die Stallrunde' >/dev/null 2>&1";
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            if (std::system(command.c_str()) == 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    void PressQuitKeys()
+    {
+        const std::string command = "DISPLAY=" + m_display.Name() + " xdotool key super+q >/dev/null 2>&1";
+        std::system(command.c_str());
+    }
+
+    cl_PrivateDisplay m_display;
+    fs::path m_root;
+};
+
+/** The whole screen as RGB rows, written as a PPM file. */
+bool Screenshot(const std::string& display, const std::string& file, std::set<unsigned long>& colours,
+                double& litShare)
+{
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return false;
+    const Window root = DefaultRootWindow(x);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(x, root, &attributes);
+    XImage* image = XGetImage(x, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image)
+    {
+        XCloseDisplay(x);
+        return false;
+    }
+    std::ofstream out(file, std::ios::binary);
+    out << "P6\n" << image->width << " " << image->height << "\n255\n";
+    long lit = 0;
+    for (int py = 0; py < image->height; ++py)
+    {
+        for (int px = 0; px < image->width; ++px)
+        {
+            const unsigned long pixel = XGetPixel(image, px, py);
+            const unsigned char rgb[3] = {static_cast<unsigned char>((pixel >> 16) & 0xff),
+                                          static_cast<unsigned char>((pixel >> 8) & 0xff),
+                                          static_cast<unsigned char>(pixel & 0xff)};
+            out.write(reinterpret_cast<const char*>(rgb), 3);
+            colours.insert(pixel & 0xffffff);
+            if (rgb[0] + rgb[1] + rgb[2] > 60)
+                ++lit;
+        }
+    }
+    litShare = static_cast<double>(lit) / (static_cast<double>(image->width) * image->height);
+    XDestroyImage(image);
+    XCloseDisplay(x);
+    return true;
+}
+
+/** The lines of the log that contain one of the wanted texts, in the log's order. */
+std::vector<std::string> LinesInOrder(const std::string& log, const std::vector<std::string>& wanted)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        for (const std::string& text : wanted)
+        {
+            if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0)
+                found.push_back(text);
+        }
+    }
+    return found;
+}
+}
+
+TEST_F(GameRun, FirstRunWritesTheUserFilesWithTheSetUpInOrder)
+{
+    WriteUserConfig(VREL_TEST_DATA "/quit_direct/");
+    cl_GameProcess game(m_display.Name(), Home());
+    ASSERT_EQ(game.Wait(60.0), 0) << ReadFile(Home() + "stdout.txt");
+
+    const std::vector<std::string> setUp = {
+        "Setup Resources:",       "Configure:",          "Init Ogre:",          "Set the timeflow",
+        "Init sound",             "Load savegames",      "Init scene manager",  "Init character manager",
+        "Init item manager",      "*** Initializing OIS ***", "Load Resources:", "load resources",
+        "load group General"};
+    EXPECT_EQ(LinesInOrder(ReadFile(UserFile("quab.log")), setUp), setUp);
+
+    const std::string config = ReadFile(UserFile("config.xml"));
+    EXPECT_NE(config.find("<fpscap>100</fpscap>"), std::string::npos) << "an empty cap is written as 100\n" << config;
+    EXPECT_NE(config.find("<unlocked_chapter1>true</unlocked_chapter1>"), std::string::npos) << config;
+
+    const std::string ogre = ReadFile(UserFile("ogre.cfg"));
+    EXPECT_NE(ogre.find("Render System=OpenGL Rendering Subsystem"), std::string::npos) << ogre;
+    EXPECT_NE(ogre.find("Full Screen=Yes"), std::string::npos) << ogre;
+    EXPECT_NE(ogre.find("Video Mode=1280 x 1024"), std::string::npos) << "the desktop mode\n" << ogre;
+    EXPECT_TRUE(fs::is_directory(UserFile("savegames")));
+}
+
+TEST_F(GameRun, ScriptsOfTheWorkingAndScriptFoldersRunAtStart)
+{
+    // The second fixture quits through a function that only ExportedFunctions.lua defines.
+    for (const char* fixture : {"/quit_direct/", "/quit_exported/"})
+    {
+        SCOPED_TRACE(fixture);
+        fs::remove_all(Home() + USER_FOLDER);
+        WriteUserConfig(std::string(VREL_TEST_DATA) + fixture);
+        cl_GameProcess game(m_display.Name(), Home());
+        EXPECT_EQ(game.Wait(60.0), 0) << ReadFile(Home() + "stdout.txt");
+    }
+}
+
+TEST_F(GameRun, QWithTheLeftWindowsKeyEndsTheGame)
+{
+    cl_GameProcess game(m_display.Name(), Home());
+    ASSERT_TRUE(WaitForWindow(60.0));
+    EXPECT_EQ(game.Wait(1.0), -1) << "the demo runs until it is told to stop";
+    // Keys sent before the input system's first capture are lost, so keep pressing.
+    int code = -1;
+    for (int attempt = 0; attempt < 60 && code < 0; ++attempt)
+    {
+        PressQuitKeys();
+        code = game.Wait(0.5);
+    }
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(GameRun, FirstFramesShowTheStartScreen)
+{
+    cl_GameProcess game(m_display.Name(), Home());
+    ASSERT_TRUE(WaitForWindow(60.0));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_EQ(game.Wait(0.0), -1) << ReadFile(Home() + "stdout.txt");
+
+    const std::string file = VREL_BINARY_DIR "/e2e-first-frames.ppm";
+    std::set<unsigned long> colours;
+    double litShare = 0.0;
+    ASSERT_TRUE(Screenshot(m_display.Name(), file, colours, litShare));
+    EXPECT_GT(colours.size(), 8u) << "a blank screen has a single colour; see " << file;
+    EXPECT_GT(litShare, 0.05) << "see " << file;
+}

@@ -1,0 +1,189 @@
+#include "AppFixture.h"
+
+#include "app/services/Preferences.h"
+#include "common/Argument.h"
+#include "common/Command.h"
+#include "common/Controller.h"
+#include "common/ControllerManager.h"
+#include "common/GameTime.h"
+#include "common/ValueSourceManager.h"
+#include "common/ScriptSystem.h"
+#include "graphics/SceneManager.h"
+#include "gui/IngameMenu.h"
+
+#include <boost/filesystem.hpp>
+
+TEST(VrelAppFolders, UserFolderFollowsTheDocumentsFolder)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"/home/ann/Documents", "/home/ann/Documents/Marrowick - Stallrunde/"},
+        {"C:\\Users\\ann\\Documents", "C:/Users/ann/Documents/Marrowick - Stallrunde/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VrelApp::UserFolderFor(c.first), c.second) << c.first;
+}
+
+TEST(VrelAppFolders, StandardisedFolderEndsWithOneSlash)
+{
+    EXPECT_EQ(VrelApp::StandardiseFolder("/srv/game"), "/srv/game/");
+    EXPECT_EQ(VrelApp::StandardiseFolder("/srv/game/"), "/srv/game/");
+    EXPECT_EQ(VrelApp::StandardiseFolder("a\\b"), "a/b/");
+    EXPECT_EQ(VrelApp::StandardiseFolder(""), "");
+}
+
+TEST_F(AppTest, ConstructionCreatesTheUserFolderAndTakesTheWorkingFolder)
+{
+    EXPECT_EQ(m_app->GetUserFolder(), m_folders.UserFolder());
+    EXPECT_TRUE(boost::filesystem::is_directory(m_folders.UserFolder()));
+    EXPECT_EQ(m_app->GetWorkingFolder(), boost::filesystem::canonical(m_folders.Work()).string() + "/");
+    EXPECT_EQ(m_app->GetAppState(), VrelApp::STATE_NONE);
+    EXPECT_FALSE(m_app->IsQuitRequested());
+}
+
+TEST_F(AppTest, ConstructionRunsExportedFunctionsThenFunctions)
+{
+    cl_Argument sawExported;
+    ASSERT_TRUE(cl_ScriptSystem::GetSingletonPtr()->GetGlobal("functions_saw_exported", &sawExported));
+    EXPECT_TRUE(sawExported.GetBool());
+    cl_Argument marks;
+    ASSERT_TRUE(cl_ScriptSystem::GetSingletonPtr()->GetGlobal("marks", &marks));
+    EXPECT_EQ(marks.GetString(), "functions;");
+}
+
+TEST_F(AppTest, ConstructionReadsTheWorkingFolderDefaultsWhenTheUserHasNone)
+{
+    EXPECT_EQ(cl_Preferences::GetSingletonPtr()->GetValue("trubdata"), std::string(VREL_TEST_DATA) + "/scripts/");
+}
+
+struct st_CommandCase
+{
+    const char* name;
+    bool result;
+    bool quits;
+};
+
+TEST_F(AppTest, VrelCommandsAnswerAsTheReceiverDoes)
+{
+    const st_CommandCase cases[] = {
+        {"Quit", false, false},      {"QUIT", false, false},      {"quickload", false, false},
+        {"autoload", false, false},  {"quicksave", false, false}, {"autosave", false, false},
+        {"focus", false, false},     {"nothing", false, false},   {"quit", true, true},
+    };
+    for (const st_CommandCase& c : cases)
+    {
+        cl_Command command(c.name);
+        EXPECT_EQ(cl_ScriptSystem::GetSingletonPtr()->SendCmd("vrel", command), c.result) << c.name;
+        EXPECT_EQ(command.GetResults().GetCount(), 0) << c.name;
+        EXPECT_EQ(m_app->IsQuitRequested(), c.quits) << c.name;
+    }
+}
+
+TEST_F(AppTest, GetConfigValueGivesOneResultAlsoForAMissingKey)
+{
+    cl_Preferences::GetSingletonPtr()->SetValue("language", "en");
+    const std::pair<const char*, const char*> cases[] = {{"language", "en"}, {"no_such_key", ""}};
+    for (const auto& c : cases)
+    {
+        cl_Command command("GetConfigValue");
+        command.GetArguments().Get(-1)->SetString(c.first);
+        cl_ScriptSystem::GetSingletonPtr()->SendCmd("vrel", command);
+        ASSERT_EQ(command.GetResults().GetCount(), 1) << c.first;
+        EXPECT_EQ(command.GetResults().Get(0)->GetString(), c.second) << c.first;
+    }
+}
+
+TEST_F(AppTest, ScriptsReachTheVrelReceiverThroughSendcmd)
+{
+    ASSERT_TRUE(cl_ScriptSystem::GetSingletonPtr()->ExecuteString(
+        "config_language = sendcmd('vrel', 'GetConfigValue', 'trubdata')\nsendcmd('vrel', 'quit')"));
+    cl_Argument value;
+    ASSERT_TRUE(cl_ScriptSystem::GetSingletonPtr()->GetGlobal("config_language", &value));
+    EXPECT_EQ(value.GetString(), std::string(VREL_TEST_DATA) + "/scripts/");
+    EXPECT_TRUE(m_app->IsQuitRequested());
+}
+
+TEST_F(AppTest, PreferenceReactionsWaitForTheSave)
+{
+    cl_Preferences* preferences = cl_Preferences::GetSingletonPtr();
+    cl_IngameMenu* hud = m_app->m_gui->GetIngameMenu();
+    preferences->SetValue("subtitle", "true");
+    EXPECT_FALSE(hud->GetSubtitles()) << "a set alone changes nothing";
+    preferences->Save();
+    EXPECT_TRUE(hud->GetSubtitles());
+    preferences->SetValue("subtitle", "yes");
+    preferences->Save();
+    EXPECT_FALSE(hud->GetSubtitles()) << "only \"true\" switches subtitles on";
+}
+
+TEST_F(AppTest, QualityPreferenceSetsTheSceneQualityLevel)
+{
+    cl_Preferences* preferences = cl_Preferences::GetSingletonPtr();
+    const std::pair<const char*, int> cases[] = {{"mid", 1}, {"high", 2}, {"low", 0}, {"mid", 1}, {"HIGH", 0}};
+    for (const auto& c : cases)
+    {
+        preferences->SetValue("quality", c.first);
+        preferences->Save();
+        EXPECT_EQ(m_app->m_scenes->GetQualityLevel(), c.second) << c.first;
+    }
+}
+
+TEST_F(AppTest, RenderPreferencesWithoutARootChangeNothing)
+{
+    cl_Preferences* preferences = cl_Preferences::GetSingletonPtr();
+    preferences->SetValue("resolution", "1024 x 768");
+    preferences->SetValue("FSAA", "4");
+    preferences->Save();
+    EXPECT_EQ(m_app->GetRoot(), nullptr);
+    EXPECT_FALSE(boost::filesystem::exists(m_folders.UserFolder() + "ogre.cfg"));
+}
+
+TEST_F(AppTest, ShutdownLeavesNoManagerBehind)
+{
+    delete m_scene;
+    delete m_scenes;
+    delete m_game;
+    delete m_gui;
+    delete m_app;
+    m_scene = nullptr;
+    m_scenes = nullptr;
+    m_game = nullptr;
+    m_gui = nullptr;
+    m_app = nullptr;
+    EXPECT_EQ(cl_ScriptSystem::GetSingletonPtr(), nullptr);
+    EXPECT_EQ(cl_Preferences::GetSingletonPtr(), nullptr);
+    EXPECT_EQ(cl_SceneManager::GetSingletonPtr(), nullptr);
+    EXPECT_EQ(cl_MinigameManager::GetSingletonPtr(), nullptr);
+    EXPECT_EQ(BaseApplication::getSingletonPtr(), nullptr);
+}
+
+namespace
+{
+/** Notes at its deletion whether the services a controller leaves still exist. */
+class cl_WitnessController : public cl_Controller
+{
+public:
+    cl_WitnessController(bool& clockAlive, bool& sourcesAlive) : m_clockAlive(clockAlive), m_sourcesAlive(sourcesAlive) {}
+    ~cl_WitnessController() override
+    {
+        m_clockAlive = cl_GameTime::GetSingletonPtr() != nullptr;
+        m_sourcesAlive = cl_ValueSourceManager::GetSingletonPtr() != nullptr;
+    }
+
+private:
+    bool& m_clockAlive;
+    bool& m_sourcesAlive;
+};
+}
+
+TEST_F(AppTest, ControllersAreDeletedWhileTheGameClockAndValueSourcesExist)
+{
+    bool clockAlive = false;
+    bool sourcesAlive = false;
+    ASSERT_TRUE(cl_ControllerManager::GetSingletonPtr()->AddController(
+        "witness", new cl_WitnessController(clockAlive, sourcesAlive)));
+    delete m_app;
+    m_app = nullptr;
+    EXPECT_TRUE(clockAlive);
+    EXPECT_TRUE(sourcesAlive);
+}

@@ -1,0 +1,2 @@
+-- Fixture: ends the run at the first frame end.
+sendcmd("vrel", "quit")

@@ -1,0 +1,2 @@
+-- Fixture: ends the run through a function of the working folder's ExportedFunctions.lua.
+QuitGame()

@@ -1,0 +1,344 @@
+#include "OgreTestFixture.h"
+
+#include "common/ControllerManager.h"
+#include "common/OgreGameTime.h"
+#include "common/ISceneObjectTagPlacer.h"
+#include "common/LightController.h"
+#include "common/SceneObjectTagController.h"
+#include "common/ScriptController.h"
+#include "common/ScriptSystem.h"
+#include "common/ValueSourceManager.h"
+#include "support/LogCapture.h"
+
+#include <OgreLight.h>
+#include <OgreSceneNode.h>
+#include <tinyxml.h>
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+using Ogre::ColourValue;
+
+namespace
+{
+// Records what it is asked to run instead of running Lua.
+class cl_RecordingScripts : public cl_ScriptSystem
+{
+public:
+    bool ExecuteString(const Ogre::String& code) override
+    {
+        ran.push_back(code);
+        return true;
+    }
+    bool ExecuteString(const Ogre::String& code, cl_ArgList*) override { return ExecuteString(code); }
+    int GetDifficulty() override { return 0; }
+    bool GetGlobal(const Ogre::String&, cl_Argument*) override { return false; }
+    bool SetGlobal(const Ogre::String&, cl_Argument*) override { return false; }
+    void GlobalsToXml(TiXmlElement*) override {}
+    void GlobalsFromXml(TiXmlElement*) override {}
+
+    std::vector<Ogre::String> ran;
+};
+
+// Scene objects with fixed bone positions, as the character subsystem would place them.
+class cl_FakeSceneObjects : public ISceneObjectTagPlacer
+{
+public:
+    bool PlaceAtTagPoint(const Ogre::String& objectId, const Ogre::String& slave,
+                         const Ogre::String& bone, Ogre::SceneNode* node) override
+    {
+        const auto it = bones.find(std::make_tuple(objectId, slave, bone));
+        if (it == bones.end())
+            return false;
+        node->setPosition(it->second);
+        return true;
+    }
+    std::map<std::tuple<Ogre::String, Ogre::String, Ogre::String>, Ogre::Vector3> bones;
+};
+
+class cl_CountedController : public cl_Controller
+{
+public:
+    explicit cl_CountedController(int& deleted) : m_deleted(deleted) {}
+    ~cl_CountedController() override { ++m_deleted; }
+
+private:
+    int& m_deleted;
+};
+
+bool SameColour(const ColourValue& a, const ColourValue& b)
+{
+    return std::fabs(a.r - b.r) < 1e-5f && std::fabs(a.g - b.g) < 1e-5f &&
+           std::fabs(a.b - b.b) < 1e-5f && std::fabs(a.a - b.a) < 1e-5f;
+}
+
+class ControllersTest : public OgreTestFixture
+{
+protected:
+    TiXmlElement* Parse(TiXmlDocument& document, const char* xml)
+    {
+        document.Parse(xml);
+        return document.RootElement();
+    }
+    void LoadSources(const char* xml)
+    {
+        TiXmlDocument document;
+        ASSERT_TRUE(m_sources.LoadFromXml(Parse(document, xml)));
+    }
+    void LoadControllers(const char* xml)
+    {
+        TiXmlDocument document;
+        m_controllers.LoadControllers(m_sceneManager, Parse(document, xml));
+    }
+    void RemoveControllers(const char* xml)
+    {
+        TiXmlDocument document;
+        m_controllers.RemoveControllers(Parse(document, xml));
+    }
+    Ogre::Light* MakeLight(const char* name, const ColourValue& diffuse, const ColourValue& specular)
+    {
+        Ogre::Light* light = m_sceneManager->createLight(name);
+        light->setDiffuseColour(diffuse);
+        light->setSpecularColour(specular);
+        return light;
+    }
+
+    cl_LogCapture m_log;
+    cl_OgreGameTime m_clock; // before the managers, which register with it
+    cl_ValueSourceManager m_sources;
+    cl_ControllerManager m_controllers;
+};
+} // namespace
+
+TEST_F(ControllersTest, LightPulsesWithASineSource)
+{
+    const ColourValue diffuse(1.0f, 0.5f, 0.25f, 1.0f);
+    const ColourValue specular(0.2f, 0.4f, 0.6f, 0.8f);
+    Ogre::Light* light = MakeLight("lamp", diffuse, specular);
+    LoadSources("<valuesources><float type='sine' name='pulse'><params freq='3'/></float>"
+                "</valuesources>");
+    LoadControllers("<controller><light name='lamp'><intensity src='pulse'/></light></controller>");
+    ASSERT_NE(m_controllers.GetController("lamp"), nullptr);
+
+    // Nothing is applied at creation.
+    EXPECT_TRUE(SameColour(light->getDiffuseColour(), diffuse));
+
+    float lowest = 10.0f, highest = -10.0f;
+    for (int frame = 0; frame < 150; ++frame)
+    {
+        m_sources.Update(0.02f);
+        const float x = m_sources.GetValue("pulse");
+        // All four channels, alpha included, scale with the value.
+        ASSERT_TRUE(SameColour(light->getDiffuseColour(), diffuse * x)) << frame;
+        ASSERT_TRUE(SameColour(light->getSpecularColour(), specular * x)) << frame;
+        lowest = std::min(lowest, light->getDiffuseColour().r);
+        highest = std::max(highest, light->getDiffuseColour().r);
+    }
+    EXPECT_LT(lowest, 0.05f);
+    EXPECT_GT(highest, 1.95f);
+}
+
+TEST_F(ControllersTest, LightKeepsItsColoursWhileTheSourceNeverChanges)
+{
+    const ColourValue diffuse(0.3f, 0.6f, 0.9f, 1.0f);
+    Ogre::Light* light = MakeLight("lamp", diffuse, ColourValue::White);
+    LoadSources("<valuesources><float type='static' name='fixed'><params value='0.5'/></float>"
+                "</valuesources>");
+    LoadControllers("<controller><light name='lamp'><intensity src='fixed'/></light></controller>");
+    for (int frame = 0; frame < 10; ++frame)
+        m_sources.Update(0.1f);
+    EXPECT_TRUE(SameColour(light->getDiffuseColour(), diffuse));
+    auto* controller = dynamic_cast<cl_LightController*>(m_controllers.GetController("lamp"));
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->GetIntensity(), 0.5f); // taken over when the source was set
+}
+
+TEST_F(ControllersTest, LightControllerForgetsARemovedSourceAndTheSourceForgetsADeletedController)
+{
+    MakeLight("lamp", ColourValue::White, ColourValue::White);
+    LoadSources("<valuesources><float type='time' name='t'/><float type='time' name='u'/>"
+                "</valuesources>");
+    LoadControllers("<controller><light name='lamp'><intensity src='t'/></light></controller>");
+    auto* controller = dynamic_cast<cl_LightController*>(m_controllers.GetController("lamp"));
+    ASSERT_NE(controller, nullptr);
+    m_sources.RemoveFloatSource(m_sources.GetFloatSource("t"));
+    EXPECT_EQ(controller->GetSource(), nullptr);
+
+    controller->SetSource("u");
+    EXPECT_EQ(controller->GetSource(), m_sources.GetFloatSource("u"));
+    controller->SetSource("nothing");
+    EXPECT_EQ(controller->GetSource(), nullptr);
+    controller->SetSource("u");
+    delete controller;
+    EXPECT_EQ(m_controllers.GetController("lamp"), nullptr);
+    m_sources.Update(1.0f); // "u" must not tell the deleted controller
+}
+
+TEST_F(ControllersTest, ControllerForAMissingLightOrNodeIsLoggedAndNotCreated)
+{
+    LoadControllers("<controller>"
+                    "<light name='nolight'><intensity src='x'/></light>"
+                    "<sceneobjecttag name='tag' scenenode='nonode' bone='Head' sceneobject='avatar'/>"
+                    "</controller>");
+    EXPECT_EQ(m_controllers.GetCount(), 0u);
+    EXPECT_EQ(m_log.Count("'nolight' not created"), 1);
+    EXPECT_EQ(m_log.Count("'tag' not created: the scene has no scene node 'nonode'"), 1);
+}
+
+TEST_F(ControllersTest, TagControllerFollowsTheBoneOfTheObjectOrOfItsSlave)
+{
+    cl_FakeSceneObjects objects;
+    objects.bones[std::make_tuple("avatar", "", "Hand")] = Ogre::Vector3(1, 2, 3);
+    objects.bones[std::make_tuple("smith", "hammer", "Tip")] = Ogre::Vector3(4, 5, 6);
+    m_controllers.SetTagPointPlacer(&objects);
+    Ogre::SceneNode* torch = m_sceneManager->getRootSceneNode()->createChildSceneNode("torch");
+    Ogre::SceneNode* sparks = m_sceneManager->getRootSceneNode()->createChildSceneNode("sparks");
+    Ogre::SceneNode* ghost = m_sceneManager->getRootSceneNode()->createChildSceneNode("ghost");
+    ghost->setPosition(9, 9, 9);
+    LoadControllers("<controller>"
+                    "<sceneobjecttag name='a' scenenode='torch' bone='Hand' sceneobject='avatar'/>"
+                    "<sceneobjecttag name='b' scenenode='sparks' bone='Tip' sceneobject='smith'"
+                    " slave='hammer'/>"
+                    "<sceneobjecttag name='c' scenenode='ghost' bone='Hand' sceneobject='nobody'/>"
+                    "</controller>");
+    ASSERT_EQ(m_controllers.GetCount(), 3u);
+    for (const char* name : {"a", "b", "c"})
+        dynamic_cast<cl_SceneObjectTagController*>(m_controllers.GetController(name))->Update(0.1f);
+    EXPECT_EQ(torch->getPosition(), Ogre::Vector3(1, 2, 3));
+    EXPECT_EQ(sparks->getPosition(), Ogre::Vector3(4, 5, 6));
+    EXPECT_EQ(ghost->getPosition(), Ogre::Vector3(9, 9, 9)); // no such object: left alone
+
+    objects.bones[std::make_tuple("avatar", "", "Hand")] = Ogre::Vector3(7, 8, 9);
+    dynamic_cast<cl_SceneObjectTagController*>(m_controllers.GetController("a"))->Update(0.1f);
+    EXPECT_EQ(torch->getPosition(), Ogre::Vector3(7, 8, 9));
+    m_controllers.SetTagPointPlacer(nullptr);
+}
+
+TEST_F(ControllersTest, ScriptControllerRunsItsTextEveryUpdateEvenWhenEmpty)
+{
+    cl_RecordingScripts scripts;
+    LoadControllers("<controller><script name='s'>counter = counter + 1</script>"
+                    "<script name='e'></script></controller>");
+    auto* script = dynamic_cast<cl_ScriptController*>(m_controllers.GetController("s"));
+    auto* empty = dynamic_cast<cl_ScriptController*>(m_controllers.GetController("e"));
+    ASSERT_NE(script, nullptr);
+    ASSERT_NE(empty, nullptr);
+    script->Update(0.0f);
+    script->Update(0.1f);
+    empty->Update(0.1f);
+    EXPECT_EQ(scripts.ran, (std::vector<Ogre::String>{"counter = counter + 1",
+                                                      "counter = counter + 1", ""}));
+}
+
+TEST_F(ControllersTest, DuplicateNameIsRefusedAndTheRefusedControllerDeleted)
+{
+    cl_RecordingScripts scripts;
+    LoadControllers("<controller><script name='s'>first()</script>"
+                    "<script name='s'>second()</script></controller>");
+    EXPECT_EQ(m_log.Count("Controller with the name 's' does allready exist!"), 1);
+    ASSERT_EQ(m_controllers.GetCount(), 1u);
+    EXPECT_EQ(dynamic_cast<cl_ScriptController*>(m_controllers.GetController("s"))->GetScript(),
+              "first()");
+
+    int deleted = 0;
+    EXPECT_FALSE(m_controllers.AddController("s", new cl_CountedController(deleted)));
+    EXPECT_EQ(deleted, 1);
+    cl_Controller* kept = m_controllers.GetController("s");
+    EXPECT_TRUE(m_controllers.AddController("s", kept)); // the same one again is no duplicate
+    EXPECT_EQ(m_controllers.GetController("s"), kept);
+}
+
+TEST_F(ControllersTest, RemoveControllersDeletesByNameWhateverTheElement)
+{
+    int deleted = 0;
+    m_controllers.AddController("a", new cl_CountedController(deleted));
+    m_controllers.AddController("b", new cl_CountedController(deleted));
+    m_controllers.AddController("", new cl_CountedController(deleted));
+    RemoveControllers("<controller><anything name='a'/><light/><script name=''/>"
+                      "<light name='unknown'/></controller>");
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(m_controllers.GetController("a"), nullptr);
+    EXPECT_NE(m_controllers.GetController("b"), nullptr);
+    EXPECT_NE(m_controllers.GetController(""), nullptr);
+    m_controllers.RemoveControllers(nullptr);
+    EXPECT_EQ(m_controllers.GetCount(), 2u);
+}
+
+TEST_F(ControllersTest, NamelessControllersInASceneAreSkipped)
+{
+    cl_RecordingScripts scripts;
+    Ogre::SceneNode* node = m_sceneManager->getRootSceneNode()->createChildSceneNode("n");
+    (void)node;
+    LoadControllers("<controller><script>forever()</script>"
+                    "<sceneobjecttag scenenode='n' bone='b' sceneobject='x'/></controller>");
+    EXPECT_EQ(m_controllers.GetCount(), 0u);
+    EXPECT_EQ(m_log.Count("controller without a name is skipped"), 2);
+}
+
+TEST_F(ControllersTest, NullControllersAreRefusedWithTheirLines)
+{
+    EXPECT_FALSE(m_controllers.AddController("x", nullptr));
+    EXPECT_EQ(m_log.Count("Controller with the name 'x' cant be added. Pointer is NULL!"), 1);
+    m_controllers.RemoveController(nullptr);
+    EXPECT_EQ(m_log.Count("Controller-Pointer can't be removed, because it is NULL."), 1);
+}
+
+TEST_F(ControllersTest, ControllerMovesBetweenManagersAndDiesWithItsOwner)
+{
+    int deleted = 0;
+    cl_Controller* controller = new cl_CountedController(deleted);
+    {
+        cl_ControllerManager other;
+        ASSERT_TRUE(other.AddController("x", controller));
+        ASSERT_TRUE(m_controllers.AddController("y", controller));
+        EXPECT_EQ(other.GetController("x"), nullptr);
+        EXPECT_EQ(controller->GetManager(), &m_controllers);
+        m_controllers.RemoveController(controller);
+        EXPECT_EQ(controller->GetManager(), nullptr);
+        ASSERT_TRUE(other.AddController("x", controller));
+        other.AddController("z", new cl_CountedController(deleted));
+    }
+    EXPECT_EQ(deleted, 2); // the other manager deleted both of its controllers
+    EXPECT_EQ(m_controllers.GetCount(), 0u);
+}
+
+TEST_F(ControllersTest, OneFrameOfTheClockRunsSourcesAndScriptsBeforeTags)
+{
+    // The tag placer reads the source while placing: it must see this
+    // frame's value, so tags run after the value sources.
+    class cl_PlacerAtSource : public ISceneObjectTagPlacer
+    {
+    public:
+        bool PlaceAtTagPoint(const Ogre::String&, const Ogre::String&, const Ogre::String&,
+                             Ogre::SceneNode* node) override
+        {
+            node->setPosition(cl_ValueSourceManager::GetSingletonPtr()->GetValue("t"), 0, 0);
+            return true;
+        }
+    } placer;
+    m_controllers.SetTagPointPlacer(&placer);
+    cl_RecordingScripts scripts;
+    Ogre::SceneNode* node = m_sceneManager->getRootSceneNode()->createChildSceneNode("n");
+    LoadSources("<valuesources><float type='time' name='t'/></valuesources>");
+    LoadControllers("<controller><sceneobjecttag name='tag' scenenode='n' bone='b' sceneobject='x'/>"
+                    "<script name='s'>first()</script><script name='s'>second()</script>"
+                    "</controller>");
+
+    m_clock.Update(0.25f);
+    EXPECT_EQ(node->getPosition().x, 0.25f);
+    // The refused duplicate was deleted, so it does not run unowned.
+    EXPECT_EQ(scripts.ran, std::vector<Ogre::String>{"first()"});
+
+    // Scripts run every frame even while the channel's time stands still.
+    m_clock.GetTimeGroup("default").timeflow = 0.0f;
+    m_clock.Update(0.25f);
+    EXPECT_EQ(scripts.ran.size(), 2u);
+    EXPECT_EQ(node->getPosition().x, 0.25f);
+
+    TiXmlDocument unload;
+    m_controllers.RemoveControllers(Parse(unload, "<controller><a name='s'/><b name='tag'/></controller>"));
+    m_clock.Update(0.25f); // deleted controllers left the clock
+    EXPECT_EQ(scripts.ran.size(), 2u);
+    m_controllers.SetTagPointPlacer(nullptr);
+}

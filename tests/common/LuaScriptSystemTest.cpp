@@ -1,0 +1,317 @@
+#include "LuaTestFixture.h"
+
+#include "common/LuaCommandReceiver.h"
+
+#include <fstream>
+
+namespace
+{
+struct st_ArrivalCase
+{
+    const char* luaValue;
+    const char* arrives;
+};
+
+class SendcmdArguments : public LuaTest, public ::testing::WithParamInterface<st_ArrivalCase>
+{
+};
+
+TEST_P(SendcmdArguments, ArriveAsTheirArgumentKind)
+{
+    const st_ArrivalCase& testCase = GetParam();
+    EXPECT_EQ(Arrival(testCase.luaValue), testCase.arrives);
+    EXPECT_TRUE(m_log.Lines().empty()) << m_log.Lines()[0];
+    EXPECT_EQ(lua_gettop(State()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SendcmdArguments,
+    ::testing::Values(st_ArrivalCase{"12", "int:12"}, st_ArrivalCase{"-3", "int:-3"},
+                      st_ArrivalCase{"'12'", "int:12"}, st_ArrivalCase{"'12a'", "string:12a"},
+                      st_ArrivalCase{"''", "string:"}, st_ArrivalCase{"1.5", "double:1.5"},
+                      st_ArrivalCase{"true", "bool:true"}, st_ArrivalCase{"false", "bool:false"},
+                      // A whole number beyond 32 bits keeps its value as a double.
+                      st_ArrivalCase{"3000000000", "double:3e+09"},
+                      st_ArrivalCase{"{1, 2, 3}", "list:{1, 2, 3}"},
+                      st_ArrivalCase{"{}", "list:{}"}, st_ArrivalCase{"{1.5}", "list:{1.5}"},
+                      st_ArrivalCase{"{10, 20, x = 1}", "table:{1=10, 2=20, x=1}"},
+                      st_ArrivalCase{"{[2] = 5}", "table:{2=5}"},
+                      st_ArrivalCase{"{a = {b = true}}", "table:{a={b=true}}"},
+                      st_ArrivalCase{"{{1}, {'x'}}", "list:{{1}, {x}}"},
+                      // Parts without a script form stay nil inside the list or table.
+                      st_ArrivalCase{"{1, print}", "list:{1, nil}"},
+                      st_ArrivalCase{"{f = print}", "table:{f=nil}"}));
+
+TEST_F(LuaTest, SendcmdReturnsTheResultsOfACppReceiverWithTheirTypes)
+{
+    Run("assert(sendcmd('test', 'Add', 2, 3) == 5)");
+    Run("local i, d, s, b, l, t = sendcmd('test', 'Echo', 7, 2.5, '0x', false, {4, {5}}, {k = 'v'})\n"
+        "assert(i == 7 and d == 2.5 and s == '0x' and b == false)\n"
+        "assert(type(l) == 'table' and l[1] == 4 and l[2][1] == 5 and #l == 2)\n"
+        "assert(t.k == 'v')");
+    EXPECT_EQ(Values("sendcmd('test', 'Echo', 'a', 1, true)"),
+              (std::vector<std::string>{"string:a", "int:1", "bool:true"}));
+    EXPECT_EQ(lua_gettop(State()), 0);
+}
+
+TEST_F(LuaTest, SendcmdToAnUnknownReceiverOrAFailingCommandGivesNothing)
+{
+    EXPECT_EQ(Values("select('#', sendcmd('nobody', 'Add', 1, 2))"), std::vector<std::string>{"int:0"});
+    EXPECT_EQ(m_log.Count("A Command-Receiver with the name 'nobody' does not exist!"), 1);
+    EXPECT_EQ(Values("select('#', sendcmd('Test', 'Add', 1, 2))"), std::vector<std::string>{"int:0"});
+    EXPECT_EQ(Values("select('#', sendcmd('test', 'Fail'))"), std::vector<std::string>{"int:0"});
+    EXPECT_EQ(m_receiver.m_received, std::vector<std::string>{"Fail"});
+}
+
+TEST_F(LuaTest, NumbersAsNamesAreTakenAsText)
+{
+    cl_TestReceiver numbered(m_lua);
+    m_lua.RegisterCmdReceiver("5", &numbered);
+    EXPECT_EQ(Values("sendcmd(5, 7, 1)"), std::vector<std::string>{});
+    EXPECT_EQ(numbered.m_received, std::vector<std::string>{"7"});
+}
+
+struct st_BadCallCase
+{
+    const char* call;
+    const char* message;
+    const char* function;
+};
+
+class BadScriptCalls : public LuaTest, public ::testing::WithParamInterface<st_BadCallCase>
+{
+};
+
+TEST_P(BadScriptCalls, LogTheFailureReturnNothingAndSendNothing)
+{
+    const st_BadCallCase& testCase = GetParam();
+    EXPECT_EQ(Values(std::string("select('#', ") + testCase.call + ")"),
+              std::vector<std::string>{"int:0"});
+    ASSERT_EQ(m_log.Lines().size(), 1u) << testCase.call;
+    EXPECT_EQ(m_log.Lines()[0].rfind(std::string(testCase.message) +
+                                         " -> source/common/LuaScriptSystem.cpp(",
+                                     0),
+              0u)
+        << m_log.Lines()[0];
+    EXPECT_NE(m_log.Lines()[0].find(std::string("<") + testCase.function + ">"), std::string::npos)
+        << m_log.Lines()[0];
+    EXPECT_EQ(m_log.Bits()[0], LOG_ERROR);
+    EXPECT_TRUE(m_receiver.m_received.empty() ||
+                m_receiver.m_received == std::vector<std::string>{"NilResult"});
+    EXPECT_EQ(lua_gettop(State()), 0);
+}
+
+const char* const kSendcmd = "cl_LuaScriptSystem::lua_sendcmd";
+const char* const kExecute = "cl_LuaScriptSystem::lua_execute";
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadScriptCalls,
+    ::testing::Values(
+        st_BadCallCase{"sendcmd('game')", "'sendcmd' failed. Not enough arguments!", kSendcmd},
+        st_BadCallCase{"sendcmd()", "'sendcmd' failed. Not enough arguments!", kSendcmd},
+        st_BadCallCase{"sendcmd('test', 'Echo', print)",
+                       "'sendcmd' failed. Couldn't handle argument 3!", kSendcmd},
+        st_BadCallCase{"sendcmd('test', 'Echo', 1, nil)",
+                       "'sendcmd' failed. Couldn't handle argument 4!", kSendcmd},
+        st_BadCallCase{"sendcmd({}, 'Echo')", "'sendcmd' failed. Couldn't handle argument 1!",
+                       kSendcmd},
+        st_BadCallCase{"sendcmd('test', nil, 1)", "'sendcmd' failed. Couldn't handle argument 2!",
+                       kSendcmd},
+        st_BadCallCase{"sendcmd('test', 'NilResult')",
+                       "'sendcmd' failed. Couldn't return value 2!", kSendcmd},
+        st_BadCallCase{"execute()", "'execute' failed. Wrong number of arguments!", kExecute},
+        st_BadCallCase{"execute('x = 1', 'y = 2')", "'execute' failed. Wrong number of arguments!",
+                       kExecute},
+        st_BadCallCase{"execute({})", "'execute' failed. Wrong number of arguments!", kExecute}));
+
+TEST_F(LuaTest, ExecuteRunsItsCodeAndReportsNothingToTheScript)
+{
+    Run("assert(select('#', execute('executed = 1 + 1')) == 0) assert(executed == 2)");
+    EXPECT_EQ(Values("select('#', execute('error(\"inner\")'))"), std::vector<std::string>{"int:0"});
+    EXPECT_EQ(m_log.Count("inner"), 1);
+    EXPECT_EQ(m_log.Count("<cl_LuaScriptSystem::ExecuteString>"), 1);
+}
+
+TEST_F(LuaTest, TestfuncLogsAnInformationLine)
+{
+    EXPECT_TRUE(m_lua.ExecuteString("testfunc(1, 2)"));
+    ASSERT_EQ(m_log.Lines().size(), 1u);
+    EXPECT_EQ(m_log.Lines()[0].rfind("testfunc called from lua! -> source/common/LuaScriptSystem.cpp(", 0), 0u);
+    EXPECT_NE(m_log.Lines()[0].find("<cl_LuaScriptSystem::lua_testfunc>"), std::string::npos);
+    EXPECT_EQ(m_log.Bits()[0], LOG_INFO);
+}
+
+TEST_F(LuaTest, SendsNestThroughReceiversThatRunScriptCode)
+{
+    // Each level runs a script from inside a command that sends the next one.
+    Run("local before = 'kept'\n"
+        "local inner = \"return sendcmd('test', 'Add', 1, 2)\"\n"
+        "local middle = 'return sendcmd(\"test\", \"Run\", ' .. string.format('%q', inner) .. ')'\n"
+        "local a, b = sendcmd('test', 'Run', middle), sendcmd('test', 'Add', 10, 20)\n"
+        "assert(a == 3, tostring(a)) assert(b == 30) assert(before == 'kept')");
+    EXPECT_EQ(m_receiver.m_received, (std::vector<std::string>{"Run", "Run", "Add", "Add"}));
+    EXPECT_EQ(lua_gettop(State()), 0);
+}
+
+TEST_F(LuaTest, ATableThatContainsItselfIsConvertedWithoutFollowingTheCycle)
+{
+    EXPECT_EQ(Arrival("(function() local t = {1, 0} t[2] = t return t end)()"), "list:{1, nil}");
+    EXPECT_EQ(Arrival("(function() local t = {x = 0} t.x = {t} return t end)()"), "table:{x={nil}}");
+    // A table met twice, but not inside itself, is converted both times.
+    EXPECT_EQ(Arrival("(function() local s = {} return {s, s} end)()"), "list:{{}, {}}");
+}
+
+TEST_F(LuaTest, ExecuteStringGivesTheReturnValuesLastFirst)
+{
+    cl_ArgList results;
+    EXPECT_TRUE(m_lua.ExecuteString("return 1, 2", &results));
+    ASSERT_EQ(results.GetCount(), 2);
+    EXPECT_EQ(results.Get(0)->GetInt(), 2);
+    EXPECT_EQ(results.Get(1)->GetInt(), 1);
+
+    cl_ArgList none;
+    EXPECT_TRUE(m_lua.ExecuteString("local x = 1", &none));
+    EXPECT_EQ(none.GetCount(), 0);
+    EXPECT_EQ(lua_gettop(State()), 0);
+}
+
+TEST_F(LuaTest, ExecuteStringStopsAtAResultWithoutArgumentForm)
+{
+    cl_ArgList results;
+    EXPECT_FALSE(m_lua.ExecuteString("return 1, print, 3", &results));
+    ASSERT_EQ(results.GetCount(), 2);
+    EXPECT_EQ(results.Get(0)->GetInt(), 3);
+    EXPECT_TRUE(results.Get(1)->IsNil());
+    EXPECT_EQ(m_log.Count("Execute String failed. Couldn't handle result 2!"), 1);
+    EXPECT_EQ(m_log.Count("<cl_LuaScriptSystem::ExecuteString>"), 1);
+    EXPECT_EQ(lua_gettop(State()), 0);
+}
+
+TEST_F(LuaTest, LuaErrorsAreLoggedWithTheCodeAsChunkName)
+{
+    cl_ArgList results;
+    EXPECT_FALSE(m_lua.ExecuteString("this is not lua"));
+    EXPECT_FALSE(m_lua.ExecuteString("error('boom')", &results));
+    EXPECT_FALSE(m_lua.ExecuteString("error({})"));
+    EXPECT_EQ(results.GetCount(), 0);
+    ASSERT_EQ(m_log.Lines().size(), 3u);
+    EXPECT_EQ(m_log.Lines()[0].rfind("[string \"this is not lua\"]:1:", 0), 0u) << m_log.Lines()[0];
+    EXPECT_EQ(m_log.Lines()[1].rfind("[string \"error('boom')\"]:1: boom -> ", 0), 0u) << m_log.Lines()[1];
+    EXPECT_EQ(m_log.Count("<cl_LuaScriptSystem::ExecuteString>"), 3);
+    for (int bits : m_log.Bits())
+        EXPECT_EQ(bits, LOG_ERROR);
+    EXPECT_EQ(lua_gettop(State()), 0);
+}
+
+TEST_F(LuaTest, SetGlobalAndGetGlobalConvertBothWays)
+{
+    cl_Argument list;
+    list.SetEmptyList();
+    list.GetList()->Get(-1)->SetInt(1);
+    list.GetList()->Get(-1)->SetString("two");
+    cl_Argument* nested = list.GetList()->Get(-1);
+    nested->SetEmptyTable();
+    nested->GetTable()->GetByName("k")->SetBool(true);
+    EXPECT_TRUE(m_lua.SetGlobal("g", &list));
+    Run("assert(g[1] == 1 and g[2] == 'two' and g[3].k == true and #g == 3)");
+
+    cl_Argument back;
+    EXPECT_TRUE(m_lua.GetGlobal("g", &back));
+    EXPECT_EQ(cl_TestReceiver::Describe(back), "list:{1, two, {k=true}}");
+    EXPECT_EQ(lua_gettop(State()), 0);
+}
+
+TEST_F(LuaTest, GlobalsWithoutArgumentFormAreRefused)
+{
+    Run("g = 'old' a = {b = 1}");
+    cl_Argument nil;
+    EXPECT_FALSE(m_lua.SetGlobal("g", &nil));
+    cl_Argument withNil;
+    withNil.SetEmptyList();
+    withNil.GetList()->Get(-1)->SetInt(1);
+    withNil.GetList()->Get(-1);
+    EXPECT_FALSE(m_lua.SetGlobal("g", &withNil));
+    EXPECT_FALSE(m_lua.SetGlobal("g", nullptr));
+    Run("assert(g == 'old')");
+
+    cl_Argument out;
+    out.SetInt(7);
+    EXPECT_FALSE(m_lua.GetGlobal("nothing", &out));
+    EXPECT_FALSE(m_lua.GetGlobal("a.b", &out)); // no dotted paths
+    EXPECT_EQ(out.GetInt(), 7);
+    EXPECT_EQ(m_log.Count("GetGlobal failed. Couldn't read the global 'nothing'!"), 1);
+    EXPECT_EQ(m_log.Count("GetGlobal failed. Couldn't read the global 'a.b'!"), 1);
+    EXPECT_EQ(m_log.Count("<cl_LuaScriptSystem::GetGlobal>"), 2);
+    EXPECT_EQ(lua_gettop(State()), 0);
+}
+
+TEST_F(LuaTest, GlobalAccessSurvivesAStrictGlobalsTable)
+{
+    // A script that makes undeclared globals an error must not take the program down.
+    Run("setmetatable(_G, {__index = function(t, k) error('undeclared ' .. k) end,"
+        " __newindex = function(t, k) error('undeclared ' .. k) end})");
+    cl_Argument out;
+    EXPECT_FALSE(m_lua.GetGlobal("nothing", &out));
+    cl_Argument value;
+    value.SetInt(3);
+    EXPECT_TRUE(m_lua.SetGlobal("declared", &value));
+    EXPECT_TRUE(m_lua.GetGlobal("declared", &out));
+    EXPECT_EQ(out.GetInt(), 3);
+}
+
+TEST_F(LuaTest, DifficultyIsReadFromGlobalsAndZeroWithoutIt)
+{
+    EXPECT_EQ(m_lua.GetDifficulty(), 0); // no _globals at all: a run error
+    EXPECT_EQ(m_log.Count("<cl_LuaScriptSystem::ExecuteString>"), 1);
+    m_log.Clear();
+
+    Run("_globals = {}");
+    EXPECT_EQ(m_lua.GetDifficulty(), 0);
+    EXPECT_EQ(m_log.Count("Execute String failed. Couldn't handle result 1!"), 1);
+    EXPECT_EQ(m_log.Count("<cl_Argument::GetInt>"), 1);
+    m_log.Clear();
+
+    Run("_globals.difficulty = 2");
+    EXPECT_EQ(m_lua.GetDifficulty(), 2);
+    EXPECT_TRUE(m_log.Lines().empty());
+}
+
+TEST_F(LuaTest, LoadLuaFileRunsTheFileAndLogsItsErrors)
+{
+    const std::string path = std::string(VREL_BINARY_DIR) + "/LuaScriptSystemTest_functions.lua";
+    std::ofstream(path) << "function Twice(x) return 2 * x end\nreturn 'ignored'\n";
+    m_lua.LoadLuaFile(path);
+    EXPECT_TRUE(m_log.Lines().empty());
+    EXPECT_EQ(Values("Twice(4)"), std::vector<std::string>{"int:8"});
+
+    const std::string broken = std::string(VREL_BINARY_DIR) + "/LuaScriptSystemTest_broken.lua";
+    std::ofstream(broken) << "error('broken file')\n";
+    m_lua.LoadLuaFile(broken);
+    m_lua.LoadLuaFile(std::string(VREL_BINARY_DIR) + "/no_such_file.lua");
+    ASSERT_EQ(m_log.Lines().size(), 2u);
+    EXPECT_NE(m_log.Lines()[0].find("broken file"), std::string::npos);
+    EXPECT_NE(m_log.Lines()[1].find("no_such_file.lua"), std::string::npos);
+    EXPECT_EQ(m_log.Count("<cl_LuaScriptSystem::LoadLuaFile>"), 2);
+    EXPECT_EQ(lua_gettop(State()), 0);
+}
+
+TEST_F(LuaTest, RootReceiverLogsWhatItReceivesAndLeavesWithItsName)
+{
+    {
+        cl_LuaCommandReceiver root("root");
+        EXPECT_EQ(Values("select('#', sendcmd('root', 'Anything', 1))"), std::vector<std::string>{"int:0"});
+        ASSERT_EQ(m_log.Lines().size(), 1u);
+        EXPECT_EQ(m_log.Lines()[0].rfind("Receiver 'root' received the command 'Anything'. -> "
+                                         "source/common/LuaCommandReceiver.cpp(",
+                                         0),
+                  0u);
+        EXPECT_NE(m_log.Lines()[0].find("<cl_LuaCommandReceiver::ExecuteCmd>"), std::string::npos);
+        EXPECT_EQ(m_log.Bits()[0], LOG_INFO);
+
+        // A second receiver under a taken name must not remove the first when it goes.
+        { cl_LuaCommandReceiver late("root"); }
+        EXPECT_EQ(m_log.Count("A CmdReceiver with the name root is allready registered!"), 1);
+        EXPECT_NE(m_lua.FindReceiver("root"), nullptr);
+    }
+    EXPECT_EQ(m_lua.FindReceiver("root"), nullptr);
+}
+} // namespace

@@ -341,6 +341,8 @@ TEST_F(GameRun, SetUpFailuresEndTheRunWithoutAWindow)
             EXPECT_EQ(errors.find("An exception has occured!"), std::string::npos) << errors;
         }
         if (*c.logLine)
+        {
             EXPECT_NE(ReadFile(UserFile("quab.log")).find(c.logLine), std::string::npos);
+        }
     }
 }

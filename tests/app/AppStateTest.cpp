@@ -177,3 +177,21 @@ TEST_F(AppStateTest, FrameEndTicksTheClockAndTheMenuStopsTheDefaultChannel)
     cl_GameTime::GetSingletonPtr()->RemoveListener(&world);
     cl_GameTime::GetSingletonPtr()->RemoveListener(&gui);
 }
+
+TEST_F(AppStateTest, WithoutTheLocationCameraTheHoverPickClearsTheHoveredItem)
+{
+    static char item;
+    cl_ItemAsset* hovered = reinterpret_cast<cl_ItemAsset*>(&item);
+    ShowScene();
+    m_scene->m_hasBackdrop = true;
+
+    m_game->m_dialog.m_active = false;
+    m_game->SetHoveredItem(hovered);
+    m_app->frameEnded(Frame(0.01f));
+    EXPECT_EQ(m_game->GetHoveredItem(), nullptr) << "no viewport shows the location camera";
+
+    m_game->SetHoveredItem(hovered);
+    m_game->m_dialog.m_active = true;
+    m_app->frameEnded(Frame(0.01f));
+    EXPECT_EQ(m_game->GetHoveredItem(), hovered) << "a dialogue keeps its item";
+}

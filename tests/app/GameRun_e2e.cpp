@@ -80,12 +80,13 @@ private:
 class cl_GameProcess
 {
 public:
-    cl_GameProcess(const std::string& display, const std::string& home)
+    cl_GameProcess(const std::string& display, const std::string& home,
+                   const std::string& workingFolder = VREL_SOURCE_DIR "/data")
     {
         m_pid = fork();
         if (m_pid == 0)
         {
-            if (chdir(VREL_SOURCE_DIR "/data") != 0)
+            if (chdir(workingFolder.c_str()) != 0)
                 _exit(126);
             setenv("HOME", home.c_str(), 1);
             setenv("DISPLAY", display.c_str(), 1);
@@ -95,6 +96,8 @@ public:
             unsetenv("XDG_CONFIG_HOME");
             const std::string log = home + "stdout.txt";
             freopen(log.c_str(), "w", stdout);
+            const std::string errors = home + "stderr.txt";
+            freopen(errors.c_str(), "w", stderr);
             execl(VREL_BINARY_DIR "/vrel", "vrel", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -308,4 +311,38 @@ TEST_F(GameRun, FirstFramesShowTheStartScreen)
     ASSERT_TRUE(Screenshot(m_display.Name(), file, colours, litShare));
     EXPECT_GT(colours.size(), 8u) << "a blank screen has a single colour; see " << file;
     EXPECT_GT(litShare, 0.05) << "see " << file;
+}
+
+TEST_F(GameRun, SetUpFailuresEndTheRunWithoutAWindow)
+{
+    struct st_Case
+    {
+        const char* workingFolder;
+        const char* stderrText; // "" when the run ends without an exception
+        const char* logLine;
+    };
+    const st_Case cases[] = {
+        {"/work_missing_plugin", "An exception has occured!: InternalErrorException: Could not load dynamic library", ""},
+        {"/work_without_gl", "", "Render system not found: OpenGL Rendering Subsystem"},
+    };
+    for (const st_Case& c : cases)
+    {
+        SCOPED_TRACE(c.workingFolder);
+        fs::remove_all(Home() + USER_FOLDER);
+        cl_GameProcess game(m_display.Name(), Home(), std::string(VREL_TEST_DATA) + c.workingFolder);
+        EXPECT_EQ(game.Wait(60.0), 0) << "the entry point returns 0 after the message";
+        const std::string errors = ReadFile(Home() + "stderr.txt");
+        if (*c.stderrText)
+        {
+            EXPECT_EQ(errors.find(c.stderrText), 0u) << errors;
+        }
+        else
+        {
+            EXPECT_EQ(errors.find("An exception has occured!"), std::string::npos) << errors;
+        }
+        if (*c.logLine)
+        {
+            EXPECT_NE(ReadFile(UserFile("quab.log")).find(c.logLine), std::string::npos);
+        }
+    }
 }

@@ -475,8 +475,13 @@ bool cl_PoolManager::CmdClearInteractionList(cl_Command& command)
 bool cl_PoolManager::CmdRemoveItemFromInteractionList(cl_Command& command)
 {
     cl_ItemAsset* asset = FindItem(StringArg(command, 0));
-    if (!asset || !asset->GetLogic())
+    if (!asset)
         return true;
+    if (!asset->GetLogic())
+    {
+        WarnNoLogic(command, asset->GetId());
+        return true;
+    }
     const Ogre::String condition = ArgCount(command) == 3 ? StringArg(command, 2) : "";
     asset->GetLogic()->RemoveInteractionItem(ResolveKey(asset, StringArg(command, 1)), condition);
     return true;
@@ -486,15 +491,24 @@ bool cl_PoolManager::CmdRemoveItemFromInteractionListCrossreferenced(cl_Command&
 {
     const Ogre::String firstId = StringArg(command, 0);
     cl_ItemAsset* first = FindItem(firstId);
-    if (!first || !first->GetLogic())
+    if (!first)
         return true;
+    if (!first->GetLogic())
+    {
+        WarnNoLogic(command, firstId);
+        return true;
+    }
     cl_ItemAsset* second = FindItem(ResolveKey(first, StringArg(command, 1)));
     if (!second)
         return true;
+    if (!second->GetLogic())
+    {
+        WarnNoLogic(command, second->GetId());
+        return true;
+    }
     const Ogre::String condition = ArgCount(command) == 3 ? StringArg(command, 2) : "";
     first->GetLogic()->RemoveInteractionItem(second->GetId(), condition);
-    if (second->GetLogic())
-        second->GetLogic()->RemoveInteractionItem(firstId, condition);
+    second->GetLogic()->RemoveInteractionItem(firstId, condition);
     return true;
 }
 

@@ -261,6 +261,17 @@ const std::vector<st_CommandCase>& CommandCases()
              EXPECT_EQ(Print(w.m_gameState.GetDocument()->FirstChildElement("logics")).find("items.plain"),
                        std::string::npos);
          }},
+        {"Interaction commands naming an item without logic warn and change nothing",
+         R"(sendcmd("poolmanager", "AddItemToInteractionList", "items.door", "plain", "")
+            sendcmd("poolmanager", "RemoveItemFromInteractionList", "items.plain", "door")
+            sendcmd("poolmanager", "AddItemToInteractionListCrossreferenced", "items.door", "plain", "")
+            sendcmd("poolmanager", "RemoveItemFromInteractionListCrossreferenced", "items.door", "plain"))",
+         nullptr,
+         [](cl_LuaWorld& w) {
+             EXPECT_EQ(w.m_log.Count("'items.plain' has none"), 3);
+             EXPECT_EQ(Interactions(w, "items.door"), "<interactionitem item=\"items.plain\" />")
+                 << "only the plain add, whose target has a logic";
+         }},
         {"RemoveItemFromInteractionList takes the condition only as third of exactly three",
          R"(sendcmd("poolmanager", "AddItemToInteractionList", "items.door", "key", "")
             sendcmd("poolmanager", "AddItemToInteractionList", "items.door", "key", "glowing")

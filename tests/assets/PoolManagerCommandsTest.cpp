@@ -11,6 +11,7 @@
 #include "assets/TopicPool.h"
 #include "common/ArgTable.h"
 #include "common/Command.h"
+#include "common/IDataLoadListener.h"
 
 #include <gtest/gtest.h>
 
@@ -586,4 +587,63 @@ TEST(PoolManagerLookups, FindAssetPrefersTheEarlierPoolAndSeesAssetsAddedLater)
     w.m_pools.ReloadAll(nullptr, w.m_common.Path(), w.m_chapter.Path());
     EXPECT_EQ(w.m_pools.FindAsset("items.new"), nullptr) << "gone with the reload";
     EXPECT_NE(w.m_pools.FindAsset("items.lamp"), nullptr);
+}
+
+namespace
+{
+class cl_HoverCounter : public IHoverTextOwner
+{
+public:
+    void UpdateHoverText() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+class cl_LoadSteps : public IDataLoadListener
+{
+public:
+    void OnDataLoadStarted(int stepCount) override { steps += "started " + std::to_string(stepCount); }
+    void OnDataLoadStep() override { steps += "."; }
+    void OnDataLoadFinished() override { steps += " finished"; }
+    std::string steps;
+};
+} // namespace
+
+TEST(PoolManagerCommands, MouseOverCommandsRefreshTheHoverTextOncePerItemSet)
+{
+    std::unique_ptr<cl_LuaWorld> w = MakeWorld();
+    cl_HoverCounter hud;
+    w->m_pools.SetHoverTextOwner(&hud);
+    const struct
+    {
+        const char* call;
+        int refreshes;
+    } cases[] = {
+        {R"("SetCurrentMouseOverText", "items.door", "text", "", "")", 1},
+        {R"("SetCurrentMouseOverTextCrossreferenced", "items.door", "heldtext", "key", "")", 2},
+        {R"("SetCurrentMouseOverText", "items.none", "text", "", "")", 0},
+        {R"("SetCurrentMouseOverText", "items.plain", "text", "", "")", 0},
+    };
+    for (const auto& c : cases)
+    {
+        hud.refreshes = 0;
+        ASSERT_TRUE(w->Lua(std::string("sendcmd(\"poolmanager\", ") + c.call + ")"));
+        EXPECT_EQ(hud.refreshes, c.refreshes) << c.call;
+    }
+    w->m_pools.SetHoverTextOwner(nullptr);
+}
+
+TEST(PoolManagerLoading, ANewChapterPathReloadsEveryPoolAndReportsTenSteps)
+{
+    cl_LuaWorld w;
+    w.WritePool("items", Asset("items.lamp"));
+    w.m_common.Write("items.xml", world::Pool(Asset("items.lamp", "<tags>common</tags>") + Asset("items.coin")));
+    cl_LoadSteps steps;
+    w.m_gameState.SetBasePath(w.m_chapter.Path(), w.m_common.Path(), &steps);
+    EXPECT_EQ(steps.steps, "started 10.......... finished");
+    EXPECT_TRUE(w.m_pools.FindAsset("items.lamp")->GetTags().empty()) << "the chapter's definition wins";
+    EXPECT_NE(w.m_pools.FindAsset("items.coin"), nullptr);
+
+    steps.steps.clear();
+    w.m_gameState.SetBasePath(w.m_chapter.Path(), w.m_common.Path(), &steps);
+    EXPECT_EQ(steps.steps, "") << "the same path reloads nothing";
 }

@@ -1,0 +1,410 @@
+// The demo game's first chapter, loaded the way the game loads it: the pools
+// from data/scripts/ch01/ and data/scripts/common/, the German text table, the
+// speech keys and the chapter's gamestate.xml. The tests then play it from Lua
+// as the click handling does (the character hears "character.Interact", the
+// item hears the interaction mode or "used_by" with the held item) and check
+// what a player would see. Nothing in the demo may log a warning or an error:
+// it is the example that game authors copy.
+#include "LuaWorld.h"
+
+#include "assets/AssetLogic.h"
+#include "assets/CharacterAsset.h"
+#include "assets/CharacterPool.h"
+#include "assets/ItemAsset.h"
+#include "assets/ItemPool.h"
+#include "assets/SceneAsset.h"
+#include "assets/ScenePool.h"
+#include "assets/SpokentextAsset.h"
+#include "assets/SpokentextPool.h"
+#include "assets/TextPool.h"
+#include "assets/TopicAsset.h"
+#include "assets/TopicPool.h"
+#include "common/Localizer.h"
+
+#include <OgreDataStream.h>
+#include <OgreStringConverter.h>
+#include <OgreStringVector.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace
+{
+const std::string kScripts = std::string(VREL_SOURCE_DIR) + "/data/scripts/";
+const std::string kGerman = std::string(VREL_SOURCE_DIR) + "/data/lang/de/";
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// What the click handling does, in the order the game does it.
+constexpr const char* kClickScript = R"lua(
+function click(character, item, mode)
+  sendcmd("poolmanager", "SendToAsset", character, "character.Interact", item)
+  sendcmd("poolmanager", "SendToAsset", item, mode, "")
+end
+function use_on(character, held, item)
+  sendcmd("poolmanager", "SendToAsset", character, "character.Interact", item)
+  sendcmd("poolmanager", "SendToAsset", item, "used_by", held)
+end
+)lua";
+
+std::string Joined(const std::list<cl_TopicAsset*>& topics)
+{
+    std::string text;
+    for (const cl_TopicAsset* topic : topics)
+        text += (text.empty() ? "" : ", ") + topic->GetId();
+    return text;
+}
+} // namespace
+
+class DemoWorldTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Ogre::String table = ReadFile(kGerman + "chapters/ch01/ch01_texts.csv");
+        ASSERT_FALSE(table.empty());
+        Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(&table[0], table.size(), false, true));
+        m_localizer.LoadTexts(stream);
+
+        m_world.m_gameState.SetBasePath(kScripts + "ch01/", kScripts + "common/", nullptr);
+        ApplyLeafIds();
+        m_initialState = ReadFile(kScripts + "ch01/gamestate.xml");
+        m_world.Install(m_initialState);
+        ASSERT_NE(m_world.m_gameState.GetDocument(), nullptr) << "gamestate.xml did not parse";
+        ASSERT_TRUE(m_world.Lua(kClickScript));
+    }
+
+    // As the chapter loader reads the leaf-id table: trimmed lines, split at the first ";".
+    void ApplyLeafIds()
+    {
+        std::istringstream lines(ReadFile(kGerman + "speech/ch01/ch01_leafids.txt"));
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            Ogre::StringUtil::trim(line);
+            if (line.empty())
+                continue;
+            const size_t split = line.find(';');
+            const std::string id = split == std::string::npos ? "" : line.substr(0, split);
+            m_leafIds[id] = line.substr(split == std::string::npos ? 0 : split + 1);
+            m_world.m_pools.GetSpokentextPool().SetLeafId(id, m_leafIds[id]);
+        }
+    }
+
+    /** Every warning and error logged so far. */
+    std::string Complaints() const
+    {
+        std::string text;
+        for (size_t i = 0; i < m_world.m_log.Lines().size(); ++i)
+            if (m_world.m_log.Bits()[i] & 3)
+                text += m_world.m_log.Lines()[i] + "\n";
+        return text;
+    }
+
+    cl_ItemAsset* Item(const std::string& id) const { return m_world.m_pools.FindItem(id); }
+
+    bool InState(const std::string& id, const std::string& state) const
+    {
+        const cl_Asset* asset = m_world.m_pools.FindAsset(id);
+        return asset && asset->GetLogic() && asset->GetLogic()->IsInState(state);
+    }
+
+    /** The hover text the HUD shows over the item, with the item held on the pointer or none. */
+    std::string Hover(const std::string& id, const std::string& held = "") const
+    {
+        const cl_ItemAsset* item = Item(id);
+        if (!item)
+            return "<no item " + id + ">";
+        return m_world.m_pools.GetTextPool().GetText(
+            item->GetCurrentMouseOverTextId(held.empty() ? nullptr : Item(held)));
+    }
+
+    /** A left click on an interactive item starts its interaction mode. */
+    void Click(const std::string& id)
+    {
+        cl_ItemAsset* item = Item(id);
+        ASSERT_NE(item, nullptr) << id;
+        ASSERT_TRUE(item->IsInteractive()) << id << " is not interactive";
+        ASSERT_TRUE(m_world.Lua("click('" + Avatar() + "', '" + id + "', '" + item->GetInteractionMode() +
+                                "')"));
+    }
+
+    /** A right click examines. */
+    void Examine(const std::string& id)
+    {
+        ASSERT_TRUE(m_world.Lua("click('" + Avatar() + "', '" + id + "', 'examine')"));
+    }
+
+    /** Using the held item works only where the hovered item's logic accepts it. */
+    void UseOn(const std::string& held, const std::string& id)
+    {
+        const cl_ItemAsset* item = Item(id);
+        ASSERT_NE(item, nullptr) << id;
+        ASSERT_TRUE(item->GetLogic()->AcceptsInteractionItem(Item(held)))
+            << id << " does not accept " << held;
+        ASSERT_TRUE(m_world.Lua("use_on('" + Avatar() + "', '" + held + "', '" + id + "')"));
+    }
+
+    std::string Avatar() const { return m_world.m_gameState.GetCurrentCharacter(); }
+
+    /** Game time passes in frames of a quarter second (exact in binary, so counts come out even). */
+    void Play(float seconds)
+    {
+        for (int frame = 0; frame < static_cast<int>(seconds * 4.0f + 0.5f); ++frame)
+            m_world.Tick(0.25f);
+    }
+
+    cl_TopicAsset* Topic(const std::string& id) const { return m_world.m_pools.GetTopicPool().FindTopic(id); }
+    cl_CharacterAsset* Trader() const
+    {
+        return dynamic_cast<cl_CharacterAsset*>(m_world.m_pools.FindItem("characters_ch01_trader"));
+    }
+
+    std::string OfferedTopics(const cl_TopicAsset* parent = nullptr) const
+    {
+        std::list<cl_TopicAsset*> topics;
+        Trader()->CollectTopics(Avatar(), parent, topics);
+        return Joined(topics);
+    }
+
+    std::string PendingEvents() const
+    {
+        std::string text;
+        for (const st_DelayedEvent& e : m_world.m_pools.GetDelayedEvents())
+            text += e.receiver + " " + e.eventstring + " " + Ogre::StringConverter::toString(e.delay) + ";";
+        return text;
+    }
+
+    cl_Localizer m_localizer;
+    cl_LuaWorld m_world;
+    std::map<std::string, std::string> m_leafIds;
+    std::string m_initialState;
+};
+
+TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
+{
+    EXPECT_EQ(Complaints(), "");
+
+    const std::map<std::string, size_t> expectedCounts = {
+        {"items", 3}, {"texts", 12}, {"scenes", 1}, {"topics", 4}, {"characters", 2},
+        {"cutscenes", 0}, {"minigames", 0}, {"sequences", 0}, {"spokentexts", 2}, {"tasks", 1}};
+    for (cl_AssetPool* pool : m_world.m_pools.GetPools())
+    {
+        std::list<cl_Asset*> assets;
+        pool->GetAssets(assets);
+        EXPECT_EQ(assets.size(), expectedCounts.at(pool->GetName())) << pool->GetName();
+    }
+
+    // A chart that does not load leaves a logic without chart and no message: check each one.
+    const std::map<std::string, std::string> initialStates = {
+        {"items_ch01_lamp", "unlit"},        {"items_ch01_key", "lying"},
+        {"items_ch01_chest", "locked"},      {"characters_ch01_trader", "busy"},
+        {"characters_player", "ready"},      {"topics_ch01_greeting", "new"}};
+    for (const auto& [id, state] : initialStates)
+    {
+        const cl_Asset* asset = m_world.m_pools.FindAsset(id);
+        ASSERT_NE(asset, nullptr) << id;
+        ASSERT_NE(asset->GetLogic(), nullptr) << id;
+        EXPECT_TRUE(asset->GetLogic()->HasChart()) << id << ": its chart did not load";
+        EXPECT_TRUE(asset->GetLogic()->IsRunning()) << id;
+        EXPECT_TRUE(InState(id, state)) << id << " should start in " << state;
+    }
+}
+
+TEST_F(DemoWorldTest, StartingDocumentNamesOnlyAssetsThatExist)
+{
+    cl_GameState& state = m_world.m_gameState;
+    EXPECT_EQ(state.GetCurrentScene(), "ch01_market");
+    EXPECT_EQ(state.GetCurrentBackdrop(), "default");
+    EXPECT_EQ(state.GetCurrentChapter(), "ch01");
+    ASSERT_NE(m_world.m_pools.GetCharacterPool().Find(Avatar()), nullptr) << Avatar();
+
+    auto* market = dynamic_cast<cl_SceneAsset*>(m_world.m_pools.GetScenePool().Find("ch01_market"));
+    ASSERT_NE(market, nullptr);
+    ASSERT_NE(market->GetStateElement(), nullptr) << "the start scene needs a scene state";
+    std::list<TiXmlElement*> placed;
+    market->GetSceneObjectNodes(placed);
+    market->GetPuppetNodes(placed);
+    ASSERT_EQ(placed.size(), 5u);
+    for (const TiXmlElement* element : placed)
+    {
+        const char* id = element->Attribute("itemref") ? element->Attribute("itemref")
+                                                       : element->Attribute("characterref");
+        ASSERT_NE(id, nullptr) << world::Print(element);
+        const cl_ItemAsset* item = Item(id);
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_EQ(item->GetCurrentScene(), "ch01_market") << id;
+        EXPECT_NE(element->Attribute("locationref"), nullptr) << id;
+    }
+
+    // Every text the player can see is in the text table, and there is a
+    // text asset behind it for languages without a line.
+    std::list<Ogre::String> textIds;
+    for (const TiXmlElement* item = state.GetDocument()->FirstChildElement("items")->FirstChildElement("item");
+         item; item = item->NextSiblingElement("item"))
+    {
+        if (Ogre::String(item->Attribute("mouseoverref")) != "none")
+            textIds.push_back(item->Attribute("mouseoverref"));
+        for (const TiXmlElement* hover = item->FirstChildElement("interactmouseover"); hover;
+             hover = hover->NextSiblingElement("interactmouseover"))
+            textIds.push_back(hover->Attribute("textref"));
+    }
+    for (const cl_Asset* asset : std::list<cl_Asset*>{
+             m_world.m_pools.FindAsset("topics_ch01_greeting"), m_world.m_pools.FindAsset("topics_ch01_wares"),
+             m_world.m_pools.FindAsset("topics_ch01_chest"), m_world.m_pools.FindAsset("topics_ch01_bye")})
+        textIds.push_back(static_cast<const cl_TopicAsset*>(asset)->GetTitleRef());
+    // The hover texts that the charts set name their texts through parameters.
+    for (const cl_Asset* asset : std::list<cl_Asset*>{Item("items_ch01_lamp"), Item("items_ch01_chest"), Trader()})
+        for (const char* key : {"text_unlit", "text_lit", "text_open", "text_curious"})
+            if (!asset->GetLogic()->GetParam(key).empty())
+                textIds.push_back(asset->GetLogic()->GetParam(key));
+    EXPECT_EQ(textIds.size(), 13u);
+    for (const Ogre::String& id : textIds)
+    {
+        EXPECT_NE(m_localizer.GetText(id), id) << id << " has no line in ch01_texts.csv";
+        EXPECT_NE(m_world.m_pools.GetTextPool().Find(id), nullptr) << id << " has no text asset";
+    }
+    EXPECT_EQ(Complaints(), "");
+}
+
+TEST_F(DemoWorldTest, CharactersSpeakInTheirColoursAndTheLeafTableNamesTheirLines)
+{
+    const Ogre::ColourValue trader = Trader()->GetSpeechColour();
+    EXPECT_EQ(trader, Ogre::ColourValue(230 / 255.0f, 170 / 255.0f, 60 / 255.0f, 1.0f));
+    const auto* player = dynamic_cast<cl_CharacterAsset*>(Item(Avatar()));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetSpeechColour(), Ogre::ColourValue(120 / 255.0f, 180 / 255.0f, 1.0f, 1.0f));
+
+    ASSERT_EQ(m_leafIds.size(), 2u);
+    for (const auto& [id, leaf] : m_leafIds)
+    {
+        const auto* spoken = dynamic_cast<cl_SpokentextAsset*>(m_world.m_pools.GetSpokentextPool().Find(id));
+        ASSERT_NE(spoken, nullptr) << id << " of the leaf table has no spoken text";
+        EXPECT_EQ(spoken->GetLeafId(), leaf);
+        EXPECT_NE(m_world.m_pools.GetCharacterPool().Find(spoken->GetSpeaker()), nullptr)
+            << id << " is spoken by nobody: " << spoken->GetSpeaker();
+    }
+    EXPECT_EQ(m_world.m_pools.GetSpokentextPool().GetText("spokentexts_ch01_hello"), "Guten Morgen, Marrowick!");
+    EXPECT_EQ(Complaints(), "");
+}
+
+TEST_F(DemoWorldTest, PlayerOpensTheChestWithTheKeyAndTheWorldResumesAfterALoad)
+{
+    // The lamp on the stall: a click lights it, it burns for 30 seconds.
+    EXPECT_EQ(Hover("items_ch01_lamp"), "Eine alte \xC3\x96llampe");
+    Examine("items_ch01_lamp");
+    Click("items_ch01_lamp");
+    EXPECT_TRUE(InState("items_ch01_lamp", "lit"));
+    EXPECT_EQ(Hover("items_ch01_lamp"), "Die Lampe brennt");
+    EXPECT_EQ(m_world.Value("_globals.last_target"), "string:items_ch01_lamp");
+    EXPECT_EQ(m_world.Value("_globals.lamp_examined"), "boolean:true");
+    EXPECT_EQ(PendingEvents(), "items_ch01_lamp lamp.BurnOut 30;");
+    Play(10.0f);
+
+    // The chest stays shut without its key, and the key lying on the ground is no use yet.
+    EXPECT_EQ(Hover("items_ch01_chest"), "Eine verschlossene Truhe");
+    Click("items_ch01_chest");
+    EXPECT_TRUE(InState("items_ch01_chest", "locked"));
+    EXPECT_EQ(m_world.Value("_globals.chest_tries"), "number:1");
+    EXPECT_EQ(Hover("items_ch01_chest", "items_ch01_key"), "") << "the chest does not take the key yet";
+
+    // Taking the key: it leaves the scene's interactions and fits the chest.
+    EXPECT_EQ(Hover("items_ch01_key"), "Ein rostiger Schl\xC3\xBCssel");
+    EXPECT_EQ(Item("items_ch01_key")->GetInteractionMode(), "take");
+    Click("items_ch01_key");
+    EXPECT_TRUE(InState("items_ch01_key", "held"));
+    EXPECT_FALSE(Item("items_ch01_key")->IsInteractive());
+    EXPECT_EQ(Hover("items_ch01_chest", "items_ch01_key"), "Truhe aufschlie\xC3\x9F" "en");
+    EXPECT_EQ(Hover("items_ch01_chest", "items_ch01_lamp"), "") << "only the key fits";
+
+    // Using the key on the chest opens it; the trader has news to hear.
+    EXPECT_EQ(OfferedTopics(), "topics_ch01_greeting, topics_ch01_bye");
+    UseOn("items_ch01_key", "items_ch01_chest");
+    EXPECT_TRUE(InState("items_ch01_chest", "open"));
+    EXPECT_TRUE(InState("items_ch01_key", "used"));
+    EXPECT_EQ(Hover("items_ch01_chest"), "Eine offene Truhe");
+    EXPECT_EQ(Item("items_ch01_chest")->GetInteractionMode(), "examine");
+    EXPECT_EQ(Hover("items_ch01_chest", "items_ch01_key"), "") << "a used key is not offered again";
+    EXPECT_EQ(m_world.Value("_globals.chest_opened"), "boolean:true");
+    EXPECT_EQ(m_world.Value("_globals.coins_seen"), "boolean:true") << "the trigger saw the lamp burning";
+    EXPECT_EQ(m_world.Value("_globals.last_target"), "string:items_ch01_chest");
+    EXPECT_TRUE(Topic("topics_ch01_chest")->IsActive());
+    EXPECT_TRUE(InState("characters_ch01_trader", "curious")) << "the topic's owner heard of it";
+    EXPECT_EQ(Hover("characters_ch01_trader"), "Wenna schaut neugierig her\xC3\xBC" "ber");
+
+    // Talking: the greeting opens the question about the wares below it.
+    Click("characters_ch01_trader");
+    EXPECT_EQ(m_world.Value("_globals.talked_to_trader"), "boolean:true");
+    EXPECT_EQ(OfferedTopics(), "topics_ch01_greeting, topics_ch01_chest, topics_ch01_bye");
+    EXPECT_EQ(m_world.m_pools.GetTextPool().GetText(Topic("topics_ch01_bye")->GetTitleRef()), "Auf Wiedersehen.");
+    Topic("topics_ch01_greeting")->Choose();
+    EXPECT_TRUE(InState("topics_ch01_greeting", "said"));
+    EXPECT_EQ(OfferedTopics(Topic("topics_ch01_greeting")), "topics_ch01_wares");
+    EXPECT_EQ(Trader()->CountActiveSubTopics(Avatar(), Topic("topics_ch01_greeting")), 1);
+    EXPECT_EQ(m_world.m_pools.GetTextPool().GetText(Topic("topics_ch01_wares")->GetTitleRef()),
+              "Was verkaufst du?");
+
+    // Saved with 10 seconds of lamp light left; everything is thrown away and loaded again.
+    Play(10.0f);
+    const std::string saved = m_world.Save();
+    EXPECT_NE(saved.find("<delayedevent receiver=\"items_ch01_lamp\" eventstring=\"lamp.BurnOut\" eventdata=\"\" "
+                         "delay=\"10\""),
+              std::string::npos)
+        << saved;
+    m_world.m_gameState.Reset();
+    ASSERT_TRUE(m_world.Lua("_globals = {}"));
+    m_world.Install(saved);
+
+    const std::map<std::string, std::string> resumed = {
+        {"items_ch01_lamp", "lit"},          {"items_ch01_key", "used"},
+        {"items_ch01_chest", "open"},        {"characters_ch01_trader", "curious"},
+        {"topics_ch01_greeting", "said"},    {"characters_player", "ready"}};
+    for (const auto& [id, state] : resumed)
+        EXPECT_TRUE(InState(id, state)) << id << " should resume in " << state;
+    EXPECT_EQ(PendingEvents(), "items_ch01_lamp lamp.BurnOut 10;")
+        << "re-entered states do not run their entry scripts again";
+    EXPECT_EQ(Hover("items_ch01_lamp"), "Die Lampe brennt");
+    EXPECT_EQ(Hover("items_ch01_chest"), "Eine offene Truhe");
+    EXPECT_FALSE(Item("items_ch01_key")->IsInteractive());
+    EXPECT_EQ(OfferedTopics(), "topics_ch01_greeting, topics_ch01_chest, topics_ch01_bye");
+    EXPECT_EQ(OfferedTopics(Topic("topics_ch01_greeting")), "topics_ch01_wares");
+    EXPECT_EQ(m_world.Value("{_globals.chest_opened, _globals.coins_seen, _globals.chest_tries, _globals.last_target}"),
+              "{1=boolean:true,2=boolean:true,3=number:1,4=string:characters_ch01_trader}");
+
+    // The lamp burns out on time and can be lit again.
+    Play(9.75f);
+    EXPECT_TRUE(InState("items_ch01_lamp", "lit"));
+    Play(0.25f);
+    EXPECT_TRUE(InState("items_ch01_lamp", "unlit"));
+    EXPECT_EQ(Hover("items_ch01_lamp"), "Eine alte \xC3\x96llampe");
+    Click("items_ch01_lamp");
+    EXPECT_EQ(PendingEvents(), "items_ch01_lamp lamp.BurnOut 30;");
+
+    EXPECT_EQ(Complaints(), "");
+}
+
+TEST_F(DemoWorldTest, ANewGameStartsFromTheSameDocumentAgain)
+{
+    Click("items_ch01_key");
+    UseOn("items_ch01_key", "items_ch01_chest");
+    ASSERT_TRUE(InState("items_ch01_chest", "open"));
+
+    // A new game installs the chapter's file again: nothing of the last game remains.
+    m_world.m_gameState.Reset();
+    m_world.Install(m_initialState);
+    EXPECT_TRUE(InState("items_ch01_chest", "locked"));
+    EXPECT_TRUE(InState("items_ch01_key", "lying"));
+    EXPECT_EQ(Hover("items_ch01_chest", "items_ch01_key"), "");
+    EXPECT_EQ(m_world.Value("_globals.chest_opened"), "nil:nil");
+    EXPECT_FALSE(Topic("topics_ch01_chest")->IsActive());
+    EXPECT_EQ(Complaints(), "");
+}

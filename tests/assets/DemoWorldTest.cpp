@@ -1,10 +1,11 @@
-// The demo game's first chapter, loaded the way the game loads it: the pools
-// from data/scripts/ch01/ and data/scripts/common/, the German text table, the
-// speech keys and the chapter's gamestate.xml. The tests then play it from Lua
-// as the click handling does (the character hears "character.Interact", the
-// item hears the interaction mode or "used_by" with the held item) and check
-// what a player would see. Nothing in the demo may log a warning or an error:
-// it is the example that game authors copy.
+// The demo game's first chapter, started the way the game starts a chapter:
+// the chapter-data loader loads "ch01" from the demo's data folder (its pools
+// from data/scripts/ch01/ and data/scripts/common/, the German text tables,
+// the speech keys), then the chapter's gamestate.xml is installed. The tests
+// play it from Lua as the click handling does (the character hears
+// "character.Interact", the item hears the interaction mode or "used_by" with
+// the held item) and check what a player would see. Nothing in the demo may
+// log a warning or an error: it is the example that game authors copy.
 #include "LuaWorld.h"
 
 #include "assets/AssetLogic.h"
@@ -19,22 +20,32 @@
 #include "assets/TextPool.h"
 #include "assets/TopicAsset.h"
 #include "assets/TopicPool.h"
+#include "common/IChapterHost.h"
+#include "common/IChapterLoadingScreen.h"
 #include "common/Localizer.h"
+#include "common/VreldataLoader.h"
 
-#include <OgreDataStream.h>
+#include <OgreCamera.h>
+#include <OgreDefaultHardwareBufferManager.h>
+#include <OgreLogManager.h>
+#include <OgreMaterialManager.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
 #include <OgreStringConverter.h>
-#include <OgreStringVector.h>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 namespace
 {
-const std::string kScripts = std::string(VREL_SOURCE_DIR) + "/data/scripts/";
-const std::string kGerman = std::string(VREL_SOURCE_DIR) + "/data/lang/de/";
+// As the demo's config.xml has it: "gamedata" "./" and "trubdata" "scripts/".
+const std::string kData = std::string(VREL_SOURCE_DIR) + "/data/";
+const std::string kScripts = kData + "scripts/";
 
 std::string ReadFile(const std::string& path)
 {
@@ -56,6 +67,16 @@ function use_on(character, held, item)
 end
 )lua";
 
+/** A saved document without its _globals, whose keys come in the order Lua walks the table. */
+std::string WithoutGlobals(std::string document)
+{
+    const size_t start = document.find("<databinding>");
+    const size_t end = document.find("</databinding>");
+    if (start != std::string::npos && end != std::string::npos)
+        document.erase(start, end - start);
+    return document;
+}
+
 std::string Joined(const std::list<cl_TopicAsset*>& topics)
 {
     std::string text;
@@ -63,6 +84,70 @@ std::string Joined(const std::list<cl_TopicAsset*>& topics)
         text += (text.empty() ? "" : ", ") + topic->GetId();
     return text;
 }
+
+class cl_SilentLoadingScreen : public IChapterLoadingScreen, public Ogre::ResourceGroupListener
+{
+public:
+    void SetProgress(float) override {}
+    void SetWindow(Ogre::RenderWindow*) override {}
+    void SetDataShare(float) override {}
+    void SetScriptGroupCount(int) override {}
+    void SetLoadGroupCount(int) override {}
+    void SetDataPhaseCount(int) override {}
+    void OnStart() override {}
+    void OnEnd() override {}
+    Ogre::ResourceGroupListener* GetResourceGroupListener() override { return this; }
+    IDataLoadListener* GetDataLoadListener() override { return nullptr; }
+};
+
+/**
+ * The application's side of a chapter load without window, HUD, scenes or
+ * characters: the game state and the spoken texts are the real ones.
+ */
+class cl_HeadlessChapterHost : public IChapterHost
+{
+public:
+    Ogre::String GetDataPath() override { return kData; }
+    Ogre::String GetScriptPath() override { return kScripts; }
+    Ogre::String GetPreference(const Ogre::String& key) override { return key == "language" ? "de" : ""; }
+    void HidePointer() override {}
+    void ShowPointer() override {}
+    void ClosePartyPanel() override {}
+    Ogre::RenderWindow* GetRenderWindow() override { return nullptr; }
+    void SetCamera(Ogre::Camera* camera) override
+    {
+        m_previousCamera = m_camera;
+        m_camera = camera;
+    }
+    Ogre::Camera* GetPreviousCamera() override { return m_previousCamera; }
+    void ClearPreviousCamera() override { m_previousCamera = nullptr; }
+    IChapterLoadingScreen* CreateChapterLoadingScreen(const Ogre::String&, Ogre::SceneManager*,
+                                                      const Ogre::String&, const Ogre::String&) override
+    {
+        return &m_screen;
+    }
+    void DestroyChapterLoadingScreen(IChapterLoadingScreen*) override {}
+    void SetGameStateBasePath(const Ogre::String& chapterPath, const Ogre::String& commonPath,
+                              IDataLoadListener* listener) override
+    {
+        cl_GameState::GetSingletonPtr()->SetBasePath(chapterPath, commonPath, listener);
+    }
+    void ResetGameState() override { cl_GameState::GetSingletonPtr()->Reset(); }
+    void LoadAllCharacters() override {}
+    void RemoveAllCharacters() override {}
+    void UnloadItems() override {}
+    void UnloadCurrentScene() override {}
+    void DestroyAllParticleTemplates() override {}
+    void SetSpokenTextLeafId(const Ogre::String& id, const Ogre::String& leafId) override
+    {
+        cl_PoolManager::GetSingletonPtr()->GetSpokentextPool().SetLeafId(id, leafId);
+    }
+
+private:
+    cl_SilentLoadingScreen m_screen;
+    Ogre::Camera* m_camera = nullptr;
+    Ogre::Camera* m_previousCamera = nullptr;
+};
 } // namespace
 
 class DemoWorldTest : public ::testing::Test
@@ -70,35 +155,52 @@ class DemoWorldTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Ogre::String table = ReadFile(kGerman + "chapters/ch01/ch01_texts.csv");
-        ASSERT_FALSE(table.empty());
-        Ogre::DataStreamPtr stream(new Ogre::MemoryDataStream(&table[0], table.size(), false, true));
-        m_localizer.LoadTexts(stream);
-
-        m_world.m_gameState.SetBasePath(kScripts + "ch01/", kScripts + "common/", nullptr);
-        ApplyLeafIds();
-        m_initialState = ReadFile(kScripts + "ch01/gamestate.xml");
-        m_world.Install(m_initialState);
-        ASSERT_NE(m_world.m_gameState.GetDocument(), nullptr) << "gamestate.xml did not parse";
+        StartOgre();
+        // The start-up groups: the chapter list and the language folder.
+        Groups().createResourceGroup("GAMEDATA", true);
+        Groups().addResourceLocation(kData + "common", "FileSystem", "GAMEDATA", false);
+        Groups().addResourceLocation(kData + "lang/de", "FileSystem", "GAMEDATA", false);
+        Groups().initialiseResourceGroup("GAMEDATA");
+        StartChapter("ch01");
         ASSERT_TRUE(m_world.Lua(kClickScript));
     }
 
-    // As the chapter loader reads the leaf-id table: trimmed lines, split at the first ";".
-    void ApplyLeafIds()
+    void TearDown() override
     {
-        std::istringstream lines(ReadFile(kGerman + "speech/ch01/ch01_leafids.txt"));
-        std::string line;
-        while (std::getline(lines, line))
-        {
-            Ogre::StringUtil::trim(line);
-            if (line.empty())
-                continue;
-            const size_t split = line.find(';');
-            const std::string id = split == std::string::npos ? "" : line.substr(0, split);
-            m_leafIds[id] = line.substr(split == std::string::npos ? 0 : split + 1);
-            m_world.m_pools.GetSpokentextPool().SetLeafId(id, m_leafIds[id]);
-        }
+        m_localizer.reset();
+        m_loader.reset();
+        m_root.reset();
+        m_buffers.reset();
+        m_ogreLog.reset();
     }
+
+    /** An Ogre root without render system or window: enough for the chapter's resource groups. */
+    void StartOgre()
+    {
+        m_ogreLog = std::make_unique<Ogre::LogManager>();
+        m_ogreLog->createLog("demo-world-test.log", true, false, true);
+        m_root = std::make_unique<Ogre::Root>("", "", "");
+        m_buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
+        Ogre::MaterialManager::getSingleton().initialise();
+        m_loader = std::make_unique<cl_VreldataLoader>();
+        m_localizer = std::make_unique<cl_Localizer>();
+        m_loader->SetHost(&m_host);
+        Groups()._registerScriptLoader(m_loader.get());
+    }
+
+    /** As a new game starts a chapter: load its data, then install its gamestate.xml. */
+    void StartChapter(const std::string& id)
+    {
+        m_loader->SetCurrentChapterId(id);
+        m_world.m_gameState.Reset();
+        ASSERT_TRUE(m_loader->LoadChapter(id));
+        m_initialState = ReadFile(m_loader->GetChapterPath() + "/gamestate.xml");
+        m_world.Install(m_initialState);
+        ASSERT_NE(m_world.m_gameState.GetDocument(), nullptr) << "gamestate.xml did not parse";
+        ASSERT_TRUE(m_world.Lua("_globals.difficulty =  1"));
+    }
+
+    static Ogre::ResourceGroupManager& Groups() { return Ogre::ResourceGroupManager::getSingleton(); }
 
     /** Every warning and error logged so far. */
     std::string Complaints() const
@@ -184,9 +286,13 @@ protected:
         return text;
     }
 
-    cl_Localizer m_localizer;
     cl_LuaWorld m_world;
-    std::map<std::string, std::string> m_leafIds;
+    cl_HeadlessChapterHost m_host;
+    std::unique_ptr<Ogre::LogManager> m_ogreLog;
+    std::unique_ptr<Ogre::Root> m_root;
+    std::unique_ptr<Ogre::DefaultHardwareBufferManager> m_buffers;
+    std::unique_ptr<cl_VreldataLoader> m_loader;
+    std::unique_ptr<cl_Localizer> m_localizer;
     std::string m_initialState;
 };
 
@@ -224,6 +330,7 @@ TEST_F(DemoWorldTest, StartingDocumentNamesOnlyAssetsThatExist)
 {
     cl_GameState& state = m_world.m_gameState;
     EXPECT_EQ(state.GetCurrentScene(), "ch01_market");
+    EXPECT_EQ(m_loader->GetStartScene(), state.GetCurrentScene()) << "chapters.vrd and gamestate.xml agree";
     EXPECT_EQ(state.GetCurrentBackdrop(), "default");
     EXPECT_EQ(state.GetCurrentChapter(), "ch01");
     ASSERT_NE(m_world.m_pools.GetCharacterPool().Find(Avatar()), nullptr) << Avatar();
@@ -270,7 +377,7 @@ TEST_F(DemoWorldTest, StartingDocumentNamesOnlyAssetsThatExist)
     EXPECT_EQ(textIds.size(), 13u);
     for (const Ogre::String& id : textIds)
     {
-        EXPECT_NE(m_localizer.GetText(id), id) << id << " has no line in ch01_texts.csv";
+        EXPECT_NE(m_localizer->GetText(id), id) << id << " has no line in ch01_texts.csv";
         EXPECT_NE(m_world.m_pools.GetTextPool().Find(id), nullptr) << id << " has no text asset";
     }
     EXPECT_EQ(Complaints(), "");
@@ -284,8 +391,10 @@ TEST_F(DemoWorldTest, CharactersSpeakInTheirColoursAndTheLeafTableNamesTheirLine
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->GetSpeechColour(), Ogre::ColourValue(120 / 255.0f, 180 / 255.0f, 1.0f, 1.0f));
 
-    ASSERT_EQ(m_leafIds.size(), 2u);
-    for (const auto& [id, leaf] : m_leafIds)
+    // An id of the leaf table without a spoken text would have logged an error.
+    const std::map<std::string, std::string> leafIds = {{"spokentexts_ch01_hello", "ch01_hello_001"},
+                                                        {"spokentexts_ch01_bye", "ch01_bye_001"}};
+    for (const auto& [id, leaf] : leafIds)
     {
         const auto* spoken = dynamic_cast<cl_SpokentextAsset*>(m_world.m_pools.GetSpokentextPool().Find(id));
         ASSERT_NE(spoken, nullptr) << id << " of the leaf table has no spoken text";
@@ -363,6 +472,7 @@ TEST_F(DemoWorldTest, PlayerOpensTheChestWithTheKeyAndTheWorldResumesAfterALoad)
     m_world.m_gameState.Reset();
     ASSERT_TRUE(m_world.Lua("_globals = {}"));
     m_world.Install(saved);
+    EXPECT_EQ(WithoutGlobals(m_world.Save()), WithoutGlobals(saved)) << "a loaded game saves again unchanged";
 
     const std::map<std::string, std::string> resumed = {
         {"items_ch01_lamp", "lit"},          {"items_ch01_key", "used"},

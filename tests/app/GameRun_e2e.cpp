@@ -238,7 +238,8 @@ std::vector<std::string> LinesInOrder(const std::string& log, const std::vector<
     {
         for (const std::string& text : wanted)
         {
-            if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0)
+            // Ogre's worker threads write into the same log, so a line may carry more than one message.
+            if (line.find(text) != std::string::npos)
                 found.push_back(text);
         }
     }

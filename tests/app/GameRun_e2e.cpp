@@ -8,6 +8,7 @@
 #include <boost/filesystem.hpp>
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -39,6 +40,23 @@ class cl_PrivateDisplay
 public:
     cl_PrivateDisplay()
     {
+        // A server that lost the race for a display number gives up; start another one.
+        for (int attempt = 0; attempt < 3 && m_name.empty(); ++attempt)
+        {
+            Start();
+            if (!m_name.empty() && !Answers())
+            {
+                Stop();
+                m_name.clear();
+            }
+        }
+    }
+    ~cl_PrivateDisplay() { Stop(); }
+    const std::string& Name() const { return m_name; }
+
+private:
+    void Start()
+    {
         int fds[2];
         if (pipe(fds) != 0)
             return;
@@ -52,26 +70,47 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char buffer[32] = {};
-        const ssize_t length = read(fds[0], buffer, sizeof(buffer) - 1);
-        close(fds[0]);
-        if (length > 0)
+        std::string number;
+        char buffer[32];
+        ssize_t length = 0;
+        while ((length = read(fds[0], buffer, sizeof(buffer))) != 0)
         {
-            const std::string number(buffer, static_cast<size_t>(length));
-            m_name = ":" + number.substr(0, number.find('\n'));
+            if (length < 0 && errno == EINTR)
+                continue;
+            if (length < 0)
+                break;
+            number.append(buffer, static_cast<size_t>(length));
+            if (number.find('\n') != std::string::npos)
+                break;
         }
+        close(fds[0]);
+        number = number.substr(0, number.find('\n'));
+        if (!number.empty())
+            m_name = ":" + number;
     }
-    ~cl_PrivateDisplay()
+    bool Answers() const
+    {
+        for (int i = 0; i < 50; ++i)
+        {
+            if (Display* x = XOpenDisplay(m_name.c_str()))
+            {
+                XCloseDisplay(x);
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    void Stop()
     {
         if (m_pid > 0)
         {
             kill(m_pid, SIGTERM);
             waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
         }
     }
-    const std::string& Name() const { return m_name; }
 
-private:
     pid_t m_pid = -1;
     std::string m_name;
 };
@@ -321,16 +360,20 @@ TEST_F(GameRun, SetUpFailuresEndTheRunWithoutAWindow)
         const char* workingFolder;
         const char* stderrText; // "" when the run ends without an exception
         const char* logLine;
+        bool display;
     };
     const st_Case cases[] = {
-        {"/work_missing_plugin", "An exception has occured!: InternalErrorException: Could not load dynamic library", ""},
-        {"/work_without_gl", "", "Render system not found: OpenGL Rendering Subsystem"},
+        {"/work_missing_plugin", "An exception has occured!: InternalErrorException: Could not load dynamic library", "", true},
+        {"/work_without_gl", "", "Render system not found: OpenGL Rendering Subsystem", true},
+        // The GL plug-in throws and is unloaded again before the message is shown.
+        {"/work_missing_plugin", "An exception has occured!: Couldn`t open X display", "", false},
     };
     for (const st_Case& c : cases)
     {
         SCOPED_TRACE(c.workingFolder);
         fs::remove_all(Home() + USER_FOLDER);
-        cl_GameProcess game(m_display.Name(), Home(), std::string(VREL_TEST_DATA) + c.workingFolder);
+        cl_GameProcess game(c.display ? m_display.Name() : ":no-such-display", Home(),
+                            std::string(VREL_TEST_DATA) + c.workingFolder);
         EXPECT_EQ(game.Wait(60.0), 0) << "the entry point returns 0 after the message";
         const std::string errors = ReadFile(Home() + "stderr.txt");
         if (*c.stderrText)

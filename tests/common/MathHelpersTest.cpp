@@ -1,6 +1,6 @@
 #include "common/MathHelpers.h"
 
-#include <OgreVector4.h>
+#include <OgreVector.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -390,3 +390,46 @@ TEST_F(GameRun, SetUpFailuresEndTheRunWithoutAWindow)
         }
     }
 }
+
+TEST_F(GameRun, ResourceLocationsFollowTheDataFolderAndTheDefaultLanguage)
+{
+    fs::create_directories(Home() + USER_FOLDER);
+    const std::string data = VREL_TEST_DATA "/gamedata/";
+    std::ofstream(UserFile("config.xml")) << "<?xml version=\"1.0\" ?>\n<config>\n    <gamedata>" << data
+                                          << "</gamedata>\n    <trubdata>" << VREL_TEST_DATA
+                                          << "/quit_direct/</trubdata>\n    <language></language>\n</config>\n";
+    cl_GameProcess game(m_display.Name(), Home());
+    ASSERT_EQ(game.Wait(60.0), 0) << ReadFile(Home() + "stderr.txt");
+
+    auto location = [&data](const std::string& path, const char* type, const char* group) {
+        return "Added resource location '" + data + path + "' of type '" + type + "' to resource group '" + group + "'";
+    };
+    const std::vector<std::string> expected = {
+        location("interface", "FileSystem", "INTERFACEDATA"),
+        location("interface/materials", "FileSystem", "INTERFACEDATA"),
+        location("interface/textures", "FileSystem", "INTERFACEDATA"),
+        location("", "FileSystem", "GAMEDATA"),
+        location("common", "FileSystem", "GAMEDATA"),
+        location("sound", "FileSystem", "GAMEDATA"),
+        location("video", "FileSystem", "GAMEDATA"),
+        location("sound/music/themes.vda", "Zip", "GAMEDATA"),
+        location("sound/effects.zip", "Zip", "GAMEDATA"),
+        location("screensaver", "FileSystem", "GAMEDATA"),
+        location("lang/de", "FileSystem", "GAMEDATA"),
+        location("lang/de/movies", "FileSystem", "GAMEDATA"),
+        location("lang/de/interface", "FileSystem", "INTERFACEDATA"),
+    };
+    EXPECT_EQ(LinesInOrder(ReadFile(UserFile("quab.log")), expected), expected);
+}
+
+TEST_F(GameRun, AVideoModeTheRenderSystemNoLongerOffersGivesWayToTheDesktopMode)
+{
+    WriteUserConfig(VREL_TEST_DATA "/quit_direct/");
+    std::ofstream(UserFile("ogre.cfg")) << "Render System=OpenGL Rendering Subsystem\n\n"
+                                        << "[OpenGL Rendering Subsystem]\nFull Screen=No\nVideo Mode=640 x 480\n";
+    cl_GameProcess game(m_display.Name(), Home());
+    ASSERT_EQ(game.Wait(60.0), 0);
+    const std::string ogre = ReadFile(UserFile("ogre.cfg"));
+    EXPECT_NE(ogre.find("Video Mode=1280 x 1024"), std::string::npos) << ogre;
+    EXPECT_NE(ogre.find("Full Screen=Yes"), std::string::npos) << "always full screen\n" << ogre;
+}

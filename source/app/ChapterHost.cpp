@@ -3,6 +3,8 @@
 #include "app/VrelApp.h"
 #include "app/services/Preferences.h"
 #include "assets/GameState.h"
+#include "assets/PoolManager.h"
+#include "assets/SpokentextPool.h"
 #include "graphics/CharacterManager.h"
 #include "graphics/ItemManager.h"
 #include "graphics/SceneManager.h"
@@ -133,5 +135,6 @@ void cl_ChapterHost::DestroyAllParticleTemplates()
 
 void cl_ChapterHost::SetSpokenTextLeafId(const Ogre::String& spokenTextId, const Ogre::String& leafId)
 {
-    // The spoken texts come with the asset pools; until then there is no spoken text to mark.
+    if (cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr())
+        pools->GetSpokentextPool().SetLeafId(spokenTextId, leafId);
 }

@@ -6,6 +6,12 @@
 #include "app/services/Preferences.h"
 #include "app/services/VrelLog.h"
 #include "assets/GameState.h"
+#include "assets/Asset.h"
+#include "assets/AssetLogic.h"
+#include "assets/CharacterAsset.h"
+#include "assets/CharacterPool.h"
+#include "assets/ItemAsset.h"
+#include "assets/ItemPool.h"
 #include "assets/PoolManager.h"
 #include "common/Argument.h"
 #include "common/Command.h"
@@ -146,6 +152,7 @@ void VrelApp::CreateManagers()
     m_triggers = new cl_TriggerManager();
     m_gameComponents = new cl_GameComponents();
     m_pools = new cl_PoolManager();
+    m_pools->SetHoverTextOwner(m_gameComponents);
     m_gui = new cl_GUISystem();
     m_scenes = new cl_SceneManager();
     m_characters = new cl_CharacterManager();
@@ -205,6 +212,8 @@ void VrelApp::DeleteManagers()
     DeleteManager(m_items);
     DeleteManager(m_characters);
     DeleteManager(m_gui);
+    if (m_pools)
+        m_pools->SetHoverTextOwner(nullptr);
     DeleteManager(m_gameComponents);
     DeleteManager(m_pools);
     DeleteManager(m_triggers);
@@ -348,9 +357,13 @@ void VrelApp::OnDone(int code)
 
 void VrelApp::SendToCurrentCharacter(const Ogre::String& event)
 {
-    // The event goes to the logic of the asset named by the game state's current character;
-    // the pools hold no assets yet, so there is no logic to tell.
-    (void)event;
+    cl_GameState* state = cl_GameState::GetSingletonPtr();
+    cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
+    if (!state || !pools)
+        return;
+    cl_Asset* asset = pools->FindAsset(state->GetCurrentCharacter());
+    if (asset && asset->GetLogic())
+        asset->GetLogic()->SendEvent(event, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -530,14 +543,19 @@ void VrelApp::RunEnterActions(int state)
 
 cl_CharacterAsset* VrelApp::FindPartyMember(const Ogre::String& id) const
 {
-    // Party portraits and inventory icons are named after their assets; the pools that hold
-    // them come with the assets.
-    return nullptr;
+    // Party portraits and inventory icons carry the ids of their assets.
+    cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
+    if (!pools || id.empty())
+        return nullptr;
+    return dynamic_cast<cl_CharacterAsset*>(pools->GetCharacterPool().Find(id));
 }
 
 cl_ItemAsset* VrelApp::FindInventoryItem(const Ogre::String& id) const
 {
-    return nullptr;
+    cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
+    if (!pools || id.empty())
+        return nullptr;
+    return dynamic_cast<cl_ItemAsset*>(pools->GetItemPool().Find(id));
 }
 
 bool VrelApp::IsHoverPickAllowed() const

@@ -5,6 +5,24 @@
 
 #include <OgreException.h>
 
+#include <dlfcn.h>
+#include <exception>
+
+namespace
+{
+/**
+ * Whether the exception was made by code that is still loaded. An exception
+ * thrown by a plug-in that Ogre unloaded while the failed set-up unwound
+ * keeps pointers into that plug-in: its file and type names and its
+ * destructor.
+ */
+bool ThrowerIsLoaded(const Ogre::Exception& exception)
+{
+    Dl_info where;
+    return exception.getFile() && dladdr(exception.getFile(), &where) != 0;
+}
+}
+
 int main(int, char**)
 {
     VrelApp app;
@@ -14,7 +32,17 @@ int main(int, char**)
     }
     catch (const Ogre::Exception& exception)
     {
-        Platform::ShowMessageBox("An exception has occured!", exception.getFullDescription());
+        if (ThrowerIsLoaded(exception))
+        {
+            Platform::ShowMessageBox("An exception has occured!", exception.getFullDescription());
+        }
+        else
+        {
+            Platform::ShowMessageBox("An exception has occured!",
+                                     exception.getDescription() + " in " + exception.getSource());
+            // Its destructor went with the plug-in, so the exception object is kept, never destroyed.
+            new std::exception_ptr(std::current_exception());
+        }
     }
     return 0;
 }

@@ -41,6 +41,7 @@ const char* AttributeOr(const TiXmlElement* element, const char* name, const cha
 cl_GameState::~cl_GameState()
 {
     delete m_document;
+    delete m_retiredDocument;
     m_listeners.clear();
 }
 
@@ -58,8 +59,12 @@ void cl_GameState::RemoveListener(IGameStateListener* listener)
 void cl_GameState::Reset()
 {
     ForgetIndexes();
-    delete m_document;
-    m_document = nullptr;
+    if (m_document)
+    {
+        delete m_retiredDocument;
+        m_retiredDocument = m_document;
+        m_document = nullptr;
+    }
     for (IGameStateListener* listener : m_listeners)
         listener->OnReset();
 }
@@ -83,6 +88,9 @@ void cl_GameState::InstallDocument(const TiXmlElement& gamestate)
     m_document = gamestate.Clone()->ToElement();
     NotifyLoaded();
     // previous is deleted only now: listeners may still have read from it.
+    // Every asset is bound to the new document, so a reset's document can go too.
+    delete m_retiredDocument;
+    m_retiredDocument = nullptr;
 }
 
 void cl_GameState::NotifyLoaded()

@@ -98,6 +98,12 @@ private:
 
     Ogre::String m_basePath;
     TiXmlElement* m_document = nullptr;
+    /**
+     * The document a reset took away. Assets stay bound to its elements until
+     * the next document is installed (or the pools reload), so it is deleted
+     * only then: a command in between changes a dead copy, not freed memory.
+     */
+    TiXmlElement* m_retiredDocument = nullptr;
     std::vector<IGameStateListener*> m_listeners;
     st_IdIndex m_itemIndex;
     st_IdIndex m_topicIndex;

@@ -4,7 +4,7 @@
  * to weigh triangles by area and to pick emission points on their surface,
  * edges or corners. The random picks draw from Ogre's range random.
  */
-#include <OgreVector3.h>
+#include <OgreVector.h>
 
 struct st_MeshTriangle
 {

@@ -7,6 +7,7 @@
  * services and keeps the pointer state; the click rules come with the
  * sequences, so no click is taken yet.
  */
+#include "assets/PoolManager.h"
 #include "common/ISingleton.h"
 
 #include <list>
@@ -19,7 +20,7 @@ class cl_SaveGameManager;
 class cl_VideoPlayer;
 class IGameComponentListener;
 
-class cl_GameComponents : public ISingleton<cl_GameComponents>
+class cl_GameComponents : public IHoverTextOwner, public ISingleton<cl_GameComponents>
 {
 public:
     cl_GameComponents();
@@ -40,8 +41,8 @@ public:
     /** The hover pick writes the hovered portrait directly, then refreshes the hover text. */
     void SetHoveredPartyMember(cl_CharacterAsset* member) { m_hoveredPartyMember = member; }
     cl_CharacterAsset* GetHoveredPartyMember() const { return m_hoveredPartyMember; }
-    /** Hands the hover text to the HUD. */
-    void UpdateHoverText();
+    /** Hands the hover text to the HUD; the pool manager calls it when a script changed one. */
+    void UpdateHoverText() override;
 
     /** The controlled character, null while there is none. */
     virtual cl_Character* GetCurrentCharacter() const { return m_avatar; }

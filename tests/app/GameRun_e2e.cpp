@@ -8,6 +8,7 @@
 #include <boost/filesystem.hpp>
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -39,6 +40,23 @@ class cl_PrivateDisplay
 public:
     cl_PrivateDisplay()
     {
+        // A server that lost the race for a display number gives up; start another one.
+        for (int attempt = 0; attempt < 3 && m_name.empty(); ++attempt)
+        {
+            Start();
+            if (!m_name.empty() && !Answers())
+            {
+                Stop();
+                m_name.clear();
+            }
+        }
+    }
+    ~cl_PrivateDisplay() { Stop(); }
+    const std::string& Name() const { return m_name; }
+
+private:
+    void Start()
+    {
         int fds[2];
         if (pipe(fds) != 0)
             return;
@@ -52,26 +70,47 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char buffer[32] = {};
-        const ssize_t length = read(fds[0], buffer, sizeof(buffer) - 1);
-        close(fds[0]);
-        if (length > 0)
+        std::string number;
+        char buffer[32];
+        ssize_t length = 0;
+        while ((length = read(fds[0], buffer, sizeof(buffer))) != 0)
         {
-            const std::string number(buffer, static_cast<size_t>(length));
-            m_name = ":" + number.substr(0, number.find('\n'));
+            if (length < 0 && errno == EINTR)
+                continue;
+            if (length < 0)
+                break;
+            number.append(buffer, static_cast<size_t>(length));
+            if (number.find('\n') != std::string::npos)
+                break;
         }
+        close(fds[0]);
+        number = number.substr(0, number.find('\n'));
+        if (!number.empty())
+            m_name = ":" + number;
     }
-    ~cl_PrivateDisplay()
+    bool Answers() const
+    {
+        for (int i = 0; i < 50; ++i)
+        {
+            if (Display* x = XOpenDisplay(m_name.c_str()))
+            {
+                XCloseDisplay(x);
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    void Stop()
     {
         if (m_pid > 0)
         {
             kill(m_pid, SIGTERM);
             waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
         }
     }
-    const std::string& Name() const { return m_name; }
 
-private:
     pid_t m_pid = -1;
     std::string m_name;
 };
@@ -238,7 +277,8 @@ std::vector<std::string> LinesInOrder(const std::string& log, const std::vector<
     {
         for (const std::string& text : wanted)
         {
-            if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0)
+            // Ogre's worker threads write into the same log, so a line may carry more than one message.
+            if (line.find(text) != std::string::npos)
                 found.push_back(text);
         }
     }
@@ -320,16 +360,20 @@ TEST_F(GameRun, SetUpFailuresEndTheRunWithoutAWindow)
         const char* workingFolder;
         const char* stderrText; // "" when the run ends without an exception
         const char* logLine;
+        bool display;
     };
     const st_Case cases[] = {
-        {"/work_missing_plugin", "An exception has occured!: InternalErrorException: Could not load dynamic library", ""},
-        {"/work_without_gl", "", "Render system not found: OpenGL Rendering Subsystem"},
+        {"/work_missing_plugin", "An exception has occured!: InternalErrorException: Could not load dynamic library", "", true},
+        {"/work_without_gl", "", "Render system not found: OpenGL Rendering Subsystem", true},
+        // The GL plug-in throws and is unloaded again before the message is shown.
+        {"/work_missing_plugin", "An exception has occured!: Couldn`t open X display", "", false},
     };
     for (const st_Case& c : cases)
     {
         SCOPED_TRACE(c.workingFolder);
         fs::remove_all(Home() + USER_FOLDER);
-        cl_GameProcess game(m_display.Name(), Home(), std::string(VREL_TEST_DATA) + c.workingFolder);
+        cl_GameProcess game(c.display ? m_display.Name() : ":no-such-display", Home(),
+                            std::string(VREL_TEST_DATA) + c.workingFolder);
         EXPECT_EQ(game.Wait(60.0), 0) << "the entry point returns 0 after the message";
         const std::string errors = ReadFile(Home() + "stderr.txt");
         if (*c.stderrText)
@@ -345,4 +389,47 @@ TEST_F(GameRun, SetUpFailuresEndTheRunWithoutAWindow)
             EXPECT_NE(ReadFile(UserFile("quab.log")).find(c.logLine), std::string::npos);
         }
     }
+}
+
+TEST_F(GameRun, ResourceLocationsFollowTheDataFolderAndTheDefaultLanguage)
+{
+    fs::create_directories(Home() + USER_FOLDER);
+    const std::string data = VREL_TEST_DATA "/gamedata/";
+    std::ofstream(UserFile("config.xml")) << "<?xml version=\"1.0\" ?>\n<config>\n    <gamedata>" << data
+                                          << "</gamedata>\n    <trubdata>" << VREL_TEST_DATA
+                                          << "/quit_direct/</trubdata>\n    <language></language>\n</config>\n";
+    cl_GameProcess game(m_display.Name(), Home());
+    ASSERT_EQ(game.Wait(60.0), 0) << ReadFile(Home() + "stderr.txt");
+
+    auto location = [&data](const std::string& path, const char* type, const char* group) {
+        return "Added resource location '" + data + path + "' of type '" + type + "' to resource group '" + group + "'";
+    };
+    const std::vector<std::string> expected = {
+        location("interface", "FileSystem", "INTERFACEDATA"),
+        location("interface/materials", "FileSystem", "INTERFACEDATA"),
+        location("interface/textures", "FileSystem", "INTERFACEDATA"),
+        location("", "FileSystem", "GAMEDATA"),
+        location("common", "FileSystem", "GAMEDATA"),
+        location("sound", "FileSystem", "GAMEDATA"),
+        location("video", "FileSystem", "GAMEDATA"),
+        location("sound/music/themes.vda", "Zip", "GAMEDATA"),
+        location("sound/effects.zip", "Zip", "GAMEDATA"),
+        location("screensaver", "FileSystem", "GAMEDATA"),
+        location("lang/de", "FileSystem", "GAMEDATA"),
+        location("lang/de/movies", "FileSystem", "GAMEDATA"),
+        location("lang/de/interface", "FileSystem", "INTERFACEDATA"),
+    };
+    EXPECT_EQ(LinesInOrder(ReadFile(UserFile("quab.log")), expected), expected);
+}
+
+TEST_F(GameRun, AVideoModeTheRenderSystemNoLongerOffersGivesWayToTheDesktopMode)
+{
+    WriteUserConfig(VREL_TEST_DATA "/quit_direct/");
+    std::ofstream(UserFile("ogre.cfg")) << "Render System=OpenGL Rendering Subsystem\n\n"
+                                        << "[OpenGL Rendering Subsystem]\nFull Screen=No\nVideo Mode=640 x 480\n";
+    cl_GameProcess game(m_display.Name(), Home());
+    ASSERT_EQ(game.Wait(60.0), 0);
+    const std::string ogre = ReadFile(UserFile("ogre.cfg"));
+    EXPECT_NE(ogre.find("Video Mode=1280 x 1024"), std::string::npos) << ogre;
+    EXPECT_NE(ogre.find("Full Screen=Yes"), std::string::npos) << "always full screen\n" << ogre;
 }

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/services/Preferences.h"
+#include "app/services/VrelLog.h"
 #include "common/Argument.h"
 #include "common/Command.h"
 #include "common/Controller.h"
@@ -39,6 +40,15 @@ TEST_F(AppTest, ConstructionCreatesTheUserFolderAndTakesTheWorkingFolder)
     EXPECT_EQ(m_app->GetWorkingFolder(), boost::filesystem::canonical(m_folders.Work()).string() + "/");
     EXPECT_EQ(m_app->GetAppState(), VrelApp::STATE_NONE);
     EXPECT_FALSE(m_app->IsQuitRequested());
+}
+
+TEST_F(AppTest, ConstructionStartsTheLogWithEveryBitButSixteenAndOgreForwarding)
+{
+    auto* log = static_cast<cl_VrelLog*>(cl_Logger::GetSingletonPtr());
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->GetMask(), ~LOG_UNUSED);
+    EXPECT_TRUE(log->GetForwardToOgre());
+    EXPECT_FALSE(log->GetKeepHistory());
 }
 
 TEST_F(AppTest, ConstructionRunsExportedFunctionsThenFunctions)

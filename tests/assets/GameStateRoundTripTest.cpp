@@ -207,3 +207,21 @@ TEST(GameStateRoundTrip, SavingTwiceReplacesTheWrittenStates)
     EXPECT_EQ(Print(w->LogicState("characters.anna")),
               "<logic idref=\"characters.anna\"><state stateid=\"attic.lit\" /></logic>");
 }
+
+TEST(GameStateRoundTrip, CommandsBetweenAResetAndTheNextLoadChangeNoNewState)
+{
+    std::unique_ptr<cl_LuaWorld> w = MakeHouseWorld();
+    w->Start();
+    w->m_gameState.Reset();
+    // The assets are still bound to the reset document; scripts may run meanwhile.
+    ASSERT_TRUE(w->Lua(R"(sendcmd("poolmanager", "SetInteractionMode", "items.key", "use")
+        sendcmd("poolmanager", "AddItemToInteractionList", "items.key", "door", "")
+        sendcmd("poolmanager", "SendToAsset", "items.house", "enter", ""))"));
+    EXPECT_EQ(w->m_gameState.GetDocument(), nullptr);
+
+    w->Install(cl_LuaWorld::kEmptyDocument);
+    EXPECT_EQ(Print(w->ItemState("items.key")),
+              "<item idref=\"items.key\" interactionmode=\"none\" visualisation=\"default\" />");
+    EXPECT_EQ(Print(w->LogicState("items.key")), "<logic idref=\"items.key\" />");
+    EXPECT_TRUE(InState(*w, "items.house", "outside"));
+}

@@ -1,6 +1,6 @@
 #include "common/MathHelpers.h"
 
-#include <OgreVector4.h>
+#include <OgreVector.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,9 +38,15 @@ TEST(MakeOrthoMatrix, MapsTheBoxOntoTheUnitCube)
                    {0, 0, 0, 1});
         // Only the diagonal and the translation column are set.
         for (int row = 0; row < 4; ++row)
+        {
             for (int column = 0; column < 3; ++column)
+            {
                 if (row != column)
+                {
                     EXPECT_EQ(m[row][column], 0.0f) << row << "," << column;
+                }
+            }
+        }
         EXPECT_EQ(m[3][3], 1.0f);
     }
 }

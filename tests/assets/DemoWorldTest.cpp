@@ -518,3 +518,42 @@ TEST_F(DemoWorldTest, ANewGameStartsFromTheSameDocumentAgain)
     EXPECT_FALSE(Topic("topics_ch01_chest")->IsActive());
     EXPECT_EQ(Complaints(), "");
 }
+
+TEST_F(DemoWorldTest, LightingTheLampAgainRestartsItsThirtySeconds)
+{
+    Click("items_ch01_lamp");
+    Play(10.0f);
+    Click("items_ch01_lamp");
+    EXPECT_TRUE(InState("items_ch01_lamp", "unlit"));
+    EXPECT_EQ(PendingEvents(), "items_ch01_lamp lamp.BurnOut 20;") << "putting it out leaves the countdown";
+    Play(5.0f);
+    Click("items_ch01_lamp");
+    EXPECT_EQ(PendingEvents(), "items_ch01_lamp lamp.BurnOut 30;") << "one countdown, from the new light";
+    Play(29.75f);
+    EXPECT_TRUE(InState("items_ch01_lamp", "lit")) << "the old countdown did not put it out";
+    Play(0.25f);
+    EXPECT_TRUE(InState("items_ch01_lamp", "unlit"));
+    EXPECT_EQ(Complaints(), "");
+}
+
+TEST_F(DemoWorldTest, StrayInteractionsChangeNothingAndLogNothing)
+{
+    // Every interaction the click handling can send, to everything in the market.
+    const char* const targets[] = {"items_ch01_chest", "items_ch01_key", "characters_ch01_trader",
+                                   "characters_player", "ch01_market", "topics_ch01_bye", "nobody"};
+    for (const char* target : targets)
+    {
+        SCOPED_TRACE(target);
+        ASSERT_TRUE(m_world.Lua(std::string("for _, mode in ipairs({'examine', 'leave', 'open', 'choosen'}) do "
+                                            "click('characters_player', '") +
+                                target + "', mode) end"));
+        ASSERT_TRUE(m_world.Lua(std::string("use_on('characters_player', 'items_ch01_lamp', '") + target + "')"));
+    }
+    EXPECT_TRUE(InState("items_ch01_chest", "locked"));
+    EXPECT_TRUE(InState("items_ch01_key", "lying"));
+    EXPECT_TRUE(InState("characters_ch01_trader", "busy"));
+    EXPECT_TRUE(InState("items_ch01_lamp", "unlit"));
+    EXPECT_EQ(Hover("items_ch01_chest"), "Eine verschlossene Truhe");
+    EXPECT_EQ(m_world.Value("_globals.chest_opened"), "nil:nil");
+    EXPECT_EQ(Complaints(), "");
+}

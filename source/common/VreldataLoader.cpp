@@ -348,9 +348,12 @@ void cl_VreldataLoader::ShowLoadingView(const ChapterInfo& chapter, st_LoadingVi
     view.screen->OnStart();
     if (window)
         window->update();
-    Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener(
-        view.screen->GetResourceGroupListener());
-    view.screenListening = true;
+    // A screen without a listener shows no group progress; Ogre must not get a null one.
+    if (Ogre::ResourceGroupListener* listener = view.screen->GetResourceGroupListener())
+    {
+        Ogre::ResourceGroupManager::getSingleton().addResourceGroupListener(listener);
+        view.screenListening = true;
+    }
 }
 
 bool cl_VreldataLoader::LoadChapterData(const ChapterInfo& chapter, st_LoadingView& view,

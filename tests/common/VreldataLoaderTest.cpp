@@ -61,7 +61,10 @@ public:
     void SetDataPhaseCount(int count) override { calls.push_back("data phases " + Num(count)); }
     void OnStart() override { calls.push_back("start"); }
     void OnEnd() override { calls.push_back("end"); }
-    Ogre::ResourceGroupListener* GetResourceGroupListener() override { return this; }
+    Ogre::ResourceGroupListener* GetResourceGroupListener() override
+    {
+        return listens ? this : nullptr;
+    }
     IDataLoadListener* GetDataLoadListener() override { return this; }
 
     void resourceGroupScriptingStarted(const Ogre::String& group, size_t) override
@@ -74,6 +77,7 @@ public:
 
     std::vector<Ogre::String> calls;
     std::vector<Ogre::String> scriptedGroups;
+    bool listens = true;
 
 private:
     template <typename T>
@@ -114,6 +118,7 @@ public:
         calls.push_back("CreateChapterLoadingScreen " + title + " | " + subtitle + " | " +
                         illustration + " | " + sceneManager->getName());
         screen = std::make_unique<cl_RecordingScreen>();
+        screen->listens = screensListen;
         return screen.get();
     }
     void DestroyChapterLoadingScreen(IChapterLoadingScreen* destroyed) override
@@ -128,6 +133,7 @@ public:
         dataLoadListener = listener;
     }
     void ResetGameState() override { calls.push_back("ResetGameState"); }
+    bool screensListen = true;
     void LoadAllCharacters() override { calls.push_back("LoadAllCharacters"); }
     void RemoveAllCharacters() override { calls.push_back("RemoveAllCharacters"); }
     void UnloadItems() override { calls.push_back("UnloadItems"); }
@@ -483,6 +489,19 @@ TEST_F(VreldataLoaderTest, DemoChapterLoadsAndUnloads)
     m_loader->UnregisterParser("scene", &scenes);
     m_loader->UnregisterParser("item", &items);
     m_loader->UnregisterParser("patchitem", &items);
+}
+
+TEST_F(VreldataLoaderTest, AScreenWithoutGroupListenerStillLoadsTheChapter)
+{
+    StartDemo();
+    Ogre::SceneManager* game = m_root->createSceneManager(
+        Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "sm_game");
+    m_host.SetCamera(game->createCamera("LocationCam"));
+    m_host.screensListen = false;
+
+    ASSERT_TRUE(m_loader->LoadChapter("ch01")) << Joined(m_log.Lines());
+    EXPECT_TRUE(m_host.destroyedScreen->scriptedGroups.empty());
+    EXPECT_TRUE(m_loader->UnloadChapter("ch01"));
 }
 
 TEST_F(VreldataLoaderTest, FailedLoadsLeaveNoChapterBehind)

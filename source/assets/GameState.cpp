@@ -2,6 +2,7 @@
 
 #include "assets/IGameStateListener.h"
 #include "assets/PoolManager.h"
+#include "assets/TextPool.h"
 #include "common/Logger.h"
 
 #include <tinyxml.h>
@@ -220,7 +221,11 @@ Ogre::String cl_GameState::GetCurrentHintId() const
 
 Ogre::String cl_GameState::GetCurrentHint() const
 {
-    return GetCurrentHintId();
+    const Ogre::String id = GetCurrentHintId();
+    const cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
+    if (id.empty() || !pools)
+        return "";
+    return pools->GetTextPool().GetText(id);
 }
 
 TiXmlElement* cl_GameState::GetItemState(const Ogre::String& id)

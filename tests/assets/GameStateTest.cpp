@@ -149,6 +149,24 @@ TEST_F(GameStateTest, SetCurrentHintKeepsOneTextPerCharacter)
     EXPECT_EQ(m_state.GetCurrentHintId(), "texts.hint2");
 }
 
+TEST_F(GameStateTest, AHintForAnIdThatIsNoElementNameIsRefusedAndTheStateStaysReadable)
+{
+    Install("<gamestate/>");
+    for (const char* id : {"", "player 1", "1st", "a<b"})
+    {
+        SCOPED_TRACE(id);
+        m_log.Clear();
+        m_state.SetCurrentHint(id, "texts.hint");
+        EXPECT_EQ(m_log.Count("is not stored: the id is no valid XML element name."), 1);
+    }
+    m_state.SetCurrentHint("characters.anna", "texts.hint");
+    TiXmlDocument reread;
+    reread.Parse(Print(m_state.GetDocument()).c_str());
+    EXPECT_FALSE(reread.Error()) << Print(m_state.GetDocument());
+    EXPECT_EQ(Print(m_state.GetDocument()),
+              "<gamestate><currenthint><characters.anna>texts.hint</characters.anna></currenthint></gamestate>");
+}
+
 TEST_F(GameStateTest, TheCurrentHintIsTheTextItsIdNames)
 {
     cl_PoolManager pools;

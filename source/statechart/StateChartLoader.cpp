@@ -7,6 +7,7 @@
 #include "statechart/StateChartTemplate.h"
 #include "statechart/Transition.h"
 
+#include <boost/filesystem.hpp>
 #include <tinyxml.h>
 
 #include <cstring>
@@ -160,6 +161,11 @@ StateChartTemplate* LoadStateChartTemplate(const Ogre::String& path)
 {
     Ogre::String fileName = path;
     ReplaceAll(fileName, "\\", "/");
+    // A folder (an empty chart name joined to the chapter's path) would have the XML
+    // reader ask for a buffer of impossible size and end the program.
+    boost::system::error_code error;
+    if (!boost::filesystem::is_regular_file(fileName, error))
+        return nullptr;
 
     // Scripts are Lua: condensing their white space would turn a line comment
     // into a comment over the rest of the script.

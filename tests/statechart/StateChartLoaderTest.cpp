@@ -194,6 +194,7 @@ TEST(StateChartLoading, BackslashesInThePathLoadTheSameFileIntoSeparateCharts)
 TEST(StateChartLoading, NoFileOrNoScxmlElementGivesNull)
 {
     EXPECT_EQ(LoadStateChartTemplate(DataFile("does_not_exist.scxml")), nullptr);
+    EXPECT_EQ(LoadStateChartTemplate(DataFile("")), nullptr); // the folder itself
     EXPECT_EQ(LoadStateChartTemplate(DataFile("not_a_chart.xml")), nullptr);
     EXPECT_EQ(BuildStateChartTemplate(nullptr), nullptr);
 }

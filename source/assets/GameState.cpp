@@ -2,11 +2,13 @@
 
 #include "assets/IGameStateListener.h"
 #include "assets/PoolManager.h"
+#include "assets/TextPool.h"
 #include "common/Logger.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace
@@ -29,6 +31,22 @@ TiXmlElement* AppendElement(TiXmlElement* parent, const char* name)
 {
     TiXmlElement element(name);
     return parent->InsertEndChild(element)->ToElement();
+}
+
+/** Hints are stored under an element named by the character id; any other name makes the save unreadable. */
+bool IsXmlName(const Ogre::String& name)
+{
+    if (name.empty())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const bool letter = std::isalpha(c) || c == '_' || c >= 0x80;
+        const bool other = std::isdigit(c) || c == '-' || c == '.' || c == ':';
+        if (!letter && !(other && i > 0))
+            return false;
+    }
+    return true;
 }
 
 const char* AttributeOr(const TiXmlElement* element, const char* name, const char* fallback)
@@ -196,6 +214,12 @@ void cl_GameState::SetCurrentChapter(const Ogre::String& id)
 
 void cl_GameState::SetCurrentHint(const Ogre::String& characterId, const Ogre::String& hintTextId)
 {
+    if (!IsXmlName(characterId))
+    {
+        LOG_E("The hint of character '%s' is not stored: the id is no valid XML element name.",
+              characterId.c_str());
+        return;
+    }
     TiXmlElement* hints = GetOrCreateContainer("currenthint");
     if (!hints)
         return;
@@ -220,7 +244,11 @@ Ogre::String cl_GameState::GetCurrentHintId() const
 
 Ogre::String cl_GameState::GetCurrentHint() const
 {
-    return GetCurrentHintId();
+    const Ogre::String id = GetCurrentHintId();
+    const cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
+    if (id.empty() || !pools)
+        return "";
+    return pools->GetTextPool().GetText(id);
 }
 
 TiXmlElement* cl_GameState::GetItemState(const Ogre::String& id)

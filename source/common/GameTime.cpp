@@ -12,6 +12,8 @@ namespace
 {
 const char* const RECEIVER_NAME = "gametime";
 const char* const DEFAULT_CHANNEL = "default";
+// The argument checks are the receiver's: their lines name the receiver's entry.
+const char* const RECEIVER_FUNCTION = "cl_GameTime::ExecuteCmd";
 } // namespace
 
 cl_GameTime::cl_GameTime() : m_next(m_registry.end()), m_loadingNext(m_loadingListeners.end())
@@ -208,14 +210,15 @@ bool cl_GameTime::ParseCmdArguments(const cl_Command& command, Ogre::String& cha
         channel = first->GetText();
     else
     {
-        LOG_W("A group name is expected as first argument but couldn't be found!");
+        VREL_LOG_AT(LOG_WARNING, RECEIVER_FUNCTION,
+                    "A group name is expected as first argument but couldn't be found!");
         valid = false;
     }
 
     const cl_Argument* second = arguments.Get(1);
     if (!second)
     {
-        LOG_W("A value type is expected as second argument!");
+        VREL_LOG_AT(LOG_WARNING, RECEIVER_FUNCTION, "A value type is expected as second argument!");
         valid = false;
     }
     else if (second->GetType() == cl_Argument::TYPE_INT ||
@@ -223,7 +226,8 @@ bool cl_GameTime::ParseCmdArguments(const cl_Command& command, Ogre::String& cha
         value = static_cast<float>(second->GetDouble());
     else
     {
-        LOG_W("The second argument has to be an int or double value!");
+        VREL_LOG_AT(LOG_WARNING, RECEIVER_FUNCTION,
+                    "The second argument has to be an int or double value!");
         valid = false;
     }
     return valid;

@@ -5,7 +5,7 @@
  * character a walk. Characters come with the character loader; this base
  * cannot walk, so a walk fails at once.
  */
-#include <OgreVector3.h>
+#include <OgreVector.h>
 
 class IActionInitiator;
 

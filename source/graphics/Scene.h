@@ -7,7 +7,7 @@
  * there" to every question.
  */
 #include <OgrePrerequisites.h>
-#include <OgreVector3.h>
+#include <OgreVector.h>
 
 class cl_Backdrop;
 class cl_ItemAsset;

@@ -3,6 +3,8 @@
 #include "statechart/IAction.h"
 #include "statechart/Transition.h"
 
+#include <algorithm>
+
 BasicState::~BasicState()
 {
     for (Transition* transition : m_transitions)
@@ -52,10 +54,14 @@ BasicState* BasicState::FindById(const Ogre::String& id)
 
 bool BasicState::IsDescendant(const BasicState* state) const
 {
-    for (const BasicState* above = state ? state->m_parent : nullptr; above; above = above->m_parent)
+    if (!state)
+        return false;
+    const BasicState* above = state;
+    for (; above->m_parent; above = above->m_parent)
     {
-        if (above == this)
+        if (above->m_parent == this)
             return true;
     }
-    return false;
+    // Top-level states do not point back to the chart's root, which still holds them.
+    return std::find(m_children.begin(), m_children.end(), above) != m_children.end();
 }

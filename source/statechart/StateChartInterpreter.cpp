@@ -144,6 +144,10 @@ void StateChartInterpreter::RunQueue(st_Instance& instance)
 {
     // Whoever started this run holds the instance alive, also when a script removes it.
     const std::vector<BasicState*>& topLevel = m_chart->GetRoot()->GetChildren();
+    // A run begun inside Start or a restore is nested in that step: the step goes on
+    // counting its own eventless transitions afterwards, or a cycle would never stop.
+    const int outerSteps = instance.eventlessSteps;
+    const bool outerStopped = instance.stepStopped;
     int processed = 0;
     while (!instance.queue.empty() && !instance.removed)
     {
@@ -155,7 +159,7 @@ void StateChartInterpreter::RunQueue(st_Instance& instance)
                   static_cast<int>(instance.queue.size()), kMaxEventsPerRun,
                   instance.queue.front().name.c_str());
             instance.queue.clear();
-            return;
+            break;
         }
         const st_QueuedEvent& event = instance.queue.front();
         BeginStep(instance);
@@ -166,6 +170,8 @@ void StateChartInterpreter::RunQueue(st_Instance& instance)
         }
         instance.queue.pop_front();
     }
+    instance.eventlessSteps = outerSteps;
+    instance.stepStopped = outerStopped;
 }
 
 bool StateChartInterpreter::IsStateActive(const Ogre::String& stateId,

@@ -328,14 +328,16 @@ TEST_F(GameRun, QWithTheLeftWindowsKeyEndsTheGame)
     cl_GameProcess game(m_display.Name(), Home());
     ASSERT_TRUE(WaitForWindow(60.0));
     EXPECT_EQ(game.Wait(1.0), -1) << "the demo runs until it is told to stop";
-    // Keys sent before the input system's first capture are lost, so keep pressing.
+    // Keys sent before the input system's first capture are lost, so keep
+    // pressing; a loaded machine (the whole suite runs in parallel) may take a
+    // while to start the main loop.
     int code = -1;
-    for (int attempt = 0; attempt < 60 && code < 0; ++attempt)
+    for (int attempt = 0; attempt < 180 && code < 0; ++attempt)
     {
         PressQuitKeys();
         code = game.Wait(0.5);
     }
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 0) << ReadFile(Home() + "stderr.txt");
 }
 
 TEST_F(GameRun, FirstFramesShowTheStartScreen)

@@ -231,6 +231,13 @@ TEST(TextAssets, ShortFormCutsAfterFiftyCharacters)
     const std::string fifty(50, 'a');
     EXPECT_EQ(cl_TextAsset::Shorten(fifty), fifty);
     EXPECT_EQ(cl_TextAsset::Shorten(fifty + "b"), fifty + "...");
+
+    // Characters, not bytes: "\xc3\xa4" is one character (a-umlaut in UTF-8).
+    std::string umlauts;
+    for (int i = 0; i < 50; ++i)
+        umlauts += "\xc3\xa4";
+    EXPECT_EQ(cl_TextAsset::Shorten(umlauts), umlauts);
+    EXPECT_EQ(cl_TextAsset::Shorten(umlauts + "\xc3\xb6"), umlauts + "...");
 }
 
 TEST_F(AssetPoolTest, SetLeafIdOfAnUnknownSpokenTextLogsAnError)

@@ -1,5 +1,7 @@
 #include "assets/GameState.h"
 #include "assets/IGameStateListener.h"
+#include "assets/PoolManager.h"
+#include "common/TempFolder.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +147,39 @@ TEST_F(GameStateTest, SetCurrentHintKeepsOneTextPerCharacter)
               "<currenthint><characters.anna>texts.hint2</characters.anna>"
               "<characters.ben>texts.hint3</characters.ben></currenthint>");
     EXPECT_EQ(m_state.GetCurrentHintId(), "texts.hint2");
+}
+
+TEST_F(GameStateTest, AHintForAnIdThatIsNoElementNameIsRefusedAndTheStateStaysReadable)
+{
+    Install("<gamestate/>");
+    for (const char* id : {"", "player 1", "1st", "a<b"})
+    {
+        SCOPED_TRACE(id);
+        m_log.Clear();
+        m_state.SetCurrentHint(id, "texts.hint");
+        EXPECT_EQ(m_log.Count("is not stored: the id is no valid XML element name."), 1);
+    }
+    m_state.SetCurrentHint("characters.anna", "texts.hint");
+    TiXmlDocument reread;
+    reread.Parse(Print(m_state.GetDocument()).c_str());
+    EXPECT_FALSE(reread.Error()) << Print(m_state.GetDocument());
+    EXPECT_EQ(Print(m_state.GetDocument()),
+              "<gamestate><currenthint><characters.anna>texts.hint</characters.anna></currenthint></gamestate>");
+}
+
+TEST_F(GameStateTest, TheCurrentHintIsTheTextItsIdNames)
+{
+    cl_PoolManager pools;
+    cl_TempFolder chapter, common;
+    chapter.Write("texts.xml",
+                  "<assetpool><asset id='texts.hint'><content>Try the key</content></asset></assetpool>");
+    m_state.SetBasePath(chapter.Path(), common.Path(), nullptr);
+    Install("<gamestate><currentcharacter characterid='characters.anna'/></gamestate>");
+
+    m_state.SetCurrentHint("characters.anna", "texts.hint");
+    EXPECT_EQ(m_state.GetCurrentHint(), "Try the key");
+    m_state.SetCurrentHint("characters.anna", "texts.none");
+    EXPECT_EQ(m_state.GetCurrentHint(), "") << "an id that names no text shows nothing";
 }
 
 TEST_F(GameStateTest, AMissingItemStateIsCreatedWithItsDefaultsAndLoggedOnceForItems)

@@ -455,6 +455,9 @@ TEST_F(GameTimeTest, CommandsSetChannelValuesAndRefuseBadArgumentsWithoutChange)
             EXPECT_EQ(1, m_log.Count(c.logged)) << what;
         else
             EXPECT_TRUE(m_log.Lines().empty()) << what;
+        for (const std::string& line : m_log.Lines())
+            EXPECT_NE(line.find("<cl_GameTime::ExecuteCmd>"), std::string::npos)
+                << what << ": " << line;
         EXPECT_TRUE(command.GetResults().GetCount() == 0) << what;
     }
 }

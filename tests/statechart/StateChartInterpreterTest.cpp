@@ -201,6 +201,20 @@ TEST(StateChartGuards, EventlessCyclesStopAndTheChartStaysUsable)
     }
 }
 
+TEST(StateChartGuards, EventsSentDuringARestoreDoNotResetTheEventlessGuard)
+{
+    // Outside any event the entry's event is processed at once, inside the cycle.
+    cl_CapturingLog log;
+    st_TracedChart chart("cycle.scxml");
+    chart.interpreter->RestoreConfiguration({"Q"}, "asset", {});
+    EXPECT_EQ(log.CountContaining("more than 1000 eventless transitions in one step, stopped at "
+                                  "the state 'Q.init'",
+                                  LOG_ERROR),
+              1);
+    chart.interpreter->SendEvent("calm", nullptr, "asset");
+    EXPECT_EQ(chart.ActiveStates(), "Idle");
+}
+
 TEST(StateChartGuards, AnEventThatKeepsSendingItselfIsCutOff)
 {
     cl_CapturingLog log;

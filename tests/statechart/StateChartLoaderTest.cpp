@@ -97,6 +97,9 @@ TEST_F(StateChartLoader, TopLevelStatesHaveNoParentAndTheInitialPseudoStateComes
     EXPECT_TRUE(top->IsDescendant(r1));
     EXPECT_FALSE(r1->IsDescendant(top));
     EXPECT_FALSE(top->IsDescendant(top));
+    EXPECT_TRUE(root->IsDescendant(top));
+    EXPECT_TRUE(root->IsDescendant(r1));
+    EXPECT_FALSE(top->IsDescendant(root->FindById("dup")));
 }
 
 TEST_F(StateChartLoader, TargetsAreSplitAtBlanksInTheOrderWritten)

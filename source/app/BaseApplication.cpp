@@ -172,31 +172,23 @@ void BaseApplication::UpdateStats()
     Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
     if (!overlays || !m_window)
         return;
-    const char* const names[] = {"Core/AverageFps", "Core/CurrFps", "Core/BestFps",
-                                 "Core/WorstFps",   "Core/NumTris",  "Core/DebugText"};
-    Ogre::OverlayElement* elements[6];
-    for (int i = 0; i < 6; ++i)
-    {
-        if (!overlays->hasOverlayElement(names[i]))
-            return;
-        elements[i] = overlays->getOverlayElement(names[i]);
-    }
-    Ogre::OverlayElement* average = elements[0];
-    Ogre::OverlayElement* current = elements[1];
-    Ogre::OverlayElement* best = elements[2];
-    Ogre::OverlayElement* worst = elements[3];
-    Ogre::OverlayElement* triangles = elements[4];
-    Ogre::OverlayElement* debugText = elements[5];
+    auto setCaption = [overlays](const char* name, const Ogre::String& caption) {
+        if (!overlays->hasOverlayElement(name))
+            return false;
+        overlays->getOverlayElement(name)->setCaption(caption);
+        return true;
+    };
     const Ogre::RenderTarget::FrameStats& stats = m_window->getStatistics();
     using Ogre::StringConverter;
-    average->setCaption("Average FPS: " + StringConverter::toString(stats.avgFPS));
-    current->setCaption("Current FPS: " + StringConverter::toString(stats.lastFPS));
-    best->setCaption("Best FPS: " + StringConverter::toString(stats.bestFPS) + " " +
-                     StringConverter::toString(stats.bestFrameTime) + " ms");
-    worst->setCaption("Worst FPS: " + StringConverter::toString(stats.worstFPS) + " " +
-                      StringConverter::toString(stats.worstFrameTime) + " ms");
-    triangles->setCaption("Triangle Count: " + StringConverter::toString(stats.triangleCount));
-    debugText->setCaption(m_debugText);
+    // In this order; the first element that is missing ends the update.
+    setCaption("Core/AverageFps", "Average FPS: " + StringConverter::toString(stats.avgFPS)) &&
+        setCaption("Core/CurrFps", "Current FPS: " + StringConverter::toString(stats.lastFPS)) &&
+        setCaption("Core/BestFps", "Best FPS: " + StringConverter::toString(stats.bestFPS) + " " +
+                                       StringConverter::toString(stats.bestFrameTime) + " ms") &&
+        setCaption("Core/WorstFps", "Worst FPS: " + StringConverter::toString(stats.worstFPS) + " " +
+                                        StringConverter::toString(stats.worstFrameTime) + " ms") &&
+        setCaption("Core/NumTris", "Triangle Count: " + StringConverter::toString(stats.triangleCount)) &&
+        setCaption("Core/DebugText", m_debugText);
 }
 
 bool BaseApplication::frameStarted(const Ogre::FrameEvent& event)

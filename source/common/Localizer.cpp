@@ -48,11 +48,24 @@ void ForEachTrimmedLine(std::string_view text, F onLine)
     }
 }
 
-// Letters of a word: ASCII letters and every byte of a multi-byte UTF-8 character.
-bool IsWordByte(char c)
+/**
+ * The length in bytes of the letter at the position, 0 when it is none. Letters
+ * are the ASCII ones and the accented Latin ones (U+00C0 to U+024F without the
+ * multiplication and division signs), so that "Mär" stays one word. Any
+ * other character, such as a no-break space, a dash or the CJK signs between
+ * the tokens of a Japanese date, parts words.
+ */
+size_t LetterLength(std::string_view text, size_t at)
 {
-    const unsigned char u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u >= 0x80;
+    const unsigned char u = static_cast<unsigned char>(text[at]);
+    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'))
+        return 1;
+    if (u < 0xC3 || u > 0xC9 || at + 1 >= text.size())
+        return 0;
+    const unsigned char next = static_cast<unsigned char>(text[at + 1]);
+    if ((next & 0xC0) != 0x80 || (u == 0xC3 && (next == 0x97 || next == 0xB7)))
+        return 0;
+    return 2;
 }
 
 /**
@@ -70,14 +83,19 @@ Ogre::String ReplaceFormatTokens(std::string_view format, const st_FormatToken* 
     size_t at = 0;
     while (at < format.size())
     {
-        if (!IsWordByte(format[at]))
+        if (LetterLength(format, at) == 0)
         {
             result += format[at++];
             continue;
         }
         size_t wordEnd = at;
-        while (wordEnd < format.size() && IsWordByte(format[wordEnd]))
-            ++wordEnd;
+        while (wordEnd < format.size())
+        {
+            const size_t length = LetterLength(format, wordEnd);
+            if (length == 0)
+                break;
+            wordEnd += length;
+        }
         const std::string_view word = format.substr(at, wordEnd - at);
 
         replaced.clear();

@@ -139,6 +139,18 @@ const st_LocalizerCase kCases[] = {
      [](cl_Localizer& l) { return l.FormatDate(kMarch7th); }, "7.3.2011"},
     {"tokens without separators", "<language><dateformat>YYYYMMDD</dateformat></language>",
      [](cl_Localizer& l) { return l.FormatDate(kMarch7th); }, "20110307"},
+    // Only letters join tokens into a word; other signs between tokens part them.
+    {"tokens between CJK signs",
+     "<language><dateformat>YYYY\xE5\xB9\xB4M\xE6\x9C\x88" "D\xE6\x97\xA5</dateformat></language>",
+     [](cl_Localizer& l) { return l.FormatDate(kMarch7th); },
+     "2011\xE5\xB9\xB4" "3\xE6\x9C\x88" "7\xE6\x97\xA5"},
+    {"tokens around en dashes",
+     "<language><dateformat>DD\xE2\x80\x93MM\xE2\x80\x93YYYY</dateformat></language>",
+     [](cl_Localizer& l) { return l.FormatDate(kMarch7th); }, "07\xE2\x80\x93" "03\xE2\x80\x93" "2011"},
+    {"no-break space before the marker", "<language><timeformat>h:MM\xC2\xA0" "A</timeformat></language>",
+     [](cl_Localizer& l) { return l.FormatTime(kMarch7th); }, "2:05\xC2\xA0" "pm"},
+    {"accented literal word stays whole", "<language><dateformat>D. M\xC3\xA4r YYYY</dateformat></language>",
+     [](cl_Localizer& l) { return l.FormatDate(kMarch7th); }, "7. M\xC3\xA4r 2011"},
     {"date-time format with words",
      "<language><dateformat>D.M.</dateformat><timeformat>H:MM</timeformat>"
      "<datetimeformat>am date um time Uhr</datetimeformat></language>",

@@ -27,6 +27,8 @@ uint32_t TimerMilliseconds()
 /** Parses a file; a broken one is reported once and contributes nothing. */
 bool ParseFile(TiXmlDocument& document, const Ogre::String& path, bool reportMissing)
 {
+    if (!IsRegularFile(path))
+        return false; // a missing file (or a folder) adds nothing
     if (document.LoadFile(path.c_str()))
         return true;
     if (document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE && !reportMissing)
@@ -237,7 +239,7 @@ Ogre::String cl_AssetPool::GetAssetXml(cl_Asset* asset)
         return "";
     TiXmlDocument document;
     if (!asset->GetSourceFile().empty())
-        document.LoadFile(asset->GetSourceFile().c_str());
+        LoadXmlFile(document, asset->GetSourceFile());
     for (TiXmlElement* element = document.FirstChildElement("asset"); element;
          element = element->NextSiblingElement("asset"))
     {

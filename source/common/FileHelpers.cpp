@@ -19,16 +19,35 @@ void ListFiles(std::list<String>& out, const String& folder, const String& exten
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
     {
         const fs::path& entry = it->path();
-        if (fs::is_directory(entry, error))
+        // An entry that cannot be examined (a broken link) is passed over;
+        // it must not end the listing of the others.
+        boost::system::error_code entryError;
+        if (fs::is_directory(entry, entryError))
             ListFiles(out, entry.string(), extension);
-        if (entry.extension().string() == extension)
+        else if (entry.extension().string() == extension)
             out.push_back(entry.string());
     }
 }
 
+bool IsRegularFile(const String& path)
+{
+    boost::system::error_code error;
+    return fs::is_regular_file(fs::path(path), error);
+}
+
+bool LoadXmlFile(TiXmlDocument& document, const String& path)
+{
+    if (!IsRegularFile(path))
+        return false;
+    return document.LoadFile(path.c_str());
+}
+
 void LoadXmlFromGameData(const String& resourceName, TiXmlDocument& document)
 {
-    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    Ogre::ResourceGroupManager* manager = Ogre::ResourceGroupManager::getSingletonPtr();
+    if (!manager)
+        return;
+    Ogre::ResourceGroupManager& groups = *manager;
     Ogre::DataStreamPtr stream = groups.openResource(resourceName, "GAMEDATA", nullptr, false);
     if (!stream)
         stream = groups.openResource(resourceName, Ogre::RGN_AUTODETECT, nullptr, false);

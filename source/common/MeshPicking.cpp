@@ -152,6 +152,22 @@ void AppendIndices(const Ogre::IndexData* data, uint32_t offset, std::vector<uin
     }
 }
 
+/** A corrupt mesh file may index past its vertices; such triangles are left out. */
+void DropBrokenTriangles(size_t vertexCount, std::vector<uint32_t>& indices)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+    {
+        if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount ||
+            indices[i + 2] >= vertexCount)
+            continue;
+        indices[kept++] = indices[i];
+        indices[kept++] = indices[i + 1];
+        indices[kept++] = indices[i + 2];
+    }
+    indices.resize(kept);
+}
+
 void ExtractMesh(Ogre::Entity* entity, const Ogre::Vector3& position,
                  const Ogre::Quaternion& orientation, const Ogre::Vector3& scale,
                  std::vector<Ogre::Vector3>& vertices, std::vector<uint32_t>& indices,
@@ -220,6 +236,7 @@ void ExtractMesh(Ogre::Entity* entity, const Ogre::Vector3& position,
 
     if (animated)
         entity->removeSoftwareAnimationRequest(false);
+    DropBrokenTriangles(vertices.size(), indices);
 }
 
 /** A ray in plain floats: the intersection runs over every triangle of every candidate. */

@@ -44,6 +44,19 @@ TEST(ListFiles, ListsExactExtensionsInEverySubfolderAndAppends)
     EXPECT_EQ(Sorted(files), (std::vector<String>{temp.Path("sub/deeper/save.vsg")}));
 }
 
+TEST(ListFiles, AFolderNamedLikeAFileIsSearchedButNotListed)
+{
+    cl_TempFolder temp;
+    temp.Write("pool.xml/inner.xml", "<x/>");
+    std::list<String> files;
+    ListFiles(files, temp.Path(), ".xml");
+    EXPECT_EQ(Sorted(files), (std::vector<String>{temp.Path("pool.xml/inner.xml")}));
+
+    TiXmlDocument document;
+    EXPECT_FALSE(LoadXmlFile(document, temp.Path("pool.xml"))) << "a folder is no XML file";
+    EXPECT_TRUE(LoadXmlFile(document, temp.Path("pool.xml/inner.xml")));
+}
+
 TEST(ListFiles, APathThatIsNoFolderAddsNothing)
 {
     cl_TempFolder temp;

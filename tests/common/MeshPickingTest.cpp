@@ -245,6 +245,21 @@ TEST_F(MeshPickingTest, ARayThroughTheBoundingBoxButPastTheTrianglesMisses)
     EXPECT_TRUE(PickEntity(Query(0.5f, 0.5f)).hit);
 }
 
+TEST_F(MeshPickingTest, TrianglesThatIndexPastTheVerticesAreLeftOut)
+{
+    st_Part part;
+    part.positions = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
+    part.uvs = {{0, 0}, {1, 0}, {0, 1}};
+    part.indices = {0, 1, 2, 0, 1, 4000};
+    Ogre::Entity* entity = Place(MakeMesh({part}), Vector3(0, 0, -5));
+    std::vector<Vector3> vertices;
+    std::vector<uint32_t> indices;
+    GetMeshData(entity, Vector3::ZERO, Ogre::Quaternion::IDENTITY, Vector3::UNIT_SCALE, vertices,
+                indices);
+    EXPECT_EQ(indices, (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_TRUE(PickEntity(Query(0.5f, 0.5f)).hit);
+}
+
 TEST_F(MeshPickingTest, ANearerTriangleWinsOverANearerBoundingBox)
 {
     // The far square's box reaches forward to z = -1, so the query lists it

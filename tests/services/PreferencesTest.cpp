@@ -92,6 +92,15 @@ TEST_F(PreferencesTest, WorkingFolderFileIsReadWhenTheUserFileIsMissingOrBroken)
     EXPECT_GT(m_log.Count("row 2, column"), 0) << "with the place of the error";
 }
 
+TEST_F(PreferencesTest, AFolderInPlaceOfTheFileReadsAsMissing)
+{
+    WriteDefaults(kDefaultConfig);
+    boost::filesystem::create_directories(m_temp.Path("user/config.xml"));
+    cl_Preferences& preferences = Make();
+    preferences.Load("config.xml");
+    EXPECT_EQ(preferences.GetValue("fpscap"), "100");
+}
+
 TEST_F(PreferencesTest, ABrokenUserFileIsKeptBesideTheNewOneAtSave)
 {
     const std::string broken = "<config><music>80</music><sound>7</config>";

@@ -124,7 +124,7 @@ void cl_Preferences::Load(const Ogre::String& fileName)
     {
         const Ogre::String defaults = JoinPath(m_workingFolder, m_fileName);
         m_document.Clear();
-        if (!m_document.LoadFile(defaults.c_str()))
+        if (!LoadXmlFile(m_document, defaults))
         {
             LOG_W("No readable '%s' in the user or the working folder; all preferences are empty.",
                   m_fileName.c_str());
@@ -224,9 +224,9 @@ bool cl_Preferences::ParseUserFile(TiXmlDocument& document) const
 {
     const Ogre::String path = UserFile();
     document.Clear();
-    if (document.LoadFile(path.c_str()))
+    if (LoadXmlFile(document, path))
         return true;
-    if (HoldsContent(path))
+    if (IsRegularFile(path) && HoldsContent(path))
     {
         LOG_E("The preferences file '%s' cannot be read: %s (row %i, column %i).", path.c_str(),
               document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());

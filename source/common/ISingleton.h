@@ -10,18 +10,21 @@ template <typename T>
 class ISingleton
 {
 public:
-    ISingleton() { ms_singleton = static_cast<T*>(this); }
+    // The base pointer is kept and cast to T only when read: while this
+    // constructor and destructor run, the object is not yet (or no longer) a
+    // T, so casting here would be undefined.
+    ISingleton() { ms_singleton = this; }
     virtual ~ISingleton()
     {
-        if (ms_singleton == static_cast<T*>(this))
+        if (ms_singleton == this)
             ms_singleton = nullptr;
     }
     ISingleton(const ISingleton&) = delete;
     ISingleton& operator=(const ISingleton&) = delete;
 
-    static T* GetSingletonPtr() { return ms_singleton; }
-    static T& GetSingleton() { return *ms_singleton; }
+    static T* GetSingletonPtr() { return static_cast<T*>(ms_singleton); }
+    static T& GetSingleton() { return *GetSingletonPtr(); }
 
-protected:
-    static inline T* ms_singleton = nullptr;
+private:
+    static inline ISingleton* ms_singleton = nullptr;
 };

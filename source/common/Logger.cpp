@@ -11,8 +11,8 @@ void cl_Logger::WriteLine(int levelBits, const char* file, int line, const char*
     const Ogre::String message = FormatStringV(format, args);
     const Ogre::String text =
         FormatString("%s -> %s(%i) <%s>", message.c_str(), file, line, functionName);
-    if (ms_singleton)
-        ms_singleton->Log(text, levelBits);
+    if (cl_Logger* logger = GetSingletonPtr())
+        logger->Log(text, levelBits);
 }
 
 void cl_Logger::Write(int levelBits, const char* file, int line, const char* prettyFunction,
@@ -40,8 +40,8 @@ void cl_Logger::WriteBare(int levelBits, const char* format, ...)
     va_start(args, format);
     const Ogre::String message = FormatStringV(format, args);
     va_end(args);
-    if (ms_singleton)
-        ms_singleton->Log(message, levelBits);
+    if (cl_Logger* logger = GetSingletonPtr())
+        logger->Log(message, levelBits);
 }
 
 namespace

@@ -49,7 +49,7 @@ public:
     /** True when a logger exists and every bit of levelBits is switched on. */
     static bool Passes(int levelBits)
     {
-        const cl_Logger* logger = ms_singleton;
+        const cl_Logger* logger = GetSingletonPtr();
         return logger && (levelBits & logger->m_mask) == levelBits;
     }
 

@@ -97,6 +97,10 @@ class MeshPickingTest : public OgreTestFixture
 protected:
     void TearDown() override
     {
+        // The scene manager does not keep the queries it makes.
+        if (m_query)
+            m_sceneManager->destroyQuery(m_query);
+        m_query = nullptr;
         OgreTestFixture::TearDown();
         for (const Ogre::String& name : m_meshes)
             Ogre::MeshManager::getSingleton().remove(name, Ogre::RGN_DEFAULT);
@@ -155,6 +159,8 @@ protected:
         m_skeletons.push_back(name);
         Ogre::SkeletonPtr skeleton =
             Ogre::SkeletonManager::getSingleton().create(name, Ogre::RGN_DEFAULT, true);
+        // Only a loaded skeleton frees its bones and animations when it goes.
+        skeleton->load();
         Ogre::Bone* bone = skeleton->createBone("root");
         skeleton->setBindingPose();
         Ogre::NodeAnimationTrack* track =
@@ -177,7 +183,7 @@ protected:
 
     std::vector<Ogre::String> m_meshes;
     std::vector<Ogre::String> m_skeletons;
-    Ogre::RaySceneQuery* m_query = nullptr; // goes with the scene manager
+    Ogre::RaySceneQuery* m_query = nullptr;
 };
 
 void ExpectNoHit(const st_PickResult& result)

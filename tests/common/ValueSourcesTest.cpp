@@ -103,10 +103,11 @@ TEST(FloatSource, ListenersHearOnlyRealChangesWithOldAndNewValue)
 
 TEST(FloatSource, AListenerMayRemoveListenersWhileItIsTold)
 {
-    cl_FloatTime time;
+    // The listeners outlive the source, which tells them of its end.
     cl_RecordingListener later;
-    cl_RemovingListener remover(&time, &later);
     cl_RecordingListener earlier;
+    cl_FloatTime time;
+    cl_RemovingListener remover(&time, &later);
     time.AddListener(&earlier);
     time.AddListener(&remover);
     time.AddListener(&later);

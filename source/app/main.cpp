@@ -10,6 +10,9 @@
 
 namespace
 {
+// Holds an exception that cannot be destroyed, so that leak checkers see it is kept on purpose.
+std::exception_ptr* volatile g_keptException = nullptr;
+
 /**
  * Whether the exception was made by code that is still loaded. An exception
  * thrown by a plug-in that Ogre unloaded while the failed set-up unwound
@@ -41,7 +44,7 @@ int main(int, char**)
             Platform::ShowMessageBox("An exception has occured!",
                                      exception.getDescription() + " in " + exception.getSource());
             // Its destructor went with the plug-in, so the exception object is kept, never destroyed.
-            new std::exception_ptr(std::current_exception());
+            g_keptException = new std::exception_ptr(std::current_exception());
         }
     }
     return 0;

@@ -107,6 +107,7 @@ protected:
     cl_LogCapture m_log;
     cl_OgreGameTime m_clock; // before the managers, which register with it
     cl_ValueSourceManager m_sources;
+    int m_deleted = 0; // before the managers: controllers left in them count it at the end
     cl_ControllerManager m_controllers;
 };
 } // namespace
@@ -251,13 +252,12 @@ TEST_F(ControllersTest, DuplicateNameIsRefusedAndTheRefusedControllerDeleted)
 
 TEST_F(ControllersTest, RemoveControllersDeletesByNameWhateverTheElement)
 {
-    int deleted = 0;
-    m_controllers.AddController("a", new cl_CountedController(deleted));
-    m_controllers.AddController("b", new cl_CountedController(deleted));
-    m_controllers.AddController("", new cl_CountedController(deleted));
+    m_controllers.AddController("a", new cl_CountedController(m_deleted));
+    m_controllers.AddController("b", new cl_CountedController(m_deleted));
+    m_controllers.AddController("", new cl_CountedController(m_deleted));
     RemoveControllers("<controller><anything name='a'/><light/><script name=''/>"
                       "<light name='unknown'/></controller>");
-    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(m_deleted, 1);
     EXPECT_EQ(m_controllers.GetController("a"), nullptr);
     EXPECT_NE(m_controllers.GetController("b"), nullptr);
     EXPECT_NE(m_controllers.GetController(""), nullptr);

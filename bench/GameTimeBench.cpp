@@ -27,8 +27,10 @@ const char* const CHANNELS[] = {"default", "gui", "fx", "sound", "gamecomponents
 // new's memory for a mismatch.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-// Counts every plain heap allocation of the program; the other forms of new
-// fall back to this one.
+// Counts every plain heap allocation of the program. The array and nothrow
+// forms are replaced too: the library's own would fall back to these, but a
+// sanitizer runtime puts its own in their place, and its memory must not come
+// to this free().
 void* operator new(std::size_t size)
 {
     g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -37,12 +39,48 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+void* operator new[](std::size_t size)
+{
+    return ::operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept
+{
+    return ::operator new(size, nothrow);
+}
+
 void operator delete(void* memory) noexcept
 {
     std::free(memory);
 }
 
 void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);
 }

@@ -169,6 +169,7 @@ void BM_PickEntityTexCoord20000Triangles(benchmark::State& state)
             state.SkipWithError("no hit");
         benchmark::DoNotOptimize(texCoord);
     }
+    scene->destroyQuery(query); // the scene manager does not keep its queries
     root->destroySceneManager(scene);
     Ogre::MeshManager::getSingleton().remove("benchplane.mesh", Ogre::RGN_DEFAULT);
 }

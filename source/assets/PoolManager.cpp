@@ -74,6 +74,18 @@ void WarnNoLogic(const cl_Command& command, const Ogre::String& id)
                 "Command '%s' needs an asset with a logic; '%s' has none.", command.Name().c_str(),
                 id.c_str());
 }
+
+/** The asset when it has a logic; null (with the warning for a found asset) otherwise. */
+template <typename T>
+T* WithLogic(T* asset, const cl_Command& command)
+{
+    if (asset && !asset->GetLogic())
+    {
+        WarnNoLogic(command, asset->GetId());
+        return nullptr;
+    }
+    return asset;
+}
 } // namespace
 
 const cl_PoolManager::st_CommandEntry cl_PoolManager::ms_commands[] = {
@@ -423,14 +435,9 @@ bool cl_PoolManager::ExecuteCmd(cl_Command& command)
 
 bool cl_PoolManager::CmdAddItemToInteractionList(cl_Command& command)
 {
-    cl_ItemAsset* asset = FindItem(StringArg(command, 0));
+    cl_ItemAsset* asset = WithLogic(FindItem(StringArg(command, 0)), command);
     if (!asset)
         return true;
-    if (!asset->GetLogic())
-    {
-        WarnNoLogic(command, asset->GetId());
-        return true;
-    }
     asset->GetLogic()->AddInteractionItem(ResolveKey(asset, StringArg(command, 1)),
                                           StringArg(command, 2));
     return true;
@@ -439,22 +446,12 @@ bool cl_PoolManager::CmdAddItemToInteractionList(cl_Command& command)
 bool cl_PoolManager::CmdAddItemToInteractionListCrossreferenced(cl_Command& command)
 {
     const Ogre::String firstId = StringArg(command, 0);
-    cl_ItemAsset* first = FindItem(firstId);
+    cl_ItemAsset* first = WithLogic(FindItem(firstId), command);
     if (!first)
         return true;
-    if (!first->GetLogic())
-    {
-        WarnNoLogic(command, firstId);
-        return true;
-    }
-    cl_ItemAsset* second = FindItem(ResolveKey(first, StringArg(command, 1)));
+    cl_ItemAsset* second = WithLogic(FindItem(ResolveKey(first, StringArg(command, 1))), command);
     if (!second)
         return true;
-    if (!second->GetLogic())
-    {
-        WarnNoLogic(command, second->GetId());
-        return true;
-    }
     const Ogre::String condition = StringArg(command, 2);
     first->GetLogic()->AddInteractionItem(second->GetId(), condition);
     second->GetLogic()->AddInteractionItem(firstId, condition);
@@ -474,14 +471,9 @@ bool cl_PoolManager::CmdClearInteractionList(cl_Command& command)
 
 bool cl_PoolManager::CmdRemoveItemFromInteractionList(cl_Command& command)
 {
-    cl_ItemAsset* asset = FindItem(StringArg(command, 0));
+    cl_ItemAsset* asset = WithLogic(FindItem(StringArg(command, 0)), command);
     if (!asset)
         return true;
-    if (!asset->GetLogic())
-    {
-        WarnNoLogic(command, asset->GetId());
-        return true;
-    }
     const Ogre::String condition = ArgCount(command) == 3 ? StringArg(command, 2) : "";
     asset->GetLogic()->RemoveInteractionItem(ResolveKey(asset, StringArg(command, 1)), condition);
     return true;
@@ -490,22 +482,12 @@ bool cl_PoolManager::CmdRemoveItemFromInteractionList(cl_Command& command)
 bool cl_PoolManager::CmdRemoveItemFromInteractionListCrossreferenced(cl_Command& command)
 {
     const Ogre::String firstId = StringArg(command, 0);
-    cl_ItemAsset* first = FindItem(firstId);
+    cl_ItemAsset* first = WithLogic(FindItem(firstId), command);
     if (!first)
         return true;
-    if (!first->GetLogic())
-    {
-        WarnNoLogic(command, firstId);
-        return true;
-    }
-    cl_ItemAsset* second = FindItem(ResolveKey(first, StringArg(command, 1)));
+    cl_ItemAsset* second = WithLogic(FindItem(ResolveKey(first, StringArg(command, 1))), command);
     if (!second)
         return true;
-    if (!second->GetLogic())
-    {
-        WarnNoLogic(command, second->GetId());
-        return true;
-    }
     const Ogre::String condition = ArgCount(command) == 3 ? StringArg(command, 2) : "";
     first->GetLogic()->RemoveInteractionItem(second->GetId(), condition);
     second->GetLogic()->RemoveInteractionItem(firstId, condition);
@@ -677,28 +659,18 @@ bool cl_PoolManager::CmdSetAsset(cl_Command& command)
 
 bool cl_PoolManager::CmdSetCurrentCharacterName(cl_Command& command)
 {
-    cl_ItemAsset* character = dynamic_cast<cl_ItemAsset*>(m_characters->Find(StringArg(command, 0)));
+    cl_ItemAsset* character = WithLogic(dynamic_cast<cl_ItemAsset*>(m_characters->Find(StringArg(command, 0))), command);
     if (!character)
         return true;
-    if (!character->GetLogic())
-    {
-        WarnNoLogic(command, character->GetId());
-        return true;
-    }
     character->SetNameRef(ResolveKey(character, StringArg(command, 1)));
     return true;
 }
 
 bool cl_PoolManager::CmdSetCurrentMouseOverText(cl_Command& command)
 {
-    cl_ItemAsset* asset = FindItem(StringArg(command, 0));
+    cl_ItemAsset* asset = WithLogic(FindItem(StringArg(command, 0)), command);
     if (!asset)
         return true;
-    if (!asset->GetLogic())
-    {
-        WarnNoLogic(command, asset->GetId());
-        return true;
-    }
     asset->SetMouseOverText(ResolveKey(asset, StringArg(command, 1)),
                             ResolveKey(asset, StringArg(command, 2)), StringArg(command, 3));
     RefreshHoverText();
@@ -708,14 +680,9 @@ bool cl_PoolManager::CmdSetCurrentMouseOverText(cl_Command& command)
 bool cl_PoolManager::CmdSetCurrentMouseOverTextCrossreferenced(cl_Command& command)
 {
     const Ogre::String firstId = StringArg(command, 0);
-    cl_ItemAsset* first = FindItem(firstId);
+    cl_ItemAsset* first = WithLogic(FindItem(firstId), command);
     if (!first)
         return true;
-    if (!first->GetLogic())
-    {
-        WarnNoLogic(command, firstId);
-        return true;
-    }
     const Ogre::String textId = ResolveKey(first, StringArg(command, 1));
     const Ogre::String itemId = ResolveKey(first, StringArg(command, 2));
     cl_ItemAsset* second = FindItem(itemId);
@@ -731,14 +698,9 @@ bool cl_PoolManager::CmdSetCurrentMouseOverTextCrossreferenced(cl_Command& comma
 
 bool cl_PoolManager::CmdSetCurrentSceneOfCharacter(cl_Command& command)
 {
-    cl_ItemAsset* character = dynamic_cast<cl_ItemAsset*>(m_characters->Find(StringArg(command, 0)));
+    cl_ItemAsset* character = WithLogic(dynamic_cast<cl_ItemAsset*>(m_characters->Find(StringArg(command, 0))), command);
     if (!character)
         return true;
-    if (!character->GetLogic())
-    {
-        WarnNoLogic(command, character->GetId());
-        return true;
-    }
     character->SetCurrentScene(ResolveKey(character, StringArg(command, 1)));
     return true;
 }
@@ -759,43 +721,28 @@ bool cl_PoolManager::CmdSetInteractionMode(cl_Command& command)
 
 bool cl_PoolManager::CmdSetInteractionSequence(cl_Command& command)
 {
-    cl_ItemAsset* asset = FindItem(StringArg(command, 0));
+    cl_ItemAsset* asset = WithLogic(FindItem(StringArg(command, 0)), command);
     if (!asset)
         return true;
-    if (!asset->GetLogic())
-    {
-        WarnNoLogic(command, asset->GetId());
-        return true;
-    }
     asset->SetInteractionSequence(StringArg(command, 1), ResolveKey(asset, StringArg(command, 2)));
     return true;
 }
 
 bool cl_PoolManager::CmdSetNotAllowedInteractionSequence(cl_Command& command)
 {
-    cl_CharacterAsset* character =
-        dynamic_cast<cl_CharacterAsset*>(m_characters->Find(StringArg(command, 0)));
+    cl_CharacterAsset* character = WithLogic(
+        dynamic_cast<cl_CharacterAsset*>(m_characters->Find(StringArg(command, 0))), command);
     if (!character)
         return true;
-    if (!character->GetLogic())
-    {
-        WarnNoLogic(command, character->GetId());
-        return true;
-    }
     character->SetNotAllowedInteractionSequence(ResolveKey(character, StringArg(command, 1)));
     return true;
 }
 
 bool cl_PoolManager::CmdSetUsedByInteractionSequence(cl_Command& command)
 {
-    cl_ItemAsset* asset = FindItem(StringArg(command, 0));
+    cl_ItemAsset* asset = WithLogic(FindItem(StringArg(command, 0)), command);
     if (!asset)
         return true;
-    if (!asset->GetLogic())
-    {
-        WarnNoLogic(command, asset->GetId());
-        return true;
-    }
     const Ogre::String condition = ArgCount(command) == 4 ? StringArg(command, 3) : "";
     asset->SetUsedByInteractionSequence(ResolveKey(asset, StringArg(command, 1)),
                                         ResolveKey(asset, StringArg(command, 2)), condition);
@@ -805,14 +752,9 @@ bool cl_PoolManager::CmdSetUsedByInteractionSequence(cl_Command& command)
 bool cl_PoolManager::CmdSetUsedByInteractionSequenceCrossreferenced(cl_Command& command)
 {
     const Ogre::String firstId = StringArg(command, 0);
-    cl_ItemAsset* first = FindItem(firstId);
+    cl_ItemAsset* first = WithLogic(FindItem(firstId), command);
     if (!first)
         return true;
-    if (!first->GetLogic())
-    {
-        WarnNoLogic(command, firstId);
-        return true;
-    }
     const Ogre::String itemId = ResolveKey(first, StringArg(command, 1));
     cl_ItemAsset* second = FindItem(itemId);
     if (!second)
@@ -826,15 +768,10 @@ bool cl_PoolManager::CmdSetUsedByInteractionSequenceCrossreferenced(cl_Command& 
 
 bool cl_PoolManager::CmdSetNoTopicSequence(cl_Command& command)
 {
-    cl_CharacterAsset* character =
-        dynamic_cast<cl_CharacterAsset*>(m_characters->Find(StringArg(command, 0)));
+    cl_CharacterAsset* character = WithLogic(
+        dynamic_cast<cl_CharacterAsset*>(m_characters->Find(StringArg(command, 0))), command);
     if (!character)
         return true;
-    if (!character->GetLogic())
-    {
-        WarnNoLogic(command, character->GetId());
-        return true;
-    }
     const Ogre::String suffix =
         ArgCount(command) == 3 ? ResolveKey(character, StringArg(command, 2)) : "";
     character->SetNoTopicSequence(ResolveKey(character, StringArg(command, 1)), suffix);
@@ -856,14 +793,9 @@ bool cl_PoolManager::CmdSetTopicSequence(cl_Command& command)
 {
     if (ArgCount(command) != 2)
         return true;
-    cl_TopicAsset* topic = m_topics->FindTopic(StringArg(command, 0));
+    cl_TopicAsset* topic = WithLogic(m_topics->FindTopic(StringArg(command, 0)), command);
     if (!topic)
         return true;
-    if (!topic->GetLogic())
-    {
-        WarnNoLogic(command, topic->GetId());
-        return true;
-    }
     topic->SetSequenceRef(ResolveKey(topic, StringArg(command, 1)));
     return true;
 }
@@ -872,14 +804,9 @@ bool cl_PoolManager::CmdSetTopicTitle(cl_Command& command)
 {
     if (ArgCount(command) != 2)
         return true;
-    cl_TopicAsset* topic = m_topics->FindTopic(StringArg(command, 0));
+    cl_TopicAsset* topic = WithLogic(m_topics->FindTopic(StringArg(command, 0)), command);
     if (!topic)
         return true;
-    if (!topic->GetLogic())
-    {
-        WarnNoLogic(command, topic->GetId());
-        return true;
-    }
     topic->SetTitleRef(ResolveKey(topic, StringArg(command, 1)));
     return true;
 }

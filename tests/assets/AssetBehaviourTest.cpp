@@ -19,15 +19,12 @@
 #include <memory>
 
 using world::Asset;
+using world::kDocument;
 using world::Logic;
 using world::Print;
 
 namespace
 {
-const char* const kDocument =
-    "<gamestate><items/><scenes><scene idref=\"scenes.hall\"/></scenes><topics/>"
-    "<currentcharacter characterid=\"characters.anna\"/></gamestate>";
-
 std::string Triggers()
 {
     return "<trigger name=\"noted\" condition=\"note('condition ' .. this) or true\">note('noted')</trigger>"

@@ -25,6 +25,11 @@
 
 namespace world
 {
+/** The game state the tests start from: one scene, an empty item and topic list, Anna in control. */
+constexpr const char* kDocument =
+    "<gamestate><items/><scenes><scene idref=\"scenes.hall\"/></scenes><topics/>"
+    "<currentcharacter characterid=\"characters.anna\"/></gamestate>";
+
 inline std::string Asset(const std::string& id, const std::string& body = "",
                          const std::string& attributes = "")
 {

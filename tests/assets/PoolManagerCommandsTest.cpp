@@ -19,15 +19,12 @@
 #include <memory>
 
 using world::Asset;
+using world::kDocument;
 using world::Logic;
 using world::Print;
 
 namespace
 {
-const char* const kDocument =
-    "<gamestate><items/><scenes><scene idref=\"scenes.hall\"/></scenes><topics/>"
-    "<currentcharacter characterid=\"characters.anna\"/></gamestate>";
-
 /** A small chapter: two charted items, a character with topics, and one asset per other pool. */
 std::unique_ptr<cl_LuaWorld> MakeWorld()
 {

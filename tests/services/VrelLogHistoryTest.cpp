@@ -1,22 +1,13 @@
 #include "app/services/VrelLog.h"
 #include "common/GameTime.h"
 #include "common/Localizer.h"
+#include "support/StoppedClock.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
 namespace
 {
-/** A clock whose timer stands where the test puts it. */
-class cl_StoppedClock : public cl_GameTime
-{
-public:
-    float GetElapsed() override { return 0.0f; }
-    float GetLastUpdateMilliseconds() override { return 0.0f; }
-    uint32_t GetTimerMilliseconds() override { return milliseconds; }
-    uint32_t milliseconds = 0;
-};
-
 Ogre::String EntryTime(cl_VrelLog& log)
 {
     TiXmlElement history("history");

@@ -3,6 +3,7 @@
 #include "common/GameTime.h"
 #include "common/ILogListener.h"
 #include "common/TempFolder.h"
+#include "support/StoppedClock.h"
 
 #include <OgreLog.h>
 #include <OgreLogManager.h>
@@ -310,18 +311,6 @@ TEST_F(LogTest, HistoryKeepsAcceptedLinesOldestFirstAndWritesThoseInTheMask)
     EXPECT_TRUE(HistoryAsXml(m_log, -1).empty());
     m_log.WriteHistoryToXml(nullptr, -1); // no node: nothing to write into
 }
-
-namespace
-{
-class cl_StoppedClock : public cl_GameTime
-{
-public:
-    float GetElapsed() override { return 0.0f; }
-    float GetLastUpdateMilliseconds() override { return 0.0f; }
-    uint32_t GetTimerMilliseconds() override { return milliseconds; }
-    uint32_t milliseconds = 0;
-};
-} // namespace
 
 TEST_F(LogTest, HistoryEntriesCarryTheClocksTimeInWholeSeconds)
 {

@@ -24,6 +24,7 @@
 #include "common/IChapterLoadingScreen.h"
 #include "common/Localizer.h"
 #include "common/VreldataLoader.h"
+#include "support/HeadlessChapterRuntime.h"
 
 #include <OgreCamera.h>
 #include <OgreDefaultHardwareBufferManager.h>
@@ -150,12 +151,12 @@ private:
 };
 } // namespace
 
-class DemoWorldTest : public ::testing::Test
+class DemoWorldTest : public ::testing::Test, public cl_HeadlessChapterRuntime
 {
 protected:
     void SetUp() override
     {
-        StartOgre();
+        StartOgre("demo-world-test.log", &m_host);
         // The start-up groups: the chapter list and the language folder.
         Groups().createResourceGroup("GAMEDATA", true);
         Groups().addResourceLocation(kData + "common", "FileSystem", "GAMEDATA", false);
@@ -165,28 +166,7 @@ protected:
         ASSERT_TRUE(m_world.Lua(kClickScript));
     }
 
-    void TearDown() override
-    {
-        m_localizer.reset();
-        m_loader.reset();
-        m_root.reset();
-        m_buffers.reset();
-        m_ogreLog.reset();
-    }
-
-    /** An Ogre root without render system or window: enough for the chapter's resource groups. */
-    void StartOgre()
-    {
-        m_ogreLog = std::make_unique<Ogre::LogManager>();
-        m_ogreLog->createLog("demo-world-test.log", true, false, true);
-        m_root = std::make_unique<Ogre::Root>("", "", "");
-        m_buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-        Ogre::MaterialManager::getSingleton().initialise();
-        m_loader = std::make_unique<cl_VreldataLoader>();
-        m_localizer = std::make_unique<cl_Localizer>();
-        m_loader->SetHost(&m_host);
-        Groups()._registerScriptLoader(m_loader.get());
-    }
+    void TearDown() override { StopOgre(); }
 
     /** As a new game starts a chapter: load its data, then install its gamestate.xml. */
     void StartChapter(const std::string& id)
@@ -199,8 +179,6 @@ protected:
         ASSERT_NE(m_world.m_gameState.GetDocument(), nullptr) << "gamestate.xml did not parse";
         ASSERT_TRUE(m_world.Lua("_globals.difficulty =  1"));
     }
-
-    static Ogre::ResourceGroupManager& Groups() { return Ogre::ResourceGroupManager::getSingleton(); }
 
     /** Every warning and error logged so far. */
     std::string Complaints() const
@@ -288,11 +266,6 @@ protected:
 
     cl_LuaWorld m_world;
     cl_HeadlessChapterHost m_host;
-    std::unique_ptr<Ogre::LogManager> m_ogreLog;
-    std::unique_ptr<Ogre::Root> m_root;
-    std::unique_ptr<Ogre::DefaultHardwareBufferManager> m_buffers;
-    std::unique_ptr<cl_VreldataLoader> m_loader;
-    std::unique_ptr<cl_Localizer> m_localizer;
     std::string m_initialState;
 };
 

@@ -6,10 +6,10 @@
 #include "common/IDataLoadListener.h"
 #include "common/Localizer.h"
 #include "common/ScriptSystem.h"
+#include "support/HeadlessChapterRuntime.h"
 #include "support/LogCapture.h"
 
 #include <OgreCamera.h>
-#include <OgreDefaultHardwareBufferManager.h>
 #include <OgreLogManager.h>
 #include <OgreMaterialManager.h>
 #include <OgreResourceGroupManager.h>
@@ -200,33 +200,16 @@ public:
  * scene managers and cameras. The loader is registered as script loader as
  * the render set-up does it.
  */
-class VreldataLoaderTest : public ::testing::Test
+class VreldataLoaderTest : public ::testing::Test, public cl_HeadlessChapterRuntime
 {
 protected:
     void SetUp() override
     {
         TiXmlBase::SetCondenseWhiteSpace(false);
-        m_ogreLog = std::make_unique<Ogre::LogManager>();
-        m_ogreLog->createLog("chapter-test.log", true, false, true)->addListener(&m_ogreLines);
-        m_root = std::make_unique<Ogre::Root>("", "", "");
-        m_buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-        Ogre::MaterialManager::getSingleton().initialise();
-        m_loader = std::make_unique<cl_VreldataLoader>();
-        m_localizer = std::make_unique<cl_Localizer>();
-        m_loader->SetHost(&m_host);
-        Groups()._registerScriptLoader(m_loader.get());
+        StartOgre("chapter-test.log", &m_host, &m_ogreLines);
     }
 
-    void TearDown() override
-    {
-        m_localizer.reset();
-        m_loader.reset();
-        m_root.reset(); // its scene managers still hold buffers
-        m_buffers.reset();
-        m_ogreLog.reset();
-    }
-
-    static Ogre::ResourceGroupManager& Groups() { return Ogre::ResourceGroupManager::getSingleton(); }
+    void TearDown() override { StopOgre(); }
 
     /** Creates and initialises a group over one folder, as start-up does with "GAMEDATA". */
     static void InitialiseGroup(const Ogre::String& group, const Ogre::String& folder)
@@ -258,11 +241,6 @@ protected:
     cl_LogCapture m_log;
     cl_OgreLogLines m_ogreLines;
     cl_RecordingHost m_host;
-    std::unique_ptr<Ogre::LogManager> m_ogreLog;
-    std::unique_ptr<Ogre::Root> m_root;
-    std::unique_ptr<Ogre::DefaultHardwareBufferManager> m_buffers;
-    std::unique_ptr<cl_VreldataLoader> m_loader;
-    std::unique_ptr<cl_Localizer> m_localizer;
 };
 
 Ogre::String Joined(const std::vector<Ogre::String>& items)

@@ -755,7 +755,6 @@ void VrelApp::InitSystems()
     m_sound->Init();
     TiXmlDocument sounds;
     LoadXmlFromGameData("sounds.xml", sounds);
-    m_sound->GetPool()->LoadFromXml(sounds.FirstChildElement("sounds"));
 
     OgreLog("Load savegames");
     cl_SaveGameManager* saves = m_gameComponents->GetSaveGameManager();

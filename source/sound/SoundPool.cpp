@@ -1,10 +1,198 @@
 #include "sound/SoundPool.h"
 
 #include "common/Logger.h"
+#include "common/Random15.h"
+#include "sound/MultiFilePlaybackObject.h"
+#include "sound/SingleFilePlaybackObject.h"
+#include "sound/SpokentextPlaybackObject.h"
+#include "sound/StreamedPlaybackObject.h"
 
-bool cl_SoundPool::LoadFromXml(TiXmlElement* sounds)
+#include <OgreResourceGroupManager.h>
+
+#include <algorithm>
+
+namespace
 {
-    if (!sounds)
-        LOG_W("No sound definitions found.");
+const char kSeparator = '\\';
+const char kGameGroup[] = "GAMEDATA";
+} // namespace
+
+cl_SoundPool::cl_SoundPool() = default;
+
+cl_SoundPool::~cl_SoundPool()
+{
+    // Each playback leaves the list before it is deleted, so a destructor
+    // that reports to the mixer finds it no longer held here.
+    while (!m_playbacks.empty())
+    {
+        cl_PlaybackObject* playback = m_playbacks.back();
+        m_playbacks.pop_back();
+        delete playback;
+    }
+}
+
+const cl_SoundPool::st_Folder* cl_SoundPool::FindFolder(const st_Folder& start, const Ogre::String& path,
+                                                        Ogre::String& name) const
+{
+    const st_Folder* folder = &start;
+    Ogre::String rest = path;
+    for (;;)
+    {
+        const size_t split = rest.find(kSeparator);
+        if (split == Ogre::String::npos)
+            break;
+        const Ogre::String head = rest.substr(0, split);
+        rest = rest.substr(split + 1);
+        if (head.empty())
+            break; // an empty head ends the walk: the rest names the definition here
+        auto found = folder->folders.find(head);
+        if (found == folder->folders.end())
+            break; // an unknown folder is dropped: the rest is looked up where the walk stands
+        folder = found->second.get();
+    }
+    name = rest;
+    return folder;
+}
+
+cl_SoundPool::st_Folder& cl_SoundPool::MakeFolder(st_Folder& start, const Ogre::String& path, Ogre::String& name)
+{
+    st_Folder* folder = &start;
+    Ogre::String rest = path;
+    for (;;)
+    {
+        const size_t split = rest.find(kSeparator);
+        if (split == Ogre::String::npos)
+            break;
+        const Ogre::String head = rest.substr(0, split);
+        rest = rest.substr(split + 1);
+        if (head.empty())
+            break;
+        std::unique_ptr<st_Folder>& child = folder->folders[head];
+        if (!child)
+            child = std::make_unique<st_Folder>();
+        folder = child.get();
+    }
+    name = rest;
+    return *folder;
+}
+
+const st_SoundDefinition* cl_SoundPool::Find(const Ogre::String& path) const
+{
+    Ogre::String name;
+    const st_Folder* folder = FindFolder(m_root, path, name);
+    auto found = folder->sounds.find(name);
+    return found == folder->sounds.end() ? nullptr : &found->second;
+}
+
+bool cl_SoundPool::HasSound(const Ogre::String& path) const
+{
+    return Find(path) != nullptr;
+}
+
+bool cl_SoundPool::GetSoundDefinition(const Ogre::String& path, st_SoundDefinition& out) const
+{
+    const st_SoundDefinition* definition = Find(path);
+    if (!definition)
+    {
+        LOG_E("Sound Definition '%s' not found.", path.c_str());
+        return false;
+    }
+    out = *definition;
+    return true;
+}
+
+Ogre::String cl_SoundPool::GetRandomSourceFile(const Ogre::String& path) const
+{
+    const st_SoundDefinition* definition = Find(path);
+    if (!definition)
+    {
+        LOG_E("Sound Definition '%s' not found.", path.c_str());
+        return "";
+    }
+    const int count = static_cast<int>(definition->sources.size());
+    if (count == 0)
+        return "";
+    const int index = static_cast<int>(cl_Random15::Shared().NextUnit() * static_cast<float>(count));
+    return definition->sources[static_cast<size_t>(std::min(index, count - 1))];
+}
+
+cl_PlaybackObject* cl_SoundPool::CreatePlaybackObject(const Ogre::String& path)
+{
+    const st_SoundDefinition* definition = Find(path);
+    if (!definition)
+    {
+        LOG_E("Sound Definition '%s' not found.", path.c_str());
+        return nullptr;
+    }
+    if (definition->streamed)
+    {
+        const Ogre::String file = GetRandomSourceFile(path);
+        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        if (file.empty() || !groups.resourceGroupExists(kGameGroup) || !groups.resourceExists(kGameGroup, file))
+        {
+            LOG_E("Unable to open file '%s'. File not found.", file.c_str());
+            return nullptr;
+        }
+        return Keep(new cl_StreamedPlaybackObject(file));
+    }
+    if (definition->sources.size() >= 2 || definition->loopCount >= 2 || definition->loopCount < 0)
+        return Keep(new cl_MultiFilePlaybackObject(*definition));
+    const Ogre::String file = definition->sources.empty() ? "" : definition->sources.front();
+    return Keep(new cl_SingleFilePlaybackObject(file));
+}
+
+cl_SpokentextPlaybackObject* cl_SoundPool::CreateSpokenTextPlayback(const Ogre::String& speakerId)
+{
+    cl_SpokentextPlaybackObject* playback = new cl_SpokentextPlaybackObject(speakerId);
+    Keep(playback);
+    return playback;
+}
+
+void cl_SoundPool::ResolveSpokenTextFile(const Ogre::String& id, cl_SpokentextPlaybackObject* playback) const
+{
+    if (!playback)
+        return;
+    playback->SetFileName(HasSound(id) ? GetRandomSourceFile(id) : id + ".wav");
+}
+
+cl_PlaybackObject* cl_SoundPool::Keep(cl_PlaybackObject* playback)
+{
+    m_playbacks.push_back(playback);
+    return playback;
+}
+
+bool cl_SoundPool::Owns(const cl_PlaybackObject* playback) const
+{
+    return playback && std::find(m_playbacks.begin(), m_playbacks.end(), playback) != m_playbacks.end();
+}
+
+bool cl_SoundPool::DestroyPlaybackObject(cl_PlaybackObject* playback)
+{
+    if (!playback)
+        return false;
+    auto found = std::find(m_playbacks.begin(), m_playbacks.end(), playback);
+    if (found == m_playbacks.end())
+        return false;
+    m_playbacks.erase(found);
+    delete playback;
+    return true;
+}
+
+Ogre::String cl_SoundPool::NormaliseSoundPath(Ogre::String path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+bool cl_SoundPool::ReadSounds(const pugi::xml_node&)
+{
     return false;
 }
+
+bool cl_SoundPool::UnloadSounds(const pugi::xml_node&)
+{
+    return false;
+}
+
+void cl_SoundPool::ReadElement(const pugi::xml_node&, st_Folder&) {}
+void cl_SoundPool::ReadSound(const pugi::xml_node&, st_Folder&) {}

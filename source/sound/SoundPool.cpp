@@ -1,6 +1,7 @@
 #include "sound/SoundPool.h"
 
 #include "common/Logger.h"
+#include "common/XmlHelpers.h"
 #include "common/Random15.h"
 #include "sound/MultiFilePlaybackObject.h"
 #include "sound/SingleFilePlaybackObject.h"
@@ -10,6 +11,7 @@
 #include <OgreResourceGroupManager.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -184,15 +186,59 @@ Ogre::String cl_SoundPool::NormaliseSoundPath(Ogre::String path)
     return path;
 }
 
-bool cl_SoundPool::ReadSounds(const pugi::xml_node&)
+// Reading ---------------------------------------------------------------------
+
+bool cl_SoundPool::ReadSounds(const pugi::xml_node& sounds)
 {
-    return false;
+    if (!sounds || std::strcmp(sounds.name(), "sounds") != 0)
+        return false;
+    ReadElement(sounds, m_root);
+    return true;
 }
 
-bool cl_SoundPool::UnloadSounds(const pugi::xml_node&)
+bool cl_SoundPool::UnloadSounds(const pugi::xml_node& sounds)
 {
-    return false;
+    // Definitions stay until the pool goes; the element is only checked.
+    return sounds && std::strcmp(sounds.name(), "sounds") == 0;
 }
 
-void cl_SoundPool::ReadElement(const pugi::xml_node&, st_Folder&) {}
-void cl_SoundPool::ReadSound(const pugi::xml_node&, st_Folder&) {}
+void cl_SoundPool::ReadElement(const pugi::xml_node& element, st_Folder& folder)
+{
+    for (pugi::xml_node sound = XmlFirstElement(element, "sound"); sound; sound = XmlNextElement(sound, "sound"))
+        ReadSound(sound, folder);
+    for (pugi::xml_node node = XmlFirstElement(element, "node"); node; node = XmlNextElement(node, "node"))
+    {
+        if (!node.attribute("id"))
+            continue; // a node without an id is skipped with everything inside it
+        Ogre::String id = XmlAttribute(node, "id");
+        if (id.empty() || id.back() != kSeparator)
+            id += kSeparator;
+        Ogre::String name;
+        ReadElement(node, MakeFolder(folder, id, name));
+    }
+}
+
+void cl_SoundPool::ReadSound(const pugi::xml_node& sound, st_Folder& folder)
+{
+    const Ogre::String id = XmlAttribute(sound, "id");
+    if (id.empty())
+        return;
+    st_SoundDefinition definition;
+    st_Folder& target = MakeFolder(folder, id, definition.name);
+    if (sound.attribute("src"))
+        definition.sources.push_back(NormaliseSoundPath(XmlAttribute(sound, "src")));
+    for (pugi::xml_node src = XmlFirstElement(sound, "src"); src; src = XmlNextElement(src, "src"))
+        if (*XmlText(src)) // a src without a file name names nothing to play
+            definition.sources.push_back(NormaliseSoundPath(XmlText(src)));
+    for (pugi::xml_node param = XmlFirstElement(sound, "param"); param; param = XmlNextElement(param, "param"))
+        definition.params[XmlAttribute(param, "name")] = XmlText(param);
+    if (sound.attribute("loopcount"))
+    {
+        const Ogre::String loop = XmlAttribute(sound, "loopcount");
+        const int count = XmlAttributeInt(sound, "loopcount", 0);
+        // "true" loops without end; 0 and text that is no number play once.
+        definition.loopCount = loop == "true" ? -1 : (count == 0 ? 1 : count);
+    }
+    definition.streamed = Ogre::String(XmlAttribute(sound, "streamed")) == "true";
+    target.sounds[definition.name] = definition;
+}

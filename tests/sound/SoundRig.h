@@ -190,3 +190,13 @@ public:
     std::unique_ptr<cl_Preferences> m_preferences;
     std::unique_ptr<cl_Sound> m_sound;
 };
+
+#include "common/XmlHelpers.h"
+
+inline bool cl_SoundRig::Define(const std::string& xml)
+{
+    pugi::xml_document document;
+    if (!ParseXml(document, xml))
+        return false;
+    return Pool().ReadSounds(XmlFirstElement(document, "sounds"));
+}

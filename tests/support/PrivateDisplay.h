@@ -6,7 +6,6 @@
  */
 #include <X11/Xlib.h>
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -18,18 +17,18 @@
 class cl_PrivateDisplay
 {
 public:
+    /**
+     * "-noreset": a server resets when its last client leaves and refuses
+     * connections meanwhile, so the probe's own goodbye would turn the test's
+     * first connection away. The number is chosen here rather than by the
+     * server, far above the ones xvfb-run takes; a server started on a taken
+     * number stops at its lock file and the next number is tried.
+     */
     cl_PrivateDisplay()
     {
-        // A server that lost the race for a display number gives up; start another one.
-        for (int attempt = 0; attempt < 3 && m_name.empty(); ++attempt)
-        {
-            Start();
-            if (!m_name.empty() && !Answers())
-            {
-                Stop();
-                m_name.clear();
-            }
-        }
+        const int first = 1000 + static_cast<int>(getpid() % 4000);
+        for (int attempt = 0; attempt < 50 && m_name.empty(); ++attempt)
+            Start(":" + std::to_string(first + attempt * 97 % 4000));
     }
     ~cl_PrivateDisplay() { Stop(); }
     cl_PrivateDisplay(const cl_PrivateDisplay&) = delete;
@@ -46,52 +45,40 @@ public:
     }
 
 private:
-    void Start()
+    void Start(const std::string& name)
     {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
         m_pid = fork();
         if (m_pid == 0)
         {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
                    static_cast<char*>(nullptr));
             _exit(127);
         }
-        close(fds[1]);
-        std::string number;
-        char buffer[32];
-        ssize_t length = 0;
-        while ((length = read(fds[0], buffer, sizeof(buffer))) != 0)
-        {
-            if (length < 0 && errno == EINTR)
-                continue;
-            if (length < 0)
-                break;
-            number.append(buffer, static_cast<size_t>(length));
-            if (number.find('\n') != std::string::npos)
-                break;
-        }
-        close(fds[0]);
-        number = number.substr(0, number.find('\n'));
-        if (!number.empty())
-            m_name = ":" + number;
-    }
-    bool Answers() const
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        if (m_pid < 0)
+            return;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < end)
         {
-            if (Display* x = XOpenDisplay(m_name.c_str()))
+            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid)
+            {
+                m_pid = -1; // the number is taken
+                return;
+            }
+            if (Display* x = XOpenDisplay(name.c_str()))
             {
                 XCloseDisplay(x);
-                return true;
+                // The server that answers is ours only while ours still runs.
+                if (waitpid(m_pid, nullptr, WNOHANG) == m_pid)
+                {
+                    m_pid = -1;
+                    return;
+                }
+                m_name = name;
+                return;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        return false;
+        Stop();
     }
     void Stop()
     {

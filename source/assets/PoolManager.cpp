@@ -307,8 +307,11 @@ void cl_PoolManager::ReloadAll(IDataLoadListener* listener, const Ogre::String& 
         listener->OnDataLoadStarted(static_cast<int>(m_pools.size()));
     for (cl_AssetPool* pool : m_pools)
     {
-        pool->LoadAssets(chapterPath);
-        pool->LoadAssets(commonPath);
+        // An empty path names no folder (and not the working folder).
+        if (!chapterPath.empty())
+            pool->LoadAssets(chapterPath);
+        if (!commonPath.empty())
+            pool->LoadAssets(commonPath);
         if (listener)
             listener->OnDataLoadStep();
     }

@@ -64,6 +64,8 @@ void cl_Scene::SetElement(pugi::xml_node element)
     m_element.reset();
     if (element)
         m_element.append_copy(element);
+    // Known before the first load: an overlay scene is never a switch target.
+    m_overlay = Ogre::String(element.attribute("isOverlay").value()) == "true";
 }
 
 void cl_Scene::Lend(Ogre::SceneManager* sceneManager, Ogre::Camera* camera)

@@ -359,7 +359,8 @@ void cl_SceneLoader::UnloadScene(cl_Scene* scene, bool reload)
 
     scene->m_navmeshRim = 0.0f;
     scene->Lend(nullptr, nullptr);
-    scene->m_overlay = false;
+    // The element's own flag, not false: an unloaded overlay scene must still be refused as a target.
+    scene->m_overlay = Ogre::String(element.attribute("isOverlay").value()) == "true";
     scene->m_edgeExit = false;
     scene->m_environmentKind = cl_Scene::ENVIRONMENT_OPEN;
 }

@@ -278,15 +278,7 @@ void cl_MultiFilePlaybackObject::ClearQueue()
         return;
     alSourceStop(m_source);
     cl_Sound::CheckForError("");
-    ALint queued = 0;
-    alGetSourcei(m_source, AL_BUFFERS_QUEUED, &queued);
-    while (queued-- > 0)
-    {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(m_source, 1, &buffer);
-        if (cl_Sound::CheckForError(""))
-            break;
-    }
+    UnqueueAll();
 }
 
 void cl_MultiFilePlaybackObject::PrepareEnd()

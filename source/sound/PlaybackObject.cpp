@@ -108,6 +108,19 @@ void cl_PlaybackObject::Reset3D()
     cl_Sound::CheckForError("");
 }
 
+void cl_PlaybackObject::UnqueueAll()
+{
+    ALint queued = 0;
+    alGetSourcei(m_source, AL_BUFFERS_QUEUED, &queued);
+    while (queued-- > 0)
+    {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(m_source, 1, &buffer);
+        if (cl_Sound::CheckForError(""))
+            break;
+    }
+}
+
 void cl_PlaybackObject::ReportFinished(cl_SoundChannel* channel, bool stopped)
 {
     ISoundPlaybackCallback* callback = m_callback;

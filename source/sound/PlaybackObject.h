@@ -68,6 +68,8 @@ public:
 protected:
     void ApplyGain();
     void Reset3D();
+    /** Takes every queued buffer off the (stopped) source, one by one, up to the first error. */
+    void UnqueueAll();
     /** Clears the callback, then tells it: a playback reports its end exactly once. */
     void ReportFinished(cl_SoundChannel* channel, bool stopped);
     /** What destruction does while bound: release and report stopped. */

@@ -33,49 +33,45 @@ cl_SoundPool::~cl_SoundPool()
     }
 }
 
+cl_SoundPool::st_Folder* cl_SoundPool::WalkFolders(st_Folder& start, const Ogre::String& path, Ogre::String& name,
+                                                   bool create)
+{
+    st_Folder* folder = &start;
+    size_t from = 0;
+    for (;;)
+    {
+        const size_t split = path.find(kSeparator, from);
+        if (split == Ogre::String::npos || split == from)
+        {
+            // No separator left, or an empty head: the rest names the definition here.
+            name = path.substr(split == from ? from + 1 : from);
+            return folder;
+        }
+        const Ogre::String head = path.substr(from, split - from);
+        from = split + 1;
+        auto found = folder->folders.find(head);
+        if (found != folder->folders.end())
+            folder = found->second.get();
+        else if (create)
+            folder = (folder->folders[head] = std::make_unique<st_Folder>()).get();
+        else
+        {
+            // Looking up, an unknown folder is dropped: the rest is looked up where the walk stands.
+            name = path.substr(from);
+            return folder;
+        }
+    }
+}
+
 const cl_SoundPool::st_Folder* cl_SoundPool::FindFolder(const st_Folder& start, const Ogre::String& path,
                                                         Ogre::String& name) const
 {
-    const st_Folder* folder = &start;
-    Ogre::String rest = path;
-    for (;;)
-    {
-        const size_t split = rest.find(kSeparator);
-        if (split == Ogre::String::npos)
-            break;
-        const Ogre::String head = rest.substr(0, split);
-        rest = rest.substr(split + 1);
-        if (head.empty())
-            break; // an empty head ends the walk: the rest names the definition here
-        auto found = folder->folders.find(head);
-        if (found == folder->folders.end())
-            break; // an unknown folder is dropped: the rest is looked up where the walk stands
-        folder = found->second.get();
-    }
-    name = rest;
-    return folder;
+    return WalkFolders(const_cast<st_Folder&>(start), path, name, false);
 }
 
 cl_SoundPool::st_Folder& cl_SoundPool::MakeFolder(st_Folder& start, const Ogre::String& path, Ogre::String& name)
 {
-    st_Folder* folder = &start;
-    Ogre::String rest = path;
-    for (;;)
-    {
-        const size_t split = rest.find(kSeparator);
-        if (split == Ogre::String::npos)
-            break;
-        const Ogre::String head = rest.substr(0, split);
-        rest = rest.substr(split + 1);
-        if (head.empty())
-            break;
-        std::unique_ptr<st_Folder>& child = folder->folders[head];
-        if (!child)
-            child = std::make_unique<st_Folder>();
-        folder = child.get();
-    }
-    name = rest;
-    return *folder;
+    return *WalkFolders(start, path, name, true);
 }
 
 const st_SoundDefinition* cl_SoundPool::Find(const Ogre::String& path) const

@@ -66,7 +66,8 @@ private:
         std::map<Ogre::String, st_SoundDefinition> sounds;
     };
 
-    /** Walks the path's folders; name gets the definition's name. Null only when not creating. */
+    /** Walks the path's folders (creating missing ones when asked); name gets the definition's name. */
+    static st_Folder* WalkFolders(st_Folder& start, const Ogre::String& path, Ogre::String& name, bool create);
     const st_Folder* FindFolder(const st_Folder& start, const Ogre::String& path, Ogre::String& name) const;
     st_Folder& MakeFolder(st_Folder& start, const Ogre::String& path, Ogre::String& name);
     const st_SoundDefinition* Find(const Ogre::String& path) const;

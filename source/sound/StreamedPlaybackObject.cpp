@@ -184,19 +184,6 @@ void cl_StreamedPlaybackObject::SetLoopCount(int loop)
     }
 }
 
-void cl_StreamedPlaybackObject::UnqueueAll()
-{
-    ALint queued = 0;
-    alGetSourcei(m_source, AL_BUFFERS_QUEUED, &queued);
-    while (queued-- > 0)
-    {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(m_source, 1, &buffer);
-        if (cl_Sound::CheckForError(""))
-            break;
-    }
-}
-
 void cl_StreamedPlaybackObject::CloseStream()
 {
     if (IsBound())

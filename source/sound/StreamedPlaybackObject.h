@@ -33,7 +33,6 @@ private:
     bool InitStream();
     bool FillBuffer(ALuint buffer);
     bool Refill();
-    void UnqueueAll();
     void Finish();
 
     Ogre::DataStreamPtr m_stream;

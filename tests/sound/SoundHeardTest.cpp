@@ -5,6 +5,7 @@
 #include "WaveCapture.h"
 
 #include "sound/MultiFilePlaybackObject.h"
+#include "sound/PlaybackObject.h"
 
 using SoundSynth::Tone;
 
@@ -41,6 +42,28 @@ protected:
         m_rig.m_sound.reset();
         ASSERT_TRUE(m_capture.Read(cl_WaveCapture::File()));
     }
+    /**
+     * An endless part (500 Hz, 1 s) with an outro (900 Hz, 3 s) at the
+     * volume; after 1.5 s it is stopped with a 2-second fade of the type.
+     * Runs to the end; fade is when the stop came. The playback id.
+     */
+    int PlayPartsAndStop(int fadeType, float volume, cl_EndLog& ends, double& fade)
+    {
+        m_rig.WriteWav("a.wav", Tone(500.0, 1.0, 0.5, 1, 44100, 0.0, 0.0));
+        m_rig.WriteWav("outro.wav", Tone(900.0, 3.0, 0.5, 1, 44100, 0.0, 0.0));
+        Start();
+        EXPECT_TRUE(m_rig.Define("<sounds><sound id=\"parts\" loopcount=\"true\"><src>a.wav</src><src>outro.wav</src>"
+                                 "<param name=\"end\">true</param></sound></sounds>"));
+        const int id = m_rig.Mixer().PlaySound("parts", &ends, 2, volume);
+        EXPECT_NE(id, 0);
+        m_rig.RunFor(1.5);
+        fade = Now();
+        if (cl_PlaybackObject* playback = m_rig.Mixer().GetPlaybackObject(id))
+            playback->StopWithFade(2.0f, fadeType, false);
+        EXPECT_TRUE(m_rig.RunUntil([&] { return !ends.ends.empty(); }));
+        return id;
+    }
+
     /** The tone's level at the time, as a share of full. */
     double Share(double frequency, double time, double full) const { return m_capture.Level(frequency, time) / full; }
 
@@ -143,18 +166,9 @@ TEST_F(SoundHeardTest, MultiPartPlaysIntroMiddlePartsInOrderAndOutro)
 TEST_F(SoundHeardTest, StopWithFadeTypeOneFadesOutSwitchesAndFadesIn)
 {
     HEARD_IN_CHILD();
-    m_rig.WriteWav("a.wav", Tone(500.0, 1.0, 0.5, 1, 44100, 0.0, 0.0));
-    m_rig.WriteWav("outro.wav", Tone(900.0, 3.0, 0.5, 1, 44100, 0.0, 0.0));
-    Start();
-    ASSERT_TRUE(m_rig.Define("<sounds><sound id=\"parts\" loopcount=\"true\"><src>a.wav</src><src>outro.wav</src>"
-                             "<param name=\"end\">true</param></sound></sounds>"));
     cl_EndLog ends;
-    const int id = m_rig.Mixer().PlaySound("parts", &ends, 2, 1.0f);
-    ASSERT_NE(id, 0);
-    m_rig.RunFor(1.5);
-    const double fade = Now();
-    m_rig.Mixer().GetPlaybackObject(id)->StopWithFade(2.0f, 1, false);
-    ASSERT_TRUE(m_rig.RunUntil([&] { return !ends.ends.empty(); }));
+    double fade = 0.0;
+    PlayPartsAndStop(1, 1.0f, ends, fade);
     Hear();
 
     const double full = m_capture.MeanLevel(500.0, fade - 0.4, fade);
@@ -168,18 +182,9 @@ TEST_F(SoundHeardTest, StopWithFadeTypeOneFadesOutSwitchesAndFadesIn)
 TEST_F(SoundHeardTest, StopWithFadeTypeTwoCrossFadesIntoTheOutro)
 {
     HEARD_IN_CHILD();
-    m_rig.WriteWav("a.wav", Tone(500.0, 1.0, 0.5, 1, 44100, 0.0, 0.0));
-    m_rig.WriteWav("outro.wav", Tone(900.0, 3.0, 0.5, 1, 44100, 0.0, 0.0));
-    Start();
-    ASSERT_TRUE(m_rig.Define("<sounds><sound id=\"parts\" loopcount=\"true\"><src>a.wav</src><src>outro.wav</src>"
-                             "<param name=\"end\">true</param></sound></sounds>"));
     cl_EndLog ends;
-    const int id = m_rig.Mixer().PlaySound("parts", &ends, 2, 0.8f);
-    ASSERT_NE(id, 0);
-    m_rig.RunFor(1.5);
-    const double fade = Now();
-    m_rig.Mixer().GetPlaybackObject(id)->StopWithFade(2.0f, 2, false);
-    ASSERT_TRUE(m_rig.RunUntil([&] { return !ends.ends.empty(); }));
+    double fade = 0.0;
+    const int id = PlayPartsAndStop(2, 0.8f, ends, fade);
     const double end = Now();
     Hear();
 

@@ -153,6 +153,8 @@ void cl_SoundMixer::PlayMusic(const Ogre::String& soundId, float fadeOut, bool d
     else
     {
         StartQueuedMusic();
+        if (m_musicPlayback)
+            m_musicPlayback->SetLoopCount(loop ? 1 : 0); // the running track takes the new flag
         fadeOut = 0.0f;
         // A fade-out toward another track is cancelled: the track is back at once.
         const float fadeIn = m_fadeInRemaining > 0.0f ? 1.0f - m_fadeInRemaining / m_fadeInTime : 1.0f;

@@ -423,6 +423,10 @@ TEST_F(GameRun, MenuMusicIsHeardAtTheVolumeOfThePreference)
                 onset = t;
         if (music == 100)
         {
+            const std::vector<std::string> setUp = {
+                "Init sound", "load device list", "Possible sounddevice found: ", "alcOpenDevice ...",
+                "... complete!", "Choosen Sounddevice is: ", "AL Source test successfully found 32 possible sources"};
+            EXPECT_EQ(LinesInOrder(ReadFile(UserFile("quab.log")), setUp), setUp);
             ASSERT_GE(onset, 0.0) << "the menu music is heard";
             EXPECT_LT(onset, 2.0) << "within 2 s of the sound starting";
             levels[music] = heard.Rms(onset + 0.5, onset + 3.0);

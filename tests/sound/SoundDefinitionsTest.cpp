@@ -124,6 +124,8 @@ TEST(SoundDefinitionsTest, MissingElementsAndFilesAreLoggedAndGiveNothing)
     rig.Start();
     EXPECT_FALSE(rig.Pool().ReadSounds(pugi::xml_node()));
     EXPECT_FALSE(rig.Define("<sound id=\"lonely\" src=\"a.wav\"/>")) << "only a sounds element is read";
+    EXPECT_FALSE(rig.Define("<sounds><sound id=\"cut\" src=\"a.wav\"/><sound id=")) << "a broken file";
+    EXPECT_EQ(rig.Mixer().PlaySound("cut", nullptr, 2, 1.0f), 0) << "silence";
     ASSERT_TRUE(rig.Define("<sounds><sound id=\"gone\" src=\"gone.ogg\" streamed=\"true\"/>"
                            "<sound id=\"later\" src=\"first.wav\"/><sound id=\"later\" src=\"second.wav\"/></sounds>"));
 

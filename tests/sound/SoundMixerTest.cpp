@@ -172,6 +172,21 @@ TEST_F(SoundMixerTest, TheCurrentTrackAskedForMidFadeIsBackAtOnce)
     m_rig.Sound().Update(3.0f);
     EXPECT_EQ(Mixer().GetMusicPlayback(), tune) << "no fade, no restart";
     EXPECT_EQ(Mixer().GetMusic(), "tune");
+    Mixer().PlayMusic("tune", 0.0f, true, true);
+    EXPECT_EQ(tune->GetLoopCount(), 1) << "the running track takes the new loop flag";
+}
+
+TEST_F(SoundMixerTest, ACallbackSetByIdAndAVirtualChannelFindTheSoundAgain)
+{
+    const int id = Mixer().PlaySound("short", nullptr, 2, 1.0f);
+    ASSERT_NE(id, 0);
+    Mixer().SetVirtualChannel("door", id);
+    EXPECT_EQ(Mixer().GetVirtualChannel("door"), id);
+    EXPECT_EQ(Mixer().GetVirtualChannel("window"), 0);
+    EXPECT_TRUE(Mixer().SetPlaybackCallback(Mixer().GetVirtualChannel("door"), &m_ends));
+    EXPECT_FALSE(Mixer().SetPlaybackCallback(99, &m_ends));
+    EXPECT_TRUE(m_rig.RunUntil([&] { return !m_ends.ends.empty(); }));
+    EXPECT_EQ(m_ends.ends, (std::vector<std::pair<int, bool>>{{id, false}}));
 }
 
 TEST_F(SoundMixerTest, ALoopingTrackAfterAFadeOutRisesFromSilence)

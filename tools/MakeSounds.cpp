@@ -11,13 +11,17 @@ using namespace SoundSynth;
 
 namespace
 {
-/** A calm stereo melody at an even level, made to loop without a seam. */
+/**
+ * A calm stereo melody at an even level, 24 seconds that loop without a seam
+ * (the menu plays it once, then again after two minutes of silence).
+ */
 st_Pcm MenuTheme()
 {
-    const double notes[] = {220.0, 277.18, 329.63, 277.18, 246.94, 293.66, 369.99, 293.66};
+    const double notes[] = {220.0,  277.18, 329.63, 277.18, 246.94, 293.66, 369.99, 293.66,
+                            196.0,  246.94, 293.66, 246.94, 220.0,  261.63, 329.63, 261.63};
     st_Pcm theme = Silence(0.0, 2, 44100);
     for (double note : notes)
-        Append(theme, Tone(note, 0.75, 0.5, 2, 44100, 0.01, 0.01));
+        Append(theme, Tone(note, 1.5, 0.5, 2, 44100, 0.02, 0.02));
     return theme;
 }
 
@@ -51,7 +55,7 @@ int main(int argc, char** argv)
     const std::string data = std::string(argv[1]) + "/";
     const std::string speech = data + "lang/de/speech/ch01/";
     bool ok = true;
-    ok &= Write(data + "sound/artefaktthema.ogg", OggBytes(MenuTheme(), 0.0f));
+    ok &= Write(data + "sound/artefaktthema.ogg", OggBytes(MenuTheme(), -0.1f));
     ok &= Write(data + "sound/click.wav", WavBytes(Tone(1200.0, 0.04, 0.4, 1, 22050, 0.002, 0.02)));
     ok &= Write(data + "sound/lamp_light.wav", WavBytes(LampLight()));
     ok &= Write(speech + "ch01_hello_001.wav", WavBytes(Syllables(5, 190.0)));

@@ -50,6 +50,34 @@ int Channels(ALenum format)
     return format == AL_FORMAT_STEREO8 || format == AL_FORMAT_STEREO16 ? 2 : 1;
 }
 
+uint32_t ReadLe32(const char* bytes)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, bytes, 4);
+    return value;
+}
+
+/**
+ * ALUT walks the chunks of a RIFF file without looking at its length, and so
+ * reads past the end of a truncated one: such a file must not reach it. True
+ * for every other file, and for a RIFF file whose chunks up to "data" (with
+ * its samples) lie inside it.
+ */
+bool WaveChunksFit(const char* bytes, size_t size)
+{
+    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0)
+        return true; // not RIFF: ALUT tells by its magic what it is
+    size_t at = 12;
+    while (at + 8 <= size)
+    {
+        const uint32_t length = ReadLe32(bytes + at + 4);
+        if (std::memcmp(bytes + at, "data", 4) == 0)
+            return length <= size - at - 8;
+        at += 8 + static_cast<size_t>(length) + (length & 1u);
+    }
+    return false;
+}
+
 // The decoder's data source is a pointer to the Ogre::DataStreamPtr that holds the stream.
 size_t StreamRead(void* pointer, size_t size, size_t count, void* source)
 {
@@ -224,13 +252,18 @@ ALint cl_SoundLoader::BufferWAV(const Ogre::String& file, bool loudnessWanted)
     std::vector<char> bytes(stream->size());
     const size_t read = bytes.empty() ? 0 : stream->read(bytes.data(), bytes.size());
     stream.reset();
+    if (!WaveChunksFit(bytes.data(), read))
+    {
+        LOG_E("Unable to buffer sound '%s'. The file is truncated.", file.c_str());
+        return -1;
+    }
 
     ALenum format = 0;
-    ALsizei size = 0;
+    ALsizei pcmSize = 0;
     ALfloat rate = 0.0f;
     alutGetError();
     ALvoid* pcm = alutLoadMemoryFromFileImage(bytes.data(), static_cast<ALsizei>(read), &format,
-                                              &size, &rate);
+                                              &pcmSize, &rate);
     const Ogre::String message = "Unable to decode sound '" + file + "': ";
     if (!pcm || rate <= 0.0f)
     {
@@ -242,7 +275,7 @@ ALint cl_SoundLoader::BufferWAV(const Ogre::String& file, bool loudnessWanted)
     }
     std::vector<float> loudness;
     if (loudnessWanted)
-        loudness = ComputeLoudness(format, pcm, size, static_cast<long>(rate));
+        loudness = ComputeLoudness(format, pcm, pcmSize, static_cast<long>(rate));
 
     cl_Sound::CheckForError("");
     alGetError();
@@ -253,11 +286,11 @@ ALint cl_SoundLoader::BufferWAV(const Ogre::String& file, bool loudnessWanted)
         std::free(pcm);
         return -1;
     }
-    alBufferData(buffer, format, pcm, size, static_cast<ALsizei>(rate));
+    alBufferData(buffer, format, pcm, pcmSize, static_cast<ALsizei>(rate));
     cl_Sound::CheckForError("");
     std::free(pcm);
 
-    const float duration = static_cast<float>(size) / rate / static_cast<float>(Channels(format)) /
+    const float duration = static_cast<float>(pcmSize) / rate / static_cast<float>(Channels(format)) /
                            static_cast<float>(BytesPerSample(format));
     Store(file, buffer, duration, std::move(loudness));
     VREL_LOG(LOG_INFO, "Loading in %i ms sound '%s'", static_cast<int>(Milliseconds() - start),

@@ -54,15 +54,18 @@ TEST(SoundLoaderTest, BrokenFilesGiveMinusOneAndLeaveNoBuffer)
     std::string zeroRate = SoundSynth::WavBytes(Constant(0, 100, 1, 22050));
     std::memset(&zeroRate[24], 0, 4); // a sample rate of 0
     rig.WriteRaw("norate.wav", zeroRate);
+    const std::string whole = SoundSynth::WavBytes(Constant(0, 100, 1, 22050));
+    rig.WriteRaw("cut.wav", whole.substr(0, whole.size() - 50)); // samples missing
     rig.WriteRaw("text.ogg", "OggS is not enough to be Vorbis data at all, not even close.");
     rig.WriteRaw("riff.ogg", SoundSynth::WavBytes(Constant(0, 100, 1, 22050)));
     rig.Start();
-    for (const char* file : {"broken.wav", "norate.wav", "text.ogg", "riff.ogg"})
+    for (const char* file : {"broken.wav", "cut.wav", "norate.wav", "text.ogg", "riff.ogg"})
     {
         EXPECT_EQ(rig.Loader().GetBuffer(file, true), -1) << file;
         EXPECT_FALSE(rig.Loader().IsCached(file)) << file;
     }
     EXPECT_GE(rig.m_log.Count("Could not open Ogg stream. "), 2);
+    EXPECT_EQ(rig.m_log.Count("The file is truncated."), 2);
 }
 
 TEST(SoundLoaderTest, TheThirtyFirstFileUnbuffersTheOldestIdleOne)

@@ -267,6 +267,9 @@ void cl_MultiFilePlaybackObject::UpdateFade(float seconds)
         {
             m_fadeFactor = 0.0f;
             m_fadeTime = 0.0f;
+            // The faded part is silent now: it stops, so that the playback
+            // ends with the end part and not when a long part has run out.
+            ClearQueue();
         }
     }
     m_gainChanged = true;

@@ -38,6 +38,8 @@ protected:
             <sound id="blip" src="short.wav"/>
             <sound id="stream" src="stream.ogg" streamed="true"/>
             <sound id="fake" src="fake.ogg" streamed="true"/>
+            <sound id="parts" loopcount="true"><src>long.wav</src><src>end.wav</src>
+                <param name="end">true</param></sound>
             <sound id="bookends" loopcount="2"><src>start.wav</src><src>end.wav</src>
                 <param name="start">true</param><param name="end">true</param></sound>
         </sounds>)"));
@@ -263,6 +265,32 @@ TEST_F(SoundMixerTest, StartAndEndPartsAloneHaveNoMiddleToDivideBy)
     EXPECT_EQ(multi->GetPartsLeft(), 0);
     EXPECT_TRUE(m_rig.RunUntil([&] { return !m_ends.ends.empty(); }));
     EXPECT_EQ(m_ends.ends, (std::vector<std::pair<int, bool>>{{id, false}}));
+}
+
+TEST_F(SoundMixerTest, ACrossFadeOnAFullChannelTakesTheOtherSoundsSourceNotItsOwn)
+{
+    cl_EndLog other;
+    const int parts = Mixer().PlaySound("parts", &m_ends, 2, 1.0f);
+    const int rival = Mixer().PlaySound("long", &other, 2, 1.0f);
+    ASSERT_NE(parts, 0);
+    ASSERT_NE(rival, 0);
+    auto* multi = dynamic_cast<cl_MultiFilePlaybackObject*>(Mixer().GetPlaybackObject(parts));
+    ASSERT_NE(multi, nullptr);
+    const ALuint own = multi->GetSource();
+
+    multi->StopWithFade(0.5f, 2, false);
+    EXPECT_EQ(other.ends, (std::vector<std::pair<int, bool>>{{rival, true}})) << "the other sound made room";
+    EXPECT_TRUE(m_ends.ends.empty());
+    EXPECT_EQ(multi->GetSource(), own);
+    EXPECT_NE(multi->GetSecondSource(), 0u);
+    EXPECT_NE(multi->GetSecondSource(), own);
+    EXPECT_EQ(m_rig.Channel(2).GetPlaybackAt(0), multi);
+    EXPECT_EQ(m_rig.Channel(2).GetPlaybackAt(1), multi) << "held under both sources";
+
+    EXPECT_TRUE(m_rig.RunUntil([&] { return !m_ends.ends.empty(); }));
+    EXPECT_EQ(m_ends.ends, (std::vector<std::pair<int, bool>>{{parts, false}}));
+    EXPECT_EQ(m_rig.Channel(2).GetPlaybackAt(0), nullptr);
+    EXPECT_EQ(m_rig.Channel(2).GetPlaybackAt(1), nullptr);
 }
 
 TEST_F(SoundMixerTest, AStreamThatCannotOpenEndsAtItsNextUpdate)

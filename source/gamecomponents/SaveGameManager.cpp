@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 
 const char* const cl_SaveGameManager::VERSION = "1.03";
 
@@ -81,6 +82,24 @@ int GameSeconds()
 {
     cl_GameTime* time = cl_GameTime::GetSingletonPtr();
     return time ? static_cast<int>(time->GetTime()) : 0;
+}
+
+/** The regular files ending in ".vsg" directly in the folder (not below it), sorted by name. */
+void ListSaveFiles(const Ogre::String& folder, std::vector<Ogre::String>& out)
+{
+    namespace fs = boost::filesystem;
+    boost::system::error_code error;
+    if (folder.empty() || !fs::is_directory(folder, error))
+        return;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    {
+        const Ogre::String name = it->path().filename().string();
+        boost::system::error_code entryError;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".vsg") == 0 &&
+            fs::is_regular_file(it->path(), entryError))
+            out.push_back(folder + name);
+    }
+    std::sort(out.begin(), out.end());
 }
 
 bool SameFile(const Ogre::String& a, const Ogre::String& b)
@@ -159,10 +178,8 @@ void cl_SaveGameManager::Init()
     m_autosave.name = "Autosave";
     m_autosave.file = folder + kAutosaveFile;
 
-    std::list<Ogre::String> files;
-    if (!folder.empty())
-        ListFiles(files, folder, ".vsg");
-    files.sort();
+    std::vector<Ogre::String> files;
+    ListSaveFiles(folder, files);
     for (const Ogre::String& file : files)
     {
         st_SaveGameEntry entry;
@@ -233,13 +250,14 @@ void cl_SaveGameManager::ReadHeader(st_SaveGameEntry& entry, const TiXmlElement&
 
 void cl_SaveGameManager::PrepareNewSlot(st_SaveGameEntry& entry)
 {
+    namespace fs = boost::filesystem;
     const Ogre::String folder = SaveFolder();
-    for (int number = 0;; ++number)
+    for (int number = 0; number < std::numeric_limits<int>::max(); ++number)
     {
         const Ogre::String candidate = folder + "savegame" + Ogre::StringConverter::toString(number) + ".vsg";
         boost::system::error_code error;
         // Anything of that name counts, a folder too: the save could not be renamed onto it.
-        if (!boost::filesystem::exists(candidate, error) && !error)
+        if (fs::symlink_status(candidate, error).type() == fs::file_not_found)
         {
             entry.file = candidate;
             return;

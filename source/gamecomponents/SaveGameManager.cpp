@@ -618,6 +618,9 @@ void cl_SaveGameManager::StartChapter(const Ogre::String& chapterId, int difficu
         StartChapterInternal(difficulty, chapterId);
     if (cl_GameTime* time = cl_GameTime::GetSingletonPtr())
         time->SetTime(0.0f);
+    // The clock starts again, so the last save of the game before must not hold the autosave back.
+    m_lastSaveTime = -1;
+    m_autosavePossibleSince = -1;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "common/Logger.h"
 #include "common/ScriptSystem.h"
 #include "common/VreldataLoader.h"
+#include "common/XmlHelpers.h"
 #include "gamecomponents/GameComponents.h"
 #include "gamecomponents/DialogSystem.h"
 #include "gamecomponents/ISaveGameHost.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 const char* const cl_SaveGameManager::VERSION = "1.03";
@@ -45,13 +47,13 @@ void WriteOgreLog(const Ogre::String& message)
 }
 
 /** The text of the first element of that name that has text; "" when none has. */
-Ogre::String FirstText(const TiXmlElement& parent, const char* name)
+Ogre::String FirstText(const pugi::xml_node& parent, const char* name)
 {
-    for (const TiXmlElement* child = parent.FirstChildElement(name); child;
-         child = child->NextSiblingElement(name))
+    for (pugi::xml_node child = XmlFirstElement(parent, name); child; child = XmlNextElement(child, name))
     {
-        if (const char* text = child->GetText())
-            return text;
+        const pugi::xml_node text = child.first_child();
+        if (text.type() == pugi::node_pcdata || text.type() == pugi::node_cdata)
+            return text.value();
     }
     return "";
 }
@@ -70,12 +72,47 @@ bool ParseInteger(const Ogre::String& text, long long& out)
     return true;
 }
 
-void AppendText(TiXmlElement& parent, const char* name, const Ogre::String& text)
+void AppendText(pugi::xml_node parent, const char* name, const Ogre::String& text)
 {
-    TiXmlElement element(name);
-    TiXmlText value(text.c_str());
-    element.InsertEndChild(value);
-    parent.InsertEndChild(element);
+    XmlAppendText(XmlAppendElement(parent, name), text);
+}
+
+/** Text of nothing but blanks would read back as layout: it goes into CDATA. */
+void KeepBlankTexts(pugi::xml_node node)
+{
+    for (pugi::xml_node child = node.first_child(); child;)
+    {
+        pugi::xml_node next = child.next_sibling();
+        if (child.type() == pugi::node_pcdata &&
+            std::string(child.value()).find_first_not_of(" \t\n\r") == std::string::npos)
+        {
+            node.insert_child_before(pugi::node_cdata, child).set_value(child.value());
+            node.remove_child(child);
+        }
+        else if (child.type() == pugi::node_element)
+            KeepBlankTexts(child);
+        child = next;
+    }
+}
+
+// The game state is still a TinyXML tree: these two carry it into a save's document and
+// back out of it, as unformatted text that both readers take byte for byte.
+bool AppendGameState(pugi::xml_node parent, const TiXmlElement& gamestate)
+{
+    TiXmlPrinter printer;
+    printer.SetStreamPrinting();
+    gamestate.Accept(&printer);
+    pugi::xml_document copy;
+    if (!ParseXml(copy, printer.Str(), kXmlReadOptions | pugi::parse_ws_pcdata))
+        return false;
+    KeepBlankTexts(parent.append_copy(copy.document_element()));
+    return true;
+}
+
+bool ReadGameState(const pugi::xml_node& gamestate, TiXmlDocument& out)
+{
+    out.Parse(XmlToString(gamestate).c_str());
+    return !out.Error() && out.RootElement();
 }
 
 int GameSeconds()
@@ -120,7 +157,7 @@ struct cl_SaveGameManager::st_PendingRequest
 {
     bool startChapter = false;
     // A load: the checked document and its header.
-    TiXmlDocument document;
+    pugi::xml_document document;
     st_SaveGameEntry header;
     // A chapter start.
     Ogre::String chapterId;
@@ -183,11 +220,11 @@ void cl_SaveGameManager::Init()
     for (const Ogre::String& file : files)
     {
         st_SaveGameEntry entry;
-        TiXmlDocument document;
+        pugi::xml_document document;
         Ogre::String reason;
         entry.file = file;
         if (LoadFile(entry, document, reason))
-            ReadHeader(entry, *document.RootElement(), file);
+            ReadHeader(entry, XmlFirstElement(document), file);
         else
             LOG_W("Save game '%s' is damaged: %s", file.c_str(), reason.c_str());
 
@@ -219,7 +256,7 @@ void cl_SaveGameManager::SortSlots()
     });
 }
 
-void cl_SaveGameManager::ReadHeader(st_SaveGameEntry& entry, const TiXmlElement& root, const Ogre::String& file)
+void cl_SaveGameManager::ReadHeader(st_SaveGameEntry& entry, const pugi::xml_node& root, const Ogre::String& file)
 {
     entry.file = file;
     entry.name = FirstText(root, "name");
@@ -240,11 +277,11 @@ void cl_SaveGameManager::ReadHeader(st_SaveGameEntry& entry, const TiXmlElement&
     entry.played = ParseInteger(FirstText(root, "played"), played) ? static_cast<int>(played) : 0;
 
     entry.difficulty = 0;
-    const TiXmlElement* node = root.FirstChildElement("gamestate");
+    pugi::xml_node node = XmlFirstElement(root, "gamestate");
     for (const char* name : {"databinding", "_globals", "difficulty"})
-        node = node ? node->FirstChildElement(name) : nullptr;
+        node = XmlFirstElement(node, name);
     long long difficulty = 0;
-    if (node && node->GetText() && ParseInteger(node->GetText(), difficulty))
+    if (ParseInteger(XmlText(node), difficulty))
         entry.difficulty = static_cast<int>(difficulty);
 }
 
@@ -268,7 +305,7 @@ void cl_SaveGameManager::PrepareNewSlot(st_SaveGameEntry& entry)
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-bool cl_SaveGameManager::SaveFile(const st_SaveGameEntry& entry, const TiXmlDocument& document,
+bool cl_SaveGameManager::SaveFile(const st_SaveGameEntry& entry, const pugi::xml_document& document,
                                   Ogre::String& reason)
 {
     if (entry.file.empty())
@@ -276,9 +313,12 @@ bool cl_SaveGameManager::SaveFile(const st_SaveGameEntry& entry, const TiXmlDocu
         reason = "the entry has no file";
         return false;
     }
-    TiXmlPrinter printer;
-    document.Accept(&printer);
-    return Platform::WriteFileAtomically(entry.file, printer.Str(), reason);
+    if (XmlDepth(document) > kXmlDepthLimit)
+    {
+        reason = "the game state is nested too deep";
+        return false;
+    }
+    return Platform::WriteFileAtomically(entry.file, XmlToString(document, false), reason);
 }
 
 bool cl_SaveGameManager::WriteSave(st_SaveGameEntry& entry)
@@ -301,19 +341,22 @@ bool cl_SaveGameManager::WriteSave(st_SaveGameEntry& entry)
     else
         written.dateTime.time = static_cast<int64_t>(std::time(nullptr));
 
-    TiXmlDocument document;
-    TiXmlDeclaration declaration("1.0", "", "");
-    document.InsertEndChild(declaration);
-    TiXmlElement* root = document.InsertEndChild(TiXmlElement("savegame"))->ToElement();
-    AppendText(*root, "name", written.name);
-    AppendText(*root, "chapter", written.chapter);
-    AppendText(*root, "section", written.section);
-    AppendText(*root, "datetime", Ogre::StringConverter::toString(written.dateTime.time));
-    AppendText(*root, "played", Ogre::StringConverter::toString(written.played));
+    pugi::xml_document document;
+    document.prepend_child(pugi::node_declaration).append_attribute("version").set_value("1.0");
+    pugi::xml_node root = XmlAppendElement(document, "savegame");
+    AppendText(root, "name", written.name);
+    AppendText(root, "chapter", written.chapter);
+    AppendText(root, "section", written.section);
+    AppendText(root, "datetime", Ogre::StringConverter::toString(written.dateTime.time));
+    AppendText(root, "played", Ogre::StringConverter::toString(written.played));
 
     gameState->NotifySaving();
-    root->InsertEndChild(*gameState->GetDocument());
-    root->SetAttribute("version", VERSION);
+    if (!AppendGameState(root, *gameState->GetDocument()))
+    {
+        LOG_E("Save game '%s' cannot be written: the game state does not print as XML.", written.file.c_str());
+        return false;
+    }
+    root.append_attribute("version").set_value(VERSION);
 
     Ogre::String reason;
     if (!SaveFile(written, document, reason))
@@ -416,26 +459,33 @@ void cl_SaveGameManager::Update(float dt)
 // ---------------------------------------------------------------------------------------------
 // Loading
 
-bool cl_SaveGameManager::LoadFile(const st_SaveGameEntry& entry, TiXmlDocument& document, Ogre::String& reason)
+bool cl_SaveGameManager::LoadFile(const st_SaveGameEntry& entry, pugi::xml_document& document,
+                                  Ogre::String& reason)
 {
-    if (!IsRegularFile(entry.file))
+    const st_XmlResult result = ReadXmlFile(document, entry.file);
+    switch (result.status)
     {
+    case e_XmlStatus::Ok:
+        break;
+    case e_XmlStatus::ParseError:
+        reason = "no XML (row " + Ogre::StringConverter::toString(result.row) + " col " +
+                 Ogre::StringConverter::toString(result.column) + "): " + result.description;
+        return false;
+    case e_XmlStatus::Missing:
+    case e_XmlStatus::NotRegular:
         reason = "the file is missing or no regular file";
         return false;
-    }
-    if (!LoadXmlFile(document, entry.file))
-    {
-        reason = Ogre::String("no XML (row ") + Ogre::StringConverter::toString(document.ErrorRow()) +
-                 " col " + Ogre::StringConverter::toString(document.ErrorCol()) + "): " + document.ErrorDesc();
+    default:
+        reason = "the file cannot be read: " + result.description;
         return false;
     }
-    const TiXmlElement* root = document.RootElement();
-    if (!root || root->ValueStr() != "savegame")
+    const pugi::xml_node root = XmlFirstElement(document);
+    if (!root || std::strcmp(root.name(), "savegame") != 0)
     {
         reason = "the root is not \"savegame\"";
         return false;
     }
-    if (!root->FirstChildElement("gamestate"))
+    if (!XmlFirstElement(root, "gamestate"))
     {
         reason = "it holds no \"gamestate\"";
         return false;
@@ -466,7 +516,7 @@ bool cl_SaveGameManager::LoadEntry(st_SaveGameEntry& entry)
         LogLoadFailure(entry.file, reason);
         return false;
     }
-    ReadHeader(request->header, *request->document.RootElement(), entry.file);
+    ReadHeader(request->header, XmlFirstElement(request->document), entry.file);
     if (!IsKnownChapter(request->header.chapter))
     {
         LogLoadFailure(entry.file, "the chapter '" + request->header.chapter + "' is unknown");
@@ -480,15 +530,21 @@ bool cl_SaveGameManager::LoadEntry(st_SaveGameEntry& entry)
     return ApplyLoadedSave(request->document, request->header);
 }
 
-bool cl_SaveGameManager::ApplyLoadedSave(TiXmlDocument& document, const st_SaveGameEntry& header)
+bool cl_SaveGameManager::ApplyLoadedSave(pugi::xml_document& document, const st_SaveGameEntry& header)
 {
+    pugi::xml_node root = XmlFirstElement(document);
+    UpgradeSaveGame(root);
+    TiXmlDocument gamestate;
+    if (!ReadGameState(XmlFirstElement(root, "gamestate"), gamestate))
+    {
+        LogLoadFailure(header.file, "its game state does not read back");
+        return false;
+    }
     if (cl_GameTime* time = cl_GameTime::GetSingletonPtr())
         time->SetTime(static_cast<float>(header.played));
     m_lastSaveTime = header.played;
-    TiXmlElement* root = document.RootElement();
-    UpgradeSaveGame(*root);
     ClearLogHistory();
-    return ApplyGameState(header.chapter, *root->FirstChildElement("gamestate"));
+    return ApplyGameState(header.chapter, *gamestate.RootElement());
 }
 
 void cl_SaveGameManager::LoadAutosave()
@@ -556,15 +612,18 @@ void cl_SaveGameManager::InstallChapterGameState()
     cl_VreldataLoader* loader = cl_VreldataLoader::GetSingletonPtr();
     cl_GameState* gameState = cl_GameState::GetSingletonPtr();
     const Ogre::String file = loader->GetChapterPath() + "/gamestate.xml";
-    TiXmlDocument document;
-    const TiXmlElement* gamestate = nullptr;
-    if (!LoadXmlFile(document, file))
+    pugi::xml_document document;
+    TiXmlDocument installed;
+    const st_XmlResult result = ReadXmlFile(document, file);
+    if (!result)
         LOG_E("The chapter's game state '%s' cannot be read (row %i col %i: %s); it starts empty.", file.c_str(),
-              document.ErrorRow(), document.ErrorCol(), document.ErrorDesc());
-    else if (!(gamestate = document.FirstChildElement("gamestate")))
+              result.row, result.column, result.description.c_str());
+    else if (!XmlFirstElement(document, "gamestate"))
         LOG_E("The chapter's game state '%s' has no \"gamestate\"; it starts empty.", file.c_str());
+    else if (!ReadGameState(XmlFirstElement(document, "gamestate"), installed))
+        LOG_E("The chapter's game state '%s' does not read back; it starts empty.", file.c_str());
     const TiXmlElement empty("gamestate");
-    gameState->InstallDocument(gamestate ? *gamestate : empty);
+    gameState->InstallDocument(installed.RootElement() ? *installed.RootElement() : empty);
 }
 
 bool cl_SaveGameManager::StartChapterInternal(int difficulty, const Ogre::String& chapterId)

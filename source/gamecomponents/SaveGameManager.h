@@ -17,12 +17,12 @@
 #include "common/IGameTimeListener.h"
 
 #include <OgrePrerequisites.h>
+#include <pugixml.hpp>
 
 #include <memory>
 #include <vector>
 
 class ISaveGameHost;
-class TiXmlDocument;
 class TiXmlElement;
 
 /** One save-game file as the menus list it. */
@@ -69,9 +69,9 @@ public:
     /** Writes the autosave while a chapter is loaded; its slot is replaced or appended. False when not written. */
     virtual bool AutosaveNow();
     /** Reads and checks the entry's file; false with the reason (row and column for XML errors). */
-    virtual bool LoadFile(const st_SaveGameEntry& entry, TiXmlDocument& document, Ogre::String& reason);
+    virtual bool LoadFile(const st_SaveGameEntry& entry, pugi::xml_document& document, Ogre::String& reason);
     /** Writes the document to the entry's file atomically; false with the reason. */
-    virtual bool SaveFile(const st_SaveGameEntry& entry, const TiXmlDocument& document, Ogre::String& reason);
+    virtual bool SaveFile(const st_SaveGameEntry& entry, const pugi::xml_document& document, Ogre::String& reason);
     /** Gives the entry the first "savegame%i.vsg" from 0 up that nothing in the folder uses. */
     virtual void PrepareNewSlot(st_SaveGameEntry& entry);
 
@@ -103,7 +103,7 @@ public:
     void GetUnlockedChapters(std::vector<st_ChapterRecord>& out) const;
 
     /** Fills the entry from the root "savegame" of a save file. */
-    static void ReadHeader(st_SaveGameEntry& entry, const TiXmlElement& root, const Ogre::String& file);
+    static void ReadHeader(st_SaveGameEntry& entry, const pugi::xml_node& root, const Ogre::String& file);
 
     void SetHost(ISaveGameHost* host) { m_host = host; }
     const std::vector<st_SaveGameEntry>& GetSlots() const { return m_slots; }
@@ -125,7 +125,7 @@ private:
     /** True while a command or a game-time tick runs: a load now would delete the caller. */
     static bool IsInsideScriptOrTick();
     void LogLoadFailure(const Ogre::String& file, const Ogre::String& reason) const;
-    bool ApplyLoadedSave(TiXmlDocument& document, const st_SaveGameEntry& header);
+    bool ApplyLoadedSave(pugi::xml_document& document, const st_SaveGameEntry& header);
     void InstallChapterGameState();
     void StartChapterNow(int difficulty, const Ogre::String& chapterId);
     static bool IsKnownChapter(const Ogre::String& chapterId);

@@ -1,6 +1,6 @@
 #include "gamecomponents/SaveGameUpgrade.h"
 
-#include <tinyxml.h>
+#include "common/XmlHelpers.h"
 
 #include <cstring>
 
@@ -9,56 +9,59 @@ namespace
 const char* const kKaninchen = "topics_schausteller_topic_kaninchen";
 const char* const kZylinder = "topics_schausteller_topic_zylinder";
 
-TiXmlElement* FindChild(TiXmlElement* parent, const char* name, const char* attribute, const char* value)
+pugi::xml_node FindChild(const pugi::xml_node& parent, const char* name, const char* attribute, const char* value)
 {
-    if (!parent)
-        return nullptr;
-    for (TiXmlElement* child = parent->FirstChildElement(name); child; child = child->NextSiblingElement(name))
+    for (pugi::xml_node child = XmlFirstElement(parent, name); child; child = XmlNextElement(child, name))
     {
-        const char* text = child->Attribute(attribute);
-        if (text && std::strcmp(text, value) == 0)
+        const pugi::xml_attribute found = child.attribute(attribute);
+        if (found && std::strcmp(found.value(), value) == 0)
             return child;
     }
-    return nullptr;
+    return pugi::xml_node();
 }
 
-TiXmlElement* Element(TiXmlElement* gamestate, const char* container, const char* name, const char* id)
+pugi::xml_node Element(const pugi::xml_node& gamestate, const char* container, const char* name, const char* id)
 {
-    return FindChild(gamestate ? gamestate->FirstChildElement(container) : nullptr, name, "idref", id);
+    return FindChild(XmlFirstElement(gamestate, container), name, "idref", id);
 }
 
 /** Removes every child of that name whose attribute has the value. */
-void RemoveChildren(TiXmlElement* parent, const char* name, const char* attribute, const char* value)
+void RemoveChildren(pugi::xml_node parent, const char* name, const char* attribute, const char* value)
 {
-    while (TiXmlElement* child = FindChild(parent, name, attribute, value))
-        parent->RemoveChild(child);
+    while (pugi::xml_node child = FindChild(parent, name, attribute, value))
+        parent.remove_child(child);
 }
 
-bool HasState(TiXmlElement* logic, const char* state)
+bool HasState(const pugi::xml_node& logic, const char* state)
 {
-    return FindChild(logic, "state", "stateid", state) != nullptr;
+    return FindChild(logic, "state", "stateid", state);
 }
 
-void RemoveState(TiXmlElement* logic, const char* state)
+void RemoveState(pugi::xml_node logic, const char* state)
 {
     RemoveChildren(logic, "state", "stateid", state);
 }
 
-void AddState(TiXmlElement* logic, const char* state)
+void AddState(pugi::xml_node logic, const char* state)
 {
-    if (!logic)
-        return;
-    TiXmlElement element("state");
-    element.SetAttribute("stateid", state);
-    logic->InsertEndChild(element);
+    if (logic)
+        XmlAppendElement(logic, "state").append_attribute("stateid").set_value(state);
+}
+
+void SetAttribute(pugi::xml_node node, const char* name, const char* value)
+{
+    pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute)
+        attribute = node.append_attribute(name);
+    attribute.set_value(value);
 }
 
 /** The teacher's topic 4 was talked through: the showman's two topics are done for good. */
-void CloseShowmanTopics(TiXmlElement* gamestate)
+void CloseShowmanTopics(pugi::xml_node gamestate)
 {
     for (const char* id : {kKaninchen, kZylinder})
     {
-        TiXmlElement* logic = Element(gamestate, "logics", "logic", id);
+        pugi::xml_node logic = Element(gamestate, "logics", "logic", id);
         for (const char* state : {"seq01", "seq02", "spoken", "inactive"})
             RemoveState(logic, state);
         AddState(logic, "inactive");
@@ -67,50 +70,48 @@ void CloseShowmanTopics(TiXmlElement* gamestate)
     }
     for (const char* id : {kKaninchen, kZylinder})
     {
-        if (TiXmlElement* topic = Element(gamestate, "topics", "topic", id))
-            topic->SetAttribute("active", "false");
+        if (pugi::xml_node topic = Element(gamestate, "topics", "topic", id))
+            SetAttribute(topic, "active", "false");
     }
-    TiXmlElement* showmanItem = Element(gamestate, "items", "item", "characters_schausteller");
+    pugi::xml_node showmanItem = Element(gamestate, "items", "item", "characters_schausteller");
     RemoveChildren(showmanItem, "interactmouseover", "itemref", "items_kaninchen");
     RemoveChildren(showmanItem, "interactmouseover", "itemref", "items_zylinder");
-    TiXmlElement* showmanLogic = Element(gamestate, "logics", "logic", "characters_schausteller");
+    pugi::xml_node showmanLogic = Element(gamestate, "logics", "logic", "characters_schausteller");
     RemoveChildren(showmanLogic, "interactionitem", "item", "items_kaninchen");
     RemoveChildren(showmanLogic, "interactionitem", "item", "items_zylinder");
 }
 
-void OpenShowmanTopics(TiXmlElement* gamestate)
+void OpenShowmanTopics(pugi::xml_node gamestate)
 {
     for (const char* id : {kKaninchen, kZylinder})
     {
-        TiXmlElement* logic = Element(gamestate, "logics", "logic", id);
+        pugi::xml_node logic = Element(gamestate, "logics", "logic", id);
         RemoveState(logic, "no2");
         RemoveState(logic, "yes2");
         AddState(logic, "yes2");
     }
 }
 
-void ShowTermiteClickMesh(TiXmlElement* gamestate)
+void ShowTermiteClickMesh(const pugi::xml_node& gamestate)
 {
-    TiXmlElement* node = gamestate ? gamestate->FirstChildElement("charactermanager") : nullptr;
+    pugi::xml_node node = XmlFirstElement(gamestate, "charactermanager");
     for (const char* name : {"characters_termite", "submeshes", "clickmesh"})
-        node = node ? node->FirstChildElement(name) : nullptr;
+        node = XmlFirstElement(node, name);
     if (node)
-        node->SetAttribute("visible", "true");
+        SetAttribute(node, "visible", "true");
 }
 } // namespace
 
-void UpgradeSaveGame(TiXmlElement& savegame)
+void UpgradeSaveGame(pugi::xml_node savegame)
 {
-    TiXmlElement* gamestate = savegame.FirstChildElement("gamestate");
-    const TiXmlElement* chapterElement = savegame.FirstChildElement("chapter");
-    const char* chapterText = chapterElement ? chapterElement->GetText() : nullptr;
-    const std::string chapter = chapterText ? chapterText : "";
-    const char* version = savegame.Attribute("version");
-    const bool oldest = !version || std::strcmp(version, "1.00") == 0;
+    pugi::xml_node gamestate = XmlFirstElement(savegame, "gamestate");
+    const std::string chapter = XmlChildText(savegame, "chapter");
+    const pugi::xml_attribute version = savegame.attribute("version");
+    const bool oldest = !version || std::strcmp(version.value(), "1.00") == 0;
 
     if (chapter == "chapter2" && oldest)
     {
-        TiXmlElement* teacherTopic = Element(gamestate, "logics", "logic", "topics_lehrer_top_04");
+        const pugi::xml_node teacherTopic = Element(gamestate, "logics", "logic", "topics_lehrer_top_04");
         if (HasState(teacherTopic, "inactive") || HasState(teacherTopic, "seq01"))
             CloseShowmanTopics(gamestate);
         else

@@ -4,7 +4,7 @@
  * game's own chapters moved on since: applied to a loaded save in memory
  * only, before its game state is installed. The save-game manager calls it.
  */
-class TiXmlElement;
+#include <pugixml.hpp>
 
 /** The root "savegame" of a loaded save; a missing element skips its step. */
-void UpgradeSaveGame(TiXmlElement& savegame);
+void UpgradeSaveGame(pugi::xml_node savegame);

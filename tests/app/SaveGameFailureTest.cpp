@@ -83,10 +83,10 @@ TEST_F(SaveGameFailureTest, BrokenSaveFilesAreListedAsDamagedAndLoadingThemChang
         std::string content;
         const char* reason; // part of the logged reason
     } cases[] = {
-        {"notxml.vsg", "Dies ist kein Spielstand.", "no XML"},
+        {"notxml.vsg", "Dies ist kein Spielstand.", "no XML (row 1 col 26)"},
         {"empty.vsg", "", "no XML"},
-        {"truncated.vsg", good.substr(0, good.size() / 2), "no XML"},
-        {"noroot.vsg", "<?xml version=\"1.0\" ?>\n<!-- nothing -->\n", "\"savegame\""},
+        {"truncated.vsg", good.substr(0, good.size() / 2), "no XML (row 2 col "},
+        {"noroot.vsg", "<?xml version=\"1.0\" ?>\n<!-- nothing -->\n", "no XML (row 3 col 1)"},
         {"otherroot.vsg", "<config><name>x</name><gamestate/></config>", "\"savegame\""},
         {"nogamestate.vsg", "<savegame version=\"1.03\"><name>Leer</name><chapter>ch01</chapter></savegame>",
          "\"gamestate\""},

@@ -7,6 +7,7 @@
 #include "assets/AssetLogic.h"
 #include "assets/ItemAsset.h"
 #include "common/Localizer.h"
+#include "common/XmlHelpers.h"
 #include "gui/IngameMenu.h"
 
 #include <boost/filesystem.hpp>
@@ -29,11 +30,11 @@ std::string PendingEvents()
     return text;
 }
 
-std::vector<std::string> ChildNames(const TiXmlElement* root)
+std::vector<std::string> ChildNames(const pugi::xml_node& root)
 {
     std::vector<std::string> names;
-    for (const TiXmlElement* child = root->FirstChildElement(); child; child = child->NextSiblingElement())
-        names.push_back(child->ValueStr());
+    for (pugi::xml_node child = XmlFirstElement(root); child; child = XmlNextElement(child))
+        names.push_back(child.name());
     return names;
 }
 } // namespace
@@ -101,24 +102,23 @@ TEST_F(SaveGameTest, SaveFileHoldsTheHeaderInOrderAndTheWholeGameState)
     ASSERT_TRUE(Saves().SaveToSlot(-1, "Am Markt"));
     const int64_t after = std::time(nullptr);
 
-    TiXmlDocument document;
-    ASSERT_TRUE(document.LoadFile((m_game.SaveFolder() + "savegame0.vsg").c_str()));
-    const TiXmlElement* root = document.RootElement();
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->ValueStr(), "savegame");
-    EXPECT_STREQ(root->Attribute("version"), "1.03");
+    pugi::xml_document document;
+    ASSERT_TRUE(ReadXmlFile(document, m_game.SaveFolder() + "savegame0.vsg"));
+    const pugi::xml_node root = XmlFirstElement(document);
+    EXPECT_STREQ(root.name(), "savegame");
+    EXPECT_STREQ(XmlAttribute(root, "version"), "1.03");
     EXPECT_EQ(ChildNames(root),
               (std::vector<std::string>{"name", "chapter", "section", "datetime", "played", "gamestate"}));
-    EXPECT_STREQ(root->FirstChildElement("name")->GetText(), "Am Markt");
-    EXPECT_STREQ(root->FirstChildElement("chapter")->GetText(), "ch01");
-    EXPECT_STREQ(root->FirstChildElement("section")->GetText(), "ch01");
-    EXPECT_STREQ(root->FirstChildElement("played")->GetText(), "125");
-    const int64_t datetime = std::stoll(root->FirstChildElement("datetime")->GetText());
+    EXPECT_STREQ(XmlChildText(root, "name"), "Am Markt");
+    EXPECT_STREQ(XmlChildText(root, "chapter"), "ch01");
+    EXPECT_STREQ(XmlChildText(root, "section"), "ch01");
+    EXPECT_STREQ(XmlChildText(root, "played"), "125");
+    const int64_t datetime = std::stoll(XmlChildText(root, "datetime"));
     EXPECT_GE(datetime, before);
     EXPECT_LE(datetime, after);
-    const TiXmlElement* gamestate = root->FirstChildElement("gamestate");
-    EXPECT_NE(gamestate->FirstChildElement("items"), nullptr);
-    EXPECT_NE(gamestate->FirstChildElement("databinding"), nullptr) << "the listeners wrote their elements";
+    const pugi::xml_node gamestate = XmlFirstElement(root, "gamestate");
+    EXPECT_TRUE(XmlFirstElement(gamestate, "items"));
+    EXPECT_TRUE(XmlFirstElement(gamestate, "databinding")) << "the listeners wrote their elements";
 
     // What the menu lists after a restart comes from the header; the difficulty from the Lua globals.
     ASSERT_TRUE(Lua("_globals.difficulty = 3"));
@@ -291,4 +291,43 @@ TEST_F(SaveGameTest, UnlockedChaptersFollowThePreferences)
     Saves().GetUnlockedChapters(chapters);
     ASSERT_EQ(chapters.size(), 1u);
     EXPECT_EQ(chapters[0].id, "fx02");
+}
+
+TEST_F(SaveGameTest, SaveOfTheEarlierBuildLoadsAndItsGlobalsSurviveAnotherSaveByteForByte)
+{
+    const std::string legacy = ReadFile(std::string(VREL_SOURCE_DIR) + "/tests/assets/data/legacy/savegame0.vsg");
+    ASSERT_FALSE(legacy.empty());
+    WriteSaveFile("savegame0.vsg", legacy);
+    Saves().Init();
+    ASSERT_NE(Slot("savegame0.vsg"), nullptr);
+    const st_SaveGameEntry old = *Slot("savegame0.vsg");
+    EXPECT_EQ(old.name, "Am Brunnen \xC3\x96lm\xC3\xBChle");
+    EXPECT_EQ(old.section, "Marktplatz");
+    EXPECT_EQ(old.dateTime.time, -123456789);
+    EXPECT_EQ(old.played, 3725);
+    EXPECT_EQ(old.difficulty, 2);
+
+    const char* const sameValues[] = {
+        "_globals.umlaut == '\xC3\x96lm\xC3\xBChle'", "_globals.lines == 'one\\ntwo'",
+        "_globals.crlf == 'a\\r\\nb'", "_globals.cr == 'x\\ry'", "_globals.blanks == '   '",
+        "_globals.runs == 'a  b   c'", "_globals.padded == ' 7'", "_globals.edges == ' both '",
+        "_globals.empty == ''", "_globals.numberlike == '42'", "_globals.quote == 'say \"hi\" \\'there\\''",
+        "_globals.lt == 'a < b > c'", "_globals.amp == 'fish & chips'", "_globals.ref == '&#x41;'",
+        "_globals.list[4].deep.deeper == 'bottom'", "_globals.third == 0.3333333333333333",
+        "_globals.flags.open == true and _globals.flags.shut == false",
+    };
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round == 0 ? "the earlier build's file" : "saved again by this build");
+        st_SaveGameEntry entry = *Slot("savegame0.vsg");
+        ASSERT_TRUE(Saves().LoadEntry(entry));
+        for (const char* expression : sameValues)
+            EXPECT_EQ(Value(expression), "boolean:true") << expression;
+        EXPECT_EQ(static_cast<int>(cl_GameTime::GetSingletonPtr()->GetTime()), 3725);
+        if (round == 0)
+        {
+            ASSERT_TRUE(Saves().SaveToSlot(0, old.name));
+            ASSERT_TRUE(Lua("_globals = {}"));
+        }
+    }
 }

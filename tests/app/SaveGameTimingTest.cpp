@@ -5,6 +5,7 @@
 
 #include "common/Command.h"
 #include "common/ICommandReceiver.h"
+#include "common/XmlHelpers.h"
 #include "gamecomponents/SaveGameUpgrade.h"
 
 #include <limits>
@@ -185,7 +186,7 @@ TEST(SaveGameUpgradeTest, OldSavesOfTheGamesOwnChaptersAreMended)
         return "<savegame" + version + "><name>n</name><chapter>" + chapter + "</chapter><gamestate>" + items +
                "<logics><logic idref=\"topics_lehrer_top_04\">" + teacherState + "</logic>" + logics +
                "</logics><charactermanager><characters_termite><submeshes><clickmesh visible=\"" + visible +
-               "\" /></submeshes></characters_termite></charactermanager></gamestate></savegame>";
+               "\"/></submeshes></characters_termite></charactermanager></gamestate></savegame>";
     };
     const std::string inactive = "<state stateid=\"inactive\"/>";
     const std::string seq01 = "<state stateid=\"seq01\"/>";
@@ -212,16 +213,14 @@ TEST(SaveGameUpgradeTest, OldSavesOfTheGamesOwnChaptersAreMended)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        TiXmlDocument before, after;
-        before.Parse(c.before.c_str());
-        after.Parse(c.after.c_str());
-        ASSERT_NE(before.RootElement(), nullptr);
-        ASSERT_NE(after.RootElement(), nullptr);
-        UpgradeSaveGame(*before.RootElement());
-        EXPECT_EQ(world::Print(before.RootElement()), world::Print(after.RootElement()));
+        pugi::xml_document before, after;
+        ASSERT_TRUE(ParseXml(before, c.before));
+        ASSERT_TRUE(ParseXml(after, c.after));
+        UpgradeSaveGame(XmlFirstElement(before));
+        EXPECT_EQ(XmlToString(before), XmlToString(after));
     }
-    TiXmlDocument bare;
-    bare.Parse("<savegame><chapter>chapter2</chapter></savegame>");
-    UpgradeSaveGame(*bare.RootElement()); // nothing to mend, nothing breaks
-    EXPECT_EQ(world::Print(bare.RootElement()), "<savegame><chapter>chapter2</chapter></savegame>");
+    pugi::xml_document bare;
+    ASSERT_TRUE(ParseXml(bare, "<savegame><chapter>chapter2</chapter></savegame>"));
+    UpgradeSaveGame(XmlFirstElement(bare)); // nothing to mend, nothing breaks
+    EXPECT_EQ(XmlToString(bare), "<savegame><chapter>chapter2</chapter></savegame>");
 }

@@ -1,6 +1,7 @@
 #include "app/SaveGameHost.h"
 
 #include "app/VrelApp.h"
+#include "graphics/Curtain.h"
 #include "graphics/SceneManager.h"
 #include "gui/GUISystem.h"
 #include "gui/IngameMenu.h"
@@ -29,9 +30,13 @@ void cl_SaveGameHost::EnterScene(const Ogre::String& scene, const Ogre::String& 
     if (!scenes)
         return;
     scenes->SetAvatarSwitchPending(false);
+    scenes->SetSceneChangePending(false);
     scenes->SetRequestAfterWalk(false);
-    // The switch runs behind a closed curtain, as if the curtain had just closed for it.
-    scenes->SetSwitchPending(true);
+    // Black at once; with nothing pending the scene manager does nothing when told.
+    if (cl_Curtain* curtain = scenes->GetCurtain())
+        curtain->FadeToBlack(0.0f);
+    scenes->SetTargetScene(scene);
+    scenes->SetSceneChangePending(true);
     scenes->SwitchScene(scene, backdrop, sendEvents, false);
 }
 

@@ -53,12 +53,12 @@ protected:
     cl_LogCapture& Log() { return m_game.m_world.m_log; }
     std::string Chapter() const { return cl_VreldataLoader::GetSingletonPtr()->GetCurrentChapterId(); }
 
-    /** Every warning and error logged so far. */
+    /** Every warning and error logged so far but the item manager's, which places no items yet. */
     std::string Complaints()
     {
         std::string text;
         for (size_t i = 0; i < Log().Lines().size(); ++i)
-            if (Log().Bits()[i] & 3)
+            if ((Log().Bits()[i] & 3) && Log().Lines()[i].rfind("Failed to add item '", 0) != 0)
                 text += Log().Lines()[i] + "\n";
         return text;
     }

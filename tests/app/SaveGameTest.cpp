@@ -52,6 +52,13 @@ TEST_F(SaveGameTest, ChapterStartInstallsPoolsAndGameStateAndEntersTheStartScene
     EXPECT_NE(m_game.m_scenes->GetCurrentScene(), nullptr);
     EXPECT_EQ(Value("_globals.market_visits"), "number:1") << "the start scene's chart heard scene.Enter once";
     EXPECT_EQ(Value("_globals.market_entered_from"), "string:");
+    const cl_Curtain* curtain = m_game.m_scenes->GetCurtain();
+    ASSERT_NE(curtain, nullptr);
+    EXPECT_FALSE(curtain->m_open) << "black at once";
+    EXPECT_TRUE(curtain->IsFading()) << "and opening over a second";
+    for (int frame = 0; frame < 200 && !curtain->m_open; ++frame)
+        m_game.m_world.Tick(1.0f / 60.0f);
+    EXPECT_TRUE(curtain->m_open);
 
     // A new start drops the held item and resets the HUD.
     m_game.m_game->SetHeldItem(cl_PoolManager::GetSingletonPtr()->FindItem("items_ch01_key"));

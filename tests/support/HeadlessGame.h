@@ -16,14 +16,21 @@
 #include "gamecomponents/GameComponents.h"
 #include "gamecomponents/SaveGameManager.h"
 #include "gamecomponents/VideoPlayer.h"
+#include "graphics/Camera.h"
+#include "graphics/CharacterManager.h"
+#include "graphics/Curtain.h"
+#include "graphics/ItemManager.h"
 #include "graphics/SceneManager.h"
 #include "gui/GUISystem.h"
+#include "gui/IngameMenu.h"
 #include "minigames/Minigame.h"
 #include "minigames/MinigameManager.h"
 #include "sound/Sound.h"
 #include "support/HeadlessChapterHost.h"
 #include "support/HeadlessChapterRuntime.h"
 
+#include <OgreCamera.h>
+#include <OgreSceneManager.h>
 #include <boost/filesystem.hpp>
 
 #include <memory>
@@ -137,7 +144,14 @@ public:
         m_sound = std::make_unique<cl_Sound>();
         m_game = std::make_unique<cl_TestGameComponents>();
         m_gui = std::make_unique<cl_GUISystem>();
+        m_ogre = m_root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "sm_game");
+        m_ogre->getRootSceneNode()->createChildSceneNode("_game");
+        m_characters = std::make_unique<cl_CharacterManager>();
+        m_items = std::make_unique<cl_ItemManager>();
+        m_shots = std::make_unique<cl_Camera>();
         m_scenes = std::make_unique<cl_SceneManager>();
+        m_scenes->Init(m_ogre, m_ogre->createCamera("LocationCam"));
+        m_scenes->SetHud(m_gui->GetIngameMenu());
         m_minigames = std::make_unique<cl_MinigameManager>();
         Groups().createResourceGroup("GAMEDATA", true);
         Groups().addResourceLocation(game::kData + "common", "FileSystem", "GAMEDATA", false);
@@ -154,6 +168,9 @@ public:
             return;
         m_minigames.reset();
         m_scenes.reset();
+        m_shots.reset();
+        m_items.reset();
+        m_characters.reset();
         m_gui.reset();
         m_game.reset();
         m_sound.reset();
@@ -180,6 +197,10 @@ public:
     std::unique_ptr<cl_Sound> m_sound;
     std::unique_ptr<cl_TestGameComponents> m_game;
     std::unique_ptr<cl_GUISystem> m_gui;
+    Ogre::SceneManager* m_ogre = nullptr;
+    std::unique_ptr<cl_CharacterManager> m_characters;
+    std::unique_ptr<cl_ItemManager> m_items;
+    std::unique_ptr<cl_Camera> m_shots;
     std::unique_ptr<cl_SceneManager> m_scenes;
     std::unique_ptr<cl_MinigameManager> m_minigames;
 };

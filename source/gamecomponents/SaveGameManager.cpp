@@ -2,7 +2,6 @@
 
 #include "app/services/Preferences.h"
 #include "assets/GameState.h"
-#include "common/FileHelpers.h"
 #include "common/Localizer.h"
 #include "common/Logger.h"
 #include "common/ScriptSystem.h"

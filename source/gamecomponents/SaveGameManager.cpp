@@ -158,9 +158,10 @@ struct cl_SaveGameManager::st_PendingRequest
     // A load: the checked document and its header.
     pugi::xml_document document;
     st_SaveGameEntry header;
-    // A chapter start.
+    // A chapter start, from a new game when the clock starts again.
     Ogre::String chapterId;
     int difficulty = 0;
+    bool restartClock = false;
 };
 
 cl_SaveGameManager::cl_SaveGameManager()
@@ -561,7 +562,11 @@ void cl_SaveGameManager::RunPendingRequest()
         return;
     std::unique_ptr<st_PendingRequest> request = std::move(m_pending);
     if (request->startChapter)
+    {
         StartChapterNow(request->difficulty, request->chapterId);
+        if (request->restartClock)
+            RestartClock();
+    }
     else
         ApplyLoadedSave(request->document, request->header);
 }
@@ -674,6 +679,14 @@ void cl_SaveGameManager::StartChapter(const Ogre::String& chapterId, int difficu
         StartChapterInternal(0, "chapter1");
     else
         StartChapterInternal(difficulty, chapterId);
+    if (m_pending && m_pending->startChapter)
+        m_pending->restartClock = true;
+    else
+        RestartClock();
+}
+
+void cl_SaveGameManager::RestartClock()
+{
     if (cl_GameTime* time = cl_GameTime::GetSingletonPtr())
         time->SetTime(0.0f);
     // The clock starts again, so the last save of the game before must not hold the autosave back.

@@ -128,6 +128,8 @@ private:
     bool ApplyLoadedSave(pugi::xml_document& document, const st_SaveGameEntry& header);
     void InstallChapterGameState();
     void StartChapterNow(int difficulty, const Ogre::String& chapterId);
+    /** A new game: the game time starts at 0 and no earlier save holds the autosave back. */
+    void RestartClock();
     static bool IsKnownChapter(const Ogre::String& chapterId);
     static Ogre::String CurrentChapterId();
 

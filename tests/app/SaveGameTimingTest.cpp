@@ -22,6 +22,8 @@ public:
             done = m_saves.LoadEntry(m_saves.GetQuicksaveEntry());
         else if (command.Name() == "start")
             done = m_saves.StartChapterInternal(0, "fx02");
+        else if (command.Name() == "newgame")
+            m_saves.StartChapter("ch01", 1);
         command.GetResults().Get(-1)->SetBool(done);
         return true;
     }
@@ -134,6 +136,14 @@ TEST_F(SaveGameTest, LoadAskedForByAScriptWaitsUntilTheScriptAndTheTickHaveRetur
     m_game.m_world.Tick(0.25f);
     EXPECT_EQ(Chapter(), "fx02");
     EXPECT_EQ(m_game.m_scenes->GetCurrentSceneName(), "fx02_hall");
+
+    // So does a new game, whose clock starts at 0 only when the chapter does.
+    cl_GameTime::GetSingletonPtr()->SetTime(500.0f);
+    ASSERT_TRUE(Lua("sendcmd('test', 'newgame')"));
+    EXPECT_EQ(cl_GameTime::GetSingletonPtr()->GetTime(), 500.0f);
+    m_game.m_world.Tick(0.25f);
+    EXPECT_EQ(Chapter(), "ch01");
+    EXPECT_EQ(cl_GameTime::GetSingletonPtr()->GetTime(), 0.0f);
 
     // A broken save is refused at once, also from a script: nothing waits.
     WriteSaveFile("_system.vsg", "kaputt");

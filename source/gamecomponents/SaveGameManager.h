@@ -113,12 +113,12 @@ public:
     int GetAutosavePossibleSince() const { return m_autosavePossibleSince; }
     /** True while a load or chapter start waits for the running tick or command to end. */
     bool HasPendingRequest() const { return m_pending != nullptr; }
-    /** Carries out a deferred load or chapter start; nothing while a tick or command still runs. */
-    void RunPendingRequest();
 
 private:
     struct st_PendingRequest;
 
+    /** Carries out a deferred load or chapter start; nothing while a command still runs. */
+    void RunPendingRequest();
     Ogre::String SaveFolder() const;
     void SortSlots();
     bool IsAutosavePossible() const;

@@ -22,6 +22,7 @@
 #include <vector>
 
 class cl_Backdrop;
+class cl_Patch;
 class cl_ItemAsset;
 class cl_Navmesh;
 class cl_SceneAsset;
@@ -117,8 +118,12 @@ public:
     Ogre::SceneNode* GetInteractionNode(const Ogre::String& characterName) const;
     Ogre::SceneNode* GetInteractionTargetNode(const Ogre::String& characterName) const;
     Ogre::SceneNode* FindHelper(const Ogre::String& name) const;
-    /** The patch of that name, null; patches come with the backdrops. */
-    void* FindPatch(const Ogre::String& name) const { return nullptr; }
+    /** The patch registered under that id by its backdrop, or null. */
+    cl_Patch* FindPatch(const Ogre::String& name) const
+    {
+        const auto found = m_patches.find(name);
+        return found == m_patches.end() ? nullptr : found->second;
+    }
     void VisualizeSceneNode(const Ogre::String& name);
     void ToggleDebugView();
     /** 0 off (receivers hidden), 1 texture shadows (receivers shown); other values do nothing. */
@@ -208,7 +213,7 @@ private:
     std::vector<Ogre::Light*> m_lights;
     bool m_debug = false;
     std::map<Ogre::String, Ogre::String> m_clickObjects;
-    std::map<Ogre::String, void*> m_patches;
+    std::map<Ogre::String, cl_Patch*> m_patches;
     std::map<Ogre::String, Ogre::SceneNode*> m_helpers;
     int m_environmentKind = ENVIRONMENT_OPEN;
     float m_navmeshRim = 0.0f;

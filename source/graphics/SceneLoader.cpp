@@ -10,6 +10,7 @@
 #include "gamecomponents/GameComponents.h"
 #include "graphics/Backdrop.h"
 #include "graphics/Camera.h"
+#include "graphics/Patch.h"
 #include "graphics/CharacterManager.h"
 #include "graphics/ItemManager.h"
 #include "graphics/Scene.h"
@@ -133,7 +134,7 @@ void cl_SceneLoader::LoadScene(cl_Scene* scene, bool reload, int qualityLevel, c
         loadSound(sound);
     scene->ActivateBackdrop(backdrop);
     if (cl_Camera* camera = cl_Camera::GetSingletonPtr())
-        camera->SetupForScene(scene->GetCamera(), scene->GetCurrentBackdropName());
+        camera->SetupForScene(scene->GetCamera());
 
     if (!reload)
     {
@@ -264,7 +265,10 @@ void cl_SceneLoader::createBackdrop(pugi::xml_node element, const Ogre::String& 
         else if (tag == "patch" || tag == "animatedpatch" || tag == "foregroundpatch" || tag == "scenepatch" ||
                  tag == "lightpatch")
         {
-            // Patches come with the backdrop's drawing.
+            cl_Patch* patch = backdrop->CreatePatch(child);
+            const Ogre::String id = child.attribute("id").value();
+            if (patch && !id.empty())
+                m_scene->m_patches[id] = patch;
         }
         else if (!warned)
         {

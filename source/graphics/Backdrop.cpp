@@ -293,7 +293,7 @@ cl_Patch* cl_Backdrop::AddPatch(const Ogre::String& material, float cameraDistan
     {
         patch->SetDepthWrite(false);
         patch->SetDepthCheck(true);
-        pane->setRenderQueueGroup(static_cast<Ogre::uint8>(renderQueue ? renderQueue : SCENE_QUEUE));
+        pane->SetQueueGroup(renderQueue ? renderQueue : SCENE_QUEUE);
         patch->SetCameraDistance(cameraDistance);
         patch->SetRelativeToPlane(false);
     }
@@ -301,7 +301,7 @@ cl_Patch* cl_Backdrop::AddPatch(const Ogre::String& material, float cameraDistan
     {
         patch->SetDepthWrite(false);
         patch->SetDepthCheck(false);
-        pane->setRenderQueueGroup(static_cast<Ogre::uint8>(renderQueue));
+        pane->SetQueueGroup(renderQueue);
     }
     pane->SetQueuePriority(static_cast<Ogre::ushort>(priority));
     patch->UpdateMaterial();
@@ -321,7 +321,7 @@ cl_LightPatch* cl_Backdrop::AddLightPatch(const Ogre::String& material, float x,
     patch->SetDepthWrite(false);
     patch->SetDepthCheck(true);
     patch->GetPane()->SetQueuePriority(0);
-    patch->GetPane()->setRenderQueueGroup(LIGHT_QUEUE);
+    patch->GetPane()->SetQueueGroup(LIGHT_QUEUE);
     patch->SetColour(Ogre::ColourValue::White);
     patch->Refresh();
     patch->SetTextureRect(textureX, textureY, width, height);

@@ -151,7 +151,7 @@ cl_Patch* cl_Backdrop::CreatePatch(pugi::xml_node element)
 
     // Drawing order and depth.
     cl_TexturePane* pane = patch->GetPane();
-    pane->setRenderQueueGroup(static_cast<Ogre::uint8>(ReadPatchRenderQueue(kind, Given(element, "renderqueue"))));
+    pane->SetQueueGroup(ReadPatchRenderQueue(kind, Given(element, "renderqueue")));
     const bool depthCheckDefault = kind == "scenepatch" || kind == "lightpatch";
     patch->SetDepthWrite(IsTrue(Given(element, "depthwrite")));
     const char* depthCheck = Given(element, "depthcheck");

@@ -4,6 +4,10 @@
 #include <OgreMaterialManager.h>
 #include <OgreRenderQueue.h>
 
+#include "common/Logger.h"
+
+#include <algorithm>
+
 namespace
 {
 constexpr unsigned short POSITIONS = 0;
@@ -57,4 +61,11 @@ void cl_TexturePane::SetTextureCoords(float left, float top, float right, float 
 void cl_TexturePane::_updateRenderQueue(Ogre::RenderQueue* queue)
 {
     queue->addRenderable(this, mRenderQueueID, m_priority);
+}
+
+void cl_TexturePane::SetQueueGroup(int queue)
+{
+    if (queue > Ogre::RENDER_QUEUE_MAX)
+        LOG_W("Render queue %i is beyond the last one; %i is used.", queue, static_cast<int>(Ogre::RENDER_QUEUE_MAX));
+    setRenderQueueGroup(static_cast<Ogre::uint8>(std::clamp(queue, 0, static_cast<int>(Ogre::RENDER_QUEUE_MAX))));
 }

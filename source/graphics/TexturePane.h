@@ -20,6 +20,8 @@ public:
     /** The texture rectangle (left, top, right, bottom) mapped onto the quad. */
     void SetTextureCoords(float left, float top, float right, float bottom);
 
+    /** Ogre's queues end at RENDER_QUEUE_MAX: a higher one is drawn in the last queue, with a warning. */
+    void SetQueueGroup(int queue);
     float GetWidth() const { return m_width; }
     float GetHeight() const { return m_height; }
     void SetQueuePriority(Ogre::ushort priority) { m_priority = priority; }

@@ -1,5 +1,6 @@
 // One game-clock tick over a frame's worth of listeners, and a check that a
 // tick does not touch the heap.
+#include "HeapCount.h"
 #include "common/IGameTimeListener.h"
 #include "common/OgreGameTime.h"
 
@@ -22,6 +23,11 @@ struct st_CountingListener : IGameTimeListener
 
 const char* const CHANNELS[] = {"default", "gui", "fx", "sound", "gamecomponents"};
 } // namespace
+
+long HeapAllocationCount()
+{
+    return g_heapAllocations.load();
+}
 
 // GCC cannot see that these replace the global pair, so it takes free() on
 // new's memory for a mismatch.

@@ -1,6 +1,6 @@
 // A corridor with two turns whose edge chain and waypoints follow by hand
 // from the search and optimisation rules.
-#include "NavmeshGrid.h"
+#include "support/FloorGrid.h"
 
 #include "graphics/navmesh/Navmesh.h"
 

@@ -1,6 +1,6 @@
 // The navigation mesh's debug view in a rendered scene: its Ogre objects,
 // the materials of a search, switching it off, and what it draws.
-#include "NavmeshGrid.h"
+#include "support/FloorGrid.h"
 #include "common/OgreTestFixture.h"
 
 #include "graphics/navmesh/Navmesh.h"

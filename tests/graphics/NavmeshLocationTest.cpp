@@ -1,6 +1,6 @@
 // Locating points on a navigation mesh: the triangle under a point, the
 // triangle a ray picks, regions, targets and surfaces.
-#include "NavmeshGrid.h"
+#include "support/FloorGrid.h"
 
 #include "graphics/navmesh/Navmesh.h"
 #include "support/LogCapture.h"

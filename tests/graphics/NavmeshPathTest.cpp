@@ -1,6 +1,6 @@
 // Path finding on navigation meshes: the edge search, the chain, the
 // crossings and their optimisation, and the waypoints kept.
-#include "NavmeshGrid.h"
+#include "support/FloorGrid.h"
 
 #include "graphics/navmesh/Navmesh.h"
 #include "support/LogCapture.h"

@@ -9,6 +9,7 @@
 #include <OgreMeshManager.h>
 #include <OgreSubMesh.h>
 
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -144,7 +145,12 @@ void cl_Navmesh::Clear()
     m_edges.clear();
     m_triangles.clear();
     m_isRimVertex.clear();
-    m_cornerEdgeDistances.clear();
+    m_searchTriangles.clear();
+    m_searchEdges.clear();
+    m_triangleBounds.clear();
+    m_gridColumns = m_gridRows = 0;
+    m_gridCellStarts.clear();
+    m_gridTriangles.clear();
     m_search.clear();
 }
 
@@ -208,10 +214,108 @@ void cl_Navmesh::LoadFromArrays(const Ogre::String& meshName, const std::vector<
     GenerateTriangles(indices, vertexMap);
     GenerateEdges(meshName);
     CollectRimVertices();
-    PrecomputeEdgeDistances();
-    m_search.assign(m_edges.size(), st_NavSearchEntry());
+    BuildSearchTables();
+    PrecomputeTriangleBounds();
+    BuildLocatorGrid();
+    ReserveSearchBuffers();
     if (m_debugView)
         m_debugView->DrawMesh(*this);
+}
+
+void cl_Navmesh::ReserveSearchBuffers()
+{
+    // Sized once per mesh so that a search allocates nothing: a wavefront may
+    // hold an edge more than once, but rarely more than twice over all edges.
+    const size_t edges = m_edges.size();
+    m_search.assign(edges, st_NavSearchEntry());
+    m_wavefront.clear();
+    m_wavefront.reserve(edges * 2 + 3);
+    m_nextWavefront.clear();
+    m_nextWavefront.reserve(edges * 2 + 3);
+    m_chain.clear();
+    m_chain.reserve(edges + 1);
+    m_crossings.clear();
+    m_crossings.reserve(edges + 3);
+    m_crossingPoints.reserve(edges + 3);
+    m_crossingRimSpans.reserve(edges + 3);
+    m_crossingLegs.reserve(edges + 3);
+    m_crossingMoves.reserve(edges + 3);
+    m_crossingEvaluations.reserve(edges + 3);
+}
+
+void cl_Navmesh::PrecomputeTriangleBounds()
+{
+    m_triangleBounds.resize(m_triangles.size());
+    for (size_t t = 0; t < m_triangles.size(); ++t)
+    {
+        const st_NavTriangle& triangle = m_triangles[t];
+        float radius = 0.0f;
+        for (const int v : triangle.vertices)
+            radius = std::max(radius, m_vertices[v].distance(triangle.centroid));
+        m_triangleBounds[t] = {triangle.centroid, radius, triangle.normal};
+    }
+}
+
+void cl_Navmesh::BuildLocatorGrid()
+{
+    if (m_triangles.empty())
+        return;
+    float minX = m_vertices[m_triangles[0].vertices[0]].x, maxX = minX;
+    float minZ = m_vertices[m_triangles[0].vertices[0]].z, maxZ = minZ;
+    for (const st_NavTriangle& triangle : m_triangles)
+        for (const int v : triangle.vertices)
+        {
+            minX = std::min(minX, m_vertices[v].x);
+            maxX = std::max(maxX, m_vertices[v].x);
+            minZ = std::min(minZ, m_vertices[v].z);
+            maxZ = std::max(maxZ, m_vertices[v].z);
+        }
+    // About two triangles a cell.
+    const float area = std::max((maxX - minX) * (maxZ - minZ), 1e-6f);
+    const float cells = std::max(1.0f, static_cast<float>(m_triangles.size()) * 0.5f);
+    m_gridCellSize = std::max(std::sqrt(area / cells), 1e-3f);
+    m_gridMinX = minX;
+    m_gridMinZ = minZ;
+    m_gridColumns = std::min(1024, static_cast<int>((maxX - minX) / m_gridCellSize) + 1);
+    m_gridRows = std::min(1024, static_cast<int>((maxZ - minZ) / m_gridCellSize) + 1);
+
+    auto cellRange = [this](const st_NavTriangle& triangle, int& c0, int& c1, int& r0, int& r1) {
+        float x0 = m_vertices[triangle.vertices[0]].x, x1 = x0;
+        float z0 = m_vertices[triangle.vertices[0]].z, z1 = z0;
+        for (const int v : triangle.vertices)
+        {
+            x0 = std::min(x0, m_vertices[v].x);
+            x1 = std::max(x1, m_vertices[v].x);
+            z0 = std::min(z0, m_vertices[v].z);
+            z1 = std::max(z1, m_vertices[v].z);
+        }
+        c0 = Ogre::Math::Clamp(static_cast<int>((x0 - m_gridMinX) / m_gridCellSize), 0, m_gridColumns - 1);
+        c1 = Ogre::Math::Clamp(static_cast<int>((x1 - m_gridMinX) / m_gridCellSize), 0, m_gridColumns - 1);
+        r0 = Ogre::Math::Clamp(static_cast<int>((z0 - m_gridMinZ) / m_gridCellSize), 0, m_gridRows - 1);
+        r1 = Ogre::Math::Clamp(static_cast<int>((z1 - m_gridMinZ) / m_gridCellSize), 0, m_gridRows - 1);
+    };
+    std::vector<int> counts(static_cast<size_t>(m_gridColumns) * m_gridRows + 1, 0);
+    for (const st_NavTriangle& triangle : m_triangles)
+    {
+        int c0, c1, r0, r1;
+        cellRange(triangle, c0, c1, r0, r1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                ++counts[r * m_gridColumns + c];
+    }
+    m_gridCellStarts.assign(counts.size(), 0);
+    for (size_t i = 1; i < counts.size(); ++i)
+        m_gridCellStarts[i] = m_gridCellStarts[i - 1] + counts[i - 1];
+    m_gridTriangles.resize(m_gridCellStarts.back());
+    std::vector<int> fill(m_gridCellStarts.begin(), m_gridCellStarts.end() - 1);
+    for (size_t t = 0; t < m_triangles.size(); ++t)
+    {
+        int c0, c1, r0, r1;
+        cellRange(m_triangles[t], c0, c1, r0, r1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                m_gridTriangles[fill[r * m_gridColumns + c]++] = static_cast<int>(t);
+    }
 }
 
 void cl_Navmesh::BuildVertexTable(const std::vector<Vector3>& positions, const Vector3& position,
@@ -347,15 +451,35 @@ void cl_Navmesh::CollectRimVertices()
     }
 }
 
-void cl_Navmesh::PrecomputeEdgeDistances()
+void cl_Navmesh::BuildSearchTables()
 {
-    m_cornerEdgeDistances.resize(m_triangles.size() * 3);
+    m_searchTriangles.resize(m_triangles.size());
     for (size_t t = 0; t < m_triangles.size(); ++t)
     {
         const int* e = m_triangles[t].edges;
+        st_SearchTriangle& search = m_searchTriangles[t];
         for (int k = 0; k < 3; ++k)
-            m_cornerEdgeDistances[t * 3 + k] =
-                (m_edges[e[k]].midpoint - m_edges[e[(k + 1) % 3]].midpoint).length();
+        {
+            search.edges[k] = e[k];
+            search.interior[k] = m_edges[e[k]].IsInterior() ? 1 : 0;
+            search.distances[k] = (m_edges[e[k]].midpoint - m_edges[e[(k + 1) % 3]].midpoint).length();
+        }
+    }
+    m_searchEdges.resize(m_edges.size());
+    for (size_t e = 0; e < m_edges.size(); ++e)
+    {
+        st_SearchEdge& search = m_searchEdges[e];
+        search.triangles[0] = m_edges[e].secondTriangle;
+        search.triangles[1] = m_edges[e].firstTriangle;
+        for (int side = 0; side < 2; ++side)
+        {
+            search.slots[side] = 0;
+            const int t = search.triangles[side];
+            if (t < 0)
+                continue;
+            const int* edges = m_triangles[t].edges;
+            search.slots[side] = edges[0] == static_cast<int>(e) ? 0 : edges[1] == static_cast<int>(e) ? 1 : 2;
+        }
     }
 }
 
@@ -437,46 +561,82 @@ bool cl_Navmesh::IsInsideTriangle(const st_NavTriangle& triangle, const Vector3&
     return true;
 }
 
+void cl_Navmesh::LocateIn(int t, const Vector3& origin, const Vector3& direction,
+                          st_LocateState& state) const
+{
+    // The smallest value wins and, among equals, the earliest triangle, as a
+    // scan in table order with strictly smaller replacing would give.
+    const st_NavTriangle& triangle = m_triangles[t];
+    Vector3 hit;
+    if (!IntersectPlane(origin, direction, triangle.normal, triangle.centroid, hit))
+        return;
+    if (IsInsideTriangle(triangle, hit))
+    {
+        const float d = hit.distance(origin);
+        if (state.insideDistance < 0.0f || d < state.insideDistance ||
+            (d == state.insideDistance && t < state.inside.triangle))
+        {
+            state.insideDistance = d;
+            state.inside.triangle = t;
+            state.inside.point = hit;
+            state.inside.offset = Vector3::ZERO;
+        }
+        return;
+    }
+    const float m = hit.distance(origin) + hit.distance(triangle.centroid);
+    if (state.fallbackMeasure < 0.0f || m < state.fallbackMeasure ||
+        (m == state.fallbackMeasure && t < state.fallback.triangle))
+    {
+        state.fallbackMeasure = m;
+        state.fallback.triangle = t;
+        state.fallback.point = triangle.centroid;
+        state.fallback.offset = hit - triangle.centroid;
+    }
+}
+
 st_NavLocation cl_Navmesh::FindTriangle(const Vector3& origin, const Vector3& direction) const
 {
-    st_NavLocation inside;
-    float insideDistance = -1.0f;
-    st_NavLocation fallback;
-    float fallbackMeasure = -1.0f;
-    for (size_t t = 0; t < m_triangles.size(); ++t)
+    st_LocateState state;
+    // The triangles around the point first, so that the bounds below close in
+    // at once; then every triangle that could still change the result.
+    const int column = static_cast<int>(std::floor((origin.x - m_gridMinX) / m_gridCellSize));
+    const int row = static_cast<int>(std::floor((origin.z - m_gridMinZ) / m_gridCellSize));
+    if (column >= 0 && column < m_gridColumns && row >= 0 && row < m_gridRows)
     {
-        const st_NavTriangle& triangle = m_triangles[t];
-        if (triangle.normal.dotProduct(direction) >= 0.0f)
-            continue;
-        Vector3 hit;
-        if (!IntersectPlane(origin, direction, triangle.normal, triangle.centroid, hit))
-            continue;
-        if (IsInsideTriangle(triangle, hit))
+        const int cell = row * m_gridColumns + column;
+        for (int i = m_gridCellStarts[cell]; i < m_gridCellStarts[cell + 1]; ++i)
         {
-            const float d = hit.distance(origin);
-            if (insideDistance < 0.0f || d < insideDistance)
-            {
-                insideDistance = d;
-                inside.triangle = static_cast<int>(t);
-                inside.point = hit;
-                inside.offset = Vector3::ZERO;
-            }
-        }
-        else
-        {
-            const float m = hit.distance(origin) + hit.distance(triangle.centroid);
-            if (fallbackMeasure < 0.0f || m < fallbackMeasure)
-            {
-                fallbackMeasure = m;
-                fallback.triangle = static_cast<int>(t);
-                fallback.point = triangle.centroid;
-                fallback.offset = hit - triangle.centroid;
-            }
+            const int t = m_gridTriangles[i];
+            if (m_triangleBounds[t].normal.dotProduct(direction) < 0.0f)
+                LocateIn(t, origin, direction, state);
         }
     }
-    if (insideDistance >= 0.0f && (fallbackMeasure < 0.0f || fallbackMeasure > insideDistance))
-        return inside;
-    return fallback;
+    for (size_t t = 0; t < m_triangleBounds.size(); ++t)
+    {
+        const st_TriangleBound& bound = m_triangleBounds[t];
+        if (bound.normal.dotProduct(direction) >= 0.0f)
+            continue;
+        // A triangle whose measure cannot undercut the fallback, and whose hit
+        // distance cannot undercut the inside hit or the fallback, changes
+        // nothing: the measure is at least |origin - centroid|, an inside hit
+        // at least that less the triangle's radius, and an inside hit no
+        // nearer than the fallback's measure loses to the fallback.
+        if (state.fallbackMeasure >= 0.0f)
+        {
+            const float insideBound = state.insideDistance >= 0.0f
+                                          ? std::min(state.insideDistance, state.fallbackMeasure)
+                                          : state.fallbackMeasure;
+            const float limit = std::max(state.fallbackMeasure, insideBound + bound.radius);
+            const float safeLimit = limit * 1.0001f + 0.01f; // clear of rounding
+            if (origin.squaredDistance(bound.centroid) >= safeLimit * safeLimit)
+                continue;
+        }
+        LocateIn(static_cast<int>(t), origin, direction, state);
+    }
+    if (state.insideDistance >= 0.0f &&
+        (state.fallbackMeasure < 0.0f || state.fallbackMeasure > state.insideDistance))
+        return state.inside;
+    return state.fallback;
 }
 
 st_NavLocation cl_Navmesh::PickTriangle(const Vector3& origin, const Vector3& direction) const

@@ -1,8 +1,9 @@
 #pragma once
 /**
- * Floor grids for navigation-mesh tests, laid out as vrel_makemesh lays out
- * its grids: (columns + 1) x (rows + 1) vertices row by row along x, and per
- * cell the triangles (v00, v01, v11) and (v00, v11, v10), facing up.
+ * Floor grids for navigation-mesh tests and benchmarks, laid out as
+ * vrel_makemesh lays out its grids: (columns + 1) x (rows + 1) vertices row
+ * by row along x, and per cell the triangles (v00, v01, v11) and
+ * (v00, v11, v10), facing up.
  */
 #include <OgreVector.h>
 

@@ -157,3 +157,19 @@ TEST_F(NavmeshDebugView, AReadBackShowsTheWhitePath)
     target->removeAllViewports();
     Ogre::TextureManager::getSingleton().remove(texture);
 }
+
+TEST_F(NavmeshDebugView, AnEmptyMeshShowsNothingAndSearchesOnIt)
+{
+    cl_Navmesh empty;
+    empty.ToggleDebugView(m_sceneManager);
+    ASSERT_TRUE(empty.IsDebugViewOn());
+    EXPECT_TRUE(m_sceneManager->getManualObject("navDebugView_MeshObject")->getSections().empty());
+    std::vector<st_NavWaypoint> path;
+    empty.FindPath(Vector3(1, 2, 3), Vector3(4, 5, 6), path);
+    ASSERT_EQ(path.size(), 1u);
+    // A second view in the same scene would need the same names: it stays off.
+    m_navmesh.ToggleDebugView(m_sceneManager);
+    EXPECT_FALSE(m_navmesh.IsDebugViewOn());
+    empty.ToggleDebugView(m_sceneManager);
+    EXPECT_FALSE(m_sceneManager->hasSceneNode("navDebugView_SceneNode"));
+}

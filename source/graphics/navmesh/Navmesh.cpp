@@ -260,6 +260,10 @@ void cl_Navmesh::BuildLocatorGrid()
 {
     if (m_triangles.empty())
         return;
+    for (const st_NavTriangle& triangle : m_triangles)
+        for (const int v : triangle.vertices)
+            if (!std::isfinite(m_vertices[v].x) || !std::isfinite(m_vertices[v].z))
+                return; // no grid: location scans the whole table
     float minX = m_vertices[m_triangles[0].vertices[0]].x, maxX = minX;
     float minZ = m_vertices[m_triangles[0].vertices[0]].z, maxZ = minZ;
     for (const st_NavTriangle& triangle : m_triangles)
@@ -599,11 +603,12 @@ st_NavLocation cl_Navmesh::FindTriangle(const Vector3& origin, const Vector3& di
     st_LocateState state;
     // The triangles around the point first, so that the bounds below close in
     // at once; then every triangle that could still change the result.
-    const int column = static_cast<int>(std::floor((origin.x - m_gridMinX) / m_gridCellSize));
-    const int row = static_cast<int>(std::floor((origin.z - m_gridMinZ) / m_gridCellSize));
-    if (column >= 0 && column < m_gridColumns && row >= 0 && row < m_gridRows)
+    const float column = std::floor((origin.x - m_gridMinX) / m_gridCellSize);
+    const float row = std::floor((origin.z - m_gridMinZ) / m_gridCellSize);
+    if (column >= 0.0f && column < static_cast<float>(m_gridColumns) && row >= 0.0f &&
+        row < static_cast<float>(m_gridRows))
     {
-        const int cell = row * m_gridColumns + column;
+        const int cell = static_cast<int>(row) * m_gridColumns + static_cast<int>(column);
         for (int i = m_gridCellStarts[cell]; i < m_gridCellStarts[cell + 1]; ++i)
         {
             const int t = m_gridTriangles[i];

@@ -145,6 +145,13 @@ private:
     bool m_ready = false;
 };
 
+bool ReadyOrSkip(const cl_DetourFloor& detour, benchmark::State& state)
+{
+    if (!detour.IsReady())
+        state.SkipWithError("Detour could not build the floor");
+    return detour.IsReady();
+}
+
 void NavmeshQuery(cl_Navmesh& navmesh, const Vector3& start, const Vector3& goal,
                   std::vector<st_NavWaypoint>& path)
 {
@@ -165,53 +172,36 @@ float WaypointLength(const std::vector<st_NavWaypoint>& path, const Vector3& goa
 // One query of ours on the floor's pairs in turn: FindTriangle twice and FindPath, rim off.
 void BM_NavmeshQuery(benchmark::State& state)
 {
-    const st_BenchFloor* floor = BenchFloor(static_cast<int>(state.range(0)));
+    const st_BenchFloor* floor = BenchFloor(state);
     if (!floor)
-    {
-        state.SkipWithError("the demo navigation mesh is not converted");
         return;
-    }
     cl_Navmesh navmesh;
     navmesh.LoadFromArrays(floor->name, floor->positions, floor->indices);
     navmesh.SetRim(false, 20.0f);
     std::vector<st_NavWaypoint> path;
     path.reserve(4096);
-    size_t i = 0;
-    for (auto _ : state)
-    {
-        const auto& pair = floor->pairs[i++ % floor->pairs.size()];
-        NavmeshQuery(navmesh, pair.first, pair.second, path);
+    QueryPairsInTurn(state, *floor, [&](const Vector3& start, const Vector3& goal) {
+        NavmeshQuery(navmesh, start, goal, path);
         benchmark::DoNotOptimize(path.data());
-    }
-    state.SetLabel(floor->name);
+    });
 }
 BENCHMARK(BM_NavmeshQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Detour's query on the same pairs: findNearestPoly twice, findPath, findStraightPath.
 void BM_DetourQuery(benchmark::State& state)
 {
-    const st_BenchFloor* floor = BenchFloor(static_cast<int>(state.range(0)));
+    const st_BenchFloor* floor = BenchFloor(state);
     if (!floor)
-    {
-        state.SkipWithError("the demo navigation mesh is not converted");
         return;
-    }
     cl_DetourFloor detour(*floor);
-    if (!detour.IsReady())
-    {
-        state.SkipWithError("Detour could not build the floor");
+    if (!ReadyOrSkip(detour, state))
         return;
-    }
     std::vector<Vector3> path;
     path.reserve(MAX_POLYS);
-    size_t i = 0;
-    for (auto _ : state)
-    {
-        const auto& pair = floor->pairs[i++ % floor->pairs.size()];
-        detour.Query(pair.first, pair.second, path);
+    QueryPairsInTurn(state, *floor, [&](const Vector3& start, const Vector3& goal) {
+        detour.Query(start, goal, path);
         benchmark::DoNotOptimize(path.data());
-    }
-    state.SetLabel(floor->name);
+    });
 }
 BENCHMARK(BM_DetourQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -219,18 +209,12 @@ BENCHMARK(BM_DetourQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // Detour's straight-path lengths with the rim off (and on).
 void BM_NavmeshAgainstDetour(benchmark::State& state)
 {
-    const st_BenchFloor* floor = BenchFloor(static_cast<int>(state.range(0)));
+    const st_BenchFloor* floor = BenchFloor(state);
     if (!floor)
-    {
-        state.SkipWithError("the demo navigation mesh is not converted");
         return;
-    }
     cl_DetourFloor detour(*floor);
-    if (!detour.IsReady())
-    {
-        state.SkipWithError("Detour could not build the floor");
+    if (!ReadyOrSkip(detour, state))
         return;
-    }
     cl_Navmesh navmesh;
     navmesh.LoadFromArrays(floor->name, floor->positions, floor->indices);
     std::vector<st_NavWaypoint> ours;

@@ -6,19 +6,15 @@
 
 #include "graphics/navmesh/Navmesh.h"
 
-#include <OgreDefaultHardwareBufferManager.h>
 #include <OgreHardwareBufferManager.h>
-#include <OgreLogManager.h>
 #include <OgreMesh.h>
 #include <OgreMeshManager.h>
-#include <OgreRoot.h>
 #include <OgreSubMesh.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 
 using Ogre::Vector3;
 
@@ -43,12 +39,9 @@ double MedianMicroseconds(cl_Navmesh& navmesh, const st_BenchFloor& floor,
 // FindPath over the floor's pairs in turn, with the rim as the scenes set it.
 void BM_NavmeshFindPath(benchmark::State& state)
 {
-    const st_BenchFloor* floor = BenchFloor(static_cast<int>(state.range(0)));
+    const st_BenchFloor* floor = BenchFloor(state);
     if (!floor)
-    {
-        state.SkipWithError("the demo navigation mesh is not converted");
         return;
-    }
     cl_Navmesh navmesh;
     navmesh.LoadFromArrays(floor->name, floor->positions, floor->indices);
     std::vector<st_NavWaypoint> path;
@@ -63,14 +56,10 @@ void BM_NavmeshFindPath(benchmark::State& state)
         state.SkipWithError("a path search allocates on the heap");
     const double median = MedianMicroseconds(navmesh, *floor, path);
 
-    size_t i = 0;
-    for (auto _ : state)
-    {
-        const auto& pair = floor->pairs[i++ % floor->pairs.size()];
-        navmesh.FindPath(pair.first, pair.second, path);
+    QueryPairsInTurn(state, *floor, [&](const Vector3& start, const Vector3& goal) {
+        navmesh.FindPath(start, goal, path);
         benchmark::DoNotOptimize(path.data());
-    }
-    state.SetLabel(floor->name);
+    });
     state.counters["median_us"] = median;
     state.counters["allocs_per_path"] = static_cast<double>(allocations) / floor->pairs.size();
     state.counters["triangles"] = static_cast<double>(navmesh.GetTriangles().size());
@@ -113,19 +102,7 @@ Ogre::MeshPtr MakeOgreMesh(const Ogre::String& name, const std::vector<Vector3>&
 // LoadFromMesh of the 5,000-triangle floor, its 15,000 corners each a vertex of their own.
 void BM_NavmeshLoadFromMesh5000(benchmark::State& state)
 {
-    std::unique_ptr<Ogre::LogManager> log;
-    std::unique_ptr<Ogre::Root> root;
-    std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
-    if (!Ogre::Root::getSingletonPtr())
-    {
-        if (!Ogre::LogManager::getSingletonPtr())
-        {
-            log = std::make_unique<Ogre::LogManager>();
-            log->createLog("vrel-navmesh-bench.log", true, false, true);
-        }
-        root = std::make_unique<Ogre::Root>("", "", "");
-        buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-    }
+    cl_BenchOgre ogre;
     std::vector<Vector3> positions;
     std::vector<uint32_t> indices;
     MakeLargeFloorArrays(positions, indices);
@@ -141,9 +118,6 @@ void BM_NavmeshLoadFromMesh5000(benchmark::State& state)
     state.counters["triangles"] = static_cast<double>(triangles);
     mesh.reset();
     Ogre::MeshManager::getSingleton().remove("navmesh_bench_large.mesh", Ogre::RGN_DEFAULT);
-    root.reset();
-    buffers.reset();
-    log.reset();
 }
 BENCHMARK(BM_NavmeshLoadFromMesh5000)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -73,47 +73,26 @@ void MakePairs(st_BenchFloor& floor)
     }
 }
 
-// Ogre for loading one mesh: the program's root when there is one, else a
-// root without render system that goes again afterwards.
-class cl_MeshLoadingOgre
+// The demo's chapter folder as a resource group while a mesh is read from it.
+class cl_ChapterMeshes
 {
 public:
-    cl_MeshLoadingOgre()
+    cl_ChapterMeshes()
     {
-        if (!Ogre::Root::getSingletonPtr())
-        {
-            if (!Ogre::LogManager::getSingletonPtr())
-            {
-                m_log = std::make_unique<Ogre::LogManager>();
-                m_log->createLog("vrel-navmesh-bench.log", true, false, true);
-            }
-            m_root = std::make_unique<Ogre::Root>("", "", "");
-            m_buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-        }
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         groups.createResourceGroup(BENCH_GROUP);
         groups.addResourceLocation(VREL_SOURCE_DIR "/data/chapters/ch01", "FileSystem", BENCH_GROUP);
         groups.initialiseResourceGroup(BENCH_GROUP);
     }
-    ~cl_MeshLoadingOgre()
-    {
-        Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup(BENCH_GROUP);
-        m_root.reset();
-        m_buffers.reset();
-        m_log.reset();
-    }
-
-private:
-    std::unique_ptr<Ogre::LogManager> m_log;
-    std::unique_ptr<Ogre::Root> m_root;
-    std::unique_ptr<Ogre::DefaultHardwareBufferManager> m_buffers;
+    ~cl_ChapterMeshes() { Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup(BENCH_GROUP); }
 };
 
 std::unique_ptr<st_BenchFloor> LoadDemoFloor()
 {
     cl_Navmesh navmesh;
     {
-        cl_MeshLoadingOgre ogre;
+        cl_BenchOgre ogre;
+        cl_ChapterMeshes meshes;
         if (!navmesh.LoadFromMesh("ch01_market_nm.mesh"))
             return nullptr;
     }
@@ -129,6 +108,26 @@ std::unique_ptr<st_BenchFloor> LoadDemoFloor()
     return floor;
 }
 } // namespace
+
+cl_BenchOgre::cl_BenchOgre()
+{
+    if (Ogre::Root::getSingletonPtr())
+        return;
+    if (!Ogre::LogManager::getSingletonPtr())
+    {
+        m_log = std::make_unique<Ogre::LogManager>();
+        m_log->createLog("vrel-navmesh-bench.log", true, false, true);
+    }
+    m_root = std::make_unique<Ogre::Root>("", "", "");
+    m_buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
+}
+
+cl_BenchOgre::~cl_BenchOgre()
+{
+    m_root.reset(); // before the buffers its scene managers may hold
+    m_buffers.reset();
+    m_log.reset();
+}
 
 void MakeLargeFloorArrays(std::vector<Vector3>& positions, std::vector<uint32_t>& indices)
 {
@@ -161,9 +160,12 @@ const st_BenchFloor* LargeFloor()
     return floor.get();
 }
 
-const st_BenchFloor* BenchFloor(int which)
+const st_BenchFloor* BenchFloor(benchmark::State& state)
 {
-    return which == 0 ? DemoFloor() : LargeFloor();
+    const st_BenchFloor* floor = state.range(0) == 0 ? DemoFloor() : LargeFloor();
+    if (!floor)
+        state.SkipWithError("the demo navigation mesh is not converted");
+    return floor;
 }
 
 float PathLength(const Vector3* points, size_t count, const Vector3& goal)

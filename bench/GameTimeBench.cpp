@@ -1,8 +1,8 @@
 // One game-clock tick over a frame's worth of listeners, and a check that a
 // tick does not touch the heap.
-#include "HeapCount.h"
 #include "common/IGameTimeListener.h"
 #include "common/OgreGameTime.h"
+#include "HeapAllocations.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,9 +11,10 @@
 #include <new>
 #include <vector>
 
+std::atomic<long> g_heapAllocations{0};
+
 namespace
 {
-std::atomic<long> g_heapAllocations{0};
 
 struct st_CountingListener : IGameTimeListener
 {
@@ -23,11 +24,6 @@ struct st_CountingListener : IGameTimeListener
 
 const char* const CHANNELS[] = {"default", "gui", "fx", "sound", "gamecomponents"};
 } // namespace
-
-long HeapAllocationCount()
-{
-    return g_heapAllocations.load();
-}
 
 // GCC cannot see that these replace the global pair, so it takes free() on
 // new's memory for a mismatch.

@@ -1,7 +1,7 @@
 // Path finding and loading on navigation meshes: a path search on the demo
 // market and on a 5,000-triangle floor (median per path and heap use), and
 // building the tables of the large floor from an Ogre mesh.
-#include "HeapCount.h"
+#include "HeapAllocations.h"
 #include "NavmeshBenchFloors.h"
 
 #include "graphics/navmesh/Navmesh.h"
@@ -48,10 +48,10 @@ void BM_NavmeshFindPath(benchmark::State& state)
     path.reserve(4096); // appending waypoints then never allocates
     navmesh.FindPath(floor->pairs[0].first, floor->pairs[0].second, path);
 
-    const long before = HeapAllocationCount();
+    const long before = g_heapAllocations.load();
     for (const auto& pair : floor->pairs)
         navmesh.FindPath(pair.first, pair.second, path);
-    const long allocations = HeapAllocationCount() - before;
+    const long allocations = g_heapAllocations.load() - before;
     if (allocations != 0)
         state.SkipWithError("a path search allocates on the heap");
     const double median = MedianMicroseconds(navmesh, *floor, path);

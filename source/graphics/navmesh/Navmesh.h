@@ -185,9 +185,6 @@ public:
                         const st_NavCrossing& next) const;
     /** Slides the inner crossings along their segments; the last pass's total score (-1: fewer than 3). */
     float OptimiseCrossings(std::vector<st_NavCrossing>& crossings) const;
-    /** ScoreCrossing of crossing k at t from the legs to its neighbours. */
-    float ScoreFromLegs(const st_NavCrossing& crossing, size_t k, float t, float previousLeg,
-                        float nextLeg) const;
 
     /** Shows the debug view in the scene manager when it is off, removes it when it is on. */
     void ToggleDebugView(Ogre::SceneManager* sceneManager);
@@ -225,7 +222,9 @@ private:
     void ReserveSearchBuffers();
     bool IsInsideTriangle(const st_NavTriangle& triangle, const Ogre::Vector3& point) const;
     int RegionId(const Ogre::String& regionName);
-
+    /** ScoreCrossing of crossing k at t from the legs to its neighbours (while optimising). */
+    float ScoreFromLegs(const st_NavCrossing& crossing, size_t k, float t, float previousLeg,
+                        float nextLeg) const;
 
     std::set<int> m_rimVertices;
     std::vector<Ogre::Vector3> m_vertices;

@@ -1,5 +1,6 @@
 // The navigation mesh's debug view in a rendered scene: its Ogre objects,
-// the materials of a search, switching it off, and what it draws.
+// the materials of a search, switching it off, and what it draws; and a
+// navigation mesh read from buffers the render system made.
 #include "support/FloorGrid.h"
 #include "common/OgreTestFixture.h"
 
@@ -10,6 +11,8 @@
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
+#include <OgreMeshManager.h>
+#include <OgreResourceGroupManager.h>
 #include <OgrePass.h>
 #include <OgreTechnique.h>
 #include <OgreRenderTexture.h>
@@ -172,4 +175,25 @@ TEST_F(NavmeshDebugView, AnEmptyMeshShowsNothingAndSearchesOnIt)
     EXPECT_FALSE(m_navmesh.IsDebugViewOn());
     empty.ToggleDebugView(m_sceneManager);
     EXPECT_FALSE(m_sceneManager->hasSceneNode("navDebugView_SceneNode"));
+}
+
+class NavmeshOnRenderSystem : public OgreTestFixture
+{
+};
+
+TEST_F(NavmeshOnRenderSystem, AMeshTheSceneLoadedFirstIsReadFromItsGpuBuffers)
+{
+    // The scene's entity loads the mesh first, with Ogre's default buffers
+    // (write-only, no shadow copies).
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    groups.createResourceGroup("NavmeshDemo");
+    groups.addResourceLocation(VREL_SOURCE_DIR "/data/chapters/ch01", "FileSystem", "NavmeshDemo");
+    groups.initialiseResourceGroup("NavmeshDemo");
+    Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().load("ch01_market_nm.mesh", "NavmeshDemo");
+    ASSERT_TRUE(mesh);
+    cl_Navmesh navmesh;
+    EXPECT_TRUE(navmesh.LoadFromMesh("ch01_market_nm.mesh"));
+    EXPECT_EQ(navmesh.GetTriangles().size(), 602u);
+    mesh.reset();
+    groups.destroyResourceGroup("NavmeshDemo");
 }

@@ -177,6 +177,20 @@ TEST_F(NavmeshDebugView, AnEmptyMeshShowsNothingAndSearchesOnIt)
     EXPECT_FALSE(m_sceneManager->hasSceneNode("navDebugView_SceneNode"));
 }
 
+TEST_F(NavmeshDebugView, SwitchingOffAfterTheSceneClearedItsObjectsIsSafe)
+{
+    Ogre::SceneNode* game = m_sceneManager->getRootSceneNode()->createChildSceneNode("_game");
+    m_navmesh.ToggleDebugView(m_sceneManager);
+    std::vector<st_NavWaypoint> path;
+    m_navmesh.FindPath(Vector3(20, 0, 70), Vector3(280, 0, 30), path);
+    // A scene unload that takes everything below "_game" and every manual object first.
+    game->removeAndDestroyAllChildren();
+    m_sceneManager->destroyAllManualObjects();
+    m_navmesh.ToggleDebugView(m_sceneManager);
+    EXPECT_FALSE(m_navmesh.IsDebugViewOn());
+    EXPECT_FALSE(MaterialExists("ChainMaterial0"));
+}
+
 class NavmeshOnRenderSystem : public OgreTestFixture
 {
 };

@@ -124,7 +124,13 @@ void cl_AnimatedPatch::ShowFrame()
 void cl_AnimatedPatch::ShowSheetFrame(int frame, const Ogre::MaterialPtr& material)
 {
     Ogre::TextureUnitState* unit = FirstUnit(material);
-    const Ogre::Vector2 texture = TextureSize(material);
+    // Looked up once per texture, not at every frame: ticks of many patches stay cheap.
+    if (material.get() != m_sizedMaterial)
+    {
+        m_sizedMaterial = material.get();
+        m_sheetSize = TextureSize(material);
+    }
+    const Ogre::Vector2 texture = m_sheetSize;
     if (!unit || texture.x <= 0 || texture.y <= 0 || frame < 0)
         return;
     const int perLine = std::max(1, m_framesPerLine);
@@ -145,6 +151,8 @@ void cl_AnimatedPatch::SetFrameLayout(int framesPerLine, int frameCount)
         m_frameCount = frameCount;
     const Ogre::MaterialPtr material = GetMaterial();
     const Ogre::Vector2 texture = TextureSize(material);
+    m_sizedMaterial = material.get();
+    m_sheetSize = texture;
     if (texture.x > 0 && texture.y > 0)
     {
         m_frameWidth = m_size.x / texture.x;

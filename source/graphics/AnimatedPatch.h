@@ -70,4 +70,8 @@ protected:
     int m_mode = MODE_LOOP;
     float m_delay = 0;
     float m_pauseLeft = 0;
+
+private:
+    const Ogre::Material* m_sizedMaterial = nullptr;
+    Ogre::Vector2 m_sheetSize = Ogre::Vector2::ZERO;
 };

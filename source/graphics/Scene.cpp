@@ -12,6 +12,7 @@
 #include "graphics/Character.h"
 #include "graphics/CharacterManager.h"
 #include "graphics/ItemManager.h"
+#include "graphics/navmesh/Navmesh.h"
 
 #include <OgreAny.h>
 #include <OgreEntity.h>
@@ -159,6 +160,13 @@ cl_Navmesh* cl_Scene::GetActiveNavmesh()
 {
     const auto found = m_navmeshes.find(GetActiveNavmeshName());
     return found == m_navmeshes.end() ? nullptr : found->second.navmesh.get();
+}
+
+cl_Navmesh* cl_Scene::GetNavmeshForRegions()
+{
+    if (!GetActiveNavmeshName().empty() || m_navmeshes.empty())
+        return GetActiveNavmesh();
+    return m_navmeshes.begin()->second.navmesh.get();
 }
 
 void cl_Scene::SetActiveNavmesh(const Ogre::String& name)
@@ -546,11 +554,19 @@ void cl_Scene::ApplyActiveNavmesh()
     cl_Navmesh* navmesh = GetActiveNavmesh();
     if (!navmesh)
         return;
+    if (m_navmeshRim > 0.0f)
+        navmesh->SetRim(true, m_navmeshRim);
+    else
+        navmesh->SetRim(false, navmesh->GetRimWidth());
     if (cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr())
         characters->SetNavMesh(navmesh);
 }
 
 void cl_Scene::AddNavmesh(const st_Placement& placement, const Ogre::String& name)
 {
-    // Filled in with the navigation meshes.
+    st_NavmeshEntry& entry = m_navmeshes[name];
+    entry.name = name;
+    entry.placement = placement;
+    entry.navmesh = std::make_unique<cl_Navmesh>();
+    entry.navmesh->LoadFromMesh(name, placement.position, placement.orientation, placement.scale, m_surface);
 }

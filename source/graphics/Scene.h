@@ -92,6 +92,11 @@ public:
     cl_Navmesh* GetActiveNavmesh();
     void SetActiveNavmesh(const Ogre::String& name);
     void ApplyActiveNavmesh();
+    /**
+     * The active navigation mesh, or while the asset names none the one the load will
+     * activate (the first by name): a scene's regions land on its mesh at the first entry too.
+     */
+    cl_Navmesh* GetNavmeshForRegions();
     /** The navigation meshes by name (the mesh file of their "nm_" entity). */
     std::vector<Ogre::String> GetNavmeshNames() const;
 
@@ -183,7 +188,7 @@ private:
     {
         Ogre::String name;
         st_Placement placement;
-        std::shared_ptr<cl_Navmesh> navmesh;
+        std::unique_ptr<cl_Navmesh> navmesh;
     };
 
     void AttachClickEntity(const Ogre::String& itemId, const Ogre::String& location);

@@ -7,6 +7,7 @@
 #include "common/Logger.h"
 #include "graphics/Backdrop.h"
 #include "graphics/Scene.h"
+#include "graphics/navmesh/Navmesh.h"
 
 #include <OgreAnimation.h>
 #include <OgreAnimationTrack.h>
@@ -384,7 +385,11 @@ void cl_SceneLoader::loadEntity(pugi::xml_node entry, Ogre::SceneNode* parent)
             m_scene->AddNavmesh(ReadPlacement(entry), mesh);
             return;
         case en_EntityClass::NavRegion:
-            // Regions of the active navigation mesh arrive with the meshes' regions.
+            if (cl_Navmesh* navmesh = m_scene->GetNavmeshForRegions())
+            {
+                const st_Placement placement = ReadPlacement(entry);
+                navmesh->AddRegion(mesh, rest, placement.position, placement.orientation, placement.scale);
+            }
             return;
         case en_EntityClass::ClickObject:
         case en_EntityClass::ClickMesh:

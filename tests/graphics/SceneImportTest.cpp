@@ -5,11 +5,13 @@
 
 #include "assets/SceneAsset.h"
 #include "graphics/Backdrop.h"
+#include "graphics/navmesh/Navmesh.h"
 
 #include <OgreAny.h>
 #include <OgreEntity.h>
 #include <OgreLight.h>
 #include <OgreMaterialManager.h>
+#include <OgreManualObject.h>
 #include <OgreMesh.h>
 #include <OgreMeshManager.h>
 #include <OgreSubMesh.h>
@@ -55,6 +57,19 @@ protected:
         const Ogre::Plane plane(Ogre::Vector3::UNIT_Y, 0.0f);
         for (const char* mesh : {"box.mesh", "ground.mesh"})
             Ogre::MeshManager::getSingleton().createPlane(mesh, "GAMEDATA", plane, 10.0f, 10.0f, 1, 1, true, 1, 1.0f, 1.0f, Ogre::Vector3::UNIT_Z);
+        // A walkable square with vertices of its own, as navigation meshes need.
+        Ogre::ManualObject* walk = m_ogre->createManualObject("walk");
+        walk->begin("BaseWhite", Ogre::RenderOperation::OT_TRIANGLE_LIST, "GAMEDATA");
+        for (const Ogre::Vector3& corner : {Ogre::Vector3(-50, 0, -50), Ogre::Vector3(-50, 0, 50),
+                                            Ogre::Vector3(50, 0, 50), Ogre::Vector3(50, 0, -50)})
+        {
+            walk->position(corner);
+            walk->normal(Ogre::Vector3::UNIT_Y);
+        }
+        walk->quad(0, 1, 2, 3);
+        walk->end();
+        walk->convertToMesh("walk.mesh", "GAMEDATA");
+        m_ogre->destroyManualObject(walk);
         // The ground's own material and the receiver with the texture slot the import fills.
         Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
         materials.create("GroundMat", "GAMEDATA")->getTechnique(0)->getPass(0)->createTextureUnitState("cobbles.png");
@@ -153,6 +168,23 @@ TEST_F(SceneImportTest, EntitiesAreClassifiedByTheirNamePrefix)
     EXPECT_EQ(ground->getSubEntity(0)->getMaterial()->getTechnique(0)->getPass(1)->getTextureUnitState(1)->getTextureName(),
               "cobbles.png");
     EXPECT_EQ(Entity("ao_queue")->getRenderQueueGroup(), 50) << "a render queue that is no number";
+}
+
+TEST_F(SceneImportTest, NavigationMeshIsFiledUnderItsMeshAndBecomesActive)
+{
+    cl_Scene* scene = Enter(2);
+    EXPECT_EQ(scene->GetNavmeshNames(), std::vector<Ogre::String>{"walk.mesh"}) << "not under \"nm_walk\"";
+    EXPECT_FALSE(m_ogre->hasEntity("nm_walk"));
+    EXPECT_EQ(scene->GetActiveNavmeshName(), "walk.mesh") << "the first by name, recorded in the asset";
+    cl_Navmesh* navmesh = scene->GetActiveNavmesh();
+    ASSERT_NE(navmesh, nullptr);
+    EXPECT_EQ(m_characters->GetNavMesh(), navmesh);
+    EXPECT_TRUE(navmesh->IsRimEnabled());
+    EXPECT_FLOAT_EQ(navmesh->GetRimWidth(), 12.5f);
+    EXPECT_EQ(navmesh->GetRegions().count("well"), 1u) << "the region lands at the first entry";
+
+    m_scenes->UnloadCurrentScene();
+    EXPECT_EQ(m_characters->GetNavMesh(), nullptr);
 }
 
 TEST_F(SceneImportTest, LightsGetMasksInDocumentOrderAndTheirSettings)

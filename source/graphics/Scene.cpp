@@ -6,6 +6,7 @@
 #include "assets/ScenePool.h"
 #include "common/GameTime.h"
 #include "common/Logger.h"
+#include "common/XmlHelpers.h"
 #include "gamecomponents/GameComponents.h"
 #include "graphics/Backdrop.h"
 #include "graphics/Camera.h"
@@ -66,7 +67,7 @@ void cl_Scene::SetElement(pugi::xml_node element)
     if (element)
         m_element.append_copy(element);
     // Known before the first load: an overlay scene is never a switch target.
-    m_overlay = Ogre::String(element.attribute("isOverlay").value()) == "true";
+    m_overlay = Ogre::String(XmlAttribute(element, "isOverlay")) == "true";
 }
 
 void cl_Scene::Lend(Ogre::SceneManager* sceneManager, Ogre::Camera* camera)
@@ -86,7 +87,7 @@ void cl_Scene::PreloadIncludes()
     {
         for (pugi::xml_node patchItem : element.child("preload").children("patchitem"))
         {
-            const Ogre::String id = patchItem.attribute("id").value();
+            const Ogre::String id = XmlAttribute(patchItem, "id");
             if (!id.empty())
                 items->LoadItem(id);
         }
@@ -100,7 +101,7 @@ cl_SceneAsset* cl_Scene::GetAsset()
     if (m_asset)
         return m_asset;
     cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
-    const Ogre::String id = GetElement().attribute("assetref").value();
+    const Ogre::String id = XmlAttribute(GetElement(), "assetref");
     if (pools && !id.empty())
         m_asset = dynamic_cast<cl_SceneAsset*>(pools->GetScenePool().Find(id));
     return m_asset;

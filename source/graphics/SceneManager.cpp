@@ -9,6 +9,7 @@
 #include "common/Logger.h"
 #include "common/ScriptSystem.h"
 #include "common/VreldataLoader.h"
+#include "common/XmlHelpers.h"
 #include "gamecomponents/GameComponents.h"
 #include "graphics/Camera.h"
 #include "graphics/Character.h"
@@ -45,8 +46,7 @@ void CopySection(const TiXmlElement& element, pugi::xml_document& out)
 {
     TiXmlPrinter printer;
     element.Accept(&printer);
-    out.reset();
-    out.load_string(printer.CStr(), pugi::parse_default);
+    ParseXml(out, printer.CStr());
 }
 
 cl_ItemAsset* FindCurrentCharacterAsset()

@@ -435,10 +435,12 @@ void cl_SceneLoader::loadEntity(pugi::xml_node entry, Ogre::SceneNode* parent)
                 // The receiver material is shared: the last "smx_" entity's texture wins.
                 const Ogre::MaterialPtr& material = entity->getSubEntity(0)->getMaterial();
                 Ogre::Technique* technique = material ? material->getTechnique(0) : nullptr;
-                if (technique && technique->getNumPasses() > 1 &&
-                    technique->getPass(1)->getNumTextureUnitStates() > 1)
+                const bool hasSlot = technique && technique->getNumPasses() > 1 &&
+                                     technique->getPass(1)->getNumTextureUnitStates() > 1;
+                // A ground without a texture of its own keeps the receiver's.
+                if (!texture.empty() && hasSlot)
                     technique->getPass(1)->getTextureUnitState(1)->setTextureName(texture);
-                else
+                else if (!texture.empty())
                     LOG_W("Material '%s' has no texture unit 1 in pass 1 for the ground of '%s'.", NEW_RECEIVER,
                           name.c_str());
             }

@@ -25,7 +25,6 @@
 #include <OgreCamera.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
-#include <OgreTextureManager.h>
 
 #include <memory>
 #include <string>
@@ -142,7 +141,6 @@ public:
     cl_SceneWorld()
     {
         StartOgre("scene-world.log", nullptr);
-        m_textures = std::make_unique<Ogre::DefaultTextureManager>();
         m_ogre = m_root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "sm_game");
         m_ogre->getRootSceneNode()->createChildSceneNode("_game");
         m_camera = m_ogre->createCamera("LocationCam");
@@ -168,7 +166,6 @@ public:
         m_game.reset();
         m_world.reset();
         m_root->destroySceneManager(m_ogre);
-        m_textures.reset();
         StopOgre();
     }
 
@@ -191,7 +188,6 @@ public:
         m_world->Tick(1.0f / 60.0f);
     }
 
-    std::unique_ptr<Ogre::DefaultTextureManager> m_textures;
     Ogre::SceneManager* m_ogre = nullptr;
     Ogre::Camera* m_camera = nullptr;
     std::unique_ptr<cl_LuaWorld> m_world;

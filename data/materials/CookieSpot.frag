@@ -11,8 +11,7 @@ varying vec4 cookieUV;
 varying vec3 worldPosition;
 varying vec3 worldNormal;
 
-float LightTerm(vec3 normal, vec3 position, vec4 lightPosition, vec4 lightDirection, vec4 attenuation,
-                vec4 spotParams);
+#include "LightTerms.glsl"
 
 void main()
 {

@@ -1,4 +1,3 @@
-#version 120
 // Diffuse light of one Ogre light at a world point (shared by the receiver and cookie programs).
 float LightTerm(vec3 normal, vec3 position, vec4 lightPosition, vec4 lightDirection, vec4 attenuation,
                 vec4 spotParams)

@@ -17,6 +17,11 @@
 
 #include <OgreAny.h>
 #include <OgreEntity.h>
+#include <OgreGpuProgramParams.h>
+#include <OgreMaterial.h>
+#include <OgrePass.h>
+#include <OgreSubEntity.h>
+#include <OgreTechnique.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
@@ -350,7 +355,34 @@ void cl_Scene::SetShadowsEnabled(int mode)
     const bool on = mode == 1 && m_shadowsReady;
     m_sceneManager->setShadowTechnique(on ? Ogre::SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED : Ogre::SHADOWTYPE_NONE);
     for (Ogre::Entity* receiver : m_shadowReceivers)
+    {
         receiver->setVisible(mode == 1);
+        TellReceiverShadows(receiver, on);
+    }
+}
+
+void cl_Scene::TellReceiverShadows(Ogre::Entity* receiver, bool on)
+{
+    // Without texture shadows the shadow unit holds no map (or the last one drawn): the
+    // receiver programs are told to ignore it.
+    for (size_t index = 0; index < receiver->getNumSubEntities(); ++index)
+    {
+        const Ogre::MaterialPtr& material = receiver->getSubEntity(index)->getMaterial();
+        if (!material)
+            continue;
+        material->load();
+        for (Ogre::Technique* technique : material->getTechniques())
+        {
+            for (Ogre::Pass* pass : technique->getPasses())
+            {
+                if (!pass->hasFragmentProgram())
+                    continue;
+                const Ogre::GpuProgramParametersSharedPtr& parameters = pass->getFragmentProgramParameters();
+                if (parameters->_findNamedConstantDefinition("shadowsOn"))
+                    parameters->setNamedConstant("shadowsOn", on ? 1.0f : 0.0f);
+            }
+        }
+    }
 }
 
 // -------------------------------------------------------------------------------------------------

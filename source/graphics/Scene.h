@@ -194,6 +194,7 @@ private:
     void AttachClickEntity(const Ogre::String& itemId, const Ogre::String& location);
     void DetachClickEntity(const Ogre::String& itemId, const Ogre::String& location);
     void SpawnAtmoObject(TiXmlElement* entry);
+    static void TellReceiverShadows(Ogre::Entity* receiver, bool on);
 
     std::map<Ogre::String, st_NavmeshEntry> m_navmeshes;
     bool m_overlay = false;

@@ -25,6 +25,7 @@
 #include "common/SyncManager.h"
 #include "common/ValueSourceManager.h"
 #include "common/VreldataLoader.h"
+#include "common/XmlHelpers.h"
 #include "gamecomponents/DialogSystem.h"
 #include "gamecomponents/GameComponents.h"
 #include "gamecomponents/SaveGameManager.h"
@@ -95,6 +96,17 @@ Ogre::String Preference(const Ogre::String& key)
 {
     cl_Preferences* preferences = cl_Preferences::GetSingletonPtr();
     return preferences ? preferences->GetValue(key) : "";
+}
+
+/** Parses a resource of "GAMEDATA"; a missing one leaves the document empty, a broken one is logged. */
+void ReadGameDataXml(const Ogre::String& name, pugi::xml_document& document)
+{
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (!groups.resourceGroupExists("GAMEDATA") || !groups.resourceExists("GAMEDATA", name))
+        return;
+    const st_XmlResult read = ParseXml(document, groups.openResource(name, "GAMEDATA")->getAsString());
+    if (!read)
+        LogXmlFileFailure(name, read);
 }
 }
 
@@ -758,9 +770,9 @@ void VrelApp::InitSystems()
 
     OgreLog("Init sound");
     m_sound->Init();
-    TiXmlDocument sounds;
-    LoadXmlFromGameData("sounds.xml", sounds);
-    m_sound->GetPool()->LoadFromXml(sounds.FirstChildElement("sounds"));
+    pugi::xml_document sounds;
+    ReadGameDataXml("sounds.xml", sounds);
+    m_sound->GetPool()->ReadSounds(XmlFirstElement(sounds, "sounds"));
 
     OgreLog("Load savegames");
     cl_SaveGameManager* saves = m_gameComponents->GetSaveGameManager();

@@ -1,6 +1,10 @@
 // Runs the real program on the demo data under a private X server, with a
 // temporary home folder, and checks what a player or a game author sees.
+#include "sound/WaveCapture.h"
+
 #include <gtest/gtest.h>
+// After the test framework: Xlib defines None and Bool as macros.
+#include "support/PrivateDisplay.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -12,6 +16,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,93 +40,13 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-/** An Xvfb of its own, so that parallel tests neither see nor type into each other's windows. */
-class cl_PrivateDisplay
-{
-public:
-    cl_PrivateDisplay()
-    {
-        // A server that lost the race for a display number gives up; start another one.
-        for (int attempt = 0; attempt < 3 && m_name.empty(); ++attempt)
-        {
-            Start();
-            if (!m_name.empty() && !Answers())
-            {
-                Stop();
-                m_name.clear();
-            }
-        }
-    }
-    ~cl_PrivateDisplay() { Stop(); }
-    const std::string& Name() const { return m_name; }
-
-private:
-    void Start()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char buffer[32];
-        ssize_t length = 0;
-        while ((length = read(fds[0], buffer, sizeof(buffer))) != 0)
-        {
-            if (length < 0 && errno == EINTR)
-                continue;
-            if (length < 0)
-                break;
-            number.append(buffer, static_cast<size_t>(length));
-            if (number.find('\n') != std::string::npos)
-                break;
-        }
-        close(fds[0]);
-        number = number.substr(0, number.find('\n'));
-        if (!number.empty())
-            m_name = ":" + number;
-    }
-    bool Answers() const
-    {
-        for (int i = 0; i < 50; ++i)
-        {
-            if (Display* x = XOpenDisplay(m_name.c_str()))
-            {
-                XCloseDisplay(x);
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
-    void Stop()
-    {
-        if (m_pid > 0)
-        {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
-    }
-
-    pid_t m_pid = -1;
-    std::string m_name;
-};
-
 /** The game started in the demo's working folder with a fresh home folder. */
 class cl_GameProcess
 {
 public:
     cl_GameProcess(const std::string& display, const std::string& home,
-                   const std::string& workingFolder = VREL_SOURCE_DIR "/data")
+                   const std::string& workingFolder = VREL_SOURCE_DIR "/data",
+                   const std::vector<std::pair<std::string, std::string>>& environment = {})
     {
         m_pid = fork();
         if (m_pid == 0)
@@ -133,6 +59,8 @@ public:
             setenv("VREL_NO_MESSAGEBOX", "1", 1);
             unsetenv("XDG_DOCUMENTS_DIR");
             unsetenv("XDG_CONFIG_HOME");
+            for (const auto& variable : environment)
+                setenv(variable.first.c_str(), variable.second.c_str(), 1);
             const std::string log = home + "stdout.txt";
             freopen(log.c_str(), "w", stdout);
             const std::string errors = home + "stderr.txt";
@@ -207,21 +135,20 @@ protected:
     }
     bool WaitForWindow(double seconds)
     {
-        const std::string command = "DISPLAY=" + m_display.Name() +
-                                    " xdotool search --name 'Marrowick: Die Stallrunde' >/dev/null 2>&1";
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end)
         {
-            if (std::system(command.c_str()) == 0)
+            if (m_display.Run("xdotool search --name 'Marrowick: Die Stallrunde'"))
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return false;
     }
-    void PressQuitKeys()
+    void PressQuitKeys() { m_display.Run("xdotool key super+q"); }
+    /** What the program wrote, for a failure message. */
+    std::string Written() const
     {
-        const std::string command = "DISPLAY=" + m_display.Name() + " xdotool key super+q >/dev/null 2>&1";
-        std::system(command.c_str());
+        return "stdout:\n" + ReadFile(Home() + "stdout.txt") + "\nstderr:\n" + ReadFile(Home() + "stderr.txt");
     }
 
     cl_PrivateDisplay m_display;
@@ -297,7 +224,10 @@ TEST_F(GameRun, FirstRunWritesTheUserFilesWithTheSetUpInOrder)
         "Init sound",             "Load savegames",      "Init scene manager",  "Init character manager",
         "Init item manager",      "*** Initializing OIS ***", "Load Resources:", "load resources",
         "load group General"};
-    EXPECT_EQ(LinesInOrder(ReadFile(UserFile("quab.log")), setUp), setUp);
+    const std::string log = ReadFile(UserFile("quab.log"));
+    EXPECT_EQ(LinesInOrder(log, setUp), setUp);
+    EXPECT_EQ(log.find("WorkerFunc"), std::string::npos) << "the log takes no lock: a second thread loses lines\n"
+                                                          << log;
 
     const std::string config = ReadFile(UserFile("config.xml"));
     EXPECT_NE(config.find("<fpscap>100</fpscap>"), std::string::npos) << "an empty cap is written as 100\n" << config;
@@ -326,7 +256,7 @@ TEST_F(GameRun, ScriptsOfTheWorkingAndScriptFoldersRunAtStart)
 TEST_F(GameRun, QWithTheLeftWindowsKeyEndsTheGame)
 {
     cl_GameProcess game(m_display.Name(), Home());
-    ASSERT_TRUE(WaitForWindow(60.0));
+    ASSERT_TRUE(WaitForWindow(60.0)) << Written();
     EXPECT_EQ(game.Wait(1.0), -1) << "the demo runs until it is told to stop";
     // Keys sent before the input system's first capture are lost, so keep
     // pressing; a loaded machine (the whole suite runs in parallel) may take a
@@ -343,14 +273,19 @@ TEST_F(GameRun, QWithTheLeftWindowsKeyEndsTheGame)
 TEST_F(GameRun, FirstFramesShowTheStartScreen)
 {
     cl_GameProcess game(m_display.Name(), Home());
-    ASSERT_TRUE(WaitForWindow(60.0));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    ASSERT_EQ(game.Wait(0.0), -1) << ReadFile(Home() + "stdout.txt");
+    ASSERT_TRUE(WaitForWindow(60.0)) << Written();
 
+    // The window shows before its first frame: look until the screen is drawn, or the deadline passes.
     const std::string file = VREL_BINARY_DIR "/e2e-first-frames.ppm";
     std::set<unsigned long> colours;
     double litShare = 0.0;
-    ASSERT_TRUE(Screenshot(m_display.Name(), file, colours, litShare));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do
+    {
+        ASSERT_EQ(game.Wait(0.2), -1) << Written();
+        colours.clear();
+        ASSERT_TRUE(Screenshot(m_display.Name(), file, colours, litShare));
+    } while ((colours.size() <= 8u || litShare <= 0.05) && std::chrono::steady_clock::now() < end);
     EXPECT_GT(colours.size(), 8u) << "a blank screen has a single colour; see " << file;
     EXPECT_GT(litShare, 0.05) << "see " << file;
 }
@@ -434,4 +369,88 @@ TEST_F(GameRun, AVideoModeTheRenderSystemNoLongerOffersGivesWayToTheDesktopMode)
     const std::string ogre = ReadFile(UserFile("ogre.cfg"));
     EXPECT_NE(ogre.find("Video Mode=1280 x 1024"), std::string::npos) << ogre;
     EXPECT_NE(ogre.find("Full Screen=Yes"), std::string::npos) << "always full screen\n" << ogre;
+}
+
+namespace
+{
+/** Runs the demo until the capture holds the seconds of audio, then quits; the exit code. */
+int RunWithSound(cl_GameProcess& game, const std::string& capture, double seconds,
+                 const std::function<bool(double)>& waitForWindow, const std::function<void()>& pressQuit)
+{
+    if (!waitForWindow(60.0))
+        return -2;
+    const auto bytes = static_cast<uintmax_t>(44 + seconds * cl_WaveCapture::RATE * 4);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < end &&
+           (!fs::exists(capture) || fs::file_size(capture) < bytes) && !game.Poll())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    int code = -1;
+    for (int attempt = 0; attempt < 180 && code < 0; ++attempt)
+    {
+        pressQuit();
+        code = game.Wait(0.5);
+    }
+    return code;
+}
+} // namespace
+
+TEST_F(GameRun, MenuMusicIsHeardAtTheVolumeOfThePreference)
+{
+    std::map<int, double> levels;
+    for (int music : {100, 50, 0})
+    {
+        fs::create_directories(Home() + USER_FOLDER);
+        std::ofstream(UserFile("config.xml")) << "<?xml version=\"1.0\" ?>\n<config>\n"
+                                              << "    <gamedata>" << VREL_SOURCE_DIR << "/data/</gamedata>\n"
+                                              << "    <trubdata>" << VREL_SOURCE_DIR << "/data/scripts/</trubdata>\n"
+                                              << "    <music>" << music << "</music>\n</config>\n";
+        const std::string capture = Home() + "capture" + std::to_string(music) + ".wav";
+        const std::string conf = Home() + "alsoft.conf";
+        std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=stereo\nfrequency=44100\nsample-type=int16\n"
+                               "dither=false\noutput-limiter=false\n[wave]\nfile="
+                            << capture << "\n";
+        cl_GameProcess game(m_display.Name(), Home(), VREL_SOURCE_DIR "/data",
+                            {{"ALSOFT_DRIVERS", "wave"}, {"ALSOFT_CONF", conf}});
+        const int code = RunWithSound(game, capture, 5.0, [&](double s) { return WaitForWindow(s); },
+                                      [&] { PressQuitKeys(); });
+        ASSERT_EQ(code, 0) << ReadFile(Home() + "stderr.txt");
+
+        cl_WaveCapture heard;
+        ASSERT_TRUE(heard.Read(capture)) << music;
+        double onset = -1.0;
+        for (double t = 0.0; t + 0.2 < heard.Seconds() && onset < 0.0; t += 0.025)
+            if (heard.Rms(t, t + 0.2) > 0.02)
+                onset = t;
+        if (music == 100)
+        {
+            const std::vector<std::string> setUp = {
+                "Init sound", "load device list", "Possible sounddevice found: ", "alcOpenDevice ...",
+                "... complete!", "Choosen Sounddevice is: ", "AL Source test successfully found 32 possible sources"};
+            EXPECT_EQ(LinesInOrder(ReadFile(UserFile("quab.log")), setUp), setUp);
+            ASSERT_GE(onset, 0.0) << "the menu music is heard";
+            EXPECT_LT(onset, 2.0) << "within 2 s of the sound starting";
+            levels[music] = heard.Rms(onset + 0.5, onset + 3.0);
+        }
+        else
+            levels[music] = heard.Rms(1.0, 4.0);
+    }
+    ASSERT_GT(levels[100], 0.05);
+    EXPECT_NEAR(levels[50] / levels[100], 0.5, 0.05) << "\"music\" 50 halves it";
+    EXPECT_LT(levels[0] / levels[100], 0.01) << "\"music\" 0 silences it";
+}
+
+TEST_F(GameRun, WithoutASoundDeviceTheGameStartsAndEndsNormally)
+{
+    cl_GameProcess game(m_display.Name(), Home(), VREL_SOURCE_DIR "/data", {{"ALSOFT_DRIVERS", "nosuch"}});
+    ASSERT_TRUE(WaitForWindow(60.0));
+    int code = -1;
+    for (int attempt = 0; attempt < 180 && code < 0; ++attempt)
+    {
+        PressQuitKeys();
+        code = game.Wait(0.5);
+    }
+    EXPECT_EQ(code, 0) << ReadFile(Home() + "stderr.txt");
+    const std::string log = ReadFile(UserFile("quab.log"));
+    EXPECT_NE(log.find("alcOpenDevice ..."), std::string::npos);
+    EXPECT_EQ(log.find("Choosen Sounddevice is:"), std::string::npos) << "no device was opened";
 }

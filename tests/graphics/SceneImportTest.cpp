@@ -70,17 +70,11 @@ protected:
         walk->end();
         walk->convertToMesh("walk.mesh", "GAMEDATA");
         m_ogre->destroyManualObject(walk);
-        // The ground's own material and the receiver with the texture slot the import fills.
+        // The ground's own material; the receivers and casters as the render set-up gives them.
         Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
         materials.create("GroundMat", "GAMEDATA")->getTechnique(0)->getPass(0)->createTextureUnitState("cobbles.png");
         Ogre::MeshManager::getSingleton().getByName("ground.mesh", "GAMEDATA")->getSubMesh(0)->setMaterialName("GroundMat");
-        Ogre::MaterialPtr receiver = materials.create("Vrel/DepthShadowMapEx/Receiver", "GAMEDATA");
-        Ogre::Pass* second = receiver->getTechnique(0)->createPass();
-        second->createTextureUnitState("shadow");
-        second->createTextureUnitState("placeholder.png");
-        materials.create("Vrel/DepthShadowMapEx/Caster", "GAMEDATA");
-        materials.create("Vrel/DepthShadowmap/Caster", "GAMEDATA");
-        materials.create("Vrel/DepthShadowmap/Receiver", "GAMEDATA");
+        AddShadowMaterialStandIns("GAMEDATA");
 
         m_world->WritePool("scenes", world::Asset("scenes_import"));
         m_world->WritePool("characters", world::Asset("anna"));

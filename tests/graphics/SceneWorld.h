@@ -9,6 +9,8 @@
 #include "assets/LuaWorld.h"
 #include "common/ArgList.h"
 #include "common/Command.h"
+#include "common/IChapterHost.h"
+#include "common/IChapterLoadingScreen.h"
 #include "common/ICommandReceiver.h"
 #include "gamecomponents/GameComponents.h"
 #include "gamecomponents/IGameComponentListener.h"
@@ -23,6 +25,9 @@
 #include "support/HeadlessChapterRuntime.h"
 
 #include <OgreCamera.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreTechnique.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
@@ -135,12 +140,73 @@ public:
     int heldChanges = 0;
 };
 
+/**
+ * The application's side of a chapter load of the demo data without window or
+ * HUD: the chapter's unload takes the current scene down as the game's does.
+ */
+class cl_SceneChapterHost : public IChapterHost, public IChapterLoadingScreen, public Ogre::ResourceGroupListener
+{
+public:
+    explicit cl_SceneChapterHost(std::string data) : m_data(std::move(data)) {}
+
+    Ogre::String GetDataPath() override { return m_data; }
+    Ogre::String GetScriptPath() override { return m_data + "scripts/"; }
+    Ogre::String GetPreference(const Ogre::String& key) override { return key == "language" ? "de" : ""; }
+    void HidePointer() override {}
+    void ShowPointer() override {}
+    void ClosePartyPanel() override {}
+    Ogre::RenderWindow* GetRenderWindow() override { return nullptr; }
+    void SetCamera(Ogre::Camera*) override {}
+    Ogre::Camera* GetPreviousCamera() override { return nullptr; }
+    void ClearPreviousCamera() override {}
+    IChapterLoadingScreen* CreateChapterLoadingScreen(const Ogre::String&, Ogre::SceneManager*, const Ogre::String&,
+                                                      const Ogre::String&) override
+    {
+        return this;
+    }
+    void DestroyChapterLoadingScreen(IChapterLoadingScreen*) override {}
+    void SetGameStateBasePath(const Ogre::String& chapterPath, const Ogre::String& commonPath,
+                              IDataLoadListener* listener) override
+    {
+        cl_GameState::GetSingletonPtr()->SetBasePath(chapterPath, commonPath, listener);
+    }
+    Ogre::String GetGameStateBasePath() override { return cl_GameState::GetSingletonPtr()->GetBasePath(); }
+    Ogre::String GetGameStateCommonPath() override { return cl_GameState::GetSingletonPtr()->GetCommonPath(); }
+    void ResetGameState() override { cl_GameState::GetSingletonPtr()->Reset(); }
+    void LoadAllCharacters() override {}
+    void RemoveAllCharacters() override {}
+    void UnloadItems() override {}
+    void UnloadCurrentScene() override
+    {
+        if (cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr())
+            scenes->UnloadCurrentScene();
+    }
+    void DestroyAllParticleTemplates() override {}
+    void SetSpokenTextLeafId(const Ogre::String& id, const Ogre::String& leafId) override {}
+
+    // IChapterLoadingScreen: nothing to show.
+    void SetProgress(float) override {}
+    void SetWindow(Ogre::RenderWindow*) override {}
+    void SetDataShare(float) override {}
+    void SetScriptGroupCount(int) override {}
+    void SetLoadGroupCount(int) override {}
+    void SetDataPhaseCount(int) override {}
+    void OnStart() override {}
+    void OnEnd() override {}
+    Ogre::ResourceGroupListener* GetResourceGroupListener() override { return this; }
+    IDataLoadListener* GetDataLoadListener() override { return nullptr; }
+
+private:
+    std::string m_data;
+};
+
 class cl_SceneWorld : public cl_HeadlessChapterRuntime
 {
 public:
-    cl_SceneWorld()
+    /** The host, when given, must outlive the world. */
+    explicit cl_SceneWorld(IChapterHost* host = nullptr)
     {
-        StartOgre("scene-world.log", nullptr);
+        StartOgre("scene-world.log", host);
         m_ogre = m_root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "sm_game");
         m_ogre->getRootSceneNode()->createChildSceneNode("_game");
         m_camera = m_ogre->createCamera("LocationCam");
@@ -177,6 +243,22 @@ public:
         m_testCharacters.push_back(std::make_unique<cl_TestCharacter>(id, m_characterCalls));
         m_characters->AddCharacter(id, m_testCharacters.back().get());
         return *m_testCharacters.back();
+    }
+
+    /**
+     * What the render set-up's materials give the import, without their programs: the
+     * casters and receivers of both shadow techniques, the new receiver with the texture
+     * slot the import fills (unit 1 of pass 1).
+     */
+    static void AddShadowMaterialStandIns(const Ogre::String& group)
+    {
+        Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+        Ogre::MaterialPtr receiver = materials.create("Vrel/DepthShadowMapEx/Receiver", group);
+        Ogre::Pass* lighting = receiver->getTechnique(0)->createPass();
+        lighting->createTextureUnitState("shadow");
+        lighting->createTextureUnitState("placeholder.png");
+        for (const char* name : {"Vrel/DepthShadowMapEx/Caster", "Vrel/DepthShadowmap/Caster", "Vrel/DepthShadowmap/Receiver"})
+            materials.create(name, group);
     }
 
     /** Updates the game clock until the curtain is idle (at most 10 seconds of frames). */

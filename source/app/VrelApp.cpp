@@ -1,6 +1,7 @@
 #include "app/VrelApp.h"
 
 #include "app/ChapterHost.h"
+#include "app/SaveGameHost.h"
 #include "app/FrameCap.h"
 #include "app/services/LogIngame.h"
 #include "app/services/Preferences.h"
@@ -163,6 +164,8 @@ void VrelApp::CreateManagers()
     m_logIngame = new cl_logIngame();
     m_triggers = new cl_TriggerManager();
     m_gameComponents = new cl_GameComponents();
+    m_saveGameHost = new cl_SaveGameHost(this);
+    m_gameComponents->GetSaveGameManager()->SetHost(m_saveGameHost);
     m_pools = new cl_PoolManager();
     m_pools->SetHoverTextOwner(m_gameComponents);
     m_gui = new cl_GUISystem();
@@ -227,6 +230,7 @@ void VrelApp::DeleteManagers()
     if (m_pools)
         m_pools->SetHoverTextOwner(nullptr);
     DeleteManager(m_gameComponents);
+    DeleteManager(m_saveGameHost);
     DeleteManager(m_pools);
     DeleteManager(m_triggers);
     // The controllers leave the game clock and their value sources when they are deleted, so
@@ -285,7 +289,7 @@ bool VrelApp::ExecuteCmd(cl_Command& command)
         if (saves)
         {
             st_SaveGameEntry& entry = name == "quickload" ? saves->GetQuicksaveEntry() : saves->GetAutosaveEntry();
-            if (entry.time != 0)
+            if (entry.HoldsSave())
                 saves->LoadEntry(entry);
         }
         return false;

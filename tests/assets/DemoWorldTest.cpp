@@ -29,6 +29,7 @@
 #include "sound/SoundLoader.h"
 #include "sound/SoundMixer.h"
 #include "sound/SoundPool.h"
+#include "support/HeadlessChapterHost.h"
 #include "support/HeadlessChapterRuntime.h"
 
 #include <OgreCamera.h>
@@ -92,71 +93,6 @@ std::string Joined(const std::list<cl_TopicAsset*>& topics)
     return text;
 }
 
-class cl_SilentLoadingScreen : public IChapterLoadingScreen, public Ogre::ResourceGroupListener
-{
-public:
-    void SetProgress(float) override {}
-    void SetWindow(Ogre::RenderWindow*) override {}
-    void SetDataShare(float) override {}
-    void SetScriptGroupCount(int) override {}
-    void SetLoadGroupCount(int) override {}
-    void SetDataPhaseCount(int) override {}
-    void OnStart() override {}
-    void OnEnd() override {}
-    Ogre::ResourceGroupListener* GetResourceGroupListener() override { return this; }
-    IDataLoadListener* GetDataLoadListener() override { return nullptr; }
-};
-
-/**
- * The application's side of a chapter load without window, HUD, scenes or
- * characters: the game state and the spoken texts are the real ones.
- */
-class cl_HeadlessChapterHost : public IChapterHost
-{
-public:
-    Ogre::String GetDataPath() override { return kData; }
-    Ogre::String GetScriptPath() override { return kScripts; }
-    Ogre::String GetPreference(const Ogre::String& key) override { return key == "language" ? "de" : ""; }
-    void HidePointer() override {}
-    void ShowPointer() override {}
-    void ClosePartyPanel() override {}
-    Ogre::RenderWindow* GetRenderWindow() override { return nullptr; }
-    void SetCamera(Ogre::Camera* camera) override
-    {
-        m_previousCamera = m_camera;
-        m_camera = camera;
-    }
-    Ogre::Camera* GetPreviousCamera() override { return m_previousCamera; }
-    void ClearPreviousCamera() override { m_previousCamera = nullptr; }
-    IChapterLoadingScreen* CreateChapterLoadingScreen(const Ogre::String&, Ogre::SceneManager*,
-                                                      const Ogre::String&, const Ogre::String&) override
-    {
-        return &m_screen;
-    }
-    void DestroyChapterLoadingScreen(IChapterLoadingScreen*) override {}
-    void SetGameStateBasePath(const Ogre::String& chapterPath, const Ogre::String& commonPath,
-                              IDataLoadListener* listener) override
-    {
-        cl_GameState::GetSingletonPtr()->SetBasePath(chapterPath, commonPath, listener);
-    }
-    Ogre::String GetGameStateBasePath() override { return cl_GameState::GetSingletonPtr()->GetBasePath(); }
-    Ogre::String GetGameStateCommonPath() override { return cl_GameState::GetSingletonPtr()->GetCommonPath(); }
-    void ResetGameState() override { cl_GameState::GetSingletonPtr()->Reset(); }
-    void LoadAllCharacters() override {}
-    void RemoveAllCharacters() override {}
-    void UnloadItems() override {}
-    void UnloadCurrentScene() override {}
-    void DestroyAllParticleTemplates() override {}
-    void SetSpokenTextLeafId(const Ogre::String& id, const Ogre::String& leafId) override
-    {
-        cl_PoolManager::GetSingletonPtr()->GetSpokentextPool().SetLeafId(id, leafId);
-    }
-
-private:
-    cl_SilentLoadingScreen m_screen;
-    Ogre::Camera* m_camera = nullptr;
-    Ogre::Camera* m_previousCamera = nullptr;
-};
 } // namespace
 
 class DemoWorldTest : public ::testing::Test, public cl_HeadlessChapterRuntime
@@ -284,7 +220,7 @@ protected:
     }
 
     cl_LuaWorld m_world;
-    cl_HeadlessChapterHost m_host;
+    cl_HeadlessChapterHost m_host{kData, kScripts};
     std::string m_initialState;
     std::unique_ptr<cl_Sound> m_sound;
 };

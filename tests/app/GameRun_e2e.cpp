@@ -435,6 +435,8 @@ TEST_F(GameRun, MenuMusicIsHeardAtTheVolumeOfThePreference)
             EXPECT_LT(onset, 30.0) << "with the start screen";
             levels[music] = heard.Rms(onset + 0.5, onset + 3.0);
         }
+        else if (onset >= 0.0)
+            levels[music] = heard.Rms(onset + 0.5, onset + 3.0); // the start moves with the machine's load
         else
             levels[music] = heard.Rms(1.0, 4.0);
     }

@@ -572,7 +572,12 @@ void cl_Scene::OnItemMoved(const Ogre::String& itemId, const Ogre::String& oldLo
 void cl_Scene::OnCharacterMoved(const Ogre::String& characterId, const Ogre::String& oldLocation,
                                 const Ogre::String& newLocation)
 {
-    // Characters get their placement by location name with their bodies.
+    cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr();
+    if (cl_Character* character = characters ? characters->FindCharacter(characterId) : nullptr)
+    {
+        character->SetLocation(newLocation);
+        character->SetActive(true);
+    }
 }
 
 void cl_Scene::ClearNavmeshes()

@@ -7,23 +7,16 @@
 #include "common/LuaScriptSystem.h"
 #include "common/OgreGameTime.h"
 #include "common/StringHelpers.h"
-#include "gamecomponents/GameComponents.h"
-#include "graphics/Camera.h"
-#include "graphics/CharacterManager.h"
-#include "graphics/ItemManager.h"
 #include "graphics/Scene.h"
-#include "graphics/SceneManager.h"
+#include "graphics/SceneManagers.h"
+#include "support/HeadlessChapterRuntime.h"
 
-#include <OgreDefaultHardwareBufferManager.h>
-#include <OgreLogManager.h>
 #include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
 #include <OgreResourceGroupManager.h>
-#include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreTechnique.h>
-#include <OgreTextureManager.h>
 #include <benchmark/benchmark.h>
 
 #include <tinyxml.h>
@@ -38,29 +31,17 @@ namespace
 const std::string kData = std::string(VREL_SOURCE_DIR) + "/data/";
 
 /** A headless Ogre with the managers a scene load reaches, and the scene manager. */
-class cl_SceneBenchWorld
+class cl_SceneBenchWorld : public cl_HeadlessChapterRuntime
 {
 public:
     cl_SceneBenchWorld()
     {
-        m_ogreLog = std::make_unique<Ogre::LogManager>();
-        m_ogreLog->createLog("scene-bench.log", true, false, true);
-        m_root = std::make_unique<Ogre::Root>("", "", "");
-        m_buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-        m_textures = std::make_unique<Ogre::DefaultTextureManager>();
-        Ogre::MaterialManager::getSingleton().initialise();
+        StartOgre("scene-bench.log", nullptr);
         m_ogre = m_root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "sm_game");
         m_ogre->getRootSceneNode()->createChildSceneNode("_game");
         m_camera = m_ogre->createCamera("LocationCam");
-        m_scripts = std::make_unique<cl_LuaScriptSystem>();
-        m_clock = std::make_unique<cl_OgreGameTime>();
-        m_state = std::make_unique<cl_GameState>();
-        m_game = std::make_unique<cl_GameComponents>();
-        m_characters = std::make_unique<cl_CharacterManager>();
-        m_items = std::make_unique<cl_ItemManager>();
-        m_shots = std::make_unique<cl_Camera>();
-        m_scenes = std::make_unique<cl_SceneManager>();
-        m_scenes->Init(m_ogre, m_camera);
+        m_managers = std::make_unique<cl_SceneManagers>(m_ogre, m_camera);
+        m_scenes = m_managers->m_scenes.get();
         Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
         Ogre::Pass* lighting = materials.create("Vrel/DepthShadowMapEx/Receiver", "General")->getTechnique(0)->createPass();
         lighting->createTextureUnitState();
@@ -70,19 +51,9 @@ public:
 
     ~cl_SceneBenchWorld()
     {
-        m_scenes.reset();
-        m_shots.reset();
-        m_items.reset();
-        m_characters.reset();
-        m_game.reset();
-        m_state.reset();
-        m_clock.reset();
-        m_scripts.reset();
+        m_managers.reset();
         m_root->destroySceneManager(m_ogre);
-        m_textures.reset();
-        m_root.reset();
-        m_buffers.reset();
-        m_ogreLog.reset();
+        StopOgre();
     }
 
     void Parse(const std::string& section)
@@ -107,20 +78,14 @@ public:
         m_ogre->destroyManualObject(box);
     }
 
-    std::unique_ptr<Ogre::LogManager> m_ogreLog;
-    std::unique_ptr<Ogre::Root> m_root;
-    std::unique_ptr<Ogre::DefaultHardwareBufferManager> m_buffers;
-    std::unique_ptr<Ogre::DefaultTextureManager> m_textures;
     Ogre::SceneManager* m_ogre = nullptr;
     Ogre::Camera* m_camera = nullptr;
-    std::unique_ptr<cl_LuaScriptSystem> m_scripts;
-    std::unique_ptr<cl_OgreGameTime> m_clock;
-    std::unique_ptr<cl_GameState> m_state;
-    std::unique_ptr<cl_GameComponents> m_game;
-    std::unique_ptr<cl_CharacterManager> m_characters;
-    std::unique_ptr<cl_ItemManager> m_items;
-    std::unique_ptr<cl_Camera> m_shots;
-    std::unique_ptr<cl_SceneManager> m_scenes;
+    // The gameplay model the managers stand on, in the application's order.
+    cl_LuaScriptSystem m_scripts;
+    cl_OgreGameTime m_clock;
+    cl_GameState m_state;
+    std::unique_ptr<cl_SceneManagers> m_managers;
+    cl_SceneManager* m_scenes = nullptr;
 };
 
 /** What the load made: entities, lights and helpers of the current scene. */

@@ -1,14 +1,10 @@
 // What the player sees of an imported scene's lighting, read back from a
 // render under Xvfb: a test caster's shadow on an "smx_" receiver at the
 // high and the low quality, and a spot light's cookie on an "ao_" board.
+#include "SceneManagers.h"
 #include "assets/LuaWorld.h"
 #include "common/OgreTestFixture.h"
-#include "gamecomponents/GameComponents.h"
-#include "graphics/Camera.h"
-#include "graphics/CharacterManager.h"
-#include "graphics/ItemManager.h"
 #include "graphics/Scene.h"
-#include "graphics/SceneManager.h"
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
@@ -110,23 +106,15 @@ protected:
         viewport->setOverlaysEnabled(false);
 
         m_world = std::make_unique<cl_LuaWorld>();
-        m_game = std::make_unique<cl_GameComponents>();
-        m_characters = std::make_unique<cl_CharacterManager>();
-        m_items = std::make_unique<cl_ItemManager>();
-        m_shots = std::make_unique<cl_Camera>();
-        m_scenes = std::make_unique<cl_SceneManager>();
-        m_scenes->Init(m_sceneManager, m_camera);
+        m_managers = std::make_unique<cl_SceneManagers>(m_sceneManager, m_camera);
+        m_scenes = m_managers->m_scenes.get();
         m_world->WritePool("scenes", world::Asset("scenes_lit"));
         m_world->Start("<gamestate><items/><scenes><scene idref=\"scenes_lit\"/></scenes><topics/></gamestate>");
     }
 
     void TearDown() override
     {
-        m_scenes.reset();
-        m_shots.reset();
-        m_items.reset();
-        m_characters.reset();
-        m_game.reset();
+        m_managers.reset();
         m_world.reset();
         if (m_target)
             Ogre::TextureManager::getSingleton().remove(m_target);
@@ -205,11 +193,8 @@ protected:
     }
 
     std::unique_ptr<cl_LuaWorld> m_world;
-    std::unique_ptr<cl_GameComponents> m_game;
-    std::unique_ptr<cl_CharacterManager> m_characters;
-    std::unique_ptr<cl_ItemManager> m_items;
-    std::unique_ptr<cl_Camera> m_shots;
-    std::unique_ptr<cl_SceneManager> m_scenes;
+    std::unique_ptr<cl_SceneManagers> m_managers;
+    cl_SceneManager* m_scenes = nullptr;
     Ogre::Camera* m_camera = nullptr;
     Ogre::TexturePtr m_target;
 };

@@ -9,8 +9,7 @@
 #include "assets/LuaWorld.h"
 #include "common/ArgList.h"
 #include "common/Command.h"
-#include "common/IChapterHost.h"
-#include "common/IChapterLoadingScreen.h"
+#include "SceneManagers.h"
 #include "common/ICommandReceiver.h"
 #include "gamecomponents/GameComponents.h"
 #include "gamecomponents/IGameComponentListener.h"
@@ -22,6 +21,7 @@
 #include "graphics/ItemManager.h"
 #include "graphics/Scene.h"
 #include "graphics/SceneManager.h"
+#include "support/HeadlessChapterHost.h"
 #include "support/HeadlessChapterRuntime.h"
 
 #include <OgreCamera.h>
@@ -142,64 +142,16 @@ public:
     int heldChanges = 0;
 };
 
-/**
- * The application's side of a chapter load of the demo data without window or
- * HUD: the chapter's unload takes the current scene down as the game's does.
- */
-class cl_SceneChapterHost : public IChapterHost, public IChapterLoadingScreen, public Ogre::ResourceGroupListener
+/** The headless chapter host whose chapter unload takes the current scene down, as the game's does. */
+class cl_SceneChapterHost : public cl_HeadlessChapterHost
 {
 public:
-    explicit cl_SceneChapterHost(std::string data) : m_data(std::move(data)) {}
-
-    Ogre::String GetDataPath() override { return m_data; }
-    Ogre::String GetScriptPath() override { return m_data + "scripts/"; }
-    Ogre::String GetPreference(const Ogre::String& key) override { return key == "language" ? "de" : ""; }
-    void HidePointer() override {}
-    void ShowPointer() override {}
-    void ClosePartyPanel() override {}
-    Ogre::RenderWindow* GetRenderWindow() override { return nullptr; }
-    void SetCamera(Ogre::Camera*) override {}
-    Ogre::Camera* GetPreviousCamera() override { return nullptr; }
-    void ClearPreviousCamera() override {}
-    IChapterLoadingScreen* CreateChapterLoadingScreen(const Ogre::String&, Ogre::SceneManager*, const Ogre::String&,
-                                                      const Ogre::String&) override
-    {
-        return this;
-    }
-    void DestroyChapterLoadingScreen(IChapterLoadingScreen*) override {}
-    void SetGameStateBasePath(const Ogre::String& chapterPath, const Ogre::String& commonPath,
-                              IDataLoadListener* listener) override
-    {
-        cl_GameState::GetSingletonPtr()->SetBasePath(chapterPath, commonPath, listener);
-    }
-    Ogre::String GetGameStateBasePath() override { return cl_GameState::GetSingletonPtr()->GetBasePath(); }
-    Ogre::String GetGameStateCommonPath() override { return cl_GameState::GetSingletonPtr()->GetCommonPath(); }
-    void ResetGameState() override { cl_GameState::GetSingletonPtr()->Reset(); }
-    void LoadAllCharacters() override {}
-    void RemoveAllCharacters() override {}
-    void UnloadItems() override {}
+    explicit cl_SceneChapterHost(const std::string& data) : cl_HeadlessChapterHost(data, data + "scripts/") {}
     void UnloadCurrentScene() override
     {
         if (cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr())
             scenes->UnloadCurrentScene();
     }
-    void DestroyAllParticleTemplates() override {}
-    void SetSpokenTextLeafId(const Ogre::String& id, const Ogre::String& leafId) override {}
-
-    // IChapterLoadingScreen: nothing to show.
-    void SetProgress(float) override {}
-    void SetWindow(Ogre::RenderWindow*) override {}
-    void SetDataShare(float) override {}
-    void SetScriptGroupCount(int) override {}
-    void SetLoadGroupCount(int) override {}
-    void SetDataPhaseCount(int) override {}
-    void OnStart() override {}
-    void OnEnd() override {}
-    Ogre::ResourceGroupListener* GetResourceGroupListener() override { return this; }
-    IDataLoadListener* GetDataLoadListener() override { return nullptr; }
-
-private:
-    std::string m_data;
 };
 
 class cl_SceneWorld : public cl_HeadlessChapterRuntime
@@ -213,13 +165,13 @@ public:
         m_ogre->getRootSceneNode()->createChildSceneNode("_game");
         m_camera = m_ogre->createCamera("LocationCam");
         m_world = std::make_unique<cl_LuaWorld>();
-        m_game = std::make_unique<cl_GameComponents>();
+        m_managers = std::make_unique<cl_SceneManagers>(m_ogre, m_camera);
+        m_game = m_managers->m_game.get();
+        m_characters = m_managers->m_characters.get();
+        m_items = m_managers->m_items.get();
+        m_shots = m_managers->m_shots.get();
+        m_scenes = m_managers->m_scenes.get();
         m_game->GetListeners().push_back(&m_changes);
-        m_characters = std::make_unique<cl_CharacterManager>();
-        m_items = std::make_unique<cl_ItemManager>();
-        m_shots = std::make_unique<cl_Camera>();
-        m_scenes = std::make_unique<cl_SceneManager>();
-        m_scenes->Init(m_ogre, m_camera);
         m_scenes->SetHud(&m_hud);
         m_probe = std::make_unique<cl_Probe>();
     }
@@ -227,11 +179,7 @@ public:
     ~cl_SceneWorld()
     {
         m_probe.reset();
-        m_scenes.reset();
-        m_shots.reset();
-        m_items.reset();
-        m_characters.reset();
-        m_game.reset();
+        m_managers.reset();
         m_world.reset();
         m_root->destroySceneManager(m_ogre);
         StopOgre();
@@ -275,11 +223,12 @@ public:
     Ogre::SceneManager* m_ogre = nullptr;
     Ogre::Camera* m_camera = nullptr;
     std::unique_ptr<cl_LuaWorld> m_world;
-    std::unique_ptr<cl_GameComponents> m_game;
-    std::unique_ptr<cl_CharacterManager> m_characters;
-    std::unique_ptr<cl_ItemManager> m_items;
-    std::unique_ptr<cl_Camera> m_shots;
-    std::unique_ptr<cl_SceneManager> m_scenes;
+    std::unique_ptr<cl_SceneManagers> m_managers;
+    cl_GameComponents* m_game = nullptr;
+    cl_CharacterManager* m_characters = nullptr;
+    cl_ItemManager* m_items = nullptr;
+    cl_Camera* m_shots = nullptr;
+    cl_SceneManager* m_scenes = nullptr;
     std::unique_ptr<cl_Probe> m_probe;
     cl_RecordingHud m_hud;
     cl_CharacterChanges m_changes;

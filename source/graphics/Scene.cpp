@@ -97,7 +97,10 @@ void cl_Scene::PreloadIncludes()
                 items->LoadItem(id);
         }
     }
-    // The character and item includes come with the character and item loaders.
+    if (cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr())
+        characters->LoadSceneIncludes(element.child("characters"));
+    if (items)
+        items->LoadSceneIncludes(element.child("items"));
     m_preloaded = true;
 }
 

@@ -12,8 +12,10 @@
 #include "graphics/Backdrop.h"
 #include "graphics/Camera.h"
 #include "graphics/CharacterManager.h"
+#include "graphics/EffectManager.h"
 #include "graphics/ItemManager.h"
 #include "graphics/Scene.h"
+#include "graphics/TriggerManager.h"
 #include "sound/Sound.h"
 #include "sound/SoundMixer.h"
 
@@ -120,7 +122,8 @@ void cl_SceneLoader::LoadScene(cl_Scene* scene, bool reload, int qualityLevel, c
         cl_TinyCopy copy(element.child("valuesources"));
         values->LoadFromXml(copy.Get());
     }
-    // The trigger manager's loader comes with the triggers.
+    if (cl_TriggerManager* triggers = cl_TriggerManager::GetSingletonPtr())
+        triggers->LoadFromXml(element.child("triggers"));
     loadBackdrops(element);
     loadOsmData(element.child("osmdata"), SceneRoot(sceneManager));
     loadShots(element.child("shots"));
@@ -129,7 +132,8 @@ void cl_SceneLoader::LoadScene(cl_Scene* scene, bool reload, int qualityLevel, c
         cl_TinyCopy copy(element.child("controller"));
         controllers->LoadControllers(sceneManager, copy.Get());
     }
-    // The effect manager's loader comes with the effects.
+    if (cl_EffectManager* effects = cl_EffectManager::GetSingletonPtr())
+        effects->LoadEffects(sceneManager, *this, element.child("effects"));
     if (pugi::xml_node sound = element.child("sound"))
         loadSound(sound);
     scene->ActivateBackdrop(backdrop);
@@ -356,6 +360,10 @@ void cl_SceneLoader::UnloadScene(cl_Scene* scene, bool reload)
         cl_TinyCopy copy(element.child("controller"));
         controllers->RemoveControllers(copy.Get());
     }
+    if (cl_TriggerManager* triggers = cl_TriggerManager::GetSingletonPtr())
+        triggers->RemoveByXml(element.child("triggers"));
+    if (cl_EffectManager* effects = cl_EffectManager::GetSingletonPtr())
+        effects->UnloadEffects(element.child("effects"));
     destroySceneContent();
 
     scene->m_navmeshRim = 0.0f;

@@ -71,8 +71,9 @@ public:
     static void SetUpTestSuite()
     {
         OgreTestFixture::SetUpTestSuite();
-        if (!GetRoot())
-            return;
+        if (!GetWindow())
+            return; // SetUp reports why
+
         GetRoot()->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/Codec_STBI");
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         groups.addResourceLocation(std::string(VREL_SOURCE_DIR) + "/data/materials", "FileSystem", "General");

@@ -106,6 +106,26 @@ TEST_F(DemoScenesTest, MarketLoadsItsExportedContentWithoutAComplaint)
     EXPECT_EQ(m_world->Value("_globals.market_visits"), "number:1");
 }
 
+TEST_F(DemoScenesTest, MarketImportGivesAPathFromTheSpawnPointToTheChest)
+{
+    StartIn(1);
+    cl_Scene* market = m_scenes->GetCurrentScene();
+    ASSERT_NE(market, nullptr);
+    cl_Navmesh* navmesh = market->GetActiveNavmesh();
+    ASSERT_NE(navmesh, nullptr);
+    EXPECT_EQ(m_characters->GetNavMesh(), navmesh) << "the characters walk on it";
+    EXPECT_TRUE(navmesh->IsRimEnabled());
+    EXPECT_FLOAT_EQ(navmesh->GetRimWidth(), 20.0f) << "the market's navmesh rim";
+
+    const Ogre::Vector3 start = market->FindHelper("sp_default")->_getDerivedPosition();
+    const Ogre::Vector3 chest = market->FindHelper("positions_chest")->_getDerivedPosition();
+    std::vector<st_NavWaypoint> path;
+    navmesh->FindPath(start, chest, path);
+    ASSERT_FALSE(path.empty());
+    EXPECT_LT(path.back().position.distance(chest), 20.0f);
+    EXPECT_TRUE(navmesh->IsInRegion(path.back().position, "chest", chest, 0.0f)) << "it ends in front of the chest";
+}
+
 TEST_F(DemoScenesTest, CratesAndShadowsNeedTheHighQuality)
 {
     StartIn(0);

@@ -251,6 +251,12 @@ Ogre::SceneNode* cl_Scene::GetSceneNode(const Ogre::String& name) const
     return FindNode(m_sceneManager, name);
 }
 
+cl_Patch* cl_Scene::FindPatch(const Ogre::String& name) const
+{
+    const auto found = m_patches.find(name);
+    return found == m_patches.end() ? nullptr : found->second;
+}
+
 Ogre::SceneNode* cl_Scene::FindHelper(const Ogre::String& name) const
 {
     const auto found = m_helpers.find(name);

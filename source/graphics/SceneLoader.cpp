@@ -253,7 +253,6 @@ void cl_SceneLoader::createBackdrop(pugi::xml_node element, const Ogre::String& 
     backdrop->SetClipDistances(nearClip, farClip);
 
     cl_GameTime* clock = cl_GameTime::GetSingletonPtr();
-    bool warned = false;
     for (pugi::xml_node child : element.children())
     {
         if (child.type() != pugi::node_element)
@@ -271,12 +270,8 @@ void cl_SceneLoader::createBackdrop(pugi::xml_node element, const Ogre::String& 
         {
             // Patches come with the backdrop's drawing.
         }
-        else if (!warned)
-        {
-            // One line per backdrop: a backdrop full of foreign children is one fault.
+        else
             LOG_W("Backdrop contains unknown childs!");
-            warned = true;
-        }
         if (clock)
             clock->TickWhileLoading();
     }

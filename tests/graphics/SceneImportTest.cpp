@@ -313,7 +313,7 @@ TEST_F(SceneImportTest, LoadLogsInOrderAndReportsBadInput)
     EXPECT_GT(position("probe init"), position("Loading Scene took")) << "the init script runs last";
     EXPECT_LT(position("probe backdrop on"), position("Loading Scene took"));
 
-    EXPECT_EQ(m_world->m_log.Count("Backdrop contains unknown childs!"), 1) << "once for <foo/> and <bar/>";
+    EXPECT_EQ(m_world->m_log.Count("Backdrop contains unknown childs!"), 1) << "once for <foo/>";
     EXPECT_EQ(m_world->m_log.Count("probe never"), 0);
     EXPECT_EQ(m_world->m_log.Count("Scene include 'import_include.xml' in 'import_include.xml' is already being read"), 1);
     EXPECT_EQ(m_world->m_log.Count("Entity 'ao_broken' (mesh 'missing.mesh') skipped"), 1);
@@ -341,6 +341,20 @@ TEST_F(SceneImportTest, FortyLightsLeaveTheShadowBitToShadowLights)
     for (int i = 31; i < 40; ++i)
         EXPECT_EQ(Light("lamp" + std::to_string(i)), nullptr) << i;
     EXPECT_EQ(m_world->m_log.Count("only 31 ordinary lights get a light mask bit"), 9);
+}
+
+TEST_F(SceneImportTest, NamesOgreRefusesAreLoggedAndTheImportGoesOn)
+{
+    cl_Scene* scene = Enter(2, R"xml(<scene assetref="scenes_import"><osmdata>
+        <entities><entity name="ao_twin" filename="box.mesh"/><entity name="ao_twin" filename="ground.mesh"/>
+                  <entity name="ao_after" filename="box.mesh"/></entities>
+        <lights><light name="twin"/><light name="twin"/><light name="after"/></lights></osmdata></scene>)xml");
+    EXPECT_EQ(m_world->m_log.Count("Entity 'ao_twin' (mesh 'ground.mesh') skipped:"), 1);
+    EXPECT_EQ(m_world->m_log.Count("Light 'twin' skipped:"), 1);
+    EXPECT_NE(Entity("ao_after"), nullptr);
+    EXPECT_EQ(scene->GetPlainEntities().size(), 2u);
+    EXPECT_EQ(scene->GetLights().size(), 2u);
+    EXPECT_EQ(Light("after")->getLightMask(), 4u) << "the refused light still took its bit";
 }
 
 TEST_F(SceneImportTest, UnloadLeavesNoLocationOfTheSceneBehind)

@@ -580,7 +580,7 @@ void cl_SceneLoader::loadLight(pugi::xml_node element, Ogre::SceneNode* parent)
         if (pugi::xml_node target = element.child("target"))
         {
             Ogre::SceneNode* targetNode = createNode(target, parent, "", "");
-            if (node && targetNode)
+            if (node && targetNode && targetNode != node)
                 node->setAutoTracking(true, targetNode, Ogre::Vector3::NEGATIVE_UNIT_Z);
         }
         if (pugi::xml_node cookie = element.child("cookie"))

@@ -227,6 +227,26 @@ TEST_F(SceneImportTest, ShadowTexturesFollowTheQualityLevel)
     }
 }
 
+TEST_F(SceneImportTest, ShadowsSwitchedOffHideTheReceivers)
+{
+    cl_Scene* scene = Enter(2);
+    Ogre::Entity* ground = Entity("smx_ground");
+    scene->SetShadowsEnabled(0);
+    EXPECT_EQ(m_ogre->getShadowTechnique(), Ogre::SHADOWTYPE_NONE);
+    EXPECT_FALSE(ground->getVisible());
+    scene->SetShadowsEnabled(7);
+    EXPECT_FALSE(ground->getVisible()) << "other modes change nothing";
+    scene->SetShadowsEnabled(1);
+    EXPECT_EQ(m_ogre->getShadowTechnique(), Ogre::SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED);
+    EXPECT_TRUE(ground->getVisible());
+
+    // A load that set no shadows up stays without, whatever the mode.
+    Enter(0);
+    m_scenes->GetCurrentScene()->SetShadowsEnabled(1);
+    EXPECT_EQ(m_ogre->getShadowTechnique(), Ogre::SHADOWTYPE_NONE);
+    EXPECT_TRUE(Entity("smx_ground")->getVisible());
+}
+
 TEST_F(SceneImportTest, ShadowLightsAreRationedByQuality)
 {
     const std::string scene = R"xml(<scene assetref="scenes_import"><osmdata><lights>

@@ -9,6 +9,7 @@
 #include "common/Logger.h"
 #include "common/ScriptSystem.h"
 #include "common/VreldataLoader.h"
+#include "common/XmlHelpers.h"
 #include "gamecomponents/GameComponents.h"
 #include "graphics/Camera.h"
 #include "graphics/Character.h"
@@ -45,8 +46,7 @@ void CopySection(const TiXmlElement& element, pugi::xml_document& out)
 {
     TiXmlPrinter printer;
     element.Accept(&printer);
-    out.reset();
-    out.load_string(printer.CStr(), pugi::parse_default);
+    ParseXml(out, printer.CStr());
 }
 
 cl_ItemAsset* FindCurrentCharacterAsset()
@@ -538,7 +538,15 @@ void cl_SceneManager::notifyRenderSingleObject(Ogre::Renderable* renderable, con
     const size_t index = pass->getStartLight();
     if (index >= lights->size())
         return;
-    const Ogre::Light* light = (*lights)[index];
+    // The object's list holds its other lights too: the pass draws the first spot light from there.
+    const Ogre::Light* light = nullptr;
+    for (size_t candidate = index; candidate < lights->size() && !light; ++candidate)
+    {
+        if ((*lights)[candidate]->getType() == Ogre::Light::LT_SPOTLIGHT)
+            light = (*lights)[candidate];
+    }
+    if (!light)
+        return;
     const Ogre::Any& cookie = light->getUserObjectBindings().getUserAny();
     const Ogre::String* cookieName = cookie.has_value() ? Ogre::any_cast<Ogre::String>(&cookie) : nullptr;
     const Ogre::String textureName = cookieName && !cookieName->empty() ? *cookieName : NO_COOKIE;

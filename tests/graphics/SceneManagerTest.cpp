@@ -349,6 +349,28 @@ TEST_F(SceneManagerTest, AvatarSwitchToAnotherSceneSwitchesWithoutSpawning)
     EXPECT_EQ(m_world->TakeNotes(), "scenes_a leave string:scenes_b | scenes_b enter string:scenes_a");
 }
 
+TEST_F(SceneManagerTest, SceneFollowsItsAssetWhileLoaded)
+{
+    AddCharacter("bert");
+    EnterFirstScene("scenes_a");
+    auto* asset = dynamic_cast<cl_SceneAsset*>(m_world->m_pools.GetScenePool().Find("scenes_a"));
+    ASSERT_NE(asset, nullptr);
+    asset->SetCharacterLocation("bert", "op_bert_target", true);
+    asset->SetCharacterLocation("bert", "op_anna", true);
+    EXPECT_EQ(m_characterCalls, (std::vector<std::string>{"bert SetLocation 'op_anna'", "bert SetActive"}))
+        << "a new entry spawns (nothing yet), a move places the character";
+
+    m_world->m_log.Clear();
+    asset->SetItemLocation("items_ring", "op_anna");
+    EXPECT_EQ(m_world->m_log.Count("Failed to add item 'items_ring'!"), 1);
+
+    m_scenes->RequestScene("scenes_b");
+    SettleCurtain();
+    m_characterCalls.clear();
+    asset->SetCharacterLocation("bert", "sp_default", true);
+    EXPECT_TRUE(m_characterCalls.empty()) << "a scene not loaded does not follow its asset";
+}
+
 TEST_F(SceneManagerTest, WalkEndingWithNothingPendingWarns)
 {
     m_scenes->OnDone(0);

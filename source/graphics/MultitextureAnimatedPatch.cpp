@@ -2,6 +2,7 @@
 
 #include "graphics/TexturePane.h"
 
+#include <OgreRoot.h>
 #include <OgreStringConverter.h>
 
 cl_MultitextureAnimatedPatch::cl_MultitextureAnimatedPatch(cl_Backdrop* backdrop, float width, float height)
@@ -30,7 +31,8 @@ void cl_MultitextureAnimatedPatch::LoadFrameTextures(const Ogre::String& file, i
     for (int i = 0; i < count; ++i)
     {
         Ogre::MaterialPtr material = CreatePatchMaterial(base + Ogre::StringConverter::toString(i) + extension);
-        material->load();
+        if (Ogre::Root* root = Ogre::Root::getSingletonPtr(); root && root->getRenderSystem())
+            material->load();
         m_frameMaterials.push_back(material);
     }
     UpdateMaterial();

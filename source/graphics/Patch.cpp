@@ -8,6 +8,7 @@
 
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
+#include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
@@ -20,8 +21,17 @@ namespace
 {
 const char* const PATCH_GROUP = "General";
 
+/** Textures exist only with a render system; without one (tools, tests of the model) they are named only. */
+bool CanLoadTextures()
+{
+    Ogre::Root* root = Ogre::Root::getSingletonPtr();
+    return root && root->getRenderSystem();
+}
+
 void LoadTexture(const Ogre::String& file)
 {
+    if (!CanLoadTextures())
+        return;
     try
     {
         Ogre::TextureManager::getSingleton().load(file, Ogre::RGN_AUTODETECT);
@@ -193,7 +203,7 @@ void cl_Patch::ReleaseMaterial(const Ogre::MaterialPtr& material)
 
 Ogre::Vector2 cl_Patch::TextureSize(const Ogre::MaterialPtr& material)
 {
-    if (!material)
+    if (!material || !CanLoadTextures())
         return Ogre::Vector2::ZERO;
     try
     {

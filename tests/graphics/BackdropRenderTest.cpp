@@ -33,6 +33,20 @@ protected:
     {
         return Near(At(x, y), PictureColour(px, py)) << " at (" << x << ", " << y << ")";
     }
+
+    /** Renders; the rectangle (inclusive) shows the colour, a frame of 2 pixels around it the picture. */
+    void ExpectRectangle(int left, int top, int right, int bottom, const Ogre::ColourValue& colour)
+    {
+        Read();
+        for (int y = top - 2; y <= bottom + 2; ++y)
+            for (int x = left - 2; x <= right + 2; ++x)
+            {
+                if (x >= left && x <= right && y >= top && y <= bottom)
+                    EXPECT_TRUE(Near(At(x, y), colour)) << x << ", " << y;
+                else
+                    EXPECT_TRUE(ShowsPicture(x, y, x, y));
+            }
+    }
 };
 } // namespace
 
@@ -56,16 +70,7 @@ TEST_F(BackdropRenderTest, SolidPatchCoversExactlyItsPixels)
     MakeTexture("solid.png", 64, 48, [](int, int) { return kSolid; });
     ASSERT_NE(Patch(R"(<foregroundpatch src="solid.png" x="100" y="200" width="64" height="48" alpha="false"/>)"),
               nullptr);
-    Read();
-    for (int y = 198; y < 250; ++y)
-        for (int x = 98; x < 166; ++x)
-        {
-            const bool inside = x >= 100 && x <= 163 && y >= 200 && y <= 247;
-            if (inside)
-                EXPECT_TRUE(Near(At(x, y), kSolid)) << x << ", " << y;
-            else
-                EXPECT_TRUE(ShowsPicture(x, y, x, y));
-        }
+    ExpectRectangle(100, 200, 163, 247, kSolid);
 }
 
 TEST_F(BackdropRenderTest, AnimatedPatchDrawsItsFrameInsideTheBorder)
@@ -81,22 +86,10 @@ TEST_F(BackdropRenderTest, AnimatedPatchDrawsItsFrameInsideTheBorder)
              <framelayout framesPerLine="3" count="3"/></animatedpatch>)"));
     ASSERT_NE(patch, nullptr);
 
-    const auto check = [&](const Ogre::ColourValue& frame) {
-        Read();
-        for (int y = 398; y < 502; ++y)
-            for (int x = 298; x < 402; ++x)
-            {
-                const bool inside = x >= 302 && x <= 397 && y >= 402 && y <= 497;
-                if (inside)
-                    EXPECT_TRUE(Near(At(x, y), frame)) << x << ", " << y;
-                else
-                    EXPECT_TRUE(ShowsPicture(x, y, x, y));
-            }
-    };
-    check(kFrames[0]);
+    ExpectRectangle(302, 402, 397, 497, kFrames[0]);
     patch->SetFrame(2);
     EXPECT_EQ(patch->GetCurrentFrame(), 2);
-    check(kFrames[2]);
+    ExpectRectangle(302, 402, 397, 497, kFrames[2]);
 }
 
 TEST_F(BackdropRenderTest, LightPatchesLightenDarkenAndManualAlphaBlends)

@@ -75,6 +75,7 @@ void cl_Backdrop::SetupCamera(const st_BackdropCamera& record, Ogre::Camera* cam
     m_record = record;
     m_hasCamera = true;
     m_camera = camera;
+    m_cameraNode = camera ? camera->getParentSceneNode() : nullptr;
     if (camera)
     {
         if (const Ogre::Viewport* viewport = camera->getViewport(); viewport && viewport->getActualHeight() > 0)
@@ -182,17 +183,24 @@ void cl_Backdrop::UpdateCamera()
     PlaceCamera();
     UpdateLensShift();
     ApplyProjection();
-    if (Ogre::SceneNode* node = m_camera->getParentSceneNode())
+    if (Ogre::SceneNode* node = OwnCameraNode())
         node->roll(Ogre::Radian(m_rotation));
     for (const std::unique_ptr<cl_Patch>& patch : m_patches)
         patch->Refresh();
     RunScript("OnUpdate");
 }
 
+Ogre::SceneNode* cl_Backdrop::OwnCameraNode() const
+{
+    // The location camera hangs on a node of its own, which carries its placement. While "AttachTo"
+    // has hung it on another node, that node is the scene's and is not moved.
+    Ogre::SceneNode* node = m_camera->getParentSceneNode();
+    return node && (!m_cameraNode || node == m_cameraNode) ? node : nullptr;
+}
+
 void cl_Backdrop::PlaceCamera()
 {
-    // The location camera hangs on a node of its own: the node carries its placement.
-    Ogre::SceneNode* node = m_camera->getParentSceneNode();
+    Ogre::SceneNode* node = OwnCameraNode();
     if (!node)
         return;
     const Ogre::Vector3 a = m_cameraOrientation * Ogre::Vector3::UNIT_X;

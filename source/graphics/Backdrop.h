@@ -115,6 +115,8 @@ public:
     const std::vector<std::unique_ptr<cl_Patch>>& GetPatches() const { return m_patches; }
 
 private:
+    /** The node the camera hung on at SetupCamera, while it still hangs there; else null. */
+    Ogre::SceneNode* OwnCameraNode() const;
     void PlaceCamera();
     void UpdateLensShift();
     void ApplyProjection();
@@ -143,6 +145,7 @@ private:
     Ogre::String m_cameraName;
     Ogre::SceneManager* m_sceneManager = nullptr;
     Ogre::Camera* m_camera = nullptr;
+    Ogre::SceneNode* m_cameraNode = nullptr;
     Ogre::Vector3 m_planeXAxis = Ogre::Vector3::UNIT_X;
     Ogre::Vector3 m_planeYAxis = Ogre::Vector3::UNIT_Y;
     float m_lensShiftX = 0;

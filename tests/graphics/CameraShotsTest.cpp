@@ -19,7 +19,7 @@ const std::string kScene = R"xml(
   <osmdata>
     <cameras><camera name="main" FOV="0.8"><position x="0" y="0" z="0"/>
       <rotation x="0.7071068" y="0" z="0" w="0.7071068"/></camera></cameras>
-    <helpers><helper name="sp_default"/><helper name="lamp"/></helpers>
+    <helpers><helper name="sp_default"/><helper name="lamp"><position x="50" y="60" z="70"/></helper></helpers>
   </osmdata>
   <shots>
     <shot name="default" x="0" y="0" z="-100"/>
@@ -199,6 +199,9 @@ TEST_F(CameraShotsTest, AttachToMovesTheCameraAndBack)
     Send("\"AttachTo\", \"lamp\"");
     EXPECT_EQ(m_camera->getParentSceneNode(), m_scenes->GetCurrentScene()->FindHelper("lamp"));
     EXPECT_FALSE(m_shots->IsDynamic());
+    const Ogre::Vector3 lamp = m_camera->getParentSceneNode()->getPosition();
+    Send("\"ActivateShot\", \"s1\"");
+    EXPECT_EQ(m_camera->getParentSceneNode()->getPosition(), lamp) << "the scene's node stays where it is";
 
     m_world->m_log.Clear();
     Send("\"AttachTo\", \"no_such_node\"");

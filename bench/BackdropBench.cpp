@@ -104,12 +104,6 @@ private:
     std::unique_ptr<cl_Backdrop> m_backdrop;
 };
 
-cl_BackdropBenchWorld& World()
-{
-    static cl_BackdropBenchWorld world;
-    return world;
-}
-
 std::string AnimatedPatchXml(int i)
 {
     return "<animatedpatch src=\"bench_sheet.png\" x=\"" + std::to_string(i * 5 % 900) + "\" y=\"" +
@@ -120,7 +114,8 @@ std::string AnimatedPatchXml(int i)
 
 static void BM_UpdateCameraWith50Patches(benchmark::State& state)
 {
-    cl_BackdropBenchWorld& world = World();
+    // Each benchmark has Ogre to itself: the other benchmarks start their own root.
+    cl_BackdropBenchWorld world;
     cl_Backdrop& backdrop = world.MakeBackdrop();
     for (int i = 0; i < 50; ++i)
         world.Patch("<patch src=\"bench_sheet.png\" x=\"" + std::to_string(i * 20) + "\" y=\"" + std::to_string(i * 15) +
@@ -137,7 +132,7 @@ BENCHMARK(BM_UpdateCameraWith50Patches)->Unit(benchmark::kMicrosecond);
 
 static void BM_TickOf200AnimatedPatches(benchmark::State& state)
 {
-    cl_BackdropBenchWorld& world = World();
+    cl_BackdropBenchWorld world;
     cl_Backdrop& backdrop = world.MakeBackdrop();
     for (int i = 0; i < 200; ++i)
         world.Patch(AnimatedPatchXml(i));
@@ -147,9 +142,8 @@ static void BM_TickOf200AnimatedPatches(benchmark::State& state)
 BENCHMARK(BM_TickOf200AnimatedPatches)->Unit(benchmark::kMicrosecond);
 
 /** A location as the demo market shows it: the picture, a post, a flag, a fountain and a glow. */
-static cl_Backdrop& DemoLocation()
+static cl_Backdrop& DemoLocation(cl_BackdropBenchWorld& world)
 {
-    cl_BackdropBenchWorld& world = World();
     cl_Backdrop& backdrop = world.MakeBackdrop();
     world.Patch(R"(<patch src="bench_picture.png" width="1024" height="768"/>)");
     world.Patch(R"(<foregroundpatch src="bench_sheet.png" x="700" y="200" width="80" height="500"/>)");
@@ -162,7 +156,8 @@ static cl_Backdrop& DemoLocation()
 
 static void BM_LocationEngineWorkPerFrame(benchmark::State& state)
 {
-    cl_Backdrop& backdrop = DemoLocation();
+    cl_BackdropBenchWorld world;
+    cl_Backdrop& backdrop = DemoLocation(world);
     for (auto _ : state)
     {
         backdrop.Update(1.0f / 60.0f);
@@ -173,8 +168,9 @@ BENCHMARK(BM_LocationEngineWorkPerFrame)->Unit(benchmark::kMicrosecond);
 
 static void BM_LocationOgreFrame(benchmark::State& state)
 {
-    DemoLocation();
+    cl_BackdropBenchWorld world;
+    DemoLocation(world);
     for (auto _ : state)
-        World().Render();
+        world.Render();
 }
 BENCHMARK(BM_LocationOgreFrame)->Unit(benchmark::kMicrosecond);

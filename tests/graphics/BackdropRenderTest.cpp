@@ -73,6 +73,17 @@ TEST_F(BackdropRenderTest, SolidPatchCoversExactlyItsPixels)
     ExpectRectangle(100, 200, 163, 247, kSolid);
 }
 
+TEST_F(BackdropRenderTest, PatchNearerTheCameraKeepsItsPixels)
+{
+    // The plane lies 1000 from the camera: the solid patch floats at 400, in front of a white one behind the
+    // plane; both keep the size of their pixels.
+    MakeTexture("solid.png", 32, 32, [](int, int) { return kSolid; });
+    MakeTexture("white.png", 32, 32, [](int, int) { return Ogre::ColourValue::White; });
+    Patch(R"(<scenepatch src="white.png" x="500" y="100" width="32" height="32" alpha="false" depthwrite="true" camDist="1500"/>)");
+    Patch(R"(<scenepatch src="solid.png" x="500" y="100" width="32" height="32" alpha="false" depthwrite="true" camDist="400"/>)");
+    ExpectRectangle(500, 100, 531, 131, kSolid);
+}
+
 TEST_F(BackdropRenderTest, AnimatedPatchDrawsItsFrameInsideTheBorder)
 {
     // Three frames of 100 x 100 in a row, each with a 2-pixel border that must never show.

@@ -149,6 +149,14 @@ TEST_F(BackdropTest, PatchReaderKindsAttributesAndDefaults)
     EXPECT_EQ(light->GetMode(), cl_LightPatch::MODE_DARKEN);
     EXPECT_EQ(light->GetColour(), Ogre::ColourValue(1, 0.5f, 0, 1));
     EXPECT_FLOAT_EQ(light->GetAlpha(), 0.5f);
+    {
+        cl_LogCapture log;
+        light->SetMode(7);
+        light->SetColour(Ogre::ColourValue::Red);
+        EXPECT_EQ(log.Count("Unknown Lightpatch-Mode!"), 1);
+        EXPECT_EQ(light->GetMaterial()->getTechnique(0)->getPass(0)->getDiffuse(), Ogre::ColourValue::Red)
+            << "the rest of the update is done";
+    }
 
     auto* animated = dynamic_cast<cl_AnimatedPatch*>(Patch(
         R"(<animatedpatch src="a" width="8" height="8" loop="bounce" enabled="false" duration="4" timePosition="3">

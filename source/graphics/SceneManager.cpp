@@ -489,8 +489,8 @@ void cl_SceneManager::OnBeforeLoad()
     DropCurrentScene();
     if (!m_curtain)
         return;
-    // Closed and black at once, without telling anyone: the load enters its scene with SwitchScene.
-    m_curtain->FadeToBlack(0.0f);
+    // Without telling anyone: the load enters its scene with SwitchScene.
+    m_curtain->CloseAtOnce();
 }
 
 void cl_SceneManager::OnLoad(cl_GameState& gameState)

@@ -4,6 +4,7 @@
 #include "SceneWorld.h"
 
 #include "assets/ItemAsset.h"
+#include "graphics/ICurtainListener.h"
 #include "assets/SceneAsset.h"
 #include "assets/ScenePool.h"
 
@@ -37,6 +38,14 @@ const std::string kDocument =
     "<item idref=\"carl\" currentscene=\"scenes_b\"/></items>"
     "<scenes><scene idref=\"scenes_a\"/><scene idref=\"scenes_b\"/></scenes><topics/>"
     "<currentcharacter characterid=\"anna\"/></gamestate>";
+
+class cl_CurtainRecorder : public ICurtainListener
+{
+public:
+    void OnCurtainClosed() override { ++told; }
+    void OnCurtainOpened() override { ++told; }
+    int told = 0;
+};
 
 class SceneManagerTest : public ::testing::Test, public cl_SceneWorld
 {
@@ -194,7 +203,9 @@ TEST_F(SceneManagerTest, ExitScriptRunsWhileTheSceneIsStillLoaded)
 TEST_F(SceneManagerTest, GameLoadClosesTheCurtainAtOnceAndDropsTheScene)
 {
     EnterFirstScene("scenes_a");
-    std::vector<std::string> heard;
+    cl_CurtainRecorder recorder;
+    m_scenes->GetCurtain()->m_listeners.push_back(&recorder);
+    m_scenes->GetCurtain()->FadeToBlack(1.0f); // a fade the load cuts short
     m_world->Install(kDocument);
     m_world->m_gameState.NotifyLoaded();
     EXPECT_EQ(m_scenes->GetCurrentScene(), nullptr);
@@ -203,6 +214,8 @@ TEST_F(SceneManagerTest, GameLoadClosesTheCurtainAtOnceAndDropsTheScene)
     EXPECT_FALSE(m_scenes->GetCurtain()->IsFading());
     EXPECT_FLOAT_EQ(m_scenes->GetCurtain()->GetAlpha(), 1.0f);
     EXPECT_EQ(m_hud.calls.back(), "reset");
+    EXPECT_EQ(recorder.told, 0) << "closed without a notification";
+    m_scenes->GetCurtain()->m_listeners.remove(&recorder);
 }
 
 TEST_F(SceneManagerTest, ShotIsSavedAndRestoredAtTheNextEntry)

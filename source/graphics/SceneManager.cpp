@@ -417,6 +417,10 @@ void cl_SceneManager::SwitchAvatar(const Ogre::String& characterId)
     {
         SetCurrentCharacter(characterId);
         RequestScene(nextScene);
+        // A scene that cannot be requested starts no switch: none may stay pending (the game
+        // components refuse every click while one is).
+        if (!m_switchPending)
+            m_avatarSwitchPending = false;
     }
     else
     {

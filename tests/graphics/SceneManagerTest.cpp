@@ -35,7 +35,7 @@ const std::string kSections = R"xml(
 const std::string kDocument =
     "<gamestate><items>"
     "<item idref=\"anna\" currentscene=\"scenes_a\"/><item idref=\"bert\" currentscene=\"scenes_a\"/>"
-    "<item idref=\"carl\" currentscene=\"scenes_b\"/></items>"
+    "<item idref=\"carl\" currentscene=\"scenes_b\"/><item idref=\"dora\" currentscene=\"scenes_gone\"/></items>"
     "<scenes><scene idref=\"scenes_a\"/><scene idref=\"scenes_b\"/></scenes><topics/>"
     "<currentcharacter characterid=\"anna\"/></gamestate>";
 
@@ -55,7 +55,7 @@ protected:
         m_world->UseChart("scene.scxml");
         m_world->WritePool("scenes", Asset("scenes_a", Logic("scene.scxml")) + Asset("scenes_b", Logic("scene.scxml")) +
                                          Asset("scenes_overlay"));
-        m_world->WritePool("characters", Asset("anna") + Asset("bert") + Asset("carl"));
+        m_world->WritePool("characters", Asset("anna") + Asset("bert") + Asset("carl") + Asset("dora"));
         m_world->Start(kDocument);
         ParseSections(kSections);
     }
@@ -382,6 +382,19 @@ TEST_F(SceneManagerTest, SceneFollowsItsAssetWhileLoaded)
     m_characterCalls.clear();
     asset->SetCharacterLocation("bert", "sp_default", true);
     EXPECT_TRUE(m_characterCalls.empty()) << "a scene not loaded does not follow its asset";
+}
+
+TEST_F(SceneManagerTest, AvatarInASceneThatCannotBeEnteredTakesOverWithoutASwitch)
+{
+    AddCharacter("anna");
+    cl_TestCharacter& dora = AddCharacter("dora");
+    m_game->SetCurrentCharacter("anna");
+    EnterFirstScene("scenes_a");
+    m_scenes->SwitchAvatar("dora");
+    EXPECT_EQ(m_game->GetCurrentCharacter(), &dora);
+    EXPECT_FALSE(m_scenes->IsAvatarSwitchPending()) << "clicks must not stay refused";
+    EXPECT_FALSE(m_scenes->IsSceneChangePending());
+    EXPECT_EQ(m_scenes->GetCurrentSceneName(), "scenes_a");
 }
 
 TEST_F(SceneManagerTest, WalkEndingWithNothingPendingWarns)

@@ -33,6 +33,7 @@
 namespace
 {
 const char* const GAMEDATA = "GAMEDATA";
+const char* const SCENE_ROOT = "_game";
 const char* const OLD_RECEIVER = "Vrel/DepthShadowmap/Receiver";
 const char* const NEW_RECEIVER = "Vrel/DepthShadowMapEx/Receiver";
 const char* const OLD_CASTER = "Vrel/DepthShadowmap/Caster";
@@ -679,9 +680,14 @@ void cl_SceneLoader::destroySceneContent()
             sceneManager->destroyEntity(entity);
         list->clear();
     }
-    auto destroyNode = [sceneManager](const Ogre::String& name) {
-        if (sceneManager->hasSceneNode(name))
-            sceneManager->destroySceneNode(name);
+    // A description may name the root of the scene ("_game") as a helper or location: it stays.
+    Ogre::SceneNode* root = sceneManager->hasSceneNode(SCENE_ROOT) ? sceneManager->getSceneNode(SCENE_ROOT) : nullptr;
+    auto destroyNode = [sceneManager, root](const Ogre::String& name) {
+        if (!sceneManager->hasSceneNode(name))
+            return;
+        Ogre::SceneNode* node = sceneManager->getSceneNode(name);
+        if (node != root && node != sceneManager->getRootSceneNode())
+            sceneManager->destroySceneNode(node);
     };
     for (const auto& helper : m_scene->m_helpers)
         destroyNode(helper.first);

@@ -417,6 +417,10 @@ void cl_SceneManager::SwitchAvatar(const Ogre::String& characterId)
     {
         SetCurrentCharacter(characterId);
         RequestScene(nextScene);
+        // A scene that cannot be requested starts no switch: none may stay pending (the game
+        // components refuse every click while one is).
+        if (!m_switchPending)
+            m_avatarSwitchPending = false;
     }
     else
     {
@@ -489,8 +493,8 @@ void cl_SceneManager::OnBeforeLoad()
     DropCurrentScene();
     if (!m_curtain)
         return;
-    // Closed and black at once, without telling anyone: the load enters its scene with SwitchScene.
-    m_curtain->FadeToBlack(0.0f);
+    // Without telling anyone: the load enters its scene with SwitchScene.
+    m_curtain->CloseAtOnce();
 }
 
 void cl_SceneManager::OnLoad(cl_GameState& gameState)

@@ -5,7 +5,11 @@
 #include "SceneWorld.h"
 
 #include "assets/SceneAsset.h"
+#include "common/XmlHelpers.h"
 #include "graphics/navmesh/Navmesh.h"
+#include "sound/Sound.h"
+#include "sound/SoundMixer.h"
+#include "sound/SoundPool.h"
 
 #include <OgreEntity.h>
 #include <OgreLight.h>
@@ -34,10 +38,15 @@ protected:
     {
         // The start-up's game data: the data folder itself, the chapter list, the language.
         Groups().createResourceGroup("GAMEDATA", true);
-        for (const char* folder : {"", "common", "lang/de"})
+        for (const char* folder : {"", "common", "lang/de", "sound"})
             Groups().addResourceLocation(kData + folder, "FileSystem", "GAMEDATA", false);
         Groups().initialiseResourceGroup("GAMEDATA");
         AddShadowMaterialStandIns("GAMEDATA");
+        m_sound = std::make_unique<cl_Sound>();
+        m_sound->Init();
+        pugi::xml_document sounds;
+        if (ReadXmlFile(sounds, kData + "sound/sounds.xml"))
+            m_sound->GetPool()->ReadSounds(XmlFirstElement(sounds, "sounds"));
 
         m_loader->SetCurrentChapterId("ch01");
         m_world->m_gameState.Reset();
@@ -69,6 +78,10 @@ protected:
     }
 
     bool HasEntity(const char* name) const { return m_ogre->hasEntity(name); }
+
+    void TearDown() override { m_sound.reset(); }
+
+    std::unique_ptr<cl_Sound> m_sound;
 };
 
 const char* const kItemWarnings = "Failed to add item 'items_ch01_lamp'!\n"
@@ -162,4 +175,16 @@ TEST_F(DemoScenesTest, PlayerWalksToTheAlleyAndBack)
     EXPECT_EQ(m_scenes->GetCurrentScene()->GetSpawnPointNode("undefined", "ch01_alley")->getName(), "sp_ch01_alley");
     EXPECT_EQ(Complaints(), kItemWarnings) << "no spawn-point fallback either way";
     EXPECT_EQ(m_world->m_gameState.GetCurrentScene(), "ch01_market");
+}
+
+TEST_F(DemoScenesTest, MarketPlaysItsMusicAndTheAlleyLeavesItOn)
+{
+    StartIn(1);
+    // The current track (none) fades out over a second before the market's starts.
+    for (int frame = 0; frame < 600 && m_sound->GetMixer()->GetMusic().empty(); ++frame)
+        m_world->Tick(1.0f / 60.0f);
+    EXPECT_EQ(m_sound->GetMixer()->GetMusic(), "artefaktthema");
+    m_scenes->RequestScene("ch01_alley");
+    SettleCurtain();
+    EXPECT_EQ(m_sound->GetMixer()->GetMusic(), "artefaktthema") << "a scene without a sound section keeps the music";
 }

@@ -377,6 +377,16 @@ TEST_F(SceneImportTest, NamesOgreRefusesAreLoggedAndTheImportGoesOn)
     EXPECT_EQ(Light("after")->getLightMask(), 4u) << "the refused light still took its bit";
 }
 
+TEST_F(SceneImportTest, SceneRootNamedAsAHelperSurvivesTheUnload)
+{
+    Enter(2, R"xml(<scene assetref="scenes_import"><osmdata><helpers>
+        <helper name="_game"/><helper name="inside" parent="_game"/></helpers></osmdata></scene>)xml");
+    m_scenes->UnloadCurrentScene();
+    EXPECT_TRUE(m_ogre->hasSceneNode("_game"));
+    EXPECT_FALSE(m_ogre->hasSceneNode("inside"));
+    EXPECT_NE(Enter(2), nullptr);
+}
+
 TEST_F(SceneImportTest, UnloadLeavesNoLocationOfTheSceneBehind)
 {
     Enter(2);

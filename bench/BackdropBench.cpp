@@ -1,9 +1,12 @@
 // The backdrop's own work per frame beside Ogre's rendering of it: the
 // camera update with 50 patches, a tick of 200 animated patches, and the
 // engine's share of a frame of a location (a picture and four patches, as
-// the demo market has them) at 1024 x 768. Needs a display (xvfb-run).
+// the demo market has them) at 1024 x 768: BM_LocationEngineWorkPerFrame
+// against BM_LocationOgreFrame. Needs a display (xvfb-run).
+#include "common/OgreGameTime.h"
 #include "graphics/AnimatedPatch.h"
 #include "graphics/Backdrop.h"
+#include "graphics/Curtain.h"
 #include "graphics/Patch.h"
 
 #include <OgreCamera.h>
@@ -154,13 +157,22 @@ static cl_Backdrop& DemoLocation(cl_BackdropBenchWorld& world)
     return backdrop;
 }
 
+/**
+ * One game-time tick of a shown location: the clock's dispatch to the
+ * backdrop (with its patches) and the curtain, and the camera following a
+ * shot generator, which frames the backdrop camera twice a frame (zoom,
+ * then target).
+ */
 static void BM_LocationEngineWorkPerFrame(benchmark::State& state)
 {
+    cl_OgreGameTime clock;
     cl_BackdropBenchWorld world;
     cl_Backdrop& backdrop = DemoLocation(world);
+    cl_Curtain curtain;
     for (auto _ : state)
     {
-        backdrop.Update(1.0f / 60.0f);
+        clock.Update(1.0f / 60.0f);
+        backdrop.UpdateCamera();
         backdrop.UpdateCamera();
     }
 }

@@ -103,6 +103,27 @@ TEST_F(BackdropRenderTest, AnimatedPatchDrawsItsFrameInsideTheBorder)
     ExpectRectangle(302, 402, 397, 497, kFrames[2]);
 }
 
+TEST_F(BackdropRenderTest, MultitexturePatchTakesEachFrameFromItsTexture)
+{
+    // Two textures of two 50 x 50 frames each (frame i is texture i / 2, place i % 2).
+    for (int texture = 0; texture < 2; ++texture)
+        MakeTexture("fountain" + std::to_string(texture) + ".png", 100, 50, [texture](int x, int y) {
+            const int inner = x % 50;
+            const bool border = inner < 2 || inner >= 48 || y < 2 || y >= 48;
+            return border ? kBorder : kFrames[(2 * texture + x / 50) % 3];
+        });
+    auto* patch = dynamic_cast<cl_AnimatedPatch*>(Patch(
+        R"(<animatedpatch src="fountain.png" x="600" y="300" width="50" height="50" enabled="false">
+             <framelayout multitexture="true" framesPerLine="2" framesPerTexture="2" count="4"/></animatedpatch>)"));
+    ASSERT_NE(patch, nullptr);
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        patch->SetFrame(frame);
+        ExpectRectangle(602, 302, 647, 347, kFrames[frame % 3]);
+    }
+}
+
 TEST_F(BackdropRenderTest, LightPatchesLightenDarkenAndManualAlphaBlends)
 {
     MakeTexture("white.png", 32, 32, [](int, int) { return Ogre::ColourValue::White; });

@@ -10,11 +10,11 @@
 #include "common/LuaScriptSystem.h"
 #include "common/OgreGameTime.h"
 #include "common/StringHelpers.h"
+#include "common/XmlHelpers.h"
 #include "statechart/StateChartSystem.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/filesystem.hpp>
-#include <tinyxml.h>
 
 #include <cstdio>
 #include <fstream>
@@ -85,7 +85,6 @@ public:
         : m_chapter(boost::filesystem::temp_directory_path() /
                     boost::filesystem::unique_path("vrel-bench-%%%%-%%%%"))
     {
-        TiXmlBase::SetCondenseWhiteSpace(false);
         boost::filesystem::create_directories(m_chapter / "charts");
         Write("charts/twenty.scxml", TwentyStateChart());
         std::string scenes;
@@ -145,18 +144,15 @@ public:
 
     void Install(const std::string& document)
     {
-        TiXmlDocument parsed;
-        parsed.Parse(document.c_str());
-        m_gameState.InstallDocument(*parsed.RootElement());
+        pugi::xml_document parsed;
+        ParseXml(parsed, document);
+        m_gameState.InstallDocument(XmlFirstElement(parsed));
     }
 
     std::string SavedDocument()
     {
         m_gameState.NotifySaving();
-        TiXmlPrinter printer;
-        printer.SetStreamPrinting();
-        m_gameState.GetDocument()->Accept(&printer);
-        return printer.CStr();
+        return XmlToString(m_gameState.GetDocument());
     }
 
     std::vector<std::string> AllIds() const
@@ -198,7 +194,7 @@ public:
         return true;
     }
     void ClearHistory() override {}
-    void WriteHistoryToXml(TiXmlNode*, int) override {}
+    void WriteHistoryToXml(pugi::xml_node, int) override {}
 };
 
 void BM_LoadPools5000Assets1000Charts(benchmark::State& state)
@@ -263,10 +259,10 @@ void BM_ReadBackGameState(benchmark::State& state)
     cl_BenchWorld world;
     world.Start();
     const std::string saved = world.SavedDocument();
-    TiXmlDocument parsed;
-    parsed.Parse(saved.c_str());
+    pugi::xml_document parsed;
+    ParseXml(parsed, saved);
     for (auto _ : state)
-        world.m_gameState.InstallDocument(*parsed.RootElement());
+        world.m_gameState.InstallDocument(XmlFirstElement(parsed));
     state.counters["pending"] = static_cast<double>(world.m_pools.GetDelayedEvents().size());
 }
 BENCHMARK(BM_ReadBackGameState)->Unit(benchmark::kMillisecond);

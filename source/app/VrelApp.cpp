@@ -71,7 +71,6 @@
 #include <OISInputManager.h>
 
 #include <boost/filesystem.hpp>
-#include <tinyxml.h>
 
 #include <chrono>
 #include <list>
@@ -128,7 +127,6 @@ VrelApp::VrelApp()
     m_scriptSystem->RegisterCmdReceiver("vrel", this);
     m_preferences->Load("config.xml");
     m_scriptSystem->LoadLuaFile(m_preferences->GetScriptPath() + "Functions.lua");
-    TiXmlBase::SetCondenseWhiteSpace(false);
 }
 
 void VrelApp::CreateManagers()
@@ -753,9 +751,11 @@ void VrelApp::InitSystems()
 
     OgreLog("Init sound");
     m_sound->Init();
-    TiXmlDocument sounds;
-    LoadXmlFromGameData("sounds.xml", sounds);
-    m_sound->GetPool()->LoadFromXml(sounds.FirstChildElement("sounds"));
+    pugi::xml_document sounds;
+    const st_XmlResult soundsRead = LoadXmlFromGameData("sounds.xml", sounds);
+    if (soundsRead.status != e_XmlStatus::Missing)
+        LogXmlFileFailure("sounds.xml", soundsRead);
+    m_sound->GetPool()->LoadFromXml(XmlFirstElement(sounds, "sounds"));
 
     OgreLog("Load savegames");
     cl_SaveGameManager* saves = m_gameComponents->GetSaveGameManager();

@@ -1,8 +1,9 @@
 #include "sound/SoundPool.h"
 
 #include "common/Logger.h"
+#include "common/XmlHelpers.h"
 
-bool cl_SoundPool::LoadFromXml(TiXmlElement* sounds)
+bool cl_SoundPool::LoadFromXml(const pugi::xml_node& sounds)
 {
     if (!sounds)
         LOG_W("No sound definitions found.");

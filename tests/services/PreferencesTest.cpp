@@ -1,6 +1,7 @@
 #include "app/services/Preferences.h"
 
 #include "common/IPreferenceListener.h"
+#include "common/XmlHelpers.h"
 #include "common/TempFolder.h"
 #include "support/LogCapture.h"
 
@@ -112,9 +113,9 @@ TEST_F(PreferencesTest, ABrokenUserFileIsKeptBesideTheNewOneAtSave)
     preferences.Save();
 
     EXPECT_EQ(m_temp.Read("user/config.xml.broken"), broken);
-    TiXmlDocument written;
-    ASSERT_TRUE(written.LoadFile(m_temp.Path("user/config.xml").c_str()));
-    EXPECT_STREQ(written.FirstChildElement("config")->FirstChildElement("music")->GetText(), "60");
+    pugi::xml_document written;
+    ASSERT_TRUE(ReadXmlFile(written, m_temp.Path("user/config.xml"), kXmlKeepOptions));
+    EXPECT_STREQ(XmlText(XmlFirstElement(XmlFirstElement(written, "config"), "music"), nullptr), "60");
     EXPECT_FALSE(m_temp.Exists("work/config.xml.broken")) << "the defaults are not touched";
 }
 
@@ -178,14 +179,14 @@ TEST_F(PreferencesTest, SetValueCreatesFillsOrReplacesTheTextAndAlwaysNotifies)
     EXPECT_EQ(preferences.GetValue("hotspots"), "off");
 
     preferences.Save();
-    TiXmlDocument written;
-    ASSERT_TRUE(written.LoadFile(m_temp.Path("user/config.xml").c_str()));
-    const TiXmlElement* root = written.FirstChildElement("config");
+    pugi::xml_document written;
+    ASSERT_TRUE(ReadXmlFile(written, m_temp.Path("user/config.xml"), kXmlKeepOptions));
+    pugi::xml_node root = XmlFirstElement(written, "config");
     ASSERT_TRUE(root);
-    EXPECT_STREQ(root->LastChild()->Value(), "hotspots");
+    EXPECT_STREQ(root.last_child().name(), "hotspots");
     bool commentKept = false;
-    for (const TiXmlNode* node = root->FirstChild(); node; node = node->NextSibling())
-        commentKept = commentKept || node->ToComment();
+    for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling())
+        commentKept = commentKept || node.type() == pugi::node_comment;
     EXPECT_TRUE(commentKept) << "other content is written back unchanged";
 }
 

@@ -31,10 +31,11 @@ public:
 
     /** Drops the document and tells every listener. */
     void Reset();
-    /** A new chapter path tells every listener, then reloads every pool. */
+    /** A new chapter path tells every listener, then reloads every pool (empty paths: the pools stay empty). */
     void SetBasePath(const Ogre::String& chapterPath, const Ogre::String& commonPath,
                      IDataLoadListener* loadListener);
     const Ogre::String& GetBasePath() const { return m_basePath; }
+    const Ogre::String& GetCommonPath() const { return m_commonPath; }
 
     /** Installs a deep copy of a "gamestate" element, tells the listeners, then drops the old one. */
     void InstallDocument(const pugi::xml_node& gamestate);
@@ -98,6 +99,7 @@ private:
     pugi::xml_node GetOrCreateContainer(const char* name);
 
     Ogre::String m_basePath;
+    Ogre::String m_commonPath;
     std::unique_ptr<pugi::xml_document> m_document;
     pugi::xml_node m_root;
     /**

@@ -21,7 +21,7 @@ void cl_SceneAsset::RemoveListener(ISceneStateListener* listener)
 void cl_SceneAsset::BindGameState(cl_GameState& gameState)
 {
     for (ISceneStateListener* listener : Listeners())
-        listener->OnBeforeBind();
+        listener->OnStateUnbinding();
     m_stateElement = gameState.GetSceneState(GetId());
     cl_Asset::BindGameState(gameState);
     for (ISceneStateListener* listener : Listeners())
@@ -32,7 +32,7 @@ void cl_SceneAsset::SaveLogicState(cl_GameState& gameState)
 {
     cl_Asset::SaveLogicState(gameState);
     for (ISceneStateListener* listener : Listeners())
-        listener->OnSaving();
+        listener->OnStateSaving();
 }
 
 pugi::xml_node cl_SceneAsset::FindChild(const char* name, const char* idAttribute,
@@ -101,7 +101,7 @@ void cl_SceneAsset::SetItemLocation(const Ogre::String& itemId, const Ogre::Stri
         const Ogre::String oldLocation = old ? old : "";
         XmlSetAttribute(object, "locationref", location);
         for (ISceneStateListener* listener : Listeners())
-            listener->OnItemLocationChanged(itemId, oldLocation, location);
+            listener->OnItemMoved(itemId, oldLocation, location);
         return;
     }
     pugi::xml_node added = XmlAppendElement(m_stateElement, "sceneobject");
@@ -124,7 +124,7 @@ void cl_SceneAsset::SetCharacterLocation(const Ogre::String& characterId,
         if (notify)
         {
             for (ISceneStateListener* listener : Listeners())
-                listener->OnCharacterLocationChanged(characterId, oldLocation, location);
+                listener->OnCharacterMoved(characterId, oldLocation, location);
         }
         return;
     }

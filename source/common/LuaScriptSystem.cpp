@@ -228,6 +228,18 @@ Ogre::String NumberText(double number)
     return text;
 }
 
+/**
+ * The element name of a number key: whole numbers keep the "%f" form that
+ * older saves use ("n2.000000"); any other number is written in full so that
+ * it reads back exactly ("%f" would make 1e-07 and 0 the same "n0.000000").
+ */
+Ogre::String NumberKeyName(double key)
+{
+    if (std::floor(key) == key)
+        return FormatString("n%f", key);
+    return "n" + NumberText(key);
+}
+
 /** Pushes the key of an element: a number after the first letter when the kind is "N". */
 bool PushKey(lua_State* state, const char* name, const char* keyKind)
 {
@@ -486,7 +498,7 @@ void cl_LuaScriptSystem::LuaTableToXml(const Ogre::String& name, bool numberKey,
         const int keyType = lua_type(m_state, -2);
         if (keyType == LUA_TNUMBER)
         {
-            childName = FormatString("n%f", lua_tonumber(m_state, -2));
+            childName = NumberKeyName(lua_tonumber(m_state, -2));
             childNumberKey = true;
         }
         else if (keyType == LUA_TSTRING)

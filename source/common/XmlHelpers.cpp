@@ -142,9 +142,13 @@ public:
     {
         std::vector<uint32_t> starts;
         starts.reserve(size / 32 + 1);
-        for (const char* at = text; (at = static_cast<const char*>(
-                                         std::memchr(at, '\n', size - (at - text))));)
-            starts.push_back(static_cast<uint32_t>(++at - text));
+        const char* const end = text + size;
+        for (const char* at = text; at && at < end;)
+        {
+            at = static_cast<const char*>(std::memchr(at, '\n', end - at));
+            if (at)
+                starts.push_back(static_cast<uint32_t>(++at - text));
+        }
         std::lock_guard<std::mutex> lock(m_mutex);
         Forget(document);
         m_entries += starts.size();

@@ -66,6 +66,7 @@ void StateChartInterpreter::Start(const Ogre::String& instanceId)
 {
     const InstancePtr instance = GetInstance(instanceId);
     BeginStep(*instance);
+    instance->starting = true;
     for (BasicState* state : m_chart->GetRoot()->GetChildren())
     {
         if (state->GetKind() != STATE_KIND_INITIAL)
@@ -73,8 +74,9 @@ void StateChartInterpreter::Start(const Ogre::String& instanceId)
         EnterState(*instance, state);
         DefaultEntry(*instance, state);
         TakeTransitions(*instance, state, kNoEvent, nullptr);
-        return;
+        break;
     }
+    instance->starting = false;
 }
 
 void StateChartInterpreter::RestoreConfiguration(const StateIdList& stateIds,
@@ -109,6 +111,7 @@ void StateChartInterpreter::RestoreConfiguration(const StateIdList& stateIds,
 
     const InstancePtr instance = GetInstance(instanceId);
     BeginStep(*instance);
+    instance->starting = true;
     instance->history = std::move(records);
     for (BasicState* state : states)
     {
@@ -118,6 +121,7 @@ void StateChartInterpreter::RestoreConfiguration(const StateIdList& stateIds,
         DefaultEntry(*instance, state);
         TakeTransitions(*instance, state, kNoEvent, nullptr);
     }
+    instance->starting = false;
 }
 
 void StateChartInterpreter::SendEvent(const Ogre::String& eventName, const cl_Argument* eventData,
@@ -144,10 +148,11 @@ void StateChartInterpreter::RunQueue(st_Instance& instance)
 {
     // Whoever started this run holds the instance alive, also when a script removes it.
     const std::vector<BasicState*>& topLevel = m_chart->GetRoot()->GetChildren();
-    // A run begun inside Start or a restore is nested in that step: the step goes on
-    // counting its own eventless transitions afterwards, or a cycle would never stop.
-    const int outerSteps = instance.eventlessSteps;
-    const bool outerStopped = instance.stepStopped;
+    // One budget of eventless transitions for the whole run, shared with the Start
+    // or restore it is nested in: a fresh budget for each event would let a cycle
+    // that raises events (through a final state) run a million steps per event sent.
+    if (!instance.starting)
+        BeginStep(instance);
     int processed = 0;
     while (!instance.queue.empty() && !instance.removed)
     {
@@ -162,7 +167,6 @@ void StateChartInterpreter::RunQueue(st_Instance& instance)
             break;
         }
         const st_QueuedEvent& event = instance.queue.front();
-        BeginStep(instance);
         for (BasicState* state : topLevel)
         {
             if (ProcessEvent(instance, state, event))
@@ -170,8 +174,6 @@ void StateChartInterpreter::RunQueue(st_Instance& instance)
         }
         instance.queue.pop_front();
     }
-    instance.eventlessSteps = outerSteps;
-    instance.stepStopped = outerStopped;
 }
 
 bool StateChartInterpreter::IsStateActive(const Ogre::String& stateId,

@@ -26,7 +26,10 @@ public:
     using StateIdList = std::vector<Ogre::String>;
     using HistoryIdMap = std::map<Ogre::String, StateIdList>;
 
-    /** Eventless transitions (initial and history steps included) one event may fire. */
+    /**
+     * Eventless transitions (initial and history steps included) that one event
+     * sent, with the events it raises, may fire.
+     */
     static constexpr int kMaxEventlessSteps = 1000;
     /** Events one instance may process before the sender's call returns. */
     static constexpr int kMaxEventsPerRun = 10000;
@@ -85,6 +88,9 @@ private:
         std::map<const BasicState*, std::vector<BasicState*>> history;
         int eventlessSteps = 0;
         bool stepStopped = false; // set when the eventless guard cut the current step
+        // Set while Start or a restore enters states: the events their final states
+        // raise are processed within that step and share its eventless budget.
+        bool starting = false;
         bool removed = false;
     };
     using InstancePtr = std::shared_ptr<st_Instance>;

@@ -81,7 +81,8 @@ std::string AssetElement(const st_PoolSize& pool, int index)
 class cl_BenchWorld
 {
 public:
-    cl_BenchWorld()
+    /** scale multiplies every pool (and the game state) of the 5,000-asset chapter. */
+    explicit cl_BenchWorld(int scale = 1)
         : m_chapter(boost::filesystem::temp_directory_path() /
                     boost::filesystem::unique_path("vrel-bench-%%%%-%%%%"))
     {
@@ -92,13 +93,15 @@ public:
         {
             // Half of each pool in folder files of 50 assets, half in the pool file.
             std::string poolFile = "<assetpool>";
-            for (int i = 0; i < pool.assets; ++i)
+            const st_PoolSize scaled{pool.pool, pool.prefix, pool.assets * scale,
+                                     pool.charted * scale};
+            for (int i = 0; i < scaled.assets; ++i)
             {
                 if (i % 2)
-                    poolFile += AssetElement(pool, i);
+                    poolFile += AssetElement(scaled, i);
                 else
                     m_folderFiles[std::string(pool.pool) + FormatString("/part%03i.xml", i / 100)] +=
-                        AssetElement(pool, i);
+                        AssetElement(scaled, i);
             }
             Write(std::string(pool.pool) + ".xml", poolFile + "</assetpool>");
         }
@@ -106,13 +109,13 @@ public:
             Write(file.first, file.second);
         // The chapter's initial game state holds every item, character, scene and topic state.
         std::string items, topics;
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 2000 * scale; ++i)
             items += FormatString("<item idref=\"items.thing%04i\" interactionmode=\"use\" visualisation=\"default\"/>", i);
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < 200 * scale; ++i)
             items += FormatString("<item idref=\"characters.person%04i\" interactionmode=\"talk\" visualisation=\"default\"/>", i);
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < 100 * scale; ++i)
             scenes += FormatString("<scene idref=\"scenes.place%04i\"/>", i);
-        for (int i = 0; i < 500; ++i)
+        for (int i = 0; i < 500 * scale; ++i)
             topics += FormatString("<topic idref=\"topics.subject%04i\" active=\"false\"/>", i);
         m_initialDocument = "<gamestate><items>" + items + "</items><scenes>" + scenes + "</scenes><topics>" +
                             topics + "</topics></gamestate>";
@@ -218,6 +221,17 @@ void BM_LoadPools5000Assets1000Charts(benchmark::State& state)
 }
 BENCHMARK(BM_LoadPools5000Assets1000Charts)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+/** The same chapter 1, 4 and 16 times as large: the load should grow linearly. */
+void BM_LoadPoolsScaled(benchmark::State& state)
+{
+    cl_QuietLog log;
+    cl_BenchWorld world(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        world.Reload();
+    state.counters["assets"] = 5000.0 * static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_LoadPoolsScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_FindAssetByIdOverAllPools(benchmark::State& state)
 {
     cl_QuietLog log;
@@ -266,4 +280,27 @@ void BM_ReadBackGameState(benchmark::State& state)
     state.counters["pending"] = static_cast<double>(world.m_pools.GetDelayedEvents().size());
 }
 BENCHMARK(BM_ReadBackGameState)->Unit(benchmark::kMillisecond);
+
+/** What a save writes: every listener's state, then the document as text. */
+void BM_WriteGameStateText(benchmark::State& state)
+{
+    cl_QuietLog log;
+    cl_BenchWorld world;
+    world.Start();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world.SavedDocument());
+}
+BENCHMARK(BM_WriteGameStateText)->Unit(benchmark::kMillisecond);
+
+/** What a load reads: the text parsed and installed. */
+void BM_ReadGameStateText(benchmark::State& state)
+{
+    cl_QuietLog log;
+    cl_BenchWorld world;
+    world.Start();
+    const std::string saved = world.SavedDocument();
+    for (auto _ : state)
+        world.Install(saved);
+}
+BENCHMARK(BM_ReadGameStateText)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -14,6 +14,8 @@
 #include "statechart/StateChartInterpreter.h"
 #include "statechart/StateChartLoader.h"
 
+#include <boost/filesystem.hpp>
+
 #include <string>
 
 namespace
@@ -90,6 +92,8 @@ int FuzzConfig(const uint8_t* data, size_t size)
 {
     cl_QuietLogger log;
     const std::string folder = FuzzScratchFolder() + "config/";
+    // Each input starts without the copies of broken files the last one left.
+    boost::filesystem::remove_all(folder);
     WriteFuzzFile(folder + "user/config.xml", data, size);
     WriteFuzzFile(folder + "work/config.xml", "<config><fpscap>100</fpscap></config>", 37);
     cl_Preferences preferences(folder + "user/", folder + "work/", "");

@@ -138,6 +138,13 @@ void cl_VreldataLoader::parseScript(Ogre::DataStreamPtr& stream, const Ogre::Str
 {
     if (!stream)
         return;
+    if (stream->size() > kXmlFileSizeLimit)
+    {
+        LOG_E("The chapter data '%s' is not read: it is larger than %u MB.", stream->getName().c_str(),
+              static_cast<unsigned>(kXmlFileSizeLimit >> 20));
+        ++m_parseErrors;
+        return;
+    }
     ParseVrd(groupName, stream->getAsString(), stream->getName());
 }
 

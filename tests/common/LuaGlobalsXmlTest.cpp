@@ -97,6 +97,8 @@ TEST_F(LuaGlobalsXmlTest, SavingAndLoadingKeepsEveryValueAndItsKind)
         "  third = 1 / 3, pi = math.pi, tiny = 1e-300, huge = 2^60, precise = 123456.7890123,\n"
         "  spaced = '  two  spaces ', blank = ' ', lines = 'a\\nb\\tc', markup = '<&>\"\\'',\n"
         "  cdataEnd = ']]> x', umlaut = '\\195\\164',\n"
+        "  blanks = '   ', newline = '\\n', cr = 'a\\rb', crlf = '\\r\\n', crEdge = ' x\\r ',\n"
+        "  reference = '&#x41; &amp;', stray = 'fish & chips', tab = '\\t',\n"
         "  mg_mastermind = {tries = 3, colours = {'red', 'green', {nested = true}}},\n"
         "  [1] = 'one', [-3] = 'minus', [1e6] = {deep = {deeper = {'bottom'}}}}");
     const std::string text = RoundTrip();

@@ -292,6 +292,35 @@ TEST_F(VreldataLoaderTest, ChapterRecordIsTheLastSectionOfItsId)
     EXPECT_EQ(Joined(chapter.leafIdTables), "leafs.txt");
 }
 
+namespace
+{
+/** A stream that claims more bytes than any chapter file may have; reading it fails the test. */
+class cl_HugeStream : public Ogre::DataStream
+{
+public:
+    cl_HugeStream() : Ogre::DataStream("huge.vrd") { mSize = kXmlFileSizeLimit + 1; }
+    size_t read(void*, size_t) override
+    {
+        ADD_FAILURE() << "a file over the size limit is read";
+        return 0;
+    }
+    void skip(long) override {}
+    void seek(size_t) override {}
+    size_t tell() const override { return 0; }
+    bool eof() const override { return true; }
+    void close() override {}
+};
+} // namespace
+
+TEST_F(VreldataLoaderTest, AFileOverTheSizeLimitIsNotRead)
+{
+    Ogre::DataStreamPtr stream(new cl_HugeStream());
+    m_loader->parseScript(stream, "CHAPTERDATA");
+    ASSERT_EQ(m_log.Lines().size(), 1u);
+    EXPECT_EQ(m_log.Lines()[0].rfind("The chapter data 'huge.vrd' is not read: it is larger than 256 MB.", 0), 0u)
+        << m_log.Lines()[0];
+}
+
 TEST_F(VreldataLoaderTest, AFileThatIsNotWellFormedIsReportedAndHandsNothingOn)
 {
     cl_RecordingParser scenes;

@@ -119,6 +119,27 @@ TEST_F(PreferencesTest, ABrokenUserFileIsKeptBesideTheNewOneAtSave)
     EXPECT_FALSE(m_temp.Exists("work/config.xml.broken")) << "the defaults are not touched";
 }
 
+TEST_F(PreferencesTest, AUserFileNestedTooDeepIsLoggedWithItsPlaceAndKeptAside)
+{
+    std::string deep = "<config>\n";
+    for (int i = 0; i < 60000; ++i)
+        deep += "<x>";
+    for (int i = 0; i < 60000; ++i)
+        deep += "</x>";
+    deep += "</config>\n";
+    WriteUser(deep);
+    WriteDefaults(kDefaultConfig);
+    cl_Preferences& preferences = Make();
+    preferences.Load("config.xml");
+    EXPECT_EQ(preferences.GetValue("fpscap"), "100") << "the defaults are read instead";
+    EXPECT_EQ(m_log.Count("The preferences file '" + m_temp.Path("user/config.xml") +
+                          "' cannot be read: Elements nested deeper than 1000 levels "
+                          "(row 2, column 2998)."),
+              1);
+    preferences.Save();
+    EXPECT_EQ(m_temp.Read("user/config.xml.broken"), deep);
+}
+
 TEST_F(PreferencesTest, EveryBrokenUserFileIsKeptUnderANameOfItsOwn)
 {
     WriteDefaults(kDefaultConfig);

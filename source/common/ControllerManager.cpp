@@ -15,7 +15,8 @@ namespace
 // would outlive its scene.
 void SkipNameless(const pugi::xml_node& element)
 {
-    LOG_E("A '%s' controller without a name is skipped.", element.name());
+    LOG_E("A '%s' controller without a name is skipped (row %i).", element.name(),
+          XmlRow(element));
 }
 } // namespace
 

@@ -270,10 +270,11 @@ TEST_F(ControllersTest, NamelessControllersInASceneAreSkipped)
     cl_RecordingScripts scripts;
     Ogre::SceneNode* node = m_sceneManager->getRootSceneNode()->createChildSceneNode("n");
     (void)node;
-    LoadControllers("<controller><script>forever()</script>"
+    LoadControllers("<controller><script>forever()</script>\n"
                     "<sceneobjecttag scenenode='n' bone='b' sceneobject='x'/></controller>");
     EXPECT_EQ(m_controllers.GetCount(), 0u);
-    EXPECT_EQ(m_log.Count("controller without a name is skipped"), 2);
+    EXPECT_EQ(m_log.Count("'sceneobjecttag' controller without a name is skipped (row 2)"), 1);
+    EXPECT_EQ(m_log.Count("'script' controller without a name is skipped (row 1)"), 1);
 }
 
 TEST_F(ControllersTest, NullControllersAreRefusedWithTheirLines)

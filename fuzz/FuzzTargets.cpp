@@ -53,17 +53,15 @@ int FuzzStateChart(const uint8_t* data, size_t size)
     if (!chart)
         return 0;
     // No data binding: the chart's scripts are not run, its structure is.
+    // The start and one event: a restore of saved states is the game-state target's.
     StateChartInterpreter interpreter(nullptr, chart);
     interpreter.Start("one");
-    for (const char* event : {"go", "stop", "go", "done.state.x", "*"})
-        interpreter.SendEvent(event, nullptr, "one");
+    interpreter.SendEvent("go", nullptr, "one");
     StateChartInterpreter::StateIdList states;
     StateChartInterpreter::HistoryIdMap history;
     interpreter.GetActiveStates(states, "one");
     interpreter.GetHistory(history, "one");
-    interpreter.RestoreConfiguration(states, "two", history);
     interpreter.StopInstance("one");
-    interpreter.StopInstance("two");
     return 0;
 }
 

@@ -156,6 +156,12 @@ void StateChartInterpreter::RunQueue(st_Instance& instance)
     int processed = 0;
     while (!instance.queue.empty() && !instance.removed)
     {
+        // Once the guard cut the run no transition can be taken: the rest would only be walked.
+        if (instance.stepStopped)
+        {
+            instance.queue.clear();
+            break;
+        }
         if (++processed > kMaxEventsPerRun)
         {
             LOG_E("State chart '%s' of '%s' dropped %d events: more than %d events in one run, "

@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class BasicState;
@@ -84,6 +85,8 @@ private:
     {
         Ogre::String id;
         std::vector<BasicState*> configuration; // in entry order
+        // The same states for IsActive, which every step asks many times.
+        std::unordered_set<const BasicState*> active;
         std::deque<st_QueuedEvent> queue;       // the front is the event being processed
         std::map<const BasicState*, std::vector<BasicState*>> history;
         int eventlessSteps = 0;

@@ -474,10 +474,10 @@ void StateChartInterpreter::ExitDescendants(st_Instance& instance, BasicState* s
 
 void StateChartInterpreter::ExitState(st_Instance& instance, BasicState* state)
 {
-    if (!instance.active.erase(state))
+    const auto at = std::find(instance.configuration.begin(), instance.configuration.end(), state);
+    if (at == instance.configuration.end())
         return;
-    instance.configuration.erase(
-        std::find(instance.configuration.begin(), instance.configuration.end(), state));
+    instance.configuration.erase(at);
     for (size_t i = 0; i < m_listeners.size(); ++i)
         m_listeners[i]->OnStateExited(state->GetId(), instance.id);
     RunAction(instance, state->GetOnExit(), nullptr);
@@ -544,7 +544,6 @@ void StateChartInterpreter::EnterState(st_Instance& instance, BasicState* state)
     if (IsActive(instance, state))
         return;
     instance.configuration.push_back(state);
-    instance.active.insert(state);
     for (size_t i = 0; i < m_listeners.size(); ++i)
         m_listeners[i]->OnStateEntered(state->GetId(), instance.id);
     OnEnterState(instance, state);
@@ -642,5 +641,6 @@ BasicState* StateChartInterpreter::LastActiveTopLevelState(const st_Instance& in
 
 bool StateChartInterpreter::IsActive(const st_Instance& instance, const BasicState* state)
 {
-    return instance.active.count(state) != 0;
+    return std::find(instance.configuration.begin(), instance.configuration.end(), state) !=
+           instance.configuration.end();
 }

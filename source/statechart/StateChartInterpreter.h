@@ -10,7 +10,6 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class BasicState;
@@ -85,8 +84,6 @@ private:
     {
         Ogre::String id;
         std::vector<BasicState*> configuration; // in entry order
-        // The same states for IsActive, which every step asks many times.
-        std::unordered_set<const BasicState*> active;
         std::deque<st_QueuedEvent> queue;       // the front is the event being processed
         std::map<const BasicState*, std::vector<BasicState*>> history;
         int eventlessSteps = 0;

@@ -76,7 +76,7 @@ void StateChartInterpreter::Start(const Ogre::String& instanceId)
         TakeTransitions(*instance, state, kNoEvent, nullptr);
         break;
     }
-    instance->starting = false;
+    FinishStart(*instance);
 }
 
 void StateChartInterpreter::RestoreConfiguration(const StateIdList& stateIds,
@@ -121,7 +121,7 @@ void StateChartInterpreter::RestoreConfiguration(const StateIdList& stateIds,
         DefaultEntry(*instance, state);
         TakeTransitions(*instance, state, kNoEvent, nullptr);
     }
-    instance->starting = false;
+    FinishStart(*instance);
 }
 
 void StateChartInterpreter::SendEvent(const Ogre::String& eventName, const cl_Argument* eventData,
@@ -140,7 +140,14 @@ void StateChartInterpreter::Enqueue(st_Instance& instance, const Ogre::String& e
     if (eventData)
         entry.data.reset(new cl_Argument(*eventData));
     instance.queue.push_back(std::move(entry));
-    if (instance.queue.size() == 1)
+    if (instance.queue.size() == 1 && !instance.starting)
+        RunQueue(instance);
+}
+
+void StateChartInterpreter::FinishStart(st_Instance& instance)
+{
+    instance.starting = false;
+    if (!instance.queue.empty())
         RunQueue(instance);
 }
 
@@ -148,11 +155,10 @@ void StateChartInterpreter::RunQueue(st_Instance& instance)
 {
     // Whoever started this run holds the instance alive, also when a script removes it.
     const std::vector<BasicState*>& topLevel = m_chart->GetRoot()->GetChildren();
-    // One budget of eventless transitions for the whole run, shared with the Start
-    // or restore it is nested in: a fresh budget for each event would let a cycle
-    // that raises events (through a final state) run a million steps per event sent.
-    if (!instance.starting)
-        BeginStep(instance);
+    // One budget of eventless transitions for the whole run: a fresh budget for each
+    // event would let a cycle that raises events (through a final state) run a
+    // million steps per event sent.
+    BeginStep(instance);
     int processed = 0;
     while (!instance.queue.empty() && !instance.removed)
     {

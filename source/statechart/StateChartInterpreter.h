@@ -89,7 +89,7 @@ private:
         int eventlessSteps = 0;
         bool stepStopped = false; // set when the eventless guard cut the current step
         // Set while Start or a restore enters states: the events their final states
-        // raise are processed within that step and share its eventless budget.
+        // raise wait until the configuration is complete, then run as one run.
         bool starting = false;
         bool removed = false;
     };
@@ -121,6 +121,8 @@ private:
     bool IsInFinalState(const st_Instance& instance, const BasicState* state) const;
     void DefaultEntry(st_Instance& instance, BasicState* state);
     void RunAction(st_Instance& instance, IAction* content, cl_Argument* eventData);
+    /** Ends a Start or restore: the events it raised are processed now. */
+    void FinishStart(st_Instance& instance);
 
     void Stop(st_Instance& instance);
     BasicState* LastActiveTopLevelState(const st_Instance& instance) const;

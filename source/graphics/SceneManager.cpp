@@ -414,6 +414,10 @@ void cl_SceneManager::SwitchAvatar(const Ogre::String& characterId)
     {
         SetCurrentCharacter(characterId);
         RequestScene(nextScene);
+        // A scene that cannot be requested starts no switch: none may stay pending (the game
+        // components refuse every click while one is).
+        if (!m_switchPending)
+            m_avatarSwitchPending = false;
     }
     else
     {
@@ -486,8 +490,8 @@ void cl_SceneManager::OnBeforeLoad()
     DropCurrentScene();
     if (!m_curtain)
         return;
-    // Closed and black at once, without telling anyone: the load enters its scene with SwitchScene.
-    m_curtain->FadeToBlack(0.0f);
+    // Without telling anyone: the load enters its scene with SwitchScene.
+    m_curtain->CloseAtOnce();
 }
 
 void cl_SceneManager::OnLoad(cl_GameState& gameState)
@@ -533,7 +537,15 @@ void cl_SceneManager::notifyRenderSingleObject(Ogre::Renderable* renderable, con
     const size_t index = pass->getStartLight();
     if (index >= lights->size())
         return;
-    const Ogre::Light* light = (*lights)[index];
+    // The object's list holds its other lights too: the pass draws the first spot light from there.
+    const Ogre::Light* light = nullptr;
+    for (size_t candidate = index; candidate < lights->size() && !light; ++candidate)
+    {
+        if ((*lights)[candidate]->getType() == Ogre::Light::LT_SPOTLIGHT)
+            light = (*lights)[candidate];
+    }
+    if (!light)
+        return;
     const Ogre::Any& cookie = light->getUserObjectBindings().getUserAny();
     const Ogre::String* cookieName = cookie.has_value() ? Ogre::any_cast<Ogre::String>(&cookie) : nullptr;
     const Ogre::String textureName = cookieName && !cookieName->empty() ? *cookieName : NO_COOKIE;

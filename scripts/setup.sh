@@ -18,7 +18,6 @@ packages=(
   libalut-dev
   libvorbis-dev
   libtheora-dev
-  libtinyxml-dev
   libpugixml-dev
   libboost-filesystem-dev
   libboost-date-time-dev

@@ -11,6 +11,7 @@
 #include "graphics/Backdrop.h"
 #include "graphics/Camera.h"
 #include "graphics/CharacterManager.h"
+#include "graphics/EffectManager.h"
 #include "graphics/ItemManager.h"
 #include "graphics/Scene.h"
 #include "sound/Sound.h"
@@ -128,7 +129,9 @@ void cl_SceneLoader::LoadScene(cl_Scene* scene, bool reload, int qualityLevel, c
         cl_TinyCopy copy(element.child("controller"));
         controllers->LoadControllers(sceneManager, copy.Get());
     }
-    // The effect manager's loader comes with the effects.
+    if (cl_EffectManager* effects = cl_EffectManager::GetSingletonPtr())
+        effects->LoadEffects(sceneManager, element.child("effects"),
+                             [this](const Ogre::String& id) { return IsWithinConstraint(id); });
     if (pugi::xml_node sound = element.child("sound"))
         loadSound(sound);
     scene->ActivateBackdrop(backdrop);
@@ -355,6 +358,8 @@ void cl_SceneLoader::UnloadScene(cl_Scene* scene, bool reload)
         cl_TinyCopy copy(element.child("controller"));
         controllers->RemoveControllers(copy.Get());
     }
+    if (cl_EffectManager* effects = cl_EffectManager::GetSingletonPtr())
+        effects->UnloadEffects(element.child("effects"));
     destroySceneContent();
 
     scene->m_navmeshRim = 0.0f;

@@ -79,18 +79,32 @@ void cl_EffectManager::CreateFromXml(Ogre::SceneManager* sceneManager, pugi::xml
     std::unique_ptr<cl_BaseEffect> effect = CreateEffect(type.value(), id);
     if (!effect)
         return;
-    // The earlier effect of the id would keep its particle system, textures or compositor for ever.
-    const auto earlier = m_effects.find(id);
-    if (earlier != m_effects.end())
-    {
-        LOG_W("Effect '%s' is defined twice; the earlier one is removed.", id.c_str());
-        earlier->second->Unload();
-        m_effects.erase(earlier);
-    }
+    // Unloaded before the new one loads: both would claim the same Ogre names.
+    RemoveEarlier(id);
     effect->LoadFromXml(element, sceneManager);
     const pugi::xml_attribute enabled = element.attribute("enabled");
     effect->SetActive(!enabled || Ogre::String(enabled.value()) == "true");
     m_effects[id] = std::move(effect);
+}
+
+void cl_EffectManager::AddEffect(std::unique_ptr<cl_BaseEffect> effect)
+{
+    if (!effect)
+        return;
+    const Ogre::String id = effect->GetId();
+    RemoveEarlier(id);
+    m_effects[id] = std::move(effect);
+}
+
+void cl_EffectManager::RemoveEarlier(const Ogre::String& id)
+{
+    // The earlier effect of the id would keep its particle system, textures or compositor for ever.
+    const auto earlier = m_effects.find(id);
+    if (earlier == m_effects.end())
+        return;
+    LOG_W("Effect '%s' is defined twice; the earlier one is removed.", id.c_str());
+    earlier->second->Unload();
+    m_effects.erase(earlier);
 }
 
 void cl_EffectManager::UnloadEffects(pugi::xml_node effects)

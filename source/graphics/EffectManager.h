@@ -43,6 +43,8 @@ public:
     void Update(float seconds) override;
     bool ExecuteCmd(cl_Command& command) override;
 
+    /** Stores an effect made elsewhere; an effect stored under its id is unloaded and deleted first. */
+    void AddEffect(std::unique_ptr<cl_BaseEffect> effect);
     /** The effect of that id, or null; for the effect state activator. */
     cl_BaseEffect* GetEffect(const Ogre::String& id) const;
     const std::map<Ogre::String, std::unique_ptr<cl_BaseEffect>>& GetEffects() const { return m_effects; }
@@ -61,6 +63,7 @@ private:
     static const st_CommandEntry ms_commands[];
 
     void CreateFromXml(Ogre::SceneManager* sceneManager, pugi::xml_node element);
+    void RemoveEarlier(const Ogre::String& id);
     void CmdSetActive(cl_Command& command);
     void CmdSetParameter(cl_Command& command);
 

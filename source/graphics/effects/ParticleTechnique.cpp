@@ -7,6 +7,8 @@
 #include <OgreBillboardSet.h>
 #include <OgreSceneManager.h>
 
+cl_ParticleTechnique::cl_ParticleTechnique() = default;
+
 cl_ParticleTechnique::~cl_ParticleTechnique()
 {
     DestroyBillboardSet();

@@ -19,7 +19,7 @@ class cl_ParticleSystem;
 class cl_ParticleTechnique
 {
 public:
-    cl_ParticleTechnique() = default;
+    cl_ParticleTechnique();
     ~cl_ParticleTechnique();
     cl_ParticleTechnique(const cl_ParticleTechnique&) = delete;
     cl_ParticleTechnique& operator=(const cl_ParticleTechnique&) = delete;

@@ -12,7 +12,8 @@
 
 Ogre::SceneNode* FindEffectParent(Ogre::SceneManager* sceneManager, Ogre::String& name)
 {
-    if (!sceneManager->hasSceneNode(name))
+    // Ogre refuses to look up an empty name.
+    if (name.empty() || !sceneManager->hasSceneNode(name))
     {
         LOG_E("SceneNode '%s' could not be found.", name.c_str());
         name = "_game";

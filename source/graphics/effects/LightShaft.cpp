@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/XmlHelpers.h"
+#include "graphics/effects/EffectHelpers.h"
 #include "graphics/effects/LightDepthMapRttListener.h"
 #include "graphics/effects/ShaderConstants.h"
 
@@ -83,13 +84,9 @@ void cl_LightShaft::LoadFromXml(pugi::xml_node element, Ogre::SceneManager* scen
     m_sceneManager = sceneManager;
     const pugi::xml_node parentElement = element.child("parent");
     Ogre::String parentName = parentElement ? XmlText(parentElement) : "_game";
-    if (!sceneManager->hasSceneNode(parentName))
-    {
-        LOG_E("SceneNode '%s' could not be found.", parentName.c_str());
-        parentName = "_game";
-    }
-    Ogre::SceneNode* parent = sceneManager->hasSceneNode(parentName) ? sceneManager->getSceneNode(parentName)
-                                                                     : sceneManager->getRootSceneNode();
+    Ogre::SceneNode* parent = FindEffectParent(sceneManager, parentName);
+    if (!parent)
+        parent = sceneManager->getRootSceneNode();
 
     m_camera = sceneManager->createCamera(CAMERA_NAME);
     m_camera->setProjectionType(Ogre::PT_PERSPECTIVE);
@@ -186,7 +183,7 @@ void cl_LightShaft::Unload()
     if (m_lightNode)
     {
         m_lightNode->detachAllObjects();
-        m_sceneManager->destroySceneNode(m_lightNode->getName());
+        m_sceneManager->destroySceneNode(m_lightNode);
     }
     if (m_camera)
         m_sceneManager->destroyCamera(m_camera);

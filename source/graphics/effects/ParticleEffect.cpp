@@ -81,7 +81,7 @@ void cl_ParticleEffect::SetParameter(const Ogre::String& name, const cl_Argument
     else if (name == "parent")
     {
         const Ogre::String parent = value.GetString();
-        if (m_system && m_sceneManager && m_sceneManager->hasSceneNode(parent))
+        if (m_system && m_sceneManager && !parent.empty() && m_sceneManager->hasSceneNode(parent))
             m_system->AttachToNode(m_sceneManager->getSceneNode(parent));
     }
     else if (name == "offset")
@@ -128,7 +128,7 @@ void cl_ParticleEffect::LoadFromXml(pugi::xml_node element, Ogre::SceneManager* 
         m_system->SetVisibilityFlags(flags);
         m_startDelay = -1.0f;
         m_system->DetachFromNode();
-        if (sceneManager && sceneManager->hasSceneNode(parent))
+        if (sceneManager && !parent.empty() && sceneManager->hasSceneNode(parent))
             m_system->AttachToNode(sceneManager->getSceneNode(parent));
         const pugi::xml_attribute enabled = element.attribute("enabled");
         if (enabled && Ogre::String(enabled.value()) != "true")

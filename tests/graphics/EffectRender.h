@@ -9,6 +9,7 @@
 
 #include "graphics/EffectManager.h"
 #include "graphics/effects/BaseEffect.h"
+#include "graphics/effects/EntityEmitterFactory.h"
 #include "graphics/effects/ParticleSystemManager.h"
 #include "support/LogCapture.h"
 
@@ -39,6 +40,7 @@ public:
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         groups.addResourceLocation(VREL_SOURCE_DIR "/data/common", "FileSystem", "General");
         ms_particles = new cl_ParticleSystemManager();
+        ms_particles->AddEmitterFactory(new cl_EntityEmitterFactory());
         groups.initialiseAllResourceGroups();
         Ogre::MaterialPtr red = Ogre::MaterialManager::getSingleton().create("Test/Red", "General");
         red->setLightingEnabled(false);

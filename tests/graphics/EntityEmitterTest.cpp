@@ -115,14 +115,14 @@ TEST_F(EntityEmitterTest, DistributionsOrderChooseAndPlaceAsTheyShould)
     const struct
     {
         int distribution;
-        std::vector<float> order; // squared areas of the sorted triangles
+        std::vector<float> order; // the first corner's x of the sorted triangles
         bool favoursFirst;        // the first triangle is chosen most often
     } cases[] = {
-        {cl_EntityEmitter::HOMOGENEOUS, {2500.0f, 64.0f, 0.25f}, true},
-        {cl_EntityEmitter::HETEROGENEOUS_1, {0.25f, 64.0f, 2500.0f}, true},
-        {cl_EntityEmitter::HETEROGENEOUS_2, {0.25f, 2500.0f, 64.0f}, false},
-        {cl_EntityEmitter::VERTEX, {0.25f, 2500.0f, 64.0f}, false},
-        {cl_EntityEmitter::EDGE, {0.25f, 2500.0f, 64.0f}, false},
+        {cl_EntityEmitter::HOMOGENEOUS, {10, 30, 0}, true},
+        {cl_EntityEmitter::HETEROGENEOUS_1, {0, 30, 10}, true},
+        {cl_EntityEmitter::HETEROGENEOUS_2, {0, 10, 30}, false},
+        {cl_EntityEmitter::VERTEX, {0, 10, 30}, false},
+        {cl_EntityEmitter::EDGE, {0, 10, 30}, false},
     };
     for (const auto& c : cases)
     {
@@ -132,8 +132,10 @@ TEST_F(EntityEmitterTest, DistributionsOrderChooseAndPlaceAsTheyShould)
         const std::vector<st_MeshTriangle>& triangles = emitter->GetTriangles();
         ASSERT_EQ(triangles.size(), 3u);
         for (size_t i = 0; i < 3; ++i)
-            EXPECT_NEAR(triangles[i].squaredArea, c.order[i], 1e-2f);
-        EXPECT_TRUE(triangles[0].surfaceNormal.positionEquals(Ogre::Vector3::UNIT_Y, 1e-5f));
+            EXPECT_FLOAT_EQ(triangles[i].a.x, c.order[i]);
+        if (c.favoursFirst)
+            EXPECT_NEAR(triangles[0].squaredArea, c.distribution == cl_EntityEmitter::HOMOGENEOUS ? 2500.0f : 0.25f,
+                        1e-2f);
 
         int chosen[3] = {0, 0, 0};
         for (int i = 0; i < 3000; ++i)

@@ -68,19 +68,28 @@ void cl_EntityEmitter::RebuildTriangles()
     GetMeshData(entity, node ? node->_getDerivedPosition() : Ogre::Vector3::ZERO,
                 node ? node->_getDerivedOrientation() : Ogre::Quaternion::IDENTITY,
                 node ? node->getScale() : Ogre::Vector3::UNIT_SCALE, m_vertices, m_indices);
-    m_triangles.reserve(m_indices.size() / 3);
-    for (size_t i = 0; i + 2 < m_indices.size(); i += 3)
+    // The size key serves only the ordering and the normals only the auto-direction: a rebuild
+    // per frame computes nothing else.
+    const bool sized = m_distribution == HOMOGENEOUS || m_distribution == HETEROGENEOUS_1;
+    const bool normals = IsAutoDirection();
+    m_triangles.resize(m_indices.size() / 3);
+    for (size_t t = 0; t < m_triangles.size(); ++t)
     {
-        st_MeshTriangle triangle;
-        triangle.a = m_vertices[m_indices[i]];
-        triangle.b = m_vertices[m_indices[i + 1]];
-        triangle.c = m_vertices[m_indices[i + 2]];
-        TriangleArea(triangle);
-        triangle.surfaceNormal = (triangle.b - triangle.a).crossProduct(triangle.c - triangle.a).normalisedCopy();
-        ComputeTriangleNormals(triangle);
-        // The mesh gives no corner normals here; the face normal is the nearest there is.
-        triangle.normalA = triangle.normalB = triangle.normalC = triangle.surfaceNormal;
-        m_triangles.push_back(triangle);
+        st_MeshTriangle& triangle = m_triangles[t];
+        triangle.a = m_vertices[m_indices[3 * t]];
+        triangle.b = m_vertices[m_indices[3 * t + 1]];
+        triangle.c = m_vertices[m_indices[3 * t + 2]];
+        if (sized)
+            TriangleArea(triangle);
+        if (normals)
+        {
+            triangle.surfaceNormal =
+                (triangle.b - triangle.a).crossProduct(triangle.c - triangle.a).normalisedCopy();
+            if (m_distribution == EDGE)
+                ComputeTriangleNormals(triangle);
+            // The mesh gives no corner normals here; the face normal is the nearest there is.
+            triangle.normalA = triangle.normalB = triangle.normalC = triangle.surfaceNormal;
+        }
     }
     if (m_distribution == HOMOGENEOUS)
         std::stable_sort(m_triangles.begin(), m_triangles.end(),

@@ -1,6 +1,7 @@
 // The effect manager in a loaded scene without a window: creation by kind and
 // quality level, the activity rule, the "effectmanager" commands, the order of
 // the ticks and of the scene leave, and an id used twice.
+#include "EffectArguments.h"
 #include "SceneWorld.h"
 
 #include "common/Argument.h"
@@ -31,33 +32,6 @@ public:
 private:
     std::vector<std::string>& m_calls;
 };
-
-cl_Argument Arg(const std::string& text)
-{
-    cl_Argument argument;
-    argument.SetString(text);
-    return argument;
-}
-
-cl_Argument Arg(const char* text)
-{
-    return Arg(std::string(text));
-}
-
-cl_Argument Arg(bool value)
-{
-    cl_Argument argument;
-    argument.SetBool(value);
-    return argument;
-}
-
-cl_Command Command(const std::string& name, std::initializer_list<cl_Argument> arguments)
-{
-    cl_Command command(name);
-    for (const cl_Argument& argument : arguments)
-        command.GetArguments().Append(argument);
-    return command;
-}
 
 class EffectManagerTest : public ::testing::Test, public cl_SceneWorld
 {

@@ -1,7 +1,7 @@
 #pragma once
 /**
  * Rendering effects for tests: the Ogre window of the common fixture, the
- * demo's effect resources (data/common, the first chapter's folder) in "General", and per test a scene
+ * demo's effect resources (data/common and data/effects, the first chapter's folder) in "General", and per test a scene
  * root "_game", the camera "LocationCam" and an off-screen view of it whose
  * pixels can be read after the effects' own textures have rendered.
  */
@@ -39,6 +39,7 @@ public:
         GetRoot()->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/Codec_STBI"); // the demo's PNG textures
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         groups.addResourceLocation(VREL_SOURCE_DIR "/data/common", "FileSystem", "General");
+        groups.addResourceLocation(VREL_SOURCE_DIR "/data/effects", "FileSystem", "General");
         groups.addResourceLocation(VREL_SOURCE_DIR "/data/chapters/ch01", "FileSystem", "General");
         ms_particles = new cl_ParticleSystemManager();
         ms_particles->AddEmitterFactory(new cl_EntityEmitterFactory());

@@ -1,6 +1,7 @@
 // The "particle" effect in a loaded scene on "fx" time, without a window:
 // the start delay and fast-forward, activation, the parameters by emitter
 // name, re-parenting, value-source bindings and the visibility flags.
+#include "EffectArguments.h"
 #include "SceneWorld.h"
 
 #include "common/Argument.h"
@@ -57,27 +58,6 @@ class cl_TestSource : public cl_FloatSource
 public:
     void Set(float value) { SetCurrentValue(value); }
 };
-
-cl_Argument Arg(const std::string& text)
-{
-    cl_Argument argument;
-    argument.SetString(text);
-    return argument;
-}
-
-cl_Argument Arg(double value)
-{
-    cl_Argument argument;
-    argument.SetDouble(value);
-    return argument;
-}
-
-cl_Argument Arg(bool value)
-{
-    cl_Argument argument;
-    argument.SetBool(value);
-    return argument;
-}
 
 class ParticleEffectTest : public ::testing::Test, public cl_SceneWorld
 {

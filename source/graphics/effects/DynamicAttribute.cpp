@@ -1,5 +1,7 @@
 #include "graphics/effects/DynamicAttribute.h"
 
+#include "graphics/effects/LinearCurve.h"
+
 #include <OgreMath.h>
 
 #include <algorithm>
@@ -41,16 +43,5 @@ float cl_DynamicAttribute::GetValue(float time) const
     case CURVED:
         break;
     }
-    if (m_points.empty())
-        return 0.0f;
-    if (time <= m_points.front().first)
-        return m_points.front().second;
-    if (time >= m_points.back().first)
-        return m_points.back().second;
-    const auto next = std::upper_bound(m_points.begin(), m_points.end(), time,
-                                       [](float t, const auto& point) { return t < point.first; });
-    const auto previous = next - 1;
-    const float span = next->first - previous->first;
-    const float fraction = span > 0.0f ? (time - previous->first) / span : 1.0f;
-    return previous->second + fraction * (next->second - previous->second);
+    return LinearCurveValue(m_points, time, 0.0f);
 }

@@ -1,6 +1,7 @@
 #include "graphics/effects/StandardAffectors.h"
 
 #include "common/StringHelpers.h"
+#include "graphics/effects/LinearCurve.h"
 #include "graphics/effects/Particle.h"
 
 #include <OgreStringConverter.h>
@@ -109,16 +110,5 @@ void cl_ColourAffector::AddColour(float time, const Ogre::ColourValue& colour)
 
 Ogre::ColourValue cl_ColourAffector::ColourAt(float time) const
 {
-    if (m_colours.empty())
-        return Ogre::ColourValue::White;
-    if (time <= m_colours.front().first)
-        return m_colours.front().second;
-    if (time >= m_colours.back().first)
-        return m_colours.back().second;
-    const auto next = std::upper_bound(m_colours.begin(), m_colours.end(), time,
-                                       [](float t, const auto& entry) { return t < entry.first; });
-    const auto previous = next - 1;
-    const float span = next->first - previous->first;
-    const float fraction = span > 0.0f ? (time - previous->first) / span : 1.0f;
-    return previous->second + (next->second - previous->second) * fraction;
+    return LinearCurveValue(m_colours, time, Ogre::ColourValue::White);
 }

@@ -2,9 +2,10 @@
 // billboard particles in 4 techniques with 2 affectors each (billboard
 // buffers filled as for a render), and the entity emitter on a
 // 5,000-triangle entity at 2,000 particles per second with one rebuild of
-// its triangles per frame.
+// its triangles per frame, and the effect work of a frame of the market.
 #include "NavmeshBenchFloors.h"
 
+#include "graphics/EffectManager.h"
 #include "graphics/effects/EntityEmitter.h"
 #include "graphics/effects/EntityEmitterFactory.h"
 #include "graphics/effects/ParticleSystem.h"
@@ -21,6 +22,7 @@
 #include <OgreMaterialManager.h>
 #include <OgreMesh.h>
 #include <OgreMeshManager.h>
+#include <OgreResourceGroupManager.h>
 #include <OgreRenderQueue.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
@@ -28,6 +30,7 @@
 #include <OgreSubMesh.h>
 
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 namespace
 {
@@ -158,4 +161,50 @@ BENCHMARK(BM_EntityEmitterFrame)
     ->Arg(cl_EntityEmitter::HETEROGENEOUS_2)
     ->Arg(cl_EntityEmitter::HOMOGENEOUS)
     ->Unit(benchmark::kMillisecond);
+
+// The engine's effect work in one frame of the market: its embers from the brazier (the demo's
+// particle script and mesh) and its ambient sounds' effects, ticked as the "fx" channel does.
+void BM_DemoEffectsFrame(benchmark::State& state)
+{
+    cl_BenchOgre ogre;
+    Ogre::SceneManager* scene = BenchScene();
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    const char* const group = "EffectsBench";
+    if (!groups.resourceGroupExists(group))
+    {
+        groups.createResourceGroup(group);
+        groups.addResourceLocation(VREL_SOURCE_DIR "/data/common", "FileSystem", group);
+        groups.addResourceLocation(VREL_SOURCE_DIR "/data/chapters/ch01", "FileSystem", group);
+    }
+    {
+        cl_ParticleSystemManager particles;
+        particles.AddEmitterFactory(new cl_EntityEmitterFactory());
+        groups.initialiseResourceGroup(group); // reads the embers' script
+        scene->getRootSceneNode()->createChildSceneNode("_game");
+        Ogre::Entity* brazier = scene->createEntity("ao_brazier", "ao_brazier.mesh", group);
+        scene->getSceneNode("_game")->createChildSceneNode(Ogre::Vector3(200, 0, -100))->attachObject(brazier);
+        cl_EffectManager effects;
+        pugi::xml_document document;
+        document.load_string(R"(<effects>
+            <effect id="embers" type="particle"><template>Vrel/Embers</template></effect>
+            <effect id="fountain" type="sound"/><effect id="bird" type="sound"/></effects>)");
+        effects.LoadEffects(scene, document.first_child());
+        for (int i = 0; i < 180; ++i)
+        {
+            effects.Update(FRAME);
+            particles.Update(FRAME);
+        }
+        for (auto _ : state)
+        {
+            effects.Update(FRAME);
+            particles.Update(FRAME);
+        }
+        const cl_ParticleSystem* system = particles.GetSystem("embers");
+        state.counters["particles"] = system ? static_cast<double>(system->GetNumParticles()) : 0.0;
+        effects.UnloadEffects(document.first_child());
+    }
+    groups.destroyResourceGroup(group);
+    Ogre::Root::getSingleton().destroySceneManager(scene);
+}
+BENCHMARK(BM_DemoEffectsFrame)->Unit(benchmark::kMillisecond);
 } // namespace

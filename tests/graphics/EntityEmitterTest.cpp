@@ -261,3 +261,13 @@ TEST_F(EntityEmitterTest, ScriptPropertiesReachTheEmitterAndItsCopies)
     EXPECT_EQ(emitter->GetEntityScale(), Ogre::Vector3(1, 2, 3));
     EXPECT_EQ(m_log.Count("skipped"), 0) << "every property of the type is taken";
 }
+
+TEST_F(EntityEmitterTest, AParticleMaterialOgreDoesNotKnowLeavesThemWhiteWithAWarning)
+{
+    m_particles.ParseScript("system Plain\n{\n technique\n {\n  material No/Such/Material\n }\n}\n", "plain.vparticle");
+    cl_ParticleSystem* system = m_particles.CreateSystem("plain", "Plain", m_sceneManager);
+    m_systems.push_back(system);
+    ASSERT_NE(system, nullptr);
+    EXPECT_NE(system->GetTechnique(0)->GetBillboardSet(), nullptr);
+    EXPECT_EQ(m_log.Count("Particle material 'No/Such/Material' was not found."), 1);
+}

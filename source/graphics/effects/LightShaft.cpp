@@ -100,7 +100,14 @@ void cl_LightShaft::LoadFromXml(pugi::xml_node element, Ogre::SceneManager* scen
 
     m_billboards = sceneManager->createBillboardSet(BILLBOARDS_NAME, 1);
     m_billboards->setAutoextend(true);
-    m_billboards->setMaterialName(SHAFT_MATERIAL, Ogre::RGN_AUTODETECT);
+    try
+    {
+        m_billboards->setMaterialName(SHAFT_MATERIAL, Ogre::RGN_AUTODETECT);
+    }
+    catch (const Ogre::Exception&)
+    {
+        LOG_E("Light shaft '%s': the material '%s' is missing.", GetId().c_str(), SHAFT_MATERIAL);
+    }
     m_billboards->setRenderQueueGroup(99);
     m_billboards->setCastShadows(false);
     // Slices across the light, so that together they fill its cone.

@@ -1,10 +1,12 @@
 #include "graphics/effects/ParticleTechnique.h"
 
+#include "common/Logger.h"
 #include "graphics/effects/ParticleAffector.h"
 #include "graphics/effects/ParticleEmitter.h"
 
 #include <OgreBillboard.h>
 #include <OgreBillboardSet.h>
+#include <OgreException.h>
 #include <OgreSceneManager.h>
 
 cl_ParticleTechnique::cl_ParticleTechnique() = default;
@@ -110,7 +112,15 @@ void cl_ParticleTechnique::CreateBillboardSet(Ogre::SceneManager* sceneManager, 
     m_billboards->setAutoextend(true);
     m_billboards->setBillboardsInWorldSpace(true);
     m_billboards->setDefaultDimensions(m_defaultWidth, m_defaultHeight);
-    m_billboards->setMaterialName(m_material, Ogre::RGN_AUTODETECT);
+    try
+    {
+        m_billboards->setMaterialName(m_material, Ogre::RGN_AUTODETECT);
+    }
+    catch (const Ogre::Exception&)
+    {
+        // Ogre throws for a material it does not know; the particles stay plain white.
+        LOG_W("Particle material '%s' was not found.", m_material.c_str());
+    }
 }
 
 void cl_ParticleTechnique::DestroyBillboardSet()

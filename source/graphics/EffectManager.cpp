@@ -5,6 +5,7 @@
 #include "common/Logger.h"
 #include "common/ScriptSystem.h"
 #include "common/XmlHelpers.h"
+#include "graphics/SceneLoader.h"
 #include "graphics/effects/BaseEffect.h"
 #include "graphics/effects/CompositorEffect.h"
 #include "graphics/effects/LightShaft.h"
@@ -67,6 +68,12 @@ void cl_EffectManager::LoadEffects(Ogre::SceneManager* sceneManager, pugi::xml_n
             continue;
         CreateFromXml(sceneManager, element);
     }
+}
+
+void cl_EffectManager::LoadEffects(Ogre::SceneManager* sceneManager, const cl_SceneLoader& loader,
+                                   pugi::xml_node effects)
+{
+    LoadEffects(sceneManager, effects, [&loader](const Ogre::String& id) { return loader.IsWithinConstraint(id); });
 }
 
 void cl_EffectManager::CreateFromXml(Ogre::SceneManager* sceneManager, pugi::xml_node element)

@@ -20,6 +20,7 @@
 #include <memory>
 
 class cl_BaseEffect;
+class cl_SceneLoader;
 class cl_Command;
 
 class cl_EffectManager : public ICommandReceiver, public IGameTimeListener, public ISingleton<cl_EffectManager>
@@ -35,6 +36,8 @@ public:
 
     /** Creates the "effect" children in document order (a null element does nothing). */
     void LoadEffects(Ogre::SceneManager* sceneManager, pugi::xml_node effects, const QualityFilter& allowed = {});
+    /** As above, with the quality level and constraints of the scene loader's current scene. */
+    void LoadEffects(Ogre::SceneManager* sceneManager, const cl_SceneLoader& loader, pugi::xml_node effects);
     /** Unloads and deletes the effects whose ids the element's children name. */
     void UnloadEffects(pugi::xml_node effects);
     /** The scene is being left: every effect's OnSceneLeave, in id order. */

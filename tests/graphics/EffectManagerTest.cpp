@@ -165,3 +165,19 @@ TEST_F(EffectManagerTest, AnIdUsedTwiceUnloadsTheEarlierEffect)
     EXPECT_EQ(m_calls, (std::vector<std::string>{"unload twice"})) << "the scene's effect takes its place";
     EXPECT_EQ(m_effects.GetEffect("twice")->GetKind(), "sound");
 }
+
+TEST_F(EffectManagerTest, TextureEffectsWithoutARenderSystemStayEmptyWithAnError)
+{
+    Enter(R"xml(<effects>
+        <effect id="shaft" type="lightshaft"/>
+        <effect id="mirror" type="reflection"><mesh>none.mesh</mesh></effect>
+        <effect id="water" type="refraction"><mesh>none.mesh</mesh></effect>
+      </effects>)xml");
+    for (const char* id : {"shaft", "mirror", "water"})
+    {
+        EXPECT_NE(m_effects.GetEffect(id), nullptr) << id;
+        EXPECT_EQ(m_world->m_log.Count("Effect '" + std::string(id) + "' needs a render system"), 1) << id;
+    }
+    m_scenes->UnloadCurrentScene();
+    EXPECT_TRUE(m_effects.GetEffects().empty());
+}

@@ -5,6 +5,7 @@
 #include <OgreCamera.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreRenderTexture.h>
+#include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreTextureManager.h>
@@ -24,6 +25,15 @@ Ogre::SceneNode* FindEffectParent(Ogre::SceneManager* sceneManager, Ogre::String
 Ogre::Plane SurfacePlane(const Ogre::SceneNode* node)
 {
     return Ogre::Plane(node->getOrientation() * Ogre::Vector3::UNIT_Y, node->getPosition());
+}
+
+bool CanRenderToTexture(const Ogre::String& effectId)
+{
+    if (Ogre::Root::getSingletonPtr() && Ogre::Root::getSingleton().getRenderSystem() &&
+        Ogre::TextureManager::getSingletonPtr())
+        return true;
+    LOG_E("Effect '%s' needs a render system for its textures; it stays empty.", effectId.c_str());
+    return false;
 }
 
 Ogre::Camera* FindGameCamera(Ogre::SceneManager* sceneManager)

@@ -17,6 +17,8 @@
 Ogre::SceneNode* FindEffectParent(Ogre::SceneManager* sceneManager, Ogre::String& name);
 /** Through the node's own position, normal = its orientation applied to +Y. */
 Ogre::Plane SurfacePlane(const Ogre::SceneNode* node);
+/** Whether render textures can be made (a render system runs); logs an error for the effect when not. */
+bool CanRenderToTexture(const Ogre::String& effectId);
 /** The camera the location is shown through ("LocationCam"), or null. */
 Ogre::Camera* FindGameCamera(Ogre::SceneManager* sceneManager);
 /**

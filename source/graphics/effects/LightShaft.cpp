@@ -72,7 +72,7 @@ cl_LightShaft::~cl_LightShaft()
 
 void cl_LightShaft::LoadFromXml(pugi::xml_node element, Ogre::SceneManager* sceneManager)
 {
-    if (!sceneManager)
+    if (!sceneManager || !CanRenderToTexture(GetId()))
         return;
     // The names are fixed, and Ogre throws for a second object of the same name.
     if (sceneManager->hasCamera(CAMERA_NAME) || sceneManager->hasBillboardSet(BILLBOARDS_NAME) ||

@@ -38,7 +38,7 @@ cl_ReflectionEffect::~cl_ReflectionEffect()
 
 void cl_ReflectionEffect::LoadFromXml(pugi::xml_node element, Ogre::SceneManager* sceneManager)
 {
-    if (!sceneManager)
+    if (!sceneManager || !CanRenderToTexture(GetId()))
         return;
     const pugi::xml_node parentElement = element.child("parent");
     Ogre::String parentName = parentElement ? XmlText(parentElement) : "";

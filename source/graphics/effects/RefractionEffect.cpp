@@ -53,7 +53,7 @@ cl_RefractionEffect::~cl_RefractionEffect()
 
 void cl_RefractionEffect::LoadFromXml(pugi::xml_node element, Ogre::SceneManager* sceneManager)
 {
-    if (!sceneManager)
+    if (!sceneManager || !CanRenderToTexture(GetId()))
         return;
     const pugi::xml_node parentElement = element.child("parent");
     Ogre::String parentName = parentElement ? XmlText(parentElement) : "";

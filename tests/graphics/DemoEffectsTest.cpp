@@ -51,3 +51,38 @@ TEST_F(EffectRenderTest, EmbersRiseFromTheBrazierAndChangeTheViewAroundIt)
         changed += std::abs(first[i] - m_pixels[i]) > 24;
     EXPECT_GT(changed, 50) << "the embers move";
 }
+
+TEST_F(EffectRenderTest, TheDemoScenesEffectsLoadWithoutAComplaint)
+{
+    pugi::xml_document chapter;
+    ASSERT_TRUE(chapter.load_file(VREL_SOURCE_DIR "/data/chapters/ch01/ch01.vrd"));
+    // The nodes and the entity the scene import would make.
+    Ogre::SceneNode* root = m_sceneManager->getSceneNode("_game");
+    root->createChildSceneNode("window_shaft", Ogre::Vector3(120, 700, -200));
+    root->createChildSceneNode("puddle", Ogre::Vector3(-60, 1, 300));
+    root->createChildSceneNode()->attachObject(m_sceneManager->createEntity("ao_brazier", "ao_brazier.mesh"));
+    const struct
+    {
+        const char* scene;
+        std::vector<const char*> ids;
+    } cases[] = {{"ch01_market", {"dusk", "embers"}}, {"ch01_alley", {"puddle", "window_shaft"}}};
+    for (const auto& c : cases)
+    {
+        const pugi::xml_node effects = chapter.child("vreldata").find_child_by_attribute("scene", "id", c.scene).child("effects");
+        ASSERT_TRUE(effects) << c.scene;
+        m_log.Clear();
+        m_effects->LoadEffects(m_sceneManager, effects);
+        std::vector<const char*> made;
+        for (const auto& entry : m_effects->GetEffects())
+            made.push_back(entry.first.c_str());
+        ASSERT_EQ(made.size(), c.ids.size()) << c.scene;
+        for (size_t i = 0; i < made.size(); ++i)
+            EXPECT_STREQ(made[i], c.ids[i]);
+        EXPECT_EQ(m_log.Lines().size(), 0u) << ::testing::PrintToString(m_log.Lines());
+        m_effects->Update(0.5f);
+        ms_particles->Update(0.5f);
+        Render();
+        m_effects->UnloadEffects(effects);
+        EXPECT_TRUE(m_effects->GetEffects().empty());
+    }
+}

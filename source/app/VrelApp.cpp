@@ -705,8 +705,6 @@ void VrelApp::SetupResources()
     resources.createResourceGroup("GAMEDATA", true);
     resources.addResourceLocation(data, "FileSystem", "GAMEDATA");
     resources.addResourceLocation(data + "common", "FileSystem", "GAMEDATA");
-    // The scene effects' shaders, materials and textures: they need a render system to be read.
-    resources.addResourceLocation(data + "effects", "FileSystem", "GAMEDATA");
     resources.addResourceLocation(data + "sound", "FileSystem", "GAMEDATA");
     resources.addResourceLocation(data + "video", "FileSystem", "GAMEDATA");
 

@@ -87,85 +87,88 @@ double ToneFrequency(const std::vector<float>& samples, int rate, double from, d
         crossings += (samples[i - 1] < 0.0f) != (samples[i] < 0.0f) ? 1 : 0;
     return crossings / 2.0 / (to - from);
 }
+
+class TheoraAudio : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_manager.setAudioInterfaceFactory(&m_factory); }
+
+    cl_TheoraVideoClip* Open(int frames, int audioChannels)
+    {
+        return m_manager.createVideoClip(new cl_MemoryDataSource(MakeClipBytes(SmallClip(frames, audioChannels))));
+    }
+
+    st_AudioRecord m_record;
+    cl_RecordingFactory m_factory{m_record};
+    TheoraVideoManager m_manager;  // last, so its clips go before the record
+};
 }  // namespace
 
-TEST(TheoraAudio, StereoSoundReachesTheInterfaceOnTheMainThreadInStepWithTheClock)
+TEST_F(TheoraAudio, StereoSoundReachesTheInterfaceOnTheMainThreadInStepWithTheClock)
 {
-    st_AudioRecord record;
-    cl_RecordingFactory factory(record);
-    TheoraVideoManager manager;
-    manager.setAudioInterfaceFactory(&factory);
-    cl_TheoraVideoClip* clip = manager.createVideoClip(new cl_MemoryDataSource(MakeClipBytes(SmallClip(75, 2))));
+    cl_TheoraVideoClip* clip = Open(75, 2);
     ASSERT_NE(clip, nullptr);
     EXPECT_TRUE(clip->HasAudio());
-    EXPECT_EQ(record.m_events, std::vector<std::string>{"created"});
-    EXPECT_EQ(record.m_channels, 2);
-    EXPECT_EQ(record.m_frequency, 44100);
+    EXPECT_EQ(m_record.m_events, std::vector<std::string>{"created"});
+    EXPECT_EQ(m_record.m_channels, 2);
+    EXPECT_EQ(m_record.m_frequency, 44100);
 
     // Paused: nothing is heard however long the frames run.
-    manager.Update(1.0f);
-    manager.Update(1.0f);
-    EXPECT_TRUE(record.m_samples[0].empty());
+    m_manager.Update(1.0f);
+    m_manager.Update(1.0f);
+    EXPECT_TRUE(m_record.m_samples[0].empty());
 
-    PlaySound(manager, clip, record, 3 * 44100);
-    EXPECT_FALSE(record.m_offMainThread);
-    EXPECT_LE(record.m_mostAhead, 0.25 + 1e-6);
-    EXPECT_EQ(record.m_samples[0].size(), 3u * 44100);
-    EXPECT_EQ(record.m_samples[1].size(), record.m_samples[0].size());
+    PlaySound(m_manager, clip, m_record, 3 * 44100);
+    EXPECT_FALSE(m_record.m_offMainThread);
+    EXPECT_LE(m_record.m_mostAhead, 0.25 + 1e-6);
+    EXPECT_EQ(m_record.m_samples[0].size(), 3u * 44100);
+    EXPECT_EQ(m_record.m_samples[1].size(), m_record.m_samples[0].size());
     for (int second = 0; second < 3; ++second)
     {
         const double wanted = ClipToneFrequency(second);
-        EXPECT_NEAR(ToneFrequency(record.m_samples[0], 44100, second + 0.05, second + 0.95), wanted, wanted * 0.03)
+        EXPECT_NEAR(ToneFrequency(m_record.m_samples[0], 44100, second + 0.05, second + 0.95), wanted, wanted * 0.03)
             << "second " << second;
-        EXPECT_NEAR(ToneFrequency(record.m_samples[1], 44100, second + 0.05, second + 0.95), wanted, wanted * 0.03);
+        EXPECT_NEAR(ToneFrequency(m_record.m_samples[1], 44100, second + 0.05, second + 0.95), wanted, wanted * 0.03);
     }
 
-    manager.DestroyVideoClip(clip);
-    EXPECT_EQ(record.m_events, (std::vector<std::string>{"created", "stop", "deleted"}));
+    m_manager.DestroyVideoClip(clip);
+    EXPECT_EQ(m_record.m_events, (std::vector<std::string>{"created", "stop", "deleted"}));
 }
 
-TEST(TheoraAudio, SixChannelsArriveAsStereoOfTheRightLength)
+TEST_F(TheoraAudio, SixChannelsArriveAsStereoOfTheRightLength)
 {
-    st_AudioRecord record;
-    cl_RecordingFactory factory(record);
-    TheoraVideoManager manager;
-    manager.setAudioInterfaceFactory(&factory);
-    cl_TheoraVideoClip* clip = manager.createVideoClip(new cl_MemoryDataSource(MakeClipBytes(SmallClip(50, 6))));
+    cl_TheoraVideoClip* clip = Open(50, 6);
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(record.m_channels, 2);
-    PlaySound(manager, clip, record, 2 * 44100);
-    EXPECT_EQ(record.m_samples[0].size(), 2u * 44100);
+    EXPECT_EQ(m_record.m_channels, 2);
+    PlaySound(m_manager, clip, m_record, 2 * 44100);
+    EXPECT_EQ(m_record.m_samples[0].size(), 2u * 44100);
     for (int c = 0; c < 2; ++c)
     {
-        const auto peak = std::max_element(record.m_samples[c].begin(), record.m_samples[c].end());
-        ASSERT_NE(peak, record.m_samples[c].end());
+        const auto peak = std::max_element(m_record.m_samples[c].begin(), m_record.m_samples[c].end());
+        ASSERT_NE(peak, m_record.m_samples[c].end());
         EXPECT_NEAR(*peak, ClipToneAmplitude(), 0.08) << "channel " << c;
     }
 }
 
-TEST(TheoraAudio, ClipsWithoutSoundOrWithoutFactoryPlayWithoutInterface)
+TEST_F(TheoraAudio, ClipsWithoutSoundOrWithoutFactoryPlayWithoutInterface)
 {
-    st_AudioRecord record;
-    cl_RecordingFactory factory(record);
-    TheoraVideoManager manager;
-    manager.setAudioInterfaceFactory(&factory);
-    cl_TheoraVideoClip* silent = manager.createVideoClip(new cl_MemoryDataSource(MakeClipBytes(SmallClip(10))));
+    cl_TheoraVideoClip* silent = Open(10, 0);
     ASSERT_NE(silent, nullptr);
     EXPECT_FALSE(silent->HasAudio());
     EXPECT_EQ(silent->GetAudioInterface(), nullptr);
-    EXPECT_TRUE(record.m_events.empty());
+    EXPECT_TRUE(m_record.m_events.empty());
 
-    manager.setAudioInterfaceFactory(nullptr);
-    cl_TheoraVideoClip* unheard = manager.createVideoClip(new cl_MemoryDataSource(MakeClipBytes(SmallClip(10, 2))));
+    m_manager.setAudioInterfaceFactory(nullptr);
+    cl_TheoraVideoClip* unheard = Open(10, 2);
     ASSERT_NE(unheard, nullptr);
     EXPECT_TRUE(unheard->HasAudio());
     EXPECT_EQ(unheard->GetAudioInterface(), nullptr);
     unheard->Play();
-    manager.Update(0.2f);
+    m_manager.Update(0.2f);
     cl_TheoraVideoFrame* frame = WaitForFrame(unheard);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetFrameNumber(), 5);
-    EXPECT_TRUE(record.m_events.empty());
+    EXPECT_TRUE(m_record.m_events.empty());
 }
 
 TEST(AudioDownmix, FoldsVorbisChannelOrdersToStereo)

@@ -128,14 +128,20 @@ TEST(TheoraPlayback, PausedClockStandsAndRestartStartsAtFrameZero)
 
 namespace
 {
-/** Bytes up to the end of the page that holds the last Theora header. */
-size_t HeaderBytes(const std::vector<unsigned char>& bytes)
+/** A sync state holding the whole file; the caller clears it. */
+void SyncOver(const std::vector<unsigned char>& bytes, ogg_sync_state& sync)
 {
-    ogg_sync_state sync;
     ogg_sync_init(&sync);
     char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
     std::copy(bytes.begin(), bytes.end(), buffer);
     ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+}
+
+/** Bytes up to the end of the page that holds the last Theora header. */
+size_t HeaderBytes(const std::vector<unsigned char>& bytes)
+{
+    ogg_sync_state sync;
+    SyncOver(bytes, sync);
     ogg_stream_state stream;
     ogg_stream_init(&stream, 0);
     int serial = -1;
@@ -221,10 +227,7 @@ std::vector<unsigned char> KeepStream(const std::vector<unsigned char>& bytes, i
 {
     std::vector<unsigned char> kept;
     ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
-    std::copy(bytes.begin(), bytes.end(), buffer);
-    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    SyncOver(bytes, sync);
     ogg_page page;
     while (ogg_sync_pageout(&sync, &page) == 1)
         if (ogg_page_serialno(&page) == serial)

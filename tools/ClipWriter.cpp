@@ -278,16 +278,15 @@ public:
                     planes[c][i] = value;
             }
             vorbis_analysis_wrote(&m_dsp, count);
-            const double start = static_cast<double>(written) / m_spec.m_audioRate;
             written += count;
-            Drain(start, pages);
+            Drain(pages);
         }
         vorbis_analysis_wrote(&m_dsp, 0);
-        Drain(static_cast<double>(written) / m_spec.m_audioRate, pages);
+        Drain(pages);
     }
 
 private:
-    void Drain(double start, std::vector<st_Page>& pages)
+    void Drain(std::vector<st_Page>& pages)
     {
         while (vorbis_analysis_blockout(&m_dsp, &m_block) == 1)
         {
@@ -297,7 +296,18 @@ private:
             while (vorbis_bitrate_flushpacket(&m_dsp, &packet))
                 ogg_stream_packetin(&m_stream, &packet);
         }
-        CollectPages(m_stream, 1, start, pages);
+        // The encoder holds samples back, so a page starts at the end of the
+        // page before it, not where the samples just written start: placed
+        // by that time, the sound comes before the frames it goes with.
+        ogg_page page;
+        while (ogg_stream_flush(&m_stream, &page) > 0)
+        {
+            st_Page kept{static_cast<double>(m_pageStart) / m_spec.m_audioRate, 1, {}};
+            Append(kept.m_bytes, page);
+            pages.push_back(std::move(kept));
+            if (ogg_page_granulepos(&page) >= 0)
+                m_pageStart = ogg_page_granulepos(&page);
+        }
     }
 
     st_ClipSpec m_spec;
@@ -308,6 +318,7 @@ private:
     vorbis_block m_block;
     ogg_packet m_headers[2];
     bool m_open = false;
+    ogg_int64_t m_pageStart = 0;
 };
 }  // namespace
 

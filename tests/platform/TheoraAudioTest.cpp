@@ -135,6 +135,42 @@ TEST_F(TheoraAudio, StereoSoundReachesTheInterfaceOnTheMainThreadInStepWithTheCl
     EXPECT_EQ(m_record.m_events, (std::vector<std::string>{"created", "stop", "deleted"}));
 }
 
+TEST_F(TheoraAudio, AfterTheClockStoodTheSoundResumesBehindTheSilenceThatPlayedOn)
+{
+    cl_TheoraVideoClip* clip = Open(75, 2);
+    ASSERT_NE(clip, nullptr);
+    clip->Play();
+    for (int step = 0; step < 25; ++step)
+    {
+        m_manager.Update(0.02f);
+        WaitFor([&] { return clip->GetReadyFrameCount() > 0; });
+    }
+    // The clock stands at 0.5 s for at least 0.3 s of wall time, longer than
+    // the quarter second of sound already handed over.
+    const size_t ahead = 33074;  // up to 0.75 s, less the float sums' rounding
+    const auto standingSince = std::chrono::steady_clock::now();
+    EXPECT_TRUE(WaitFor([&] {
+        m_manager.Update(0.0f);
+        return m_record.m_samples[0].size() >= ahead &&
+               std::chrono::steady_clock::now() - standingSince > std::chrono::milliseconds(300);
+    }));
+    EXPECT_FLOAT_EQ(clip->GetTimePosition(), 0.5f);
+    const size_t before = m_record.m_samples[0].size();
+    EXPECT_NEAR(before, ahead, 2);
+
+    m_manager.Update(0.02f);
+    const size_t silence = 44100 / 4;
+    EXPECT_NEAR(m_record.m_samples[0].size(), before + silence + 882, 3);
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto& samples = m_record.m_samples[c];
+        ASSERT_GT(samples.size(), before + silence + 100);
+        EXPECT_TRUE(std::all_of(samples.begin() + before, samples.begin() + before + silence - 3,
+                                [](float v) { return v == 0.0f; }));
+        EXPECT_GT(*std::max_element(samples.begin() + before + silence + 3, samples.end()), 0.3f);
+    }
+}
+
 TEST_F(TheoraAudio, SixChannelsArriveAsStereoOfTheRightLength)
 {
     cl_TheoraVideoClip* clip = Open(50, 6);

@@ -16,6 +16,8 @@ namespace
 const double k_epsilon = 1e-6;
 // Sound goes to the interface at most this far ahead of the clock.
 const double k_audioLead = 0.25;
+// A standing clock that let less sound than this play on is not made up for.
+const double k_shortestSilence = 0.04;
 
 int NextPowerOfTwo(int value)
 {
@@ -105,6 +107,8 @@ void cl_TheoraVideoClip::Play()
 void cl_TheoraVideoClip::Pause()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_playing)
+        NoteClockStanding();
     m_playing = false;
 }
 
@@ -126,6 +130,8 @@ void cl_TheoraVideoClip::Restart()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_position = 0.0;
         m_done = false;
+        m_clockStanding = false;
+        m_silencePending = 0;
         // Nothing shown, dropped or heard yet: the ring already starts at frame 0.
         if (!m_touched && !m_restartPending)
             return;
@@ -198,12 +204,46 @@ void cl_TheoraVideoClip::DropStaleFrames()
     }
 }
 
+void cl_TheoraVideoClip::NoteClockStanding()
+{
+    if (!m_clockStanding)
+    {
+        m_clockStanding = true;
+        m_standingSince = std::chrono::steady_clock::now();
+    }
+}
+
+// While the clock stands, the sound already handed over plays on past the
+// picture, up to the quarter second it was ahead. So that sound and picture
+// meet again, the clock's restart puts as much silence before the next
+// sound as played on: min(time standing, lead).
+void cl_TheoraVideoClip::NoteClockMoving()
+{
+    if (!m_clockStanding)
+        return;
+    m_clockStanding = false;
+    const int rate = m_decoder->GetAudioRate();
+    if (!m_audioInterface || rate <= 0)
+        return;
+    const double standing = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_standingSince).count();
+    const double lead = static_cast<double>(m_audioHanded) / rate - m_position;
+    const double silence = std::min(standing, lead);
+    if (silence >= k_shortestSilence)
+        m_silencePending = static_cast<long long>(silence * rate);
+}
+
 void cl_TheoraVideoClip::Advance(double seconds)
 {
     if (!m_playing || m_done)
         return;
-    if (seconds > 0.0)
-        m_touched = true;
+    if (seconds <= 0.0)
+    {
+        NoteClockStanding();
+        DropStaleFrames();
+        return;
+    }
+    NoteClockMoving();
+    m_touched = true;
     m_position += seconds;
     if (m_position + k_epsilon >= m_duration)
     {
@@ -219,17 +259,18 @@ void cl_TheoraVideoClip::HandOverAudio()
         return;
     const int channels = m_decoder->GetAudioChannels();
     long long count = 0;
+    long long silence = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_playing)
             return;
+        silence = m_silencePending;
+        m_silencePending = 0;
         const long long limit =
             static_cast<long long>(std::floor((m_position + k_audioLead) * m_decoder->GetAudioRate()));
         const long long available = static_cast<long long>(m_audioQueue[0].size() - m_audioQueueStart);
-        count = std::min(available, limit - m_audioHanded);
-        if (count <= 0)
-            return;
-        m_touched = true;
+        count = std::max(0LL, std::min(available, limit - m_audioHanded));
+        m_touched = m_touched || count > 0;
         for (int c = 0; c < channels; ++c)
         {
             const auto first = m_audioQueue[c].begin() + static_cast<long>(m_audioQueueStart);
@@ -244,8 +285,17 @@ void cl_TheoraVideoClip::HandOverAudio()
             m_audioQueueStart = 0;
         }
     }
-    const float* planes[2] = {m_handOver[0].data(), m_handOver[1].data()};
-    m_audioInterface->InsertData(planes, static_cast<int>(count));
+    if (silence > 0)
+    {
+        const std::vector<float> zeros(static_cast<size_t>(silence), 0.0f);
+        const float* planes[2] = {zeros.data(), zeros.data()};
+        m_audioInterface->InsertData(planes, static_cast<int>(silence));
+    }
+    if (count > 0)
+    {
+        const float* planes[2] = {m_handOver[0].data(), m_handOver[1].data()};
+        m_audioInterface->InsertData(planes, static_cast<int>(count));
+    }
 }
 
 bool cl_TheoraVideoClip::NeedsWork() const

@@ -6,6 +6,7 @@
  * destroyed by TheoraVideoManager::DestroyVideoClip; every call here is for
  * the main thread. The clock moves only in TheoraVideoManager::Update.
  */
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -35,7 +36,11 @@ public:
     bool HasAudio() const;
     TheoraAudioInterface* GetAudioInterface() const { return m_audioInterface; }
 
-    /** Starts the clock. A new clip is paused. */
+    /**
+     * Starts the clock. A new clip is paused. When the clock stood (paused,
+     * or updates of 0 s), the sound resumes after as much silence as played
+     * on past the picture, so that both are in step again.
+     */
     void Play();
     void Pause();
     bool IsPaused() const;
@@ -69,6 +74,8 @@ private:
     // Main thread, inside TheoraVideoManager::Update.
     void Advance(double seconds);
     void HandOverAudio();
+    void NoteClockStanding();
+    void NoteClockMoving();
 
     // Worker thread, with the manager's lock held on entry and on return.
     bool NeedsWork() const;
@@ -110,6 +117,10 @@ private:
     // Worker only.
     double m_decodedEnd = 0.0;  // the end of the last decoded frame
 
-    // Main thread only: the planes handed to the audio interface.
+    // Main thread only: the planes handed to the audio interface, and the
+    // silence that brings the sound back in step after the clock stood.
     std::vector<float> m_handOver[2];
+    bool m_clockStanding = false;
+    std::chrono::steady_clock::time_point m_standingSince;
+    long long m_silencePending = 0;
 };

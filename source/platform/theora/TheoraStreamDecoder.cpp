@@ -12,9 +12,10 @@ namespace
 const int k_readSize = 4096;
 // Data that shows no Ogg page in its first bytes is taken for no movie.
 const unsigned k_searchLimit = 65536;
-// Pictures above this are refused, so that hostile headers cannot ask for
-// gigabytes of frame ring.
+// Pictures above these are refused, so that hostile headers cannot ask for
+// gigabytes of frame ring (4096 x 2304 still fits a 4K movie).
 const unsigned k_maxPictureSide = 4096;
+const unsigned long k_maxPictureArea = 4096ul * 2304ul;
 
 bool IsTheoraHeader(const ogg_packet& packet)
 {
@@ -205,7 +206,8 @@ bool cl_TheoraStreamDecoder::ReadRemainingHeaders()
 bool cl_TheoraStreamDecoder::StartDecoders()
 {
     if (m_info.pic_width == 0 || m_info.pic_height == 0 || m_info.pic_width > k_maxPictureSide ||
-        m_info.pic_height > k_maxPictureSide)
+        m_info.pic_height > k_maxPictureSide ||
+        static_cast<unsigned long>(m_info.pic_width) * m_info.pic_height > k_maxPictureArea)
         return Fail("the picture size is out of range");
     if (m_info.fps_numerator == 0 || m_info.fps_denominator == 0)
         return Fail("the frame rate is undefined");

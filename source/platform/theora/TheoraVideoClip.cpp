@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace
 {
@@ -55,8 +56,16 @@ bool cl_TheoraVideoClip::Open()
     const int width = m_decoder->GetWidth();
     const int height = m_decoder->GetHeight();
     const int stride = m_powerOfTwoStride ? NextPowerOfTwo(width) : width;
-    for (auto& frame : m_frames)
-        frame.reset(new cl_TheoraVideoFrame(width, height, stride));
+    try
+    {
+        for (auto& frame : m_frames)
+            frame.reset(new cl_TheoraVideoFrame(width, height, stride));
+    }
+    catch (const std::bad_alloc&)
+    {
+        TheoraLog("Cannot play '" + m_name + "': no memory for its frames");
+        return false;
+    }
     return true;
 }
 

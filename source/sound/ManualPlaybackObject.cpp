@@ -101,6 +101,24 @@ void cl_ManualPlaybackObject::AppendSamples(const float* const* planes, int coun
     }
 }
 
+int cl_ManualPlaybackObject::GetUnplayedFrames() const
+{
+    const int valuesPerFrame = m_channels == 2 ? 2 : 1;
+    int frames = m_fillCount / valuesPerFrame;
+    if (!IsBound())
+        return frames;
+    ALint state = 0, queued = 0, offset = 0;
+    alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+    alGetSourcei(m_source, AL_BUFFERS_QUEUED, &queued);
+    alGetSourcei(m_source, AL_SAMPLE_OFFSET, &offset);
+    if (cl_Sound::CheckForError(""))
+        return frames;
+    // The offset counts from the first buffer still queued, played ones included.
+    if (state == AL_PLAYING || state == AL_PAUSED)
+        frames += queued * (BLOCK_VALUES / valuesPerFrame) - offset;
+    return frames;
+}
+
 void cl_ManualPlaybackObject::QueueBlock()
 {
     ALuint buffer = 0;

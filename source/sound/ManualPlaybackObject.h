@@ -38,6 +38,9 @@ public:
     /** A sample as a 16-bit value: clamped to [-1, 1], times 32767, truncated toward zero. */
     static int16_t ToSample(float value);
 
+    /** Sample frames given but not yet heard: those queued ahead of the source's position and those in the fill block. */
+    int GetUnplayedFrames() const;
+
     int GetChannels() const { return m_channels; }
     int GetSampleRate() const { return m_sampleRate; }
     /** Values waiting for the next block. */

@@ -175,7 +175,10 @@ TEST_F(MovieSoundTest, InterfaceOpensAStreamAndReplacesAStolenOneWithItsNextBloc
     EXPECT_EQ(std::count(m_rig.m_log.Bits().begin(), m_rig.m_log.Bits().end(), LOG_ERROR), 0);
     cl_ManualPlaybackObject* replacement = m_rig.Mixer().FindManualPlayback(second);
     ASSERT_NE(replacement, nullptr);
-    EXPECT_EQ(replacement->GetFillCount(), 0);  // the block went into the new stream
+    // The new stream got the block and, before it, what the lost stream had
+    // not played yet of the first block (less the few milliseconds it played).
+    EXPECT_GT(replacement->GetUnplayedFrames(), 2048 + 1500);
+    EXPECT_LE(replacement->GetUnplayedFrames(), 2 * 2048);
     glue->InsertData(Planes(2048, 0.25f), 2048);
     EXPECT_EQ(glue->GetPlaybackId(), second);
     EXPECT_EQ(m_rig.m_log.Lines().size(), 2u);

@@ -4,10 +4,10 @@
  * with a generous deadline, a check of a frame's colour and a capture of
  * the layer's log lines.
  */
-#include "ClipWriter.h"
 #include "platform/theora/TheoraVideoClip.h"
 #include "platform/theora/TheoraVideoFrame.h"
 #include "platform/theora/TheoraVideoManager.h"
+#include "support/ClipBytes.h"
 #include "support/MemoryDataSource.h"
 
 #include <gtest/gtest.h>
@@ -18,24 +18,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-inline std::vector<unsigned char> MakeClipBytes(const st_ClipSpec& spec)
-{
-    std::vector<unsigned char> bytes;
-    std::string error;
-    EXPECT_TRUE(WriteClip(spec, bytes, error)) << error;
-    return bytes;
-}
-
-inline st_ClipSpec SmallClip(int frames = 50, int audioChannels = 0)
-{
-    st_ClipSpec spec;
-    spec.m_width = 160;
-    spec.m_height = 90;
-    spec.m_frames = frames;
-    spec.m_audioChannels = audioChannels;
-    return spec;
-}
 
 /** Polls until the condition holds; false after 30 s. */
 template <typename Condition>

@@ -5,10 +5,10 @@
 #include "SoundRig.h"
 #include "WaveCapture.h"
 
-#include "ClipWriter.h"
 #include "platform/theora/TheoraVideoClip.h"
 #include "platform/theora/TheoraVideoManager.h"
 #include "sound/SoundPlaybackInterfaceFactory.h"
+#include "support/ClipBytes.h"
 #include "support/MemoryDataSource.h"
 
 using SoundSynth::Tone;
@@ -54,12 +54,7 @@ TEST_F(MovieHeardTest, MovieSoundKeepsStepWithTheClipThroughAStandingClockAndASt
     m_rig.Mixer().PlayMusic("music", 0.0f, false, false);  // not looping: no fade-in
     m_rig.RunFor(0.5);
 
-    st_ClipSpec spec;
-    spec.m_frames = 100;  // 4 s
-    spec.m_audioChannels = 2;
-    std::vector<unsigned char> bytes;
-    std::string error;
-    ASSERT_TRUE(WriteClip(spec, bytes, error)) << error;
+    const std::vector<unsigned char> bytes = MakeClipBytes(SmallClip(100, 2));  // 4 s
     SoundPlaybackInterfaceFactory factory;
     TheoraVideoManager manager;
     manager.setAudioInterfaceFactory(&factory);

@@ -2,12 +2,12 @@
 // playback layer and the mixer, and a clip's sound reaching channel 1.
 #include "SoundRig.h"
 
-#include "ClipWriter.h"
 #include "platform/theora/TheoraVideoClip.h"
 #include "platform/theora/TheoraVideoManager.h"
 #include "sound/ManualPlaybackObject.h"
 #include "sound/SoundPlaybackInterface.h"
 #include "sound/SoundPlaybackInterfaceFactory.h"
+#include "support/ClipBytes.h"
 #include "support/MemoryDataSource.h"
 
 #include <cmath>
@@ -193,12 +193,7 @@ TEST_F(MovieSoundTest, ClipSoundPlaysOnTheSpeechChannelUntilTheClipIsDestroyed)
 {
     m_rig.Start();
     ASSERT_TRUE(m_rig.Sound().HasDevice());
-    st_ClipSpec spec;
-    spec.m_frames = 25;
-    spec.m_audioChannels = 2;
-    std::vector<unsigned char> bytes;
-    std::string error;
-    ASSERT_TRUE(WriteClip(spec, bytes, error)) << error;
+    const std::vector<unsigned char> bytes = MakeClipBytes(SmallClip(25, 2));
     SoundPlaybackInterfaceFactory factory;
     TheoraVideoManager manager;
     manager.setAudioInterfaceFactory(&factory);

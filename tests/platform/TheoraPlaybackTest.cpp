@@ -261,6 +261,11 @@ TEST(TheoraPlayback, DataThatIsNoTheoraMovieGivesNoClip)
         {"text", std::vector<unsigned char>(200000, 'x')},
         {"sound only", KeepStream(movie, FirstSerialOtherThanVideo(movie))},
         {"cut in the headers", std::vector<unsigned char>(movie.begin(), movie.begin() + 300)},
+        {"one frame in 100 s", MakeClipBytes([] {
+             st_ClipSpec slow = SmallClip(3);
+             slow.m_fpsDenominator = 100;
+             return slow;
+         }())},
     };
     for (const auto& c : cases)
     {

@@ -21,7 +21,8 @@ public:
     int Read(void* output, int byteCount) override
     {
         const size_t count = std::min(static_cast<size_t>(std::max(byteCount, 0)), m_bytes.size() - m_position);
-        std::memcpy(output, m_bytes.data() + m_position, count);
+        if (count > 0)
+            std::memcpy(output, m_bytes.data() + m_position, count);
         m_position += count;
         return static_cast<int>(count);
     }

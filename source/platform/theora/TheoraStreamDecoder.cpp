@@ -205,15 +205,24 @@ bool cl_TheoraStreamDecoder::ReadRemainingHeaders()
 
 bool cl_TheoraStreamDecoder::StartDecoders()
 {
+    // The coded frame is the picture rounded up to 16 and shifted by at most
+    // 255; a larger one would only make the decoder allocate for nothing.
+    const unsigned frameSlack = 255 + 16;
     if (m_info.pic_width == 0 || m_info.pic_height == 0 || m_info.pic_width > k_maxPictureSide ||
         m_info.pic_height > k_maxPictureSide ||
-        static_cast<unsigned long>(m_info.pic_width) * m_info.pic_height > k_maxPictureArea)
+        static_cast<unsigned long>(m_info.pic_width) * m_info.pic_height > k_maxPictureArea ||
+        m_info.frame_width > m_info.pic_width + frameSlack || m_info.frame_height > m_info.pic_height + frameSlack)
         return Fail("the picture size is out of range");
     if (m_info.fps_numerator == 0 || m_info.fps_denominator == 0)
         return Fail("the frame rate is undefined");
+    // A rate outside this would hold one picture for minutes or flood the
+    // ring: damaged headers, not a movie.
+    const double fps = static_cast<double>(m_info.fps_numerator) / m_info.fps_denominator;
+    if (fps < 1.0 || fps > 1000.0)
+        return Fail("the frame rate is out of range");
     if (m_info.pixel_fmt != TH_PF_420 && m_info.pixel_fmt != TH_PF_422 && m_info.pixel_fmt != TH_PF_444)
         return Fail("the pixel format is unknown");
-    m_fps = static_cast<double>(m_info.fps_numerator) / m_info.fps_denominator;
+    m_fps = fps;
     m_decoder = th_decode_alloc(&m_info, m_setup);
     if (!m_decoder)
         return Fail("the Theora decoder refuses the headers");
@@ -307,12 +316,12 @@ bool cl_TheoraStreamDecoder::DecodeNextFrame(long& frameNumber)
         {
             if (IsTheoraHeader(packet))
                 continue;  // the headers again after a rewind
-            ogg_int64_t granule = -1;
-            const int result = th_decode_packetin(m_decoder, &packet, &granule);
+            const int result = th_decode_packetin(m_decoder, &packet, nullptr);
             if (result != 0 && result != TH_DUPFRAME)
                 return Fail("picture data is damaged");
-            frameNumber = granule >= 0 ? static_cast<long>(th_granule_frame(m_decoder, granule)) : m_framesDecoded;
-            ++m_framesDecoded;
+            // Every packet is one frame (a repeated one too), so frames are
+            // counted: a damaged granule position cannot throw the clock off.
+            frameNumber = m_framesDecoded++;
             return true;
         }
         if (!NextPage(page))

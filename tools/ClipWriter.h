@@ -48,7 +48,7 @@ float ClipToneFrequency(int second);
 /** The amplitude of the tone in every channel. */
 float ClipToneAmplitude();
 
-/** Encodes the clip into bytes; false (with the reason in error) when the encoders refuse the spec. */
+/** Encodes the clip into bytes; false (with the reason in error) when the encoders refuse the settings. */
 bool WriteClip(const st_ClipSpec& spec, std::vector<unsigned char>& bytes, std::string& error);
 /** WriteClip into a file. */
 bool WriteClipFile(const st_ClipSpec& spec, const std::string& path, std::string& error);

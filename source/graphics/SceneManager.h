@@ -33,6 +33,18 @@ public:
     virtual bool IsInteractionBlocked() const { return false; }
     virtual bool IsChangeBehindCurtain() const { return false; }
 
+    /**
+     * Remembers the exit item being used and marks that the next scene change
+     * waits until the controlled character has walked out through it.
+     */
+    void UseExit(const Ogre::String& exitItemId)
+    {
+        m_exitInUse = exitItemId;
+        m_waitsForExitWalk = true;
+    }
+    const Ogre::String& GetExitInUse() const { return m_exitInUse; }
+    bool WaitsForExitWalk() const { return m_waitsForExitWalk; }
+
     Ogre::SceneManager* GetOgreSceneManager() const { return m_sceneManager; }
     Ogre::Camera* GetCamera() const { return m_camera; }
 
@@ -40,4 +52,6 @@ private:
     Ogre::SceneManager* m_sceneManager = nullptr;
     Ogre::Camera* m_camera = nullptr;
     int m_qualityLevel = 0;
+    Ogre::String m_exitInUse = "undefined";
+    bool m_waitsForExitWalk = false;
 };

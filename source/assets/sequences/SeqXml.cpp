@@ -1,60 +1,60 @@
 #include "assets/sequences/SeqXml.h"
 
 #include "common/StringHelpers.h"
-
-#include <cstdio>
+#include "common/XmlHelpers.h"
 
 namespace seqxml
 {
 bool ReadString(const pugi::xml_node& element, const char* name, Ogre::String& out)
 {
-    const pugi::xml_attribute attribute = element.attribute(name);
-    if (!attribute)
-        return false;
-    out = attribute.value();
-    return true;
-}
-
-Ogre::String GetString(const pugi::xml_node& element, const char* name)
-{
-    return element.attribute(name).value();
-}
-
-bool ReadFloat(const pugi::xml_node& element, const char* name, float& out)
-{
-    const pugi::xml_attribute attribute = element.attribute(name);
-    double value = 0.0;
-    if (!attribute || sscanf(attribute.value(), "%lf", &value) != 1)
-        return false;
-    out = static_cast<float>(value);
-    return true;
-}
-
-bool ReadInt(const pugi::xml_node& element, const char* name, int& out)
-{
-    const pugi::xml_attribute attribute = element.attribute(name);
-    int value = 0;
-    if (!attribute || sscanf(attribute.value(), "%d", &value) != 1)
+    const char* value = XmlAttribute(element, name, nullptr);
+    if (!value)
         return false;
     out = value;
     return true;
 }
 
+Ogre::String GetString(const pugi::xml_node& element, const char* name)
+{
+    return XmlAttribute(element, name);
+}
+
+bool ReadFloat(const pugi::xml_node& element, const char* name, float& out)
+{
+    const char* value = XmlAttribute(element, name, nullptr);
+    double read = 0.0;
+    if (!value || sscanf(value, "%lf", &read) != 1)
+        return false;
+    out = static_cast<float>(read);
+    return true;
+}
+
+bool ReadInt(const pugi::xml_node& element, const char* name, int& out)
+{
+    const char* value = XmlAttribute(element, name, nullptr);
+    int read = 0;
+    if (!value || sscanf(value, "%d", &read) != 1)
+        return false;
+    out = read;
+    return true;
+}
+
 bool IsTrue(const pugi::xml_node& element, const char* name)
 {
-    const pugi::xml_attribute attribute = element.attribute(name);
-    return attribute && Ogre::String(attribute.value()) == "true";
+    // Case-sensitive on purpose: sequence files compare with one exact text.
+    const char* value = XmlAttribute(element, name, nullptr);
+    return value && Ogre::String(value) == "true";
 }
 
 bool IsFalse(const pugi::xml_node& element, const char* name)
 {
-    const pugi::xml_attribute attribute = element.attribute(name);
-    return attribute && Ogre::String(attribute.value()) == "false";
+    const char* value = XmlAttribute(element, name, nullptr);
+    return value && Ogre::String(value) == "false";
 }
 
 Ogre::String ChildText(const pugi::xml_node& element, const char* child)
 {
-    return element.child(child).text().get();
+    return XmlChildText(element, child);
 }
 
 Ogre::String ContentText(const pugi::xml_node& element)
@@ -90,7 +90,7 @@ void Remove(pugi::xml_node& element, const char* name)
 
 void AppendTextChild(pugi::xml_node& element, const char* child, const Ogre::String& text)
 {
-    element.append_child(child).append_child(pugi::node_pcdata).set_value(text.c_str());
+    XmlAppendText(XmlAppendElement(element, child), text);
 }
 
 void SetContentText(pugi::xml_node& element, const Ogre::String& text)
@@ -102,7 +102,10 @@ void SetContentText(pugi::xml_node& element, const Ogre::String& text)
             element.remove_child(node);
         node = next;
     }
-    if (!text.empty())
-        element.prepend_child(pugi::node_pcdata).set_value(text.c_str());
+    if (text.empty())
+        return;
+    // The text goes first, where the readers look for it.
+    XmlAppendText(element, text);
+    element.prepend_move(element.last_child());
 }
 } // namespace seqxml

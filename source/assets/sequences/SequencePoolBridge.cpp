@@ -4,6 +4,7 @@
 #include "assets/sequences/SequencePool.h"
 
 #include "assets/sequences/SequenceAsset.h"
+#include "common/XmlHelpers.h"
 
 #include <tinyxml.h>
 
@@ -21,20 +22,9 @@ pugi::xml_node Parse(pugi::xml_document& document, const TiXmlElement* element)
 {
     if (!element)
         return pugi::xml_node();
-    const std::string text = Print(element);
-    document.load_buffer(text.data(), text.size(),
-                         pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol);
+    ParseXml(document, Print(element));
     return document.document_element();
 }
-
-struct st_Writer : pugi::xml_writer
-{
-    std::string text;
-    void write(const void* data, size_t size) override
-    {
-        text.append(static_cast<const char*>(data), size);
-    }
-};
 } // namespace
 
 cl_Asset* cl_SequencePool::CreateAsset(const TiXmlElement* element)
@@ -56,10 +46,8 @@ void cl_SequencePool::WriteAsset(TiXmlElement* element, cl_Asset* asset)
     pugi::xml_document document;
     pugi::xml_node node = Parse(document, element);
     WriteSequence(node, asset);
-    st_Writer writer;
-    node.print(writer, "", pugi::format_raw);
     TiXmlDocument written;
-    written.Parse(writer.text.c_str());
+    written.Parse(XmlToString(node).c_str());
     const TiXmlElement* result = written.RootElement();
     if (!result)
         return;

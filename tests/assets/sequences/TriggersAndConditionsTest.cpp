@@ -206,7 +206,7 @@ TEST(SequenceConditions, ConditionActionsReportTheirResultAndFailures)
         EXPECT_TRUE(sequence->IsFinished());
         const std::string notes = w.TakeNotes();
         EXPECT_EQ(c.notes, notes.substr(0, notes.find(" | items.box")));
-        if (c.error)
+        if (c.error != nullptr)
             EXPECT_EQ(1, w.m_log.Count(c.error));
     }
 }

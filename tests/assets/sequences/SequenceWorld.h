@@ -20,14 +20,28 @@ inline std::string Note(const std::string& id, const std::string& tag = "")
            (tag.empty() ? id : tag) + "')</action>";
 }
 
+/** Notes what the sequences it starts tell it, and the interactions it is sent. */
+constexpr const char* kCallerChart = R"xml(<scxml initialstate="idle">
+  <state id="idle">
+    <transition event="sequence.Done"><script>note(this .. " done", eventdata)</script></transition>
+    <transition event="sequence.Abort"><script>note(this .. " abort", eventdata)</script></transition>
+    <transition event="examine"><script>note(this .. " examine", eventdata)</script></transition>
+    <transition event="take"><script>note(this .. " take", eventdata)</script></transition>
+    <transition event="used_by"><script>note(this .. " used_by", eventdata)</script></transition>
+  </state>
+</scxml>
+)xml";
+
 class cl_SequenceWorld : public cl_LuaWorld
 {
 public:
     cl_SequenceWorld()
     {
-        UseChart("seqcaller.scxml");
+        m_chapter.Write("charts/seqcaller.scxml", kCallerChart);
         WritePool("items", world::Asset("items.box", world::Logic("seqcaller.scxml")) +
                                world::Asset("items.key", world::Logic("seqcaller.scxml")));
+        WritePool("characters",
+                  world::Asset("characters.anna", world::Logic("seqcaller.scxml")));
     }
     ~cl_SequenceWorld() { Pool().SetStage(nullptr); }
 

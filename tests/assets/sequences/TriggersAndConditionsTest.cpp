@@ -109,7 +109,9 @@ TEST(ActionTriggers, FireAsTheirKindSays)
                                         "before it has been notified 'OnStarted'!"));
         // A pending timeline trigger holds its sequence open until it fires.
         if (auto* timeline = dynamic_cast<cl_TimelineActionTrigger*>(trigger.get()))
+        {
             EXPECT_EQ(probe.triggered == 0 && c.name[0] == 'D', timeline->IsPending());
+        }
     }
 }
 
@@ -207,7 +209,9 @@ TEST(SequenceConditions, ConditionActionsReportTheirResultAndFailures)
         const std::string notes = w.TakeNotes();
         EXPECT_EQ(c.notes, notes.substr(0, notes.find(" | items.box")));
         if (c.error != nullptr)
+        {
             EXPECT_EQ(1, w.m_log.Count(c.error));
+        }
     }
 }
 

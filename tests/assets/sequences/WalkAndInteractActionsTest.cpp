@@ -248,7 +248,9 @@ TEST(InteractionActions, PlaceActionsPutItemsAndCharactersWhereTheySay)
         EXPECT_EQ(c.placed, Join(w.m_stage.m_placed));
         EXPECT_EQ(c.error ? 1 : 0, static_cast<int>(w.m_log.Lines().size()));
         if (c.error != nullptr)
+        {
             EXPECT_EQ(1, w.m_log.Count(c.error));
+        }
     }
 
     // At an animation's start: found objects move there, others are reported.

@@ -23,5 +23,5 @@ export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:fast_unwind_o
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/ubsan.supp
 cd build-asan
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --output-on-failure --parallel "${VREL_JOBS:-$(nproc)}" --timeout 600 "$@"

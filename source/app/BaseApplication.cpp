@@ -13,6 +13,7 @@
 #include <OgreSceneNode.h>
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
+#include <OgreWorkQueue.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayElement.h>
 #include <Overlay/OgreOverlayManager.h>
@@ -56,6 +57,12 @@ bool BaseApplication::Run()
 bool BaseApplication::Setup()
 {
     CreateRoot();
+    // This Ogre is built to thread its work queue only, so its log takes no
+    // lock: a worker thread that logs its start while the main thread logs
+    // the set-up can swallow a line of either. Nothing here queues
+    // background work, so the queue starts no worker thread.
+    if (auto* queue = dynamic_cast<Ogre::DefaultWorkQueueBase*>(m_root->getWorkQueue()))
+        queue->setWorkerThreadCount(0);
     Ogre::LogManager::getSingleton().logMessage("Setup Resources:");
     SetupResources();
     Ogre::LogManager::getSingleton().logMessage("Configure:");

@@ -97,6 +97,18 @@ void cl_ChapterHost::SetGameStateBasePath(const Ogre::String& chapterPath, const
         state->SetBasePath(chapterPath, commonPath, loadListener);
 }
 
+Ogre::String cl_ChapterHost::GetGameStateBasePath()
+{
+    const cl_GameState* state = cl_GameState::GetSingletonPtr();
+    return state ? state->GetBasePath() : Ogre::String();
+}
+
+Ogre::String cl_ChapterHost::GetGameStateCommonPath()
+{
+    const cl_GameState* state = cl_GameState::GetSingletonPtr();
+    return state ? state->GetCommonPath() : Ogre::String();
+}
+
 void cl_ChapterHost::ResetGameState()
 {
     if (cl_GameState* state = cl_GameState::GetSingletonPtr())

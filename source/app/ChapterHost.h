@@ -35,6 +35,8 @@ public:
 
     void SetGameStateBasePath(const Ogre::String& chapterPath, const Ogre::String& commonPath,
                               IDataLoadListener* loadListener) override;
+    Ogre::String GetGameStateBasePath() override;
+    Ogre::String GetGameStateCommonPath() override;
     void ResetGameState() override;
 
     void LoadAllCharacters() override;

@@ -95,6 +95,7 @@ void cl_GameState::SetBasePath(const Ogre::String& chapterPath, const Ogre::Stri
     for (IGameStateListener* listener : m_listeners)
         listener->OnPathChanged();
     m_basePath = chapterPath;
+    m_commonPath = commonPath;
     if (cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr())
         pools->ReloadAll(loadListener, commonPath, chapterPath);
 }

@@ -30,10 +30,11 @@ public:
 
     /** Drops the document and tells every listener. */
     void Reset();
-    /** A new chapter path tells every listener, then reloads every pool. */
+    /** A new chapter path tells every listener, then reloads every pool (empty paths: the pools stay empty). */
     void SetBasePath(const Ogre::String& chapterPath, const Ogre::String& commonPath,
                      IDataLoadListener* loadListener);
     const Ogre::String& GetBasePath() const { return m_basePath; }
+    const Ogre::String& GetCommonPath() const { return m_commonPath; }
 
     /** Installs a deep copy of a "gamestate" element, tells the listeners, then drops the old one. */
     void InstallDocument(const TiXmlElement& gamestate);
@@ -97,6 +98,7 @@ private:
     TiXmlElement* GetOrCreateContainer(const char* name);
 
     Ogre::String m_basePath;
+    Ogre::String m_commonPath;
     TiXmlElement* m_document = nullptr;
     /**
      * The document a reset took away. Assets stay bound to its elements until

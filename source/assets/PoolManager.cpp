@@ -253,11 +253,17 @@ void cl_PoolManager::RemoveDelayedEvents(const Ogre::String& receiver, const Ogr
 
 void cl_PoolManager::Update(float dt)
 {
-    // A delivery runs scripts that may append events (visited in this pass,
-    // counted down by the same dt) or remove any pending event (then never
-    // visited). A sentinel entry behind the delivered one marks the place.
+    // A delivery runs scripts that may append events or remove any pending
+    // event (then never visited). A sentinel entry behind the delivered one
+    // marks the place; a second one marks the end of this tick's events, so
+    // that events queued by a delivery wait for the next tick: a handler that
+    // sends itself again with a delay within the step would otherwise be
+    // delivered again and again in this one pass.
+    st_DelayedEvent endMarker;
+    endMarker.sentinel = true;
+    const auto end = m_delayedEvents.insert(m_delayedEvents.end(), std::move(endMarker));
     auto it = m_delayedEvents.begin();
-    while (it != m_delayedEvents.end())
+    while (it != end)
     {
         if (it->sentinel)
         {
@@ -277,6 +283,7 @@ void cl_PoolManager::Update(float dt)
         SendToAssetDelayed(due.receiver, due.eventstring, &due.eventdata, 0.0f);
         it = m_delayedEvents.erase(sentinel);
     }
+    m_delayedEvents.erase(end);
 }
 
 void cl_PoolManager::GetTaggedAssets(const Ogre::String& tags, std::list<Ogre::String>& out) const
@@ -300,8 +307,11 @@ void cl_PoolManager::ReloadAll(IDataLoadListener* listener, const Ogre::String& 
         listener->OnDataLoadStarted(static_cast<int>(m_pools.size()));
     for (cl_AssetPool* pool : m_pools)
     {
-        pool->LoadAssets(chapterPath);
-        pool->LoadAssets(commonPath);
+        // An empty path names no folder (and not the working folder).
+        if (!chapterPath.empty())
+            pool->LoadAssets(chapterPath);
+        if (!commonPath.empty())
+            pool->LoadAssets(commonPath);
         if (listener)
             listener->OnDataLoadStep();
     }

@@ -42,6 +42,9 @@ public:
     virtual void SetGameStateBasePath(const Ogre::String& chapterPath,
                                       const Ogre::String& commonPath,
                                       IDataLoadListener* loadListener) = 0;
+    /** The chapter and common paths the pools were last loaded from; empty when none. */
+    virtual Ogre::String GetGameStateBasePath() = 0;
+    virtual Ogre::String GetGameStateCommonPath() = 0;
     virtual void ResetGameState() = 0;
 
     // cl_CharacterManager, cl_ItemManager, cl_SceneManager with cl_SceneLoader, the particle kit

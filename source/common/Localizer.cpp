@@ -68,10 +68,22 @@ size_t LetterLength(std::string_view text, size_t at)
     return 2;
 }
 
+/** The token of the table that fits at the position (the first one that does), or null. */
+const st_FormatToken* TokenAt(std::string_view word, size_t pos, const st_FormatToken* tokens, size_t tokenCount)
+{
+    for (size_t i = 0; i < tokenCount; ++i)
+    {
+        if (word.substr(pos, tokens[i].token.size()) == tokens[i].token)
+            return &tokens[i];
+    }
+    return nullptr;
+}
+
 /**
- * Replaces the tokens of a format. A word (a run of letters) is replaced only
- * when it consists of tokens alone, taken from the left with the first token
- * of the table that fits; any other word is literal text, so "Uhr" in
+ * Replaces the tokens of a format. Within a word (a run of letters) tokens
+ * are replaced from its start for as long as they fit, and the rest of the
+ * word is literal: "DDth" gives "07th" and "MMa" "05a". A word that starts
+ * with a letter that begins no token is literal to its end, so "Uhr" in
  * "HH:MM Uhr" keeps its "h".
  */
 Ogre::String ReplaceFormatTokens(std::string_view format, const st_FormatToken* tokens,
@@ -79,7 +91,6 @@ Ogre::String ReplaceFormatTokens(std::string_view format, const st_FormatToken* 
 {
     Ogre::String result;
     result.reserve(format.size() + 8);
-    Ogre::String replaced;
     size_t at = 0;
     while (at < format.size())
     {
@@ -98,26 +109,13 @@ Ogre::String ReplaceFormatTokens(std::string_view format, const st_FormatToken* 
         }
         const std::string_view word = format.substr(at, wordEnd - at);
 
-        replaced.clear();
-        bool allTokens = true;
-        for (size_t pos = 0; pos < word.size() && allTokens;)
+        size_t pos = 0;
+        while (const st_FormatToken* token = TokenAt(word, pos, tokens, tokenCount))
         {
-            allTokens = false;
-            for (size_t i = 0; i < tokenCount; ++i)
-            {
-                if (word.substr(pos, tokens[i].token.size()) == tokens[i].token)
-                {
-                    replaced += tokens[i].value;
-                    pos += tokens[i].token.size();
-                    allTokens = true;
-                    break;
-                }
-            }
+            result += token->value;
+            pos += token->token.size();
         }
-        if (allTokens)
-            result += replaced;
-        else
-            result.append(word.data(), word.size());
+        result.append(word.data() + pos, word.size() - pos);
         at = wordEnd;
     }
     return result;

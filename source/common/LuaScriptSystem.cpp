@@ -229,6 +229,18 @@ Ogre::String NumberText(double number)
     return text;
 }
 
+/**
+ * The element name of a number key: whole numbers keep the "%f" form that
+ * older saves use ("n2.000000"); any other number is written in full so that
+ * it reads back exactly ("%f" would make 1e-07 and 0 the same "n0.000000").
+ */
+Ogre::String NumberKeyName(double key)
+{
+    if (std::floor(key) == key)
+        return FormatString("n%f", key);
+    return "n" + NumberText(key);
+}
+
 /** A key that the XML reader takes back as the same element name. */
 bool IsElementName(const Ogre::String& name)
 {
@@ -514,7 +526,7 @@ void cl_LuaScriptSystem::LuaTableToXml(const Ogre::String& name, bool numberKey,
         const int keyType = lua_type(m_state, -2);
         if (keyType == LUA_TNUMBER)
         {
-            childName = FormatString("n%f", lua_tonumber(m_state, -2));
+            childName = NumberKeyName(lua_tonumber(m_state, -2));
             childNumberKey = true;
         }
         else if (keyType == LUA_TSTRING)

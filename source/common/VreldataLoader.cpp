@@ -53,6 +53,8 @@ public:
                               IDataLoadListener*) override
     {
     }
+    Ogre::String GetGameStateBasePath() override { return ""; }
+    Ogre::String GetGameStateCommonPath() override { return ""; }
     void ResetGameState() override {}
     void LoadAllCharacters() override {}
     void RemoveAllCharacters() override {}
@@ -273,6 +275,10 @@ bool cl_VreldataLoader::LoadChapter(const Ogre::String& id)
     // A copy: the chapter's own files may replace its record while they are read.
     const ChapterInfo chapter = found->second;
 
+    // The chapter's data path is set and its pools loaded before its groups are built.
+    const Ogre::String previousBasePath = Host().GetGameStateBasePath();
+    const Ogre::String previousCommonPath = Host().GetGameStateCommonPath();
+
     st_LoadingView view;
     bool createdSpeech = false;
     bool createdChapter = false;
@@ -295,6 +301,8 @@ bool cl_VreldataLoader::LoadChapter(const Ogre::String& id)
                 DropGroup(kChapterGroup);
             if (createdSpeech)
                 DropGroup(kSpeechGroup);
+            // The previous chapter's pools come back, or none when there was none.
+            Host().SetGameStateBasePath(previousBasePath, previousCommonPath, nullptr);
         }
         catch (const Ogre::Exception& error)
         {

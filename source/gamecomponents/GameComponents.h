@@ -20,6 +20,7 @@ class cl_Character;
 class cl_CharacterAsset;
 class cl_DialogSystem;
 class cl_Inventory;
+class ICharacterDirectory;
 class cl_ItemAsset;
 class cl_SaveGameManager;
 class cl_SequencePlayer;
@@ -63,8 +64,14 @@ public:
 
     /** The controlled character, null while there is none. */
     virtual cl_Character* GetCurrentCharacter() const { return m_avatar; }
-    /** Makes the character the controlled one (the character side keeps the rest of the change). */
-    void SetAvatar(cl_Character* avatar) { m_avatar = avatar; }
+    /**
+     * Makes the character of that id (found through the character directory;
+     * "" for none) the controlled one: stores the id in the game state's
+     * "currentcharacter" and tells the listeners.
+     */
+    virtual void SetCurrentCharacter(const Ogre::String& id);
+    void SetCharacterDirectory(ICharacterDirectory* directory) { m_characterDirectory = directory; }
+    ICharacterDirectory* GetCharacterDirectory() const { return m_characterDirectory; }
 
     std::list<IGameComponentListener*>& GetListeners() { return m_listeners; }
     void NotifyHoveredItemChanged(cl_ItemAsset* item);
@@ -83,6 +90,7 @@ private:
     cl_Character* m_avatar = nullptr;
     cl_Inventory* m_inventory = nullptr;
     cl_SequencePlayer* m_sequencePlayer = nullptr;
+    ICharacterDirectory* m_characterDirectory = nullptr;
     cl_DialogSystem* m_dialogSystem = nullptr;
     cl_SaveGameManager* m_saveGameManager = nullptr;
     cl_VideoPlayer* m_videoPlayer = nullptr;

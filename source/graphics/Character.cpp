@@ -61,12 +61,12 @@ float cl_Character::ExamineDistanceFor(float distance) const
     return m_examineDistance > 0.0f ? m_examineDistance : kDefaultExamineDistance;
 }
 
-void cl_Character::WalkToPoint(const Ogre::Vector3& target, IActionInitiator* initiator)
+void cl_Character::Fail(IActionInitiator* initiator)
 {
     if (!initiator)
         return;
     NewAction(initiator, STATE_MOVE_TO);
-    ActionDone(IActionInitiator::DONE_FAILED); // no movement control to walk with
+    ActionDone(IActionInitiator::DONE_FAILED); // no body to act with
 }
 
 void cl_Character::Examine(IActionInitiator* initiator, Ogre::SceneNode* target,
@@ -90,4 +90,21 @@ void cl_Character::MoveToAnimOrigin(bool exactMatch, IActionInitiator* initiator
     const float tolerance = exactMatch ? 0.0f : 5.0f;
     const float rotation = exactMatch ? 0.0f : 3.0f;
     MoveTo(initiator, PlaceAnimationOrigin(animationName), tolerance, rotation);
+}
+
+void cl_Character::WalkToPoint(const Ogre::Vector3& target, IActionInitiator* initiator)
+{
+    Fail(initiator);
+}
+
+void cl_Character::MoveTo(Ogre::SceneNode* target, float arrivalDistance, float finalAngle,
+                          IActionInitiator* initiator)
+{
+    Fail(initiator);
+}
+
+void cl_Character::FocusOn(cl_Character* target, bool bodyFollows, float bodyTurnTolerance, float weight,
+                           IActionInitiator* initiator)
+{
+    Fail(initiator);
 }

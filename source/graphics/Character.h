@@ -3,12 +3,15 @@
  * A character in a scene, performing one action at a time for an
  * initiator, and held from idling by a busy count while sequences or
  * dialogues use it. The application's click-to-move hands the controlled
- * character a walk; sequence actions hand it examine and move walks. This
- * form has no puppet controls, so every walk fails (code 2) once begun.
+ * character a walk, sequence actions hand it examine and move walks, and
+ * the scene manager places characters when a location is entered and walks
+ * them into place during an avatar switch. This form has no body and no
+ * puppet controls, so every action fails (code 2) once begun.
  */
 #include "assets/sequences/IStageCharacter.h"
 #include "graphics/SceneObject.h"
 
+#include <OgrePrerequisites.h>
 #include <OgreVector.h>
 
 class IActionInitiator;
@@ -59,7 +62,29 @@ public:
     void MoveToAnimOrigin(bool exactMatch, IActionInitiator* initiator,
                           const Ogre::String& animationName) override;
 
+    /** Walks to the node and turns to the final angle (360: keep the arrival direction). */
+    virtual void MoveTo(Ogre::SceneNode* target, float arrivalDistance, float finalAngle,
+                        IActionInitiator* initiator);
+    /** Looks at the other character; with a null target the focus is not changed. */
+    virtual void FocusOn(cl_Character* target, bool bodyFollows, float bodyTurnTolerance, float weight,
+                         IActionInitiator* initiator);
+    /** Looks at the target at once, as if the focus action had completed. */
+    virtual void FocusOnAtOnce(cl_Character* target, float bodyTurnTolerance) {}
+    virtual void ReleaseFocus() {}
+    /** Forgets the current initiator so that ending the action tells nobody. */
+    virtual void ClearInitiator() { SetCurrentInitiator(nullptr); }
+    /** After a location was loaded: takes the scene's environment and, with walk in, goes to the spawn point. */
+    virtual void PlaceInScene(const Ogre::String& previousScene, const Ogre::String& spawnHint, bool walkIn) {}
+    virtual void Reset() {}
+    /** The custom off-position's helper name, "" for none. */
+    virtual Ogre::String GetCustomOP() const { return ""; }
+    /** The visual state shown now, "" for none. */
+    virtual Ogre::String GetVisualStateName() const { return ""; }
+    virtual void SetVisualState(const Ogre::String& name) {}
+
 protected:
+    /** Tells the initiator that the action started and failed, as a bodiless character does. */
+    void Fail(IActionInitiator* initiator);
     /** The distance an examine walk keeps: the given one, else the examine distance, else 280. */
     float ExamineDistanceFor(float distance) const;
 

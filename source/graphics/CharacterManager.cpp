@@ -1,34 +1,26 @@
 #include "graphics/CharacterManager.h"
 
-#include "graphics/Character.h"
+#include "gamecomponents/GameComponents.h"
+
+cl_CharacterManager::cl_CharacterManager()
+{
+    if (cl_GameComponents* game = cl_GameComponents::GetSingletonPtr())
+        game->SetCharacterDirectory(this);
+}
 
 cl_CharacterManager::~cl_CharacterManager()
 {
-    RemoveAllCharacters();
+    if (cl_GameComponents* game = cl_GameComponents::GetSingletonPtr(); game && game->GetCharacterDirectory() == this)
+        game->SetCharacterDirectory(nullptr);
 }
 
-void cl_CharacterManager::RemoveAllCharacters()
+void cl_CharacterManager::AddCharacter(const Ogre::String& id, cl_Character* character)
 {
-    std::map<Ogre::String, cl_Character*> characters;
-    characters.swap(m_characters);
-    for (auto& entry : characters)
-        delete entry.second;
+    m_characters[id] = character;
 }
 
-bool cl_CharacterManager::AddCharacter(cl_Character* character)
+cl_Character* cl_CharacterManager::FindCharacter(const Ogre::String& id)
 {
-    if (!character)
-        return false;
-    if (!m_characters.emplace(character->GetCharacterId(), character).second)
-    {
-        delete character;
-        return false;
-    }
-    return true;
-}
-
-cl_Character* cl_CharacterManager::FindCharacter(const Ogre::String& id) const
-{
-    const auto it = m_characters.find(id);
-    return it == m_characters.end() ? nullptr : it->second;
+    const auto found = m_characters.find(id);
+    return found == m_characters.end() ? nullptr : found->second;
 }

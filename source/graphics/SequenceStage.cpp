@@ -92,6 +92,10 @@ bool cl_SequenceStage::IsInCurrentInventory(const Ogre::String& itemId)
 
 void cl_SequenceStage::UseExit(const Ogre::String& exitItemId)
 {
+    // The exit in use names the spawn point of the next scene; the change waits for the walk out.
     if (cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr())
-        scenes->UseExit(exitItemId);
+    {
+        scenes->SetSpawnHint(exitItemId);
+        scenes->SetRequestAfterWalk(true);
+    }
 }

@@ -1,6 +1,8 @@
 // Runs the real program on the demo data under a private X server, with a
 // temporary home folder, and checks what a player or a game author sees.
 #include <gtest/gtest.h>
+// After the test framework: Xlib defines None and Bool as macros.
+#include "support/PrivateDisplay.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -33,87 +35,6 @@ std::string ReadFile(const std::string& path)
     text << in.rdbuf();
     return text.str();
 }
-
-/** An Xvfb of its own, so that parallel tests neither see nor type into each other's windows. */
-class cl_PrivateDisplay
-{
-public:
-    cl_PrivateDisplay()
-    {
-        // A server that lost the race for a display number gives up; start another one.
-        for (int attempt = 0; attempt < 3 && m_name.empty(); ++attempt)
-        {
-            Start();
-            if (!m_name.empty() && !Answers())
-            {
-                Stop();
-                m_name.clear();
-            }
-        }
-    }
-    ~cl_PrivateDisplay() { Stop(); }
-    const std::string& Name() const { return m_name; }
-
-private:
-    void Start()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char buffer[32];
-        ssize_t length = 0;
-        while ((length = read(fds[0], buffer, sizeof(buffer))) != 0)
-        {
-            if (length < 0 && errno == EINTR)
-                continue;
-            if (length < 0)
-                break;
-            number.append(buffer, static_cast<size_t>(length));
-            if (number.find('\n') != std::string::npos)
-                break;
-        }
-        close(fds[0]);
-        number = number.substr(0, number.find('\n'));
-        if (!number.empty())
-            m_name = ":" + number;
-    }
-    bool Answers() const
-    {
-        for (int i = 0; i < 50; ++i)
-        {
-            if (Display* x = XOpenDisplay(m_name.c_str()))
-            {
-                XCloseDisplay(x);
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
-    void Stop()
-    {
-        if (m_pid > 0)
-        {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
-    }
-
-    pid_t m_pid = -1;
-    std::string m_name;
-};
 
 /** The game started in the demo's working folder with a fresh home folder. */
 class cl_GameProcess
@@ -207,21 +128,20 @@ protected:
     }
     bool WaitForWindow(double seconds)
     {
-        const std::string command = "DISPLAY=" + m_display.Name() +
-                                    " xdotool search --name 'Marrowick: Die Stallrunde' >/dev/null 2>&1";
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end)
         {
-            if (std::system(command.c_str()) == 0)
+            if (m_display.Run("xdotool search --name 'Marrowick: Die Stallrunde'"))
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return false;
     }
-    void PressQuitKeys()
+    void PressQuitKeys() { m_display.Run("xdotool key super+q"); }
+    /** What the program wrote, for a failure message. */
+    std::string Written() const
     {
-        const std::string command = "DISPLAY=" + m_display.Name() + " xdotool key super+q >/dev/null 2>&1";
-        std::system(command.c_str());
+        return "stdout:\n" + ReadFile(Home() + "stdout.txt") + "\nstderr:\n" + ReadFile(Home() + "stderr.txt");
     }
 
     cl_PrivateDisplay m_display;
@@ -297,7 +217,10 @@ TEST_F(GameRun, FirstRunWritesTheUserFilesWithTheSetUpInOrder)
         "Init sound",             "Load savegames",      "Init scene manager",  "Init character manager",
         "Init item manager",      "*** Initializing OIS ***", "Load Resources:", "load resources",
         "load group General"};
-    EXPECT_EQ(LinesInOrder(ReadFile(UserFile("quab.log")), setUp), setUp);
+    const std::string log = ReadFile(UserFile("quab.log"));
+    EXPECT_EQ(LinesInOrder(log, setUp), setUp);
+    EXPECT_EQ(log.find("WorkerFunc"), std::string::npos) << "the log takes no lock: a second thread loses lines\n"
+                                                          << log;
 
     const std::string config = ReadFile(UserFile("config.xml"));
     EXPECT_NE(config.find("<fpscap>100</fpscap>"), std::string::npos) << "an empty cap is written as 100\n" << config;
@@ -326,7 +249,7 @@ TEST_F(GameRun, ScriptsOfTheWorkingAndScriptFoldersRunAtStart)
 TEST_F(GameRun, QWithTheLeftWindowsKeyEndsTheGame)
 {
     cl_GameProcess game(m_display.Name(), Home());
-    ASSERT_TRUE(WaitForWindow(60.0));
+    ASSERT_TRUE(WaitForWindow(60.0)) << Written();
     EXPECT_EQ(game.Wait(1.0), -1) << "the demo runs until it is told to stop";
     // Keys sent before the input system's first capture are lost, so keep
     // pressing; a loaded machine (the whole suite runs in parallel) may take a
@@ -343,14 +266,19 @@ TEST_F(GameRun, QWithTheLeftWindowsKeyEndsTheGame)
 TEST_F(GameRun, FirstFramesShowTheStartScreen)
 {
     cl_GameProcess game(m_display.Name(), Home());
-    ASSERT_TRUE(WaitForWindow(60.0));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    ASSERT_EQ(game.Wait(0.0), -1) << ReadFile(Home() + "stdout.txt");
+    ASSERT_TRUE(WaitForWindow(60.0)) << Written();
 
+    // The window shows before its first frame: look until the screen is drawn, or the deadline passes.
     const std::string file = VREL_BINARY_DIR "/e2e-first-frames.ppm";
     std::set<unsigned long> colours;
     double litShare = 0.0;
-    ASSERT_TRUE(Screenshot(m_display.Name(), file, colours, litShare));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do
+    {
+        ASSERT_EQ(game.Wait(0.2), -1) << Written();
+        colours.clear();
+        ASSERT_TRUE(Screenshot(m_display.Name(), file, colours, litShare));
+    } while ((colours.size() <= 8u || litShare <= 0.05) && std::chrono::steady_clock::now() < end);
     EXPECT_GT(colours.size(), 8u) << "a blank screen has a single colour; see " << file;
     EXPECT_GT(litShare, 0.05) << "see " << file;
 }

@@ -133,6 +133,8 @@ public:
     {
         cl_GameState::GetSingletonPtr()->SetBasePath(chapterPath, commonPath, listener);
     }
+    Ogre::String GetGameStateBasePath() override { return cl_GameState::GetSingletonPtr()->GetBasePath(); }
+    Ogre::String GetGameStateCommonPath() override { return cl_GameState::GetSingletonPtr()->GetCommonPath(); }
     void ResetGameState() override { cl_GameState::GetSingletonPtr()->Reset(); }
     void LoadAllCharacters() override {}
     void RemoveAllCharacters() override {}

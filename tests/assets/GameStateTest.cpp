@@ -4,6 +4,7 @@
 #include "common/TempFolder.h"
 #include "support/LogCapture.h"
 
+#include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -180,6 +181,24 @@ TEST_F(GameStateTest, TheCurrentHintIsTheTextItsIdNames)
     EXPECT_EQ(m_state.GetCurrentHint(), "Try the key");
     m_state.SetCurrentHint("characters.anna", "texts.none");
     EXPECT_EQ(m_state.GetCurrentHint(), "") << "an id that names no text shows nothing";
+}
+
+TEST_F(GameStateTest, EmptyPathsEmptyThePoolsAndLoadNothingFromTheWorkingFolder)
+{
+    cl_PoolManager pools;
+    cl_TempFolder chapter, common;
+    chapter.Write("texts.xml", "<assetpool><asset id='texts.hint'><content>Try</content></asset></assetpool>");
+    m_state.SetBasePath(chapter.Path(), common.Path(), nullptr);
+    ASSERT_NE(pools.FindAsset("texts.hint"), nullptr);
+
+    // The working folder holds pool files of its own, as the game's folder does.
+    const boost::filesystem::path working = boost::filesystem::current_path();
+    boost::filesystem::current_path(chapter.Path());
+    m_state.SetBasePath("", "", nullptr);
+    boost::filesystem::current_path(working);
+    EXPECT_EQ(pools.FindAsset("texts.hint"), nullptr);
+    EXPECT_EQ(m_state.GetBasePath(), "");
+    EXPECT_EQ(m_state.GetCommonPath(), "");
 }
 
 TEST_F(GameStateTest, AMissingItemStateIsCreatedWithItsDefaultsAndLoggedOnceForItems)

@@ -205,6 +205,16 @@ const std::vector<st_CommandCase>& CommandCases()
              w.Tick(0.5f);
              EXPECT_EQ(w.TakeNotes(), "items.door poke number:1 | items.door poke number:2");
          }},
+        {"An event its own handler sends again within one step waits for the next tick",
+         R"(sendcmd("poolmanager", "SendToAssetDelayed", "items.door", "tick", 1, 0.01))", nullptr,
+         [](cl_LuaWorld& w) {
+             w.Tick(0.1f);
+             EXPECT_EQ(w.TakeNotes(), "items.door tick number:1");
+             w.Tick(0.1f);
+             EXPECT_EQ(w.TakeNotes(), "items.door tick number:2");
+             ASSERT_EQ(w.m_pools.GetDelayedEvents().size(), 1u);
+             EXPECT_FLOAT_EQ(w.m_pools.GetDelayedEvents().front().delay, 0.01f) << "not counted down in its own tick";
+         }},
         {"SendToAssetDelayedOnce keeps only the newest of that receiver and event",
          R"(sendcmd("poolmanager", "SendToAssetDelayed", "items.door", "poke", 1, 0.5)
             sendcmd("poolmanager", "SendToAssetDelayed", "items.key", "poke", 2, 0.5)

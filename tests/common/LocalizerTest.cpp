@@ -149,8 +149,14 @@ const st_LocalizerCase kCases[] = {
      [](cl_Localizer& l) { return l.FormatDate(kMarch7th); }, "07\xE2\x80\x93" "03\xE2\x80\x93" "2011"},
     {"no-break space before the marker", "<language><timeformat>h:MM\xC2\xA0" "A</timeformat></language>",
      [](cl_Localizer& l) { return l.FormatTime(kMarch7th); }, "2:05\xC2\xA0" "pm"},
-    {"accented literal word stays whole", "<language><dateformat>D. M\xC3\xA4r YYYY</dateformat></language>",
-     [](cl_Localizer& l) { return l.FormatDate(kMarch7th); }, "7. M\xC3\xA4r 2011"},
+    {"a word that starts with an accented letter stays whole",
+     "<language><dateformat>D. \xC3\x84" "DM YYYY</dateformat></language>",
+     [](cl_Localizer& l) { return l.FormatDate(kMarch7th); }, "7. \xC3\x84" "DM 2011"},
+    // Tokens are replaced from the start of a word for as long as they fit; the rest is literal.
+    {"ordinal suffix after the day", "<language><dateformat>DDth MM</dateformat></language>",
+     [](cl_Localizer& l) { return l.FormatDate(kMarch7th); }, "07th 03"},
+    {"a marker letter that is no token", "<language><timeformat>h.MMa</timeformat></language>",
+     [](cl_Localizer& l) { return l.FormatTime(kMarch7th); }, "2.05a"},
     {"date-time format with words",
      "<language><dateformat>D.M.</dateformat><timeformat>H:MM</timeformat>"
      "<datetimeformat>am date um time Uhr</datetimeformat></language>",

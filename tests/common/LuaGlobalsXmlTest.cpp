@@ -107,6 +107,18 @@ TEST_F(LuaGlobalsXmlTest, SavingAndLoadingKeepsEveryValueAndItsKind)
     EXPECT_NE(text.find("<empty I=\"S\" V=\"S\" />"), std::string::npos) << text;
 }
 
+TEST_F(LuaGlobalsXmlTest, NumberKeysComeBackExactlyAndTheOldFormStillReads)
+{
+    Run("_globals = {[0.1234567] = 'a', [1e-07] = 'b', [0] = 'c', [-2.5] = 'd', [1 / 3] = 'e', [3] = 'f'}");
+    const std::string text = RoundTrip();
+    EXPECT_NE(text.find("<n3.000000 I=\"N\""), std::string::npos) << "whole keys keep their names\n" << text;
+    EXPECT_NE(text.find("<n0.000000 I=\"N\""), std::string::npos) << text;
+
+    Load("<databinding><_globals I=\"S\" V=\"T\"><n0.500000 I=\"N\" V=\"S\">half</n0.500000>"
+         "<n-2.000000 I=\"N\" V=\"N\">7</n-2.000000></_globals></databinding>");
+    Run("assert(_globals[0.5] == 'half' and _globals[-2] == 7)");
+}
+
 TEST_F(LuaGlobalsXmlTest, ASecondRoundTripGivesTheSameText)
 {
     Run("_globals = {a = 1.5, s = 'text', t = {1, 2, {x = 'y'}}, e = ''}");

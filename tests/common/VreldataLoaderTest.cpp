@@ -131,7 +131,13 @@ public:
     {
         calls.push_back("SetGameStateBasePath " + chapterPath + " | " + commonPath);
         dataLoadListener = listener;
+        gameStateBasePath = chapterPath;
+        gameStateCommonPath = commonPath;
     }
+    Ogre::String GetGameStateBasePath() override { return gameStateBasePath; }
+    Ogre::String GetGameStateCommonPath() override { return gameStateCommonPath; }
+    Ogre::String gameStateBasePath;
+    Ogre::String gameStateCommonPath;
     void ResetGameState() override { calls.push_back("ResetGameState"); }
     bool screensListen = true;
     void LoadAllCharacters() override { calls.push_back("LoadAllCharacters"); }
@@ -488,10 +494,11 @@ TEST_F(VreldataLoaderTest, FailedLoadsLeaveNoChapterBehind)
     {
         const char* chapter;
         const char* logged;
+        const char* previousChapter; // the game state's paths before the load; "" for none
     };
     const st_Case cases[] = {
-        {"missing_archive", "Unable to open zip file"},
-        {"broken_file", "A parse error occured in 'broken.vrd' in row 5 col 1"},
+        {"missing_archive", "Unable to open zip file", ""},
+        {"broken_file", "A parse error occured in 'broken.vrd' in row 5 col 1", "ch00/"},
     };
     StartFixtures();
     cl_RecordingParser scenes;
@@ -504,7 +511,13 @@ TEST_F(VreldataLoaderTest, FailedLoadsLeaveNoChapterBehind)
     {
         m_log.Clear();
         m_host.calls.clear();
+        const Ogre::String previousCommon = *c.previousChapter ? "common/" : "";
+        m_host.gameStateBasePath = c.previousChapter;
+        m_host.gameStateCommonPath = previousCommon;
         EXPECT_FALSE(m_loader->LoadChapter(c.chapter)) << c.chapter;
+        // The chapter's pools were loaded before its groups failed: the previous ones come back.
+        EXPECT_EQ(m_host.gameStateBasePath, c.previousChapter) << c.chapter;
+        EXPECT_EQ(m_host.gameStateCommonPath, previousCommon) << c.chapter;
         EXPECT_EQ(m_log.Count(c.logged), 1) << c.chapter << ": " << Joined(m_log.Lines());
         EXPECT_EQ(m_host.currentCamera->getName(), "LocationCam") << c.chapter;
         EXPECT_EQ(m_host.calls.back(), "ShowPointer") << c.chapter;

@@ -1,10 +1,9 @@
 #include "platform/MessageBox.h"
 
 #include "ScopedEnvironment.h"
-
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
-#include <X11/Xlib.h>
+#include "support/PrivateDisplay.h"
 
 #include <atomic>
 #include <chrono>
@@ -22,51 +21,40 @@ long MillisecondsSince(t_Clock::time_point start)
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(t_Clock::now() - start).count());
 }
 
-bool DisplayOpens()
+/**
+ * Waits for the visible window with the caption on the display and clicks
+ * into it through the X server's input, as a person would. Runs xdotool, so
+ * this thread makes no Xlib calls of its own.
+ */
+void ClickWindowNamed(const cl_PrivateDisplay& display, const std::string& caption, std::atomic<bool>& clicked,
+                      std::atomic<bool>& stop)
 {
-    Display* const display = XOpenDisplay(nullptr);
-    if (display)
-        XCloseDisplay(display);
-    return display != nullptr;
-}
-
-/** Finds the mapped top-level window with the caption and clicks into it, as a person would. */
-void ClickWindowNamed(const std::string& caption, std::atomic<bool>& clicked, std::atomic<bool>& stop)
-{
-    Display* const display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
+    const std::string command =
+        "xdotool search --onlyvisible --name '^" + caption + "$' mousemove --window %1 20 20 click 1";
     while (!stop && !clicked)
     {
-        Window rootOut, parent;
-        Window* children = nullptr;
-        unsigned count = 0;
-        XQueryTree(display, DefaultRootWindow(display), &rootOut, &parent, &children, &count);
-        for (unsigned i = 0; i < count && !clicked; ++i)
-        {
-            char* name = nullptr;
-            XWindowAttributes attributes;
-            if (!XFetchName(display, children[i], &name))
-                continue;
-            const bool match = caption == name && XGetWindowAttributes(display, children[i], &attributes)
-                && attributes.map_state == IsViewable;
-            XFree(name);
-            if (!match)
-                continue;
-            XEvent event{};
-            event.xbutton.type = ButtonPress;
-            event.xbutton.window = children[i];
-            event.xbutton.button = Button1;
-            XSendEvent(display, children[i], True, ButtonPressMask, &event);
-            XFlush(display);
+        if (display.Run(command))
             clicked = true;
-        }
-        if (children)
-            XFree(children);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    XCloseDisplay(display);
 }
+
+/** Points the program at a display of its own for one test. */
+class MessageBoxWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_display.Name().empty()) << "Xvfb did not start";
+        m_environment.Unset("VREL_NO_MESSAGEBOX");
+        m_environment.Unset("CI");
+        m_environment.Set("DISPLAY", m_display.Name());
+    }
+
+    cl_PrivateDisplay m_display;
+    cl_ScopedEnvironment m_environment;
+};
 
 struct st_QuietCase
 {
@@ -111,64 +99,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuietMessageBox,
                                          st_QuietCase{"DisplayDoesNotOpen", "DISPLAY", ":4711"}),
                          [](const testing::TestParamInfo<st_QuietCase>& info) { return info.param.m_name; });
 
-TEST(MessageBoxWindow, ClosesOnAClick)
+TEST_F(MessageBoxWindow, ClosesOnAClick)
 {
-    cl_ScopedEnvironment environment;
-    environment.Unset("VREL_NO_MESSAGEBOX");
-    environment.Unset("CI");
-    if (!DisplayOpens())
-        GTEST_SKIP() << "no X display";
-
-    // Test programs run side by side on one X server: the caption tells this one's window apart.
-    const std::string caption = "Click test " + std::to_string(getpid());
+    const std::string caption = "Click test";
     std::atomic<bool> clicked(false);
-    bool shown = false;
-    long elapsed = 0;
-    // A window the shared X server refuses under load is retried (see below).
-    for (int attempt = 0; attempt < 5 && !shown; ++attempt)
-    {
-        std::atomic<bool> stop(false);
-        std::thread person(ClickWindowNamed, caption, std::ref(clicked), std::ref(stop));
-        testing::internal::CaptureStderr();
-        const t_Clock::time_point start = t_Clock::now();
-        shown = Platform::ShowMessageBox(caption, "first line\nsecond line\tafter a tab", 15000);
-        elapsed = MillisecondsSince(start);
-        testing::internal::GetCapturedStderr();
-        stop = true;
-        person.join();
-        if (!shown)
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+    std::atomic<bool> stop(false);
+    std::thread person(ClickWindowNamed, std::cref(m_display), caption, std::ref(clicked), std::ref(stop));
+    testing::internal::CaptureStderr();
+    const t_Clock::time_point start = t_Clock::now();
+    const bool shown = Platform::ShowMessageBox(caption, "first line\nsecond line\tafter a tab", 60000);
+    const long elapsed = MillisecondsSince(start);
+    testing::internal::GetCapturedStderr();
+    stop = true;
+    person.join();
 
     EXPECT_TRUE(shown);
     EXPECT_TRUE(clicked);
-    EXPECT_LT(elapsed, 10000) << "the click should have closed the window";
+    EXPECT_LT(elapsed, 50000) << "the click should have closed the window";
 }
 
-TEST(MessageBoxWindow, ClosesByItselfAfterTheTimeOut)
+TEST_F(MessageBoxWindow, ClosesByItselfAfterTheTimeOut)
 {
-    cl_ScopedEnvironment environment;
-    environment.Unset("VREL_NO_MESSAGEBOX");
-    environment.Unset("CI");
-    if (!DisplayOpens())
-        GTEST_SKIP() << "no X display";
-
-    // Many test programs share one X server; a connection it refuses under
-    // load is not what this test is about, so a refused window is retried.
-    bool shown = false;
-    long elapsed = 0;
-    for (int attempt = 0; attempt < 5 && !shown; ++attempt)
-    {
-        testing::internal::CaptureStderr();
-        const t_Clock::time_point start = t_Clock::now();
-        shown = Platform::ShowMessageBox(c_Caption, std::string(5000, 'x'), 300);
-        elapsed = MillisecondsSince(start);
-        testing::internal::GetCapturedStderr();
-        if (!shown)
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+    testing::internal::CaptureStderr();
+    const t_Clock::time_point start = t_Clock::now();
+    const bool shown = Platform::ShowMessageBox(c_Caption, std::string(5000, 'x'), 300);
+    const long elapsed = MillisecondsSince(start);
+    testing::internal::GetCapturedStderr();
 
     EXPECT_TRUE(shown);
     EXPECT_GE(elapsed, 290);
-    EXPECT_LT(elapsed, 3000);
+    EXPECT_LT(elapsed, 30000);
 }

@@ -118,6 +118,32 @@ TEST_F(PreferencesTest, ABrokenUserFileIsKeptBesideTheNewOneAtSave)
     EXPECT_FALSE(m_temp.Exists("work/config.xml.broken")) << "the defaults are not touched";
 }
 
+TEST_F(PreferencesTest, EveryBrokenUserFileIsKeptUnderANameOfItsOwn)
+{
+    WriteDefaults(kDefaultConfig);
+    const std::string files[] = {"<config><music>80</config>", "<config><sound>7</config>", "<config>"};
+    for (const std::string& broken : files)
+    {
+        WriteUser(broken);
+        cl_Preferences& preferences = Make();
+        preferences.Load("config.xml");
+        preferences.Save();
+    }
+    EXPECT_EQ(m_temp.Read("user/config.xml.broken"), files[0]) << "the player's first settings stay";
+    EXPECT_EQ(m_temp.Read("user/config.xml.broken.1"), files[1]);
+    EXPECT_EQ(m_temp.Read("user/config.xml.broken.2"), files[2]);
+}
+
+TEST_F(PreferencesTest, AUserFileWithAnotherRootIsReadAsEmptyWithAWarningNamingIt)
+{
+    WriteUser("<settings><music>80</music></settings>");
+    WriteDefaults(kDefaultConfig);
+    cl_Preferences& preferences = Make();
+    preferences.Load("config.xml");
+    EXPECT_EQ(preferences.GetValue("music"), "");
+    EXPECT_EQ(m_log.Count("user/config.xml' has the root 'settings' and not 'config'"), 1);
+}
+
 TEST_F(PreferencesTest, WithoutAnyFileNothingIsStoredButListenersAreStillTold)
 {
     cl_Preferences& preferences = Make();

@@ -120,11 +120,12 @@ void cl_Preferences::Load(const Ogre::String& fileName)
         m_fileName = fileName;
 
     m_root = nullptr;
+    Ogre::String read = UserFile();
     if (!ParseUserFile(m_document))
     {
-        const Ogre::String defaults = JoinPath(m_workingFolder, m_fileName);
+        read = JoinPath(m_workingFolder, m_fileName);
         m_document.Clear();
-        if (!LoadXmlFile(m_document, defaults))
+        if (!LoadXmlFile(m_document, read))
         {
             LOG_W("No readable '%s' in the user or the working folder; all preferences are empty.",
                   m_fileName.c_str());
@@ -132,6 +133,11 @@ void cl_Preferences::Load(const Ogre::String& fileName)
         }
     }
     m_root = m_document.FirstChildElement("config");
+    if (!m_root && m_document.RootElement())
+    {
+        LOG_W("The preferences file '%s' has the root '%s' and not 'config'; all preferences are empty.",
+              read.c_str(), m_document.RootElement()->Value());
+    }
 
     for (const auto& entry : m_listeners)
     {
@@ -240,8 +246,11 @@ void cl_Preferences::KeepBrokenUserFile() const
     const fs::path path(UserFile());
     if (!HoldsContent(path.string()))
         return;
+    // A kept copy is never overwritten: the first one holds the player's own settings.
     boost::system::error_code error;
-    const fs::path kept(path.string() + ".broken");
+    fs::path kept(path.string() + ".broken");
+    for (int number = 1; fs::exists(fs::symlink_status(kept, error)); ++number)
+        kept = path.string() + ".broken." + std::to_string(number);
     fs::rename(path, kept, error);
     if (error)
         LOG_E("Could not keep the unreadable '%s' as '%s': %s", path.string().c_str(),

@@ -277,7 +277,7 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
 
     const std::map<std::string, size_t> expectedCounts = {
         {"items", 3}, {"texts", 12}, {"scenes", 1}, {"topics", 4}, {"characters", 2},
-        {"cutscenes", 0}, {"minigames", 0}, {"sequences", 0}, {"spokentexts", 2}, {"tasks", 1}};
+        {"cutscenes", 0}, {"minigames", 0}, {"sequences", 3}, {"spokentexts", 2}, {"tasks", 1}};
     for (cl_AssetPool* pool : m_world.m_pools.GetPools())
     {
         std::list<cl_Asset*> assets;

@@ -2,6 +2,7 @@
 
 #include "assets/AssetLogic.h"
 #include "assets/ItemAsset.h"
+#include "gamecomponents/GameComponents.h"
 #include "gamecomponents/ISequencePlayerListener.h"
 #include "gamecomponents/Inventory.h"
 #include "gamecomponents/SequencePlayer.h"
@@ -225,4 +226,18 @@ TEST(SequencePlayer, ClicksBecomeInteractionSequences)
     EXPECT_EQ(1, w.m_log.Count("'examine' :: 'items.box'"));
     EXPECT_EQ("other", w.TakeNotes());
     EXPECT_EQ("examine", w.Sequence("seq.other")->GetCallerType());
+}
+
+TEST(SequencePlayer, TheGameComponentsEmptyItWhenTheGameStateIsDropped)
+{
+    cl_PlayerWorld w;
+    cl_GameComponents game;
+    cl_SequenceAsset* wait = w.Sequence("seq.wait");
+    wait->SetCallerLogic(w.Logic("items.box"));
+    game.GetSequencePlayer()->PlaySequence(wait, 2, false);
+    EXPECT_FALSE(wait->IsFinished());
+    w.m_gameState.Reset();
+    EXPECT_TRUE(wait->IsFinished());
+    EXPECT_EQ(nullptr, game.GetSequencePlayer()->GetQueue(2));
+    EXPECT_EQ("items.box abort string:", w.TakeNotes());
 }

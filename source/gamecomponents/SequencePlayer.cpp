@@ -164,16 +164,22 @@ void cl_SequencePlayer::AbortFront(int channel, bool startNext)
         StartWaitingFront(channel);
 }
 
-void cl_SequencePlayer::StartWaitingFront(int channel)
+bool cl_SequencePlayer::StartFront(int channel)
 {
     st_Channel* found = FindChannel(channel);
     if (!found || found->queue.empty() || found->frontStarted)
-        return;
+        return false;
     cl_SequenceAsset* next = found->queue.front();
     found->frontStarted = true;
     next->Start();
     NotifyStarted(next, channel);
-    AdvanceChannel(channel);
+    return true;
+}
+
+void cl_SequencePlayer::StartWaitingFront(int channel)
+{
+    if (StartFront(channel))
+        AdvanceChannel(channel); // it may have finished at once
 }
 
 void cl_SequencePlayer::Abort(int channel)
@@ -229,13 +235,8 @@ void cl_SequencePlayer::AdvanceChannel(int channel)
         }
         else
             return;
-        found = FindChannel(channel);
-        if (!found || found->queue.empty() || found->frontStarted)
+        if (!StartFront(channel))
             return;
-        cl_SequenceAsset* next = found->queue.front();
-        found->frontStarted = true;
-        next->Start();
-        NotifyStarted(next, channel);
     }
 }
 

@@ -82,6 +82,8 @@ private:
     const st_Channel* FindChannel(int channel) const;
     /** Aborts and removes the front, tells the listeners; with startNext the one behind starts. */
     void AbortFront(int channel, bool startNext);
+    /** Starts the front when it waits and tells the listeners; false when none waits. */
+    bool StartFront(int channel);
     /** Starts the front when it waits, then advances the channel. */
     void StartWaitingFront(int channel);
     /** Starts the front (when it is the given sequence), telling the listeners first. */

@@ -183,14 +183,7 @@ protected:
     }
 
     /** Every warning and error logged so far. */
-    std::string Complaints() const
-    {
-        std::string text;
-        for (size_t i = 0; i < m_world.m_log.Lines().size(); ++i)
-            if (m_world.m_log.Bits()[i] & 3)
-                text += m_world.m_log.Lines()[i] + "\n";
-        return text;
-    }
+    std::string Complaints() const { return m_world.m_log.Complaints(); }
 
     cl_ItemAsset* Item(const std::string& id) const { return m_world.m_pools.FindItem(id); }
 

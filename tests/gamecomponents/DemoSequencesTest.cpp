@@ -44,15 +44,8 @@ protected:
     }
     void TearDown() override { m_world.m_pools.GetSequencePool().SetStage(nullptr); }
 
-    /** Warnings and errors logged so far. */
-    std::string Complaints() const
-    {
-        std::string text;
-        for (size_t i = 0; i < m_world.m_log.Lines().size(); ++i)
-            if (m_world.m_log.Bits()[i] & 3)
-                text += m_world.m_log.Lines()[i] + "\n";
-        return text;
-    }
+    /** Every warning and error logged so far. */
+    std::string Complaints() const { return m_world.m_log.Complaints(); }
     void PlayUntilIdle(int channel)
     {
         for (int frame = 0; frame < 200 && m_player.GetQueue(channel) &&

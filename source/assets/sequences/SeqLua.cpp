@@ -2,12 +2,11 @@
 
 #include "common/ArgList.h"
 #include "common/Logger.h"
-#include "common/StringHelpers.h"
+#include "common/LuaChunkCache.h"
 #include "common/LuaScriptSystem.h"
+#include "common/StringHelpers.h"
 
 #include <lua.hpp>
-
-#include <unordered_map>
 
 namespace
 {
@@ -21,78 +20,9 @@ const char* ErrorText(lua_State* state)
     return text ? text : "(error object is not a string)";
 }
 
-// The compiled chunks of one Lua state, in its registry. A new state may
-// reuse the address of a closed one: the cache belongs to the state that
-// carries its mark.
-class cl_ChunkCache
+cl_LuaChunkCache& Cache()
 {
-public:
-    lua_State* Prepare()
-    {
-        cl_LuaScriptSystem* system =
-            dynamic_cast<cl_LuaScriptSystem*>(cl_ScriptSystem::GetSingletonPtr());
-        lua_State* state = system ? system->GetLuaState() : nullptr;
-        if (!state)
-            return nullptr;
-        lua_pushlightuserdata(state, this);
-        lua_rawget(state, LUA_REGISTRYINDEX);
-        const bool marked = lua_toboolean(state, -1) != 0;
-        lua_pop(state, 1);
-        if (!marked || state != m_state || m_chunks.size() >= kMaxChunks)
-        {
-            if (marked && state == m_state)
-            {
-                for (const auto& entry : m_chunks)
-                    luaL_unref(state, LUA_REGISTRYINDEX, entry.second.ref);
-            }
-            m_chunks.clear();
-            lua_pushlightuserdata(state, this);
-            lua_pushboolean(state, 1);
-            lua_rawset(state, LUA_REGISTRYINDEX);
-            m_state = state;
-        }
-        return state;
-    }
-
-    /** Pushes the compiled chunk; false with the message when it does not compile. */
-    bool Push(lua_State* state, const Ogre::String& code, Ogre::String& error)
-    {
-        auto found = m_chunks.find(code);
-        if (found == m_chunks.end())
-        {
-            st_Chunk chunk{LUA_NOREF, Ogre::String()};
-            // Named by its own text, so that messages quote the start of the code.
-            if (luaL_loadbuffer(state, code.data(), code.size(), code.c_str()) == 0)
-                chunk.ref = luaL_ref(state, LUA_REGISTRYINDEX);
-            else
-            {
-                chunk.error = ErrorText(state);
-                lua_pop(state, 1);
-            }
-            found = m_chunks.emplace(code, std::move(chunk)).first;
-        }
-        if (found->second.ref == LUA_NOREF)
-        {
-            error = found->second.error;
-            return false;
-        }
-        lua_rawgeti(state, LUA_REGISTRYINDEX, found->second.ref);
-        return true;
-    }
-
-private:
-    struct st_Chunk
-    {
-        int ref;
-        Ogre::String error;
-    };
-    lua_State* m_state = nullptr;
-    std::unordered_map<Ogre::String, st_Chunk> m_chunks;
-};
-
-cl_ChunkCache& Cache()
-{
-    static cl_ChunkCache cache;
+    static cl_LuaChunkCache cache(kMaxChunks);
     return cache;
 }
 
@@ -108,7 +38,7 @@ void Report(const Ogre::String& message, Ogre::String* error)
 bool Call(lua_State* state, const Ogre::String& code, int top, Ogre::String* error)
 {
     Ogre::String message;
-    if (!Cache().Push(state, code, message))
+    if (!Cache().Push(state, code, code, message))
     {
         Report(message, error);
         return false;

@@ -72,40 +72,36 @@ void cl_BaseMoveToSeqAction::Examine(const Ogre::String& targetName, Ogre::Scene
     Done(true);
 }
 
+IStageCharacter* cl_BaseMoveToSeqAction::ResolveWalk(const Ogre::String& locationName,
+                                                      const char* function,
+                                                      Ogre::SceneNode*& node)
+{
+    IStageCharacter* character = ResolveCharacter(m_movingCharacter);
+    node = FindTargetNode(locationName);
+    if (character && node)
+        return character;
+    if (!character)
+        VREL_LOG_AT(LOG_ERROR, function, "BaseMoveToAction couldn't retrieve the character!");
+    if (!node)
+        VREL_LOG_AT(LOG_ERROR, function, "BaseMoveToAction couldn't find the target '%s'!",
+                    locationName.c_str());
+    Done(true);
+    return nullptr;
+}
+
 void cl_BaseMoveToSeqAction::ExamineLocation(const Ogre::String& locationName,
                                              const Ogre::String& targetName, float distance)
 {
-    IStageCharacter* character = ResolveCharacter(m_movingCharacter);
-    Ogre::SceneNode* node = FindTargetNode(locationName);
-    if (character && node)
-    {
+    Ogre::SceneNode* node = nullptr;
+    if (IStageCharacter* character =
+            ResolveWalk(locationName, "cl_BaseMoveToSeqAction::Examine", node))
         character->Examine(this, node, targetName, distance);
-        return;
-    }
-    if (!character)
-        VREL_LOG_AT(LOG_ERROR, "cl_BaseMoveToSeqAction::Examine",
-                    "BaseMoveToAction couldn't retrieve the character!");
-    if (!node)
-        VREL_LOG_AT(LOG_ERROR, "cl_BaseMoveToSeqAction::Examine",
-                    "BaseMoveToAction couldn't find the target '%s'!", locationName.c_str());
-    Done(true);
 }
 
 void cl_BaseMoveToSeqAction::MoveTo(const Ogre::String& locationName, float positionTolerance,
                                     float rotationTolerance)
 {
-    IStageCharacter* character = ResolveCharacter(m_movingCharacter);
-    Ogre::SceneNode* node = FindTargetNode(locationName);
-    if (character && node)
-    {
+    Ogre::SceneNode* node = nullptr;
+    if (IStageCharacter* character = ResolveWalk(locationName, "cl_BaseMoveToSeqAction::MoveTo", node))
         character->MoveTo(this, node, positionTolerance, rotationTolerance);
-        return;
-    }
-    if (!character)
-        VREL_LOG_AT(LOG_ERROR, "cl_BaseMoveToSeqAction::MoveTo",
-                    "BaseMoveToAction couldn't retrieve the character!");
-    if (!node)
-        VREL_LOG_AT(LOG_ERROR, "cl_BaseMoveToSeqAction::MoveTo",
-                    "BaseMoveToAction couldn't find the target '%s'!", locationName.c_str());
-    Done(true);
 }

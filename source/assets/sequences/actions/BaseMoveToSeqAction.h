@@ -34,6 +34,9 @@ protected:
                          float distance);
     void MoveTo(const Ogre::String& locationName, float positionTolerance,
                 float rotationTolerance);
+    /** The moving character and the location's node; when either is missing, logged and completed (null). */
+    IStageCharacter* ResolveWalk(const Ogre::String& locationName, const char* function,
+                                 Ogre::SceneNode*& node);
 
     Ogre::String m_movingCharacter;
 };

@@ -213,6 +213,10 @@ TEST(SequencePlayer, ClicksBecomeInteractionSequences)
                   w.m_log.Count("Empty Use-Sequence created for item 'items.box'!"));
         if (c.trace)
         {
+            // The interaction stops being interruptible once, when it reaches the interaction.
+            const std::string told = w.log.Take();
+            EXPECT_EQ(std::string::npos, told.find("notified", told.find("notified") + 1)) << told;
+            EXPECT_NE(std::string::npos, told.find("notified")) << told;
             w.Tick(0.1f);
             EXPECT_FALSE(w.player.IsForegroundBusy());
         }

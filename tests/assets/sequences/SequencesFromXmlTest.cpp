@@ -199,3 +199,21 @@ TEST(SequencesFromXml, SetAssetOnARunningSequenceAbortsItFirst)
     w.Lua("sendcmd('poolmanager', 'SetAsset', 'seq.self', 'no xml at all')");
     EXPECT_EQ(1u, w.m_log.Lines().size());
 }
+
+TEST(SequencesFromXml, ADelayedTriggerHoldsTheSequenceOpenUntilItFires)
+{
+    cl_SequenceWorld w;
+    w.Begin();
+    cl_SequenceAsset* sequence = w.Make(
+        "<asset id=\"later\">" + Note("A") + Note("B") +
+        "<vrelstructure><trigger type=\"Delayed\" delay=\"0.5\"><input actionid=\"A\"/>"
+        "<output listenerid=\"B\"/></trigger></vrelstructure></asset>");
+    sequence->Start();
+    sequence->Update(0.2f);
+    EXPECT_FALSE(sequence->IsFinished()); // nothing runs, but the trigger still waits
+    EXPECT_EQ("A", w.TakeNotes());
+    sequence->Update(0.4f);
+    EXPECT_EQ("B", w.TakeNotes());
+    sequence->Update(0.1f);
+    EXPECT_TRUE(sequence->IsFinished());
+}

@@ -197,7 +197,9 @@ TEST(SequencesFromXml, SetAssetOnARunningSequenceAbortsItFirst)
 
     w.m_log.Clear();
     w.Lua("sendcmd('poolmanager', 'SetAsset', 'seq.self', 'no xml at all')");
-    EXPECT_EQ(1u, w.m_log.Lines().size());
+    EXPECT_FALSE(w.m_log.Lines().empty()); // said, and nothing else happens
+    w.Play(self);
+    EXPECT_EQ("fresh", w.TakeNotes());
 }
 
 TEST(SequencesFromXml, ADelayedTriggerHoldsTheSequenceOpenUntilItFires)

@@ -40,7 +40,10 @@ bool cl_CommandDistributor::SendCmd(std::string_view receiverName, cl_Command& c
               static_cast<int>(receiverName.size()), receiverName.data());
         return false;
     }
-    return it->second->ExecuteCmd(command);
+    ++m_depth;
+    const bool result = it->second->ExecuteCmd(command);
+    --m_depth;
+    return result;
 }
 
 ICommandReceiver* cl_CommandDistributor::FindReceiver(std::string_view name) const

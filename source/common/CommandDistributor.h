@@ -23,10 +23,13 @@ public:
     /** The name is looked up as it stands, without building a string from it. */
     bool SendCmd(std::string_view receiverName, cl_Command& command);
     ICommandReceiver* FindReceiver(std::string_view name) const;
+    /** True while a command sent through SendCmd runs (its receiver may be deep in a script). */
+    bool IsExecuting() const { return m_depth > 0; }
 
 protected:
     void ClearReceivers() { m_receivers.clear(); }
 
 private:
     std::map<Ogre::String, ICommandReceiver*, std::less<>> m_receivers;
+    int m_depth = 0;
 };

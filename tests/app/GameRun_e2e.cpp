@@ -11,6 +11,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cerrno>
 #include <csignal>
@@ -411,32 +412,36 @@ TEST_F(GameRun, MenuMusicIsHeardAtTheVolumeOfThePreference)
                             << capture << "\n";
         cl_GameProcess game(m_display.Name(), Home(), VREL_SOURCE_DIR "/data",
                             {{"ALSOFT_DRIVERS", "wave"}, {"ALSOFT_CONF", conf}});
-        const int code = RunWithSound(game, capture, 5.0, [&](double s) { return WaitForWindow(s); },
+        const int code = RunWithSound(game, capture, 10.0, [&](double s) { return WaitForWindow(s); },
                                       [&] { PressQuitKeys(); });
         ASSERT_EQ(code, 0) << ReadFile(Home() + "stderr.txt");
 
         cl_WaveCapture heard;
         ASSERT_TRUE(heard.Read(capture)) << music;
+        // The capture starts when the device opens, before every resource group
+        // loads; how long that takes depends on the machine, so each level is
+        // measured from the moment the music set in, and the onset is bounded
+        // only by the start screen. The mixer's own tests hold the time from
+        // PlayMusic to sound.
         double onset = -1.0;
         for (double t = 0.0; t + 0.2 < heard.Seconds() && onset < 0.0; t += 0.025)
-            if (heard.Rms(t, t + 0.2) > 0.02)
+            if (heard.Rms(t, t + 0.2) > 0.01)
                 onset = t;
+        if (music == 0)
+        {
+            levels[music] = heard.Rms(0.0, heard.Seconds());
+            continue;
+        }
+        ASSERT_GE(onset, 0.0) << "the menu music is heard at " << music;
+        ASSERT_LT(onset + 1.5, heard.Seconds()) << "with the start screen";
+        levels[music] = heard.Rms(onset + 0.5, std::min(onset + 3.0, heard.Seconds()));
         if (music == 100)
         {
             const std::vector<std::string> setUp = {
                 "Init sound", "load device list", "Possible sounddevice found: ", "alcOpenDevice ...",
                 "... complete!", "Choosen Sounddevice is: ", "AL Source test successfully found 32 possible sources"};
             EXPECT_EQ(LinesInOrder(ReadFile(UserFile("quab.log")), setUp), setUp);
-            ASSERT_GE(onset, 0.0) << "the menu music is heard";
-            // The capture starts when the device opens, before every resource group
-            // loads; how long that takes depends on the machine, so the bound only
-            // says that the music comes with the start screen. The mixer's own tests
-            // hold the time from PlayMusic to sound.
-            EXPECT_LT(onset, 30.0) << "with the start screen";
-            levels[music] = heard.Rms(onset + 0.5, onset + 3.0);
         }
-        else
-            levels[music] = heard.Rms(1.0, 4.0);
     }
     ASSERT_GT(levels[100], 0.05);
     EXPECT_NEAR(levels[50] / levels[100], 0.5, 0.05) << "\"music\" 50 halves it";

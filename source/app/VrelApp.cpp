@@ -2,6 +2,7 @@
 
 #include "app/ChapterHost.h"
 #include "app/SaveGameHost.h"
+#include "app/VideoScreenHost.h"
 #include "app/FrameCap.h"
 #include "app/services/LogIngame.h"
 #include "app/services/Preferences.h"
@@ -165,9 +166,12 @@ void VrelApp::CreateManagers()
     m_gameComponents = new cl_GameComponents();
     m_saveGameHost = new cl_SaveGameHost(this);
     m_gameComponents->GetSaveGameManager()->SetHost(m_saveGameHost);
+    m_videoScreenHost = new cl_VideoScreenHost(this);
+    m_gameComponents->GetVideoPlayer()->SetHost(m_videoScreenHost);
     m_pools = new cl_PoolManager();
     m_pools->SetHoverTextOwner(m_gameComponents);
     m_pools->GetSequencePool().SetStage(&m_sequenceStage);
+    m_pools->GetSequencePool().SetMovieScreen(m_gameComponents->GetVideoPlayer());
     m_gui = new cl_GUISystem();
     m_scenes = new cl_SceneManager();
     m_characters = new cl_CharacterManager();
@@ -231,6 +235,7 @@ void VrelApp::DeleteManagers()
         m_pools->SetHoverTextOwner(nullptr);
     DeleteManager(m_gameComponents);
     DeleteManager(m_saveGameHost);
+    DeleteManager(m_videoScreenHost);
     DeleteManager(m_pools);
     DeleteManager(m_triggers);
     // The controllers leave the game clock and their value sources when they are deleted, so

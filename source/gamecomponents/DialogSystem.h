@@ -14,4 +14,6 @@ public:
     virtual bool IsActive() const { return false; }
     /** Chooses the running dialogue's exit topic; nothing while none runs. */
     virtual void ChooseExitTopic() {}
+    /** Ends the running dialogue at once; nothing while none runs. */
+    virtual void ExitDialog() {}
 };

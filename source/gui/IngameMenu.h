@@ -35,6 +35,9 @@ public:
     void UpdatePointer() override;
     /** No subtitle is shown by this form; nothing to hide. */
     void HideAllSubtitles() override {}
+    /** The wait pointer asked for by a speaking line; UpdatePointer shows it. */
+    void SetWaitPointer(bool on) { m_waitPointer = on; }
+    bool GetWaitPointer() const { return m_waitPointer; }
     /** The pointer UpdatePointer chose last. */
     const Ogre::String& GetPointerName() const { return m_pointerName; }
 

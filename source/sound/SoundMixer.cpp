@@ -157,6 +157,12 @@ bool cl_SoundMixer::SetPlaybackCallback(int playbackId, IMixerCallback* callback
     return true;
 }
 
+bool cl_SoundMixer::FindPlaybackCallback(int playbackId, const IMixerCallback* callback) const
+{
+    auto found = m_playbacks.find(playbackId);
+    return found != m_playbacks.end() && found->second.callback == callback;
+}
+
 int cl_SoundMixer::GetVirtualChannel(const Ogre::String& name) const
 {
     auto found = m_virtualChannels.find(name);

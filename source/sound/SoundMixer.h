@@ -66,6 +66,8 @@ public:
     cl_ManualPlaybackObject* FindManualPlayback(int playbackId) const;
     /** Who is told when the id's playback ends; false when the id is gone. */
     bool SetPlaybackCallback(int playbackId, IMixerCallback* callback);
+    /** Whether the id's playback still calls that callback back. */
+    bool FindPlaybackCallback(int playbackId, const IMixerCallback* callback) const;
 
     void PlaybackFinished(cl_SoundChannel* channel, cl_PlaybackObject* playback, bool stopped) override;
     /** The mixer tick: music fades, speech damping, the restart after silence. */

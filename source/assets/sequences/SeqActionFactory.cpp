@@ -13,7 +13,9 @@
 #include "assets/sequences/actions/MoveToSeqAction.h"
 #include "assets/sequences/actions/PlaceAction.h"
 #include "assets/sequences/actions/PlaceAtAnimoAction.h"
+#include "assets/sequences/actions/PlayMovieAction.h"
 #include "assets/sequences/actions/ScriptSeqAction.h"
+#include "assets/sequences/actions/SoundActions.h"
 #include "assets/sequences/actions/StubSeqAction.h"
 #include "assets/sequences/actions/WaitAction.h"
 #include "common/Logger.h"
@@ -65,10 +67,10 @@ const st_ActionType kActionTypes[] = {
     {"PlayAnimationAction", nullptr},
     {"PlayItemAnimationAction", nullptr},
     {"PlayCharacterAnimationAction", nullptr},
-    {"PlaySoundAction", nullptr},
+    {"PlaySoundAction", Make<cl_PlaySoundAction>},
     {"FadePatchAction", nullptr},
     {"FadeObjectAction", nullptr},
-    {"StopSoundAction", nullptr},
+    {"StopSoundAction", Make<cl_StopSoundAction>},
     {"CameraControlAction", nullptr},
     {"WaitAction", &Make<cl_WaitAction>},
     {"LogicalAndAction", &Make<cl_LogicalAndSeqAction>},
@@ -81,7 +83,7 @@ const st_ActionType kActionTypes[] = {
     {"FadeToBlackAction", nullptr},
     {"ConditionAction", &MakeInMode<cl_ConditionSeqAction, false>},
     {"VrelConditionAction", &MakeInMode<cl_ConditionSeqAction, true>},
-    {"PlayMovieAction", nullptr},
+    {"PlayMovieAction", Make<cl_PlayMovieAction>},
 };
 
 Creator FindCreator(const char* type)

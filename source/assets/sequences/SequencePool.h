@@ -15,6 +15,7 @@
 class cl_BaseActionTrigger;
 class cl_SeqAction;
 class cl_SequenceAsset;
+class IMovieScreen;
 class ISequenceStage;
 
 class cl_SequencePool : public cl_AssetPool
@@ -23,9 +24,9 @@ public:
     cl_SequencePool() : cl_AssetPool("sequences") {}
     ~cl_SequencePool() override;
 
-    void WriteAsset(TiXmlElement* element, cl_Asset* asset) override;
-    cl_Asset* CreateAsset(const TiXmlElement* element) override;
-    void UpdateAsset(cl_Asset* asset, const TiXmlElement* element) override;
+    void WriteAsset(pugi::xml_node element, cl_Asset* asset) override;
+    cl_Asset* CreateAsset(pugi::xml_node element) override;
+    void UpdateAsset(cl_Asset* asset, pugi::xml_node element) override;
     /** Empties the pool, and deletes the content that replaced sequences left behind. */
     void Clear() override;
 
@@ -54,6 +55,9 @@ public:
     /** The world the actions act on; given to every sequence of the pool. */
     void SetStage(ISequenceStage* stage);
     ISequenceStage* GetStage() const { return m_stage; }
+    /** The full-screen movie player the movie actions use; null: they complete at once. */
+    void SetMovieScreen(IMovieScreen* screen) { m_movieScreen = screen; }
+    IMovieScreen* GetMovieScreen() const { return m_movieScreen; }
 
 private:
     void LinkPlainList(cl_SequenceAsset* sequence, const pugi::xml_node& element, bool& unknown);
@@ -64,4 +68,5 @@ private:
     std::vector<cl_SeqAction*> m_retiredActions;
     std::vector<cl_BaseActionTrigger*> m_retiredTriggers;
     ISequenceStage* m_stage = nullptr;
+    IMovieScreen* m_movieScreen = nullptr;
 };

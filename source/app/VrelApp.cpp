@@ -172,6 +172,7 @@ void VrelApp::CreateManagers()
     m_pools->SetHoverTextOwner(m_gameComponents);
     m_pools->GetSequencePool().SetStage(&m_sequenceStage);
     m_pools->GetSequencePool().SetMovieScreen(m_gameComponents->GetVideoPlayer());
+    m_pools->GetSequencePool().SetSpeechStage(&m_speechStage);
     m_gui = new cl_GUISystem();
     m_scenes = new cl_SceneManager();
     m_characters = new cl_CharacterManager();
@@ -179,6 +180,7 @@ void VrelApp::CreateManagers()
     m_cameraManager = new cl_Camera();
     m_stateCharts = new cl_StateChartSystem();
     m_sound = new cl_Sound();
+    m_sound->SetLipSyncTarget(&m_speechStage);
     m_sync = new cl_SyncManager();
     m_minigames = new cl_MinigameManager();
     m_localizer = new cl_Localizer();

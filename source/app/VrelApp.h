@@ -6,6 +6,7 @@
  * input, answers the command receiver "vrel" and is the initiator of the
  * player's click-to-move walks. The entry point builds one and runs it.
  */
+#include "app/SpeechStage.h"
 #include "app/BaseApplication.h"
 #include "assets/ISyncedActionInitiator.h"
 #include "common/ICommandReceiver.h"
@@ -197,6 +198,7 @@ protected:
     cl_ParticleSystemManager* m_particles = nullptr;
     /** What the sequences act on; handed to the sequence pool. */
     cl_SequenceStage m_sequenceStage;
+    cl_SpeechStage m_speechStage;
 
     float m_pointerX = 0.0f;
     float m_pointerY = 0.0f;

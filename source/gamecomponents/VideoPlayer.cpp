@@ -176,8 +176,7 @@ void cl_VideoPlayer::StartMovie(const Ogre::String& fileName)
     auto* source = new OgreTheoraDataStream(fileName, Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     if (!source->IsOpen())
     {
-        delete source;
-        VREL_LOG(LOG_ERROR, "The movie '%s' could not be opened", fileName.c_str());
+        delete source;  // the data source has logged the missing file by its name
         return;
     }
     m_clip = m_videoManager->createVideoClip(source, TheoraOutputMode::Bgrx, 0, true);

@@ -108,3 +108,13 @@ void cl_Character::FocusOn(cl_Character* target, bool bodyFollows, float bodyTur
 {
     Fail(initiator);
 }
+
+Ogre::Vector2 cl_Character::GetSpeachPosition() const
+{
+    const Ogre::Vector2 aboveHead(0.5f, 0.15f);
+    if (m_subtitleMode == 2)
+        return Ogre::Vector2(m_subtitleX, m_subtitleY);
+    if (m_subtitleMode == 1)
+        return aboveHead + Ogre::Vector2(m_subtitleX, m_subtitleY);
+    return aboveHead;
+}

@@ -82,6 +82,28 @@ public:
     virtual Ogre::String GetVisualStateName() const { return ""; }
     virtual void SetVisualState(const Ogre::String& name) {}
 
+    /** Speaking flag on: a speech line of this character runs until EndSpeech. */
+    virtual void BeginSpeech() { m_speaking = true; }
+    /** Speaking flag off; nothing when not speaking. */
+    virtual void EndSpeech() { m_speaking = false; }
+    bool IsSpeaking() const { return m_speaking; }
+    /** The lip-sync level, clamped to [0, 1]. */
+    virtual void SetMouthOpening(float level) { m_mouthOpening = level <= 0.0f ? 0.0f : level >= 1.0f ? 1.0f : level; }
+    float GetMouthOpening() const { return m_mouthOpening; }
+    /** Where subtitles go: mode 0 above the character, 1 offset from there, 2 at the offsets on the screen. */
+    void SetSubtitleOffset(int mode, float x, float y)
+    {
+        m_subtitleMode = mode;
+        m_subtitleX = x;
+        m_subtitleY = y;
+    }
+    int GetSubtitleMode() const { return m_subtitleMode; }
+    /**
+     * The subtitle's screen place (0 to 1). Without a body to project, the
+     * place above the character is the upper middle of the screen.
+     */
+    virtual Ogre::Vector2 GetSpeachPosition() const;
+
 protected:
     /** Tells the initiator that the action started and failed, as a bodiless character does. */
     void Fail(IActionInitiator* initiator);
@@ -96,4 +118,9 @@ private:
     bool m_initiatorStarted = false;
     int m_state = STATE_IDLE;
     float m_examineDistance = 0.0f;
+    bool m_speaking = false;
+    float m_mouthOpening = 0.0f;
+    int m_subtitleMode = 0;
+    float m_subtitleX = 0.0f;
+    float m_subtitleY = 0.0f;
 };

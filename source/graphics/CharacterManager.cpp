@@ -1,5 +1,7 @@
 #include "graphics/CharacterManager.h"
 
+#include "assets/GameState.h"
+
 #include "gamecomponents/GameComponents.h"
 
 cl_CharacterManager::cl_CharacterManager()
@@ -23,4 +25,19 @@ cl_Character* cl_CharacterManager::FindCharacter(const Ogre::String& id)
 {
     const auto found = m_characters.find(id);
     return found == m_characters.end() ? nullptr : found->second;
+}
+
+cl_Character* cl_CharacterManager::GetCharacter(const Ogre::String& name)
+{
+    Ogre::String id = name;
+    cl_GameState* state = cl_GameState::GetSingletonPtr();
+    const pugi::xml_node map =
+        state ? state->GetDocument().child("charactermanager").child("speakermap") : pugi::xml_node();
+    for (pugi::xml_node entry : map.children("entry"))
+        if (name == entry.attribute("speaker").value() && entry.attribute("char"))
+        {
+            id = entry.attribute("char").value();
+            break;
+        }
+    return FindCharacter(id);
 }

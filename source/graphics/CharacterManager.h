@@ -35,6 +35,11 @@ public:
     void AddCharacter(const Ogre::String& id, cl_Character* character);
     /** The character of that id, or null; nothing is loaded. */
     cl_Character* FindCharacter(const Ogre::String& id) override;
+    /**
+     * The character of an id or speaker name: a speaker in the game state's
+     * "charactermanager" "speakermap" stands for the character it maps to.
+     */
+    cl_Character* GetCharacter(const Ogre::String& name);
 
     /** Loads the characters a scene includes ("characters" with "include" children); none can load yet. */
     void LoadSceneIncludes(pugi::xml_node characters) {}

@@ -8,7 +8,15 @@
  */
 #include "graphics/ISceneHud.h"
 
+#include <OgreColourValue.h>
 #include <OgrePrerequisites.h>
+
+#include <set>
+
+namespace Ogre
+{
+class TextAreaOverlayElement;
+}
 
 class cl_IngameMenu : public ISceneHud
 {
@@ -33,8 +41,17 @@ public:
     void SetEdgeExit(bool atExit) override { m_edgeExit = atExit; }
     /** "mp_wait" while input is blocked, "mp_leave" at an edge exit, else "mp_none". */
     void UpdatePointer() override;
-    /** No subtitle is shown by this form; nothing to hide. */
-    void HideAllSubtitles() override {}
+    /**
+     * With subtitles on: the text in the overlay element "st_" + speaker of
+     * "_ingamemenu" (made on first use), in the speech colour of the
+     * speaker's character asset, at the character's subtitle place.
+     */
+    virtual void ShowSubtitle(const Ogre::String& text, const Ogre::String& speaker);
+    /** Hides the element "st_" + name when it exists. */
+    virtual void HideSubtitle(const Ogre::String& name);
+    /** The text in the element "st_" + slot, white at the middle of the screen. */
+    virtual void ShowOnScreenText(const Ogre::String& text, const Ogre::String& slot);
+    void HideAllSubtitles() override;
     /** The wait pointer asked for by a speaking line; UpdatePointer shows it. */
     void SetWaitPointer(bool on) { m_waitPointer = on; }
     bool GetWaitPointer() const { return m_waitPointer; }
@@ -52,6 +69,10 @@ public:
 
 private:
     static void ShowOverlay(const Ogre::String& name, bool show);
+    /** The element "st_" + name in the subtitle layer, made on first use; null without the overlay. */
+    Ogre::TextAreaOverlayElement* SubtitleElement(const Ogre::String& name);
+    void ShowText(const Ogre::String& name, const Ogre::String& text, const Ogre::ColourValue& colour, float x,
+                  float y);
 
     Ogre::String m_mouseOverText;
     Ogre::String m_pointerName = "mp_none";
@@ -64,4 +85,5 @@ private:
     bool m_leavePointer = false;
     bool m_inputBlocked = false;
     bool m_edgeExit = false;
+    std::set<Ogre::String> m_subtitleNames;
 };

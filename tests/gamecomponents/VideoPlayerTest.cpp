@@ -66,13 +66,11 @@ protected:
     void SetUp() override
     {
         OgreTestFixture::SetUp();
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        if (!groups.resourceLocationExists(m_folder.Path(), "General"))
-            groups.addResourceLocation(m_folder.Path(), "FileSystem", "General");
         WriteMovie("wide.ogv", 640, 360, 6);
         WriteMovie("small.ogv", 160, 90, 50);
         m_folder.Write("noogg.ogv", std::string(2000, 'x'));
-        groups.initialiseResourceGroup("General");
+        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        groups.addResourceLocation(m_folder.Path(), "FileSystem", "General");
         if (!Ogre::MaterialManager::getSingleton().resourceExists("video_material", "General"))
         {
             Ogre::Pass* pass =
@@ -94,6 +92,7 @@ protected:
         m_host->m_target->removeAllViewports();
         Ogre::TextureManager::getSingleton().remove(m_screen);
         m_screen.reset();
+        Ogre::ResourceGroupManager::getSingleton().removeResourceLocation(m_folder.Path(), "General");
         OgreTestFixture::TearDown();
     }
 

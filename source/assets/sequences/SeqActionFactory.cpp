@@ -16,6 +16,7 @@
 #include "assets/sequences/actions/PlayMovieAction.h"
 #include "assets/sequences/actions/ScriptSeqAction.h"
 #include "assets/sequences/actions/SoundActions.h"
+#include "assets/sequences/actions/SpeechActions.h"
 #include "assets/sequences/actions/StubSeqAction.h"
 #include "assets/sequences/actions/WaitAction.h"
 #include "common/Logger.h"
@@ -50,8 +51,8 @@ const st_ActionType kActionTypes[] = {
     {"UnFocusAction", nullptr},
     {"TurnToAction", nullptr},
     {"EmotionAction", nullptr},
-    {"SpeachAction", nullptr},
-    {"OnScreenTextAction", nullptr},
+    {"SpeachAction", Make<cl_SpeachSeqAction>},
+    {"OnScreenTextAction", Make<cl_OnScreenTextSeqAction>},
     {"MoveToInteractionTargetAction", &Make<cl_MoveToInteractionTargetSeqAction>},
     {"MoveToAction", &Make<cl_MoveToSeqAction>},
     {"MoveToCharacterAction", &Make<cl_MoveToCharacterSeqAction>},
@@ -77,7 +78,7 @@ const st_ActionType kActionTypes[] = {
     {"VisualStateAction", nullptr},
     {"PlaceAction", &Make<cl_PlaceAction>},
     {"PlaceAtAnimoAction", &Make<cl_PlaceAtAnimoAction>},
-    {"SpeachPositionAction", nullptr},
+    {"SpeachPositionAction", Make<cl_SpeachPositionAction>},
     {"EyeSweepAction", nullptr},
     {"FadeFromBlackAction", nullptr},
     {"FadeToBlackAction", nullptr},

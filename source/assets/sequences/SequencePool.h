@@ -16,6 +16,7 @@ class cl_BaseActionTrigger;
 class cl_SeqAction;
 class cl_SequenceAsset;
 class IMovieScreen;
+class ISpeechStage;
 class ISequenceStage;
 
 class cl_SequencePool : public cl_AssetPool
@@ -58,6 +59,9 @@ public:
     /** The full-screen movie player the movie actions use; null: they complete at once. */
     void SetMovieScreen(IMovieScreen* screen) { m_movieScreen = screen; }
     IMovieScreen* GetMovieScreen() const { return m_movieScreen; }
+    /** The speakers and subtitles the speech actions use; null: lines run silently by their time. */
+    void SetSpeechStage(ISpeechStage* stage) { m_speechStage = stage; }
+    ISpeechStage* GetSpeechStage() const { return m_speechStage; }
 
 private:
     void LinkPlainList(cl_SequenceAsset* sequence, const pugi::xml_node& element, bool& unknown);
@@ -69,4 +73,5 @@ private:
     std::vector<cl_BaseActionTrigger*> m_retiredTriggers;
     ISequenceStage* m_stage = nullptr;
     IMovieScreen* m_movieScreen = nullptr;
+    ISpeechStage* m_speechStage = nullptr;
 };

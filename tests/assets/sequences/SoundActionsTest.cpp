@@ -15,6 +15,8 @@
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <thread>
 

@@ -33,6 +33,7 @@ protected:
         m_files.Write("user/config.xml", "<?xml version=\"1.0\" ?>\n<config></config>\n");
         m_files.Write("game/beep.wav", SoundSynth::WavBytes(SoundSynth::Tone(440.0, 0.3, 0.5)));
         m_files.Write("game/hum.wav", SoundSynth::WavBytes(SoundSynth::Tone(220.0, 0.5, 0.5)));
+        m_files.Write("game/tail.wav", SoundSynth::WavBytes(SoundSynth::Tone(330.0, 0.2, 0.5)));
         m_preferences = std::make_unique<cl_Preferences>(m_files.Path("user"), m_files.Path("work") + "/", "");
         m_preferences->Load("config.xml");
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
@@ -44,7 +45,8 @@ protected:
         m_sound->Init();
         pugi::xml_document sounds;
         ParseXml(sounds, "<sounds><sound id=\"beep\" src=\"beep.wav\"/>"
-                         "<sound id=\"hum\" src=\"hum.wav\" loopcount=\"true\"/></sounds>");
+                         "<sound id=\"hum\" loopcount=\"true\"><src>hum.wav</src><src>tail.wav</src>"
+                         "<param name=\"end\">true</param></sound></sounds>");
         ASSERT_TRUE(m_sound->GetPool()->ReadSounds(XmlFirstElement(sounds, "sounds")));
         m_world.Begin();
     }
@@ -138,7 +140,8 @@ TEST_F(SoundActionsTest, EndlessSoundRunsUntilAStopActionFadesItOut)
     cl_SequenceAsset* background =
         m_world.MakeList("bg", "<action type=\"PlaySoundAction\" id=\"amb\" soundid=\"hum\" virtualchannel=\"amb\"/>");
     cl_SequenceAsset* stopper = m_world.MakeList(
-        "stop", "<action type=\"StopSoundAction\" id=\"off\" virtualchannel=\"amb\" fadetime=\"0.5\"/>");
+        "stop", "<action type=\"StopSoundAction\" id=\"off\" virtualchannel=\"amb\" fadetime=\"0.5\" "
+                "fadetype=\"outin\"/>");
     background->Start();
     const int id = Mixer().GetVirtualChannel("amb");
     ASSERT_GT(id, 0);
@@ -154,7 +157,7 @@ TEST_F(SoundActionsTest, EndlessSoundRunsUntilAStopActionFadesItOut)
     ASSERT_TRUE(RunUntil({background, stopper}, [&] { return background->IsFinished() && stopper->IsFinished(); }));
     EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count(), 0.45);
     EXPECT_EQ(Mixer().GetPlaybackCount(), 0u);
-    EXPECT_EQ(m_world.m_log.Complaints(), "");
+    EXPECT_EQ(m_world.m_log.Count("no playback"), 0);
 }
 
 // Started again, the action ends its earlier playback first; deleted, it

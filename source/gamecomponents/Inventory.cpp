@@ -1,27 +1,22 @@
 #include "gamecomponents/Inventory.h"
 
 #include "assets/GameState.h"
-
-#include <tinyxml.h>
+#include "common/XmlHelpers.h"
 
 bool cl_Inventory::HasItem(const Ogre::String& characterId, const Ogre::String& itemId) const
 {
     cl_GameState* state = cl_GameState::GetSingletonPtr();
-    const TiXmlElement* root = state ? state->GetDocument() : nullptr;
-    const TiXmlElement* inventory = root ? root->FirstChildElement("inventory") : nullptr;
-    if (!inventory)
-        return false;
-    for (const TiXmlElement* character = inventory->FirstChildElement("character"); character;
-         character = character->NextSiblingElement("character"))
+    const pugi::xml_node inventory =
+        state ? XmlFirstElement(state->GetDocument(), "inventory") : pugi::xml_node();
+    for (pugi::xml_node character = XmlFirstElement(inventory, "character"); character;
+         character = XmlNextElement(character, "character"))
     {
-        const char* id = character->Attribute("characterid");
-        if (!id || characterId != id)
+        if (characterId != XmlAttribute(character, "characterid"))
             continue;
-        for (const TiXmlElement* item = character->FirstChildElement("item"); item;
-             item = item->NextSiblingElement("item"))
+        for (pugi::xml_node item = XmlFirstElement(character, "item"); item;
+             item = XmlNextElement(item, "item"))
         {
-            const char* carried = item->Attribute("itemid");
-            if (carried && itemId == carried)
+            if (itemId == XmlAttribute(item, "itemid"))
                 return true;
         }
     }

@@ -463,3 +463,51 @@ TEST_F(GameRun, WithoutASoundDeviceTheGameStartsAndEndsNormally)
     EXPECT_NE(log.find("alcOpenDevice ..."), std::string::npos);
     EXPECT_EQ(log.find("Choosen Sounddevice is:"), std::string::npos) << "no device was opened";
 }
+
+namespace
+{
+/** A well-formed element nested 60,000 deep: more than any reader may follow. */
+std::string NestedSixtyThousandDeep(const std::string& open, const std::string& close)
+{
+    std::string text = open + "\n";
+    for (int i = 0; i < 60000; ++i)
+        text += "<x>";
+    for (int i = 0; i < 60000; ++i)
+        text += "</x>";
+    return text + close + "\n";
+}
+} // namespace
+
+TEST_F(GameRun, AConfigNestedTooDeepIsKeptAsideAndTheDefaultsRun)
+{
+    fs::create_directories(Home() + USER_FOLDER);
+    const std::string deep = NestedSixtyThousandDeep("<config>", "</config>");
+    std::ofstream(UserFile("config.xml")) << deep;
+    cl_GameProcess game(m_display.Name(), Home());
+    ASSERT_TRUE(WaitForWindow(60.0)) << Written();
+    int code = -1;
+    for (int attempt = 0; attempt < 180 && code < 0; ++attempt)
+    {
+        PressQuitKeys();
+        code = game.Wait(0.5);
+    }
+    EXPECT_EQ(code, 0) << Written();
+    EXPECT_EQ(ReadFile(UserFile("config.xml.broken")), deep) << "the player's file is kept aside";
+    EXPECT_NE(ReadFile(UserFile("config.xml")).find("<fpscap>100</fpscap>"), std::string::npos)
+        << "the defaults were written in its place";
+}
+
+TEST_F(GameRun, AChapterListNestedTooDeepDoesNotStopTheProgram)
+{
+    const fs::path data = m_root / "gamedata";
+    fs::create_directories(data / "common");
+    std::ofstream((data / "common" / "chapters.vrd").string())
+        << NestedSixtyThousandDeep("<vreldata><chapterdata id=\"ch01\">", "</chapterdata></vreldata>");
+    fs::create_directories(Home() + USER_FOLDER);
+    std::ofstream(UserFile("config.xml")) << "<config><gamedata>" << data.string() << "/</gamedata><trubdata>"
+                                          << VREL_TEST_DATA << "/quit_direct/</trubdata></config>\n";
+    cl_GameProcess game(m_display.Name(), Home());
+    EXPECT_EQ(game.Wait(60.0), 0) << Written();
+    EXPECT_NE(ReadFile(UserFile("quab.log")).find("Parsing script chapters.vrd"), std::string::npos)
+        << "the file was read";
+}

@@ -4,6 +4,9 @@
 #include "assets/PoolManager.h"
 #include "graphics/Character.h"
 #include "graphics/CharacterManager.h"
+#include "common/Logger.h"
+
+#include <OgreException.h>
 
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
@@ -96,7 +99,14 @@ Ogre::TextAreaOverlayElement* cl_IngameMenu::SubtitleElement(const Ogre::String&
     text->setMetricsMode(Ogre::GMM_RELATIVE);
     text->setDimensions(0.8f, 0.1f);
     text->setAlignment(Ogre::TextAreaOverlayElement::Center);
-    text->setFontName("Vrel/DejaVuSans");
+    try
+    {
+        text->setFontName("Vrel/DejaVuSans");
+    }
+    catch (const Ogre::Exception& e)
+    {
+        VREL_LOG(LOG_ERROR, "The subtitle '%s' has no font: %s", elementName.c_str(), e.getDescription().c_str());
+    }
     text->setCharHeight(m_fontSize > 0.0f ? m_fontSize : 0.03375f);
     text->setSpaceWidth((m_fontSize > 0.0f ? m_fontSize : 0.03375f) * 0.3f);
     layer->addChild(text);

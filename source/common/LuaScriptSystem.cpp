@@ -3,6 +3,7 @@
 #include "common/ArgList.h"
 #include "common/ArgTable.h"
 #include "common/Command.h"
+#include "common/LuaCallBudget.h"
 #include "common/Logger.h"
 #include "common/StringHelpers.h"
 
@@ -293,6 +294,7 @@ cl_LuaScriptSystem::cl_LuaScriptSystem()
         return;
     }
     luaL_openlibs(m_state);
+    cl_LuaCallBudget::Install(m_state);
     RegisterLuaFunctions();
 }
 
@@ -316,7 +318,7 @@ void cl_LuaScriptSystem::LoadLuaFile(const Ogre::String& path)
     if (!m_state)
         return;
     const int top = lua_gettop(m_state);
-    if (luaL_loadfile(m_state, path.c_str()) != 0 || lua_pcall(m_state, 0, 0, 0) != 0)
+    if (luaL_loadfile(m_state, path.c_str()) != 0 || cl_LuaCallBudget::Call(m_state, 0, 0) != 0)
         LOG_E("%s", ErrorText(m_state));
     lua_settop(m_state, top);
 }
@@ -328,7 +330,7 @@ bool cl_LuaScriptSystem::ExecuteString(const Ogre::String& code)
     const int top = lua_gettop(m_state);
     // The chunk is named by its own text, so messages quote the start of the code.
     if (luaL_loadbuffer(m_state, code.data(), code.size(), code.c_str()) != 0 ||
-        lua_pcall(m_state, 0, 0, 0) != 0)
+        cl_LuaCallBudget::Call(m_state, 0, 0) != 0)
     {
         LOG_E("%s", ErrorText(m_state));
         lua_settop(m_state, top);
@@ -343,7 +345,7 @@ bool cl_LuaScriptSystem::ExecuteString(const Ogre::String& code, cl_ArgList* res
         return false;
     const int top = lua_gettop(m_state);
     if (luaL_loadbuffer(m_state, code.data(), code.size(), code.c_str()) != 0 ||
-        lua_pcall(m_state, 0, LUA_MULTRET, 0) != 0)
+        cl_LuaCallBudget::Call(m_state, 0, LUA_MULTRET) != 0)
     {
         LOG_E("%s", ErrorText(m_state));
         lua_settop(m_state, top);

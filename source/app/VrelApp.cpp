@@ -137,6 +137,9 @@ void VrelApp::CreateManagers()
     m_chapterHost = new cl_ChapterHost(*this);
     loader->SetHost(m_chapterHost);
     m_log = new cl_VrelLog();
+    // The Ogre log gets the lines only until the set-up ends, and only once
+    // the root exists: errors and warnings reach the console all along.
+    m_log->AddListener(&m_console);
     m_log->SetMask(-1);
     m_log->SetForwardToOgre(true);
     m_log->SetKeepHistory(false);

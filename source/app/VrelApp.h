@@ -7,6 +7,7 @@
  * player's click-to-move walks. The entry point builds one and runs it.
  */
 #include "app/BaseApplication.h"
+#include "app/services/ConsoleLogListener.h"
 #include "assets/ISyncedActionInitiator.h"
 #include "common/ICommandReceiver.h"
 #include "common/IPreferenceListener.h"
@@ -168,6 +169,7 @@ protected:
     Ogre::Camera* m_previousCamera = nullptr;
     Ogre::Viewport* m_viewport = nullptr;
 
+    cl_ConsoleLogListener m_console;
     cl_VrelLog* m_log = nullptr;
     cl_Preferences* m_preferences = nullptr;
     cl_LuaScriptSystem* m_scriptSystem = nullptr;

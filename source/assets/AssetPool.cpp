@@ -144,6 +144,8 @@ void cl_AssetPool::LoadFolderFiles(const Ogre::String& folder)
         for (const TiXmlElement* element = document.FirstChildElement("asset"); element;
              element = element->NextSiblingElement("asset"))
         {
+            if (!HasFreeId(*element, file))
+                continue;
             if (cl_Asset* asset = CreateAssetFromNode(element))
             {
                 asset->SetSourceFile(file);
@@ -167,6 +169,8 @@ void cl_AssetPool::LoadPoolFile(const Ogre::String& file)
     for (const TiXmlElement* element = pool->FirstChildElement("asset"); element;
          element = element->NextSiblingElement("asset"))
     {
+        if (!HasFreeId(*element, file))
+            continue;
         if (cl_Asset* asset = CreateAssetFromNode(element))
         {
             asset->SetSourceFile("");
@@ -195,6 +199,18 @@ std::list<Ogre::String> cl_AssetPool::SplitTags(const Ogre::String& text)
     }
     tags.push_back(rest);
     return tags;
+}
+
+bool cl_AssetPool::HasFreeId(const TiXmlElement& element, const Ogre::String& file) const
+{
+    const char* id = element.Attribute("id");
+    if (!id)
+        LOG_W("An asset in '%s' (row %i, column %i) has no id and is skipped.", file.c_str(), element.Row(),
+              element.Column());
+    else if (Find(id))
+        LOG_W("The asset '%s' in '%s' (row %i, column %i) has an id that is already taken and is skipped.", id,
+              file.c_str(), element.Row(), element.Column());
+    return id && !Find(id);
 }
 
 cl_Asset* cl_AssetPool::CreateAssetFromNode(const TiXmlElement* element)

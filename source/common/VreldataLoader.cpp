@@ -182,16 +182,26 @@ bool cl_VreldataLoader::ParseVrd(const Ogre::String& resourceGroup, const Ogre::
         // Looked up for each section: a parser may register others while it reads.
         const auto it = m_parsers.find(section->ValueStr());
         if (it != m_parsers.end())
+        {
+            m_parsingFile = fileName;
             it->second->Parse(section, resourceGroup, false);
+        }
     }
+    m_parsingFile.clear();
     return true;
 }
 
 void cl_VreldataLoader::Parse(TiXmlElement* element, const Ogre::String& resourceGroup,
                               bool unload)
 {
-    if (unload || !element || !element->Attribute("id"))
+    if (unload || !element)
         return;
+    if (!element->Attribute("id"))
+    {
+        LOG_W("A chapterdata section in '%s' (row %i, column %i) has no id and is skipped.", m_parsingFile.c_str(),
+              element->Row(), element->Column());
+        return;
+    }
     ChapterInfo chapter;
     chapter.folder = ChildText(element, "trubdata");
     ReadLocations(element, "resourcelocation", chapter.resourceFolders, chapter.resourceArchives);

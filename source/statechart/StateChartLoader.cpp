@@ -174,6 +174,9 @@ StateChartTemplate* LoadStateChartTemplate(const Ogre::String& path)
     TiXmlDocument document;
     document.LoadFile(fileName.c_str());
     TiXmlBase::SetCondenseWhiteSpace(condensed);
+    if (document.Error())
+        LOG_W("State chart '%s' cannot be read: %s (row %i, column %i).", fileName.c_str(), document.ErrorDesc(),
+              document.ErrorRow(), document.ErrorCol());
 
     return BuildStateChartTemplate(document.FirstChildElement("scxml"), fileName);
 }

@@ -191,6 +191,14 @@ TEST(StateChartLoading, BackslashesInThePathLoadTheSameFileIntoSeparateCharts)
     EXPECT_EQ(withBackslashes->GetName(), DataFile("no_initial.scxml"));
 }
 
+TEST(StateChartLoading, AFileThatDoesNotParseIsNamedInOneWarning)
+{
+    cl_CapturingLog log;
+    delete LoadStateChartTemplate(DataFile("broken.scxml"));
+    EXPECT_EQ(log.CountContaining("State chart '" + DataFile("broken.scxml") + "' cannot be read: ", LOG_WARNING), 1);
+    EXPECT_EQ(log.CountContaining("(row 3, column"), 1);
+}
+
 TEST(StateChartLoading, NoFileOrNoScxmlElementGivesNull)
 {
     EXPECT_EQ(LoadStateChartTemplate(DataFile("does_not_exist.scxml")), nullptr);

@@ -4,11 +4,35 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ pkgconf libogre-1.12-dev ogre-1.12-tools libois-dev
-  liblua5.1-0-dev libopenal-dev libalut-dev libvorbis-dev libtheora-dev libtinyxml-dev
-  libboost-filesystem-dev libboost-date-time-dev libboost-thread-dev libboost-system-dev
-  libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core xdotool
-  imagemagick)
+# One package to a line, so that additions merge cleanly.
+packages=(
+  cmake
+  ninja-build
+  g++
+  pkgconf
+  libogre-1.12-dev
+  ogre-1.12-tools
+  libois-dev
+  liblua5.1-0-dev
+  libopenal-dev
+  libalut-dev
+  libvorbis-dev
+  libtheora-dev
+  libtinyxml-dev
+  libpugixml-dev
+  libboost-filesystem-dev
+  libboost-date-time-dev
+  libboost-thread-dev
+  libboost-system-dev
+  libgtest-dev
+  libbenchmark-dev
+  xvfb
+  xauth
+  libgl1-mesa-dri
+  fonts-dejavu-core
+  xdotool
+  imagemagick
+)
 
 missing=()
 for p in "${packages[@]}"; do

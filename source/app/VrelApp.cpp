@@ -817,6 +817,7 @@ void VrelApp::CreateScene()
 {
     m_sceneManager->getRootSceneNode()->createChildSceneNode("_game", Ogre::Vector3::ZERO);
     m_gui->Init(m_sceneManager, m_window, m_scriptSystem->GetLuaState());
+    m_scenes->SetHud(m_gui->GetIngameMenu());
 
     Ogre::SceneManager* menuScene = m_root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "sm_menu");
     menuScene->addRenderQueueListener(m_overlaySystem);

@@ -15,11 +15,11 @@ public:
     virtual void OnCharacterAdded(TiXmlElement* puppet) = 0;
     virtual void OnCharacterRemoved(TiXmlElement* removedCopy) = 0;
     virtual void OnStateBound() = 0;
-    virtual void OnBeforeBind() = 0;
-    virtual void OnSaving() = 0;
-    virtual void OnItemLocationChanged(const Ogre::String& itemId, const Ogre::String& oldLocation,
+    virtual void OnStateUnbinding() = 0;
+    virtual void OnStateSaving() = 0;
+    virtual void OnItemMoved(const Ogre::String& itemId, const Ogre::String& oldLocation,
                                        const Ogre::String& newLocation) = 0;
-    virtual void OnCharacterLocationChanged(const Ogre::String& characterId,
+    virtual void OnCharacterMoved(const Ogre::String& characterId,
                                             const Ogre::String& oldLocation,
                                             const Ogre::String& newLocation) = 0;
 

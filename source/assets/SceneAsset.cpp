@@ -22,7 +22,7 @@ void cl_SceneAsset::RemoveListener(ISceneStateListener* listener)
 void cl_SceneAsset::BindGameState(cl_GameState& gameState)
 {
     for (ISceneStateListener* listener : Listeners())
-        listener->OnBeforeBind();
+        listener->OnStateUnbinding();
     m_stateElement = gameState.GetSceneState(GetId());
     cl_Asset::BindGameState(gameState);
     for (ISceneStateListener* listener : Listeners())
@@ -33,7 +33,7 @@ void cl_SceneAsset::SaveLogicState(cl_GameState& gameState)
 {
     cl_Asset::SaveLogicState(gameState);
     for (ISceneStateListener* listener : Listeners())
-        listener->OnSaving();
+        listener->OnStateSaving();
 }
 
 TiXmlElement* cl_SceneAsset::FindChild(const char* name, const char* idAttribute,
@@ -104,7 +104,7 @@ void cl_SceneAsset::SetItemLocation(const Ogre::String& itemId, const Ogre::Stri
         const Ogre::String oldLocation = old ? old : "";
         object->SetAttribute("locationref", location.c_str());
         for (ISceneStateListener* listener : Listeners())
-            listener->OnItemLocationChanged(itemId, oldLocation, location);
+            listener->OnItemMoved(itemId, oldLocation, location);
         return;
     }
     TiXmlElement element("sceneobject");
@@ -128,7 +128,7 @@ void cl_SceneAsset::SetCharacterLocation(const Ogre::String& characterId,
         if (notify)
         {
             for (ISceneStateListener* listener : Listeners())
-                listener->OnCharacterLocationChanged(characterId, oldLocation, location);
+                listener->OnCharacterMoved(characterId, oldLocation, location);
         }
         return;
     }

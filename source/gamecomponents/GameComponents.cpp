@@ -1,6 +1,8 @@
 #include "gamecomponents/GameComponents.h"
 
+#include "assets/GameState.h"
 #include "gamecomponents/DialogSystem.h"
+#include "gamecomponents/ICharacterDirectory.h"
 #include "gamecomponents/IGameComponentListener.h"
 #include "gamecomponents/SaveGameManager.h"
 #include "gamecomponents/VideoPlayer.h"
@@ -62,4 +64,15 @@ void cl_GameComponents::NotifyHeldItemChanged(cl_ItemAsset* item)
 {
     for (IGameComponentListener* listener : m_listeners)
         listener->OnHeldItemChanged(item);
+}
+
+void cl_GameComponents::SetCurrentCharacter(const Ogre::String& id)
+{
+    m_avatar = m_characterDirectory && !id.empty() ? m_characterDirectory->FindCharacter(id) : nullptr;
+    if (cl_GameState* state = cl_GameState::GetSingletonPtr(); state && state->GetDocument())
+        state->SetCurrentCharacter(id);
+    // A copy: a listener may leave while it is told.
+    const std::list<IGameComponentListener*> listeners = m_listeners;
+    for (IGameComponentListener* listener : listeners)
+        listener->OnCurrentCharacterChanged(id);
 }

@@ -15,6 +15,7 @@
 class cl_Character;
 class cl_CharacterAsset;
 class cl_DialogSystem;
+class ICharacterDirectory;
 class cl_ItemAsset;
 class cl_SaveGameManager;
 class cl_VideoPlayer;
@@ -46,6 +47,14 @@ public:
 
     /** The controlled character, null while there is none. */
     virtual cl_Character* GetCurrentCharacter() const { return m_avatar; }
+    /**
+     * Makes the character of that id (found through the character directory;
+     * "" for none) the controlled one: stores the id in the game state's
+     * "currentcharacter" and tells the listeners.
+     */
+    virtual void SetCurrentCharacter(const Ogre::String& id);
+    void SetCharacterDirectory(ICharacterDirectory* directory) { m_characterDirectory = directory; }
+    ICharacterDirectory* GetCharacterDirectory() const { return m_characterDirectory; }
 
     std::list<IGameComponentListener*>& GetListeners() { return m_listeners; }
     void NotifyHoveredItemChanged(cl_ItemAsset* item);
@@ -60,6 +69,7 @@ private:
     cl_CharacterAsset* m_hoveredPartyMember = nullptr;
     cl_ItemAsset* m_heldItem = nullptr;
     cl_Character* m_avatar = nullptr;
+    ICharacterDirectory* m_characterDirectory = nullptr;
     cl_DialogSystem* m_dialogSystem = nullptr;
     cl_SaveGameManager* m_saveGameManager = nullptr;
     cl_VideoPlayer* m_videoPlayer = nullptr;

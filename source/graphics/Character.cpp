@@ -2,10 +2,27 @@
 
 #include "assets/IActionInitiator.h"
 
-void cl_Character::WalkToPoint(const Ogre::Vector3& target, IActionInitiator* initiator)
+void cl_Character::Fail(IActionInitiator* initiator)
 {
     if (!initiator)
         return;
     initiator->OnActionStarted();
     initiator->OnDone(IActionInitiator::DONE_FAILED);
+}
+
+void cl_Character::WalkToPoint(const Ogre::Vector3& target, IActionInitiator* initiator)
+{
+    Fail(initiator);
+}
+
+void cl_Character::MoveTo(Ogre::SceneNode* target, float arrivalDistance, float finalAngle,
+                          IActionInitiator* initiator)
+{
+    Fail(initiator);
+}
+
+void cl_Character::FocusOn(cl_Character* target, bool bodyFollows, float bodyTurnTolerance, float weight,
+                           IActionInitiator* initiator)
+{
+    Fail(initiator);
 }

@@ -1,8 +1,9 @@
 #pragma once
 /**
  * The scene effects (compositors, particles, light shafts, sounds). The
- * application creates and deletes it with the other managers; effects come
- * with the scenes, so this form holds none.
+ * application creates and deletes it with the other managers; the scene
+ * loader hands it a scene's "effects" section and the scene manager tells
+ * it when a scene is being left. This form creates no effects.
  */
 #include "common/ISingleton.h"
 
@@ -11,4 +12,7 @@ class cl_EffectManager : public ISingleton<cl_EffectManager>
 public:
     cl_EffectManager() = default;
     ~cl_EffectManager() override = default;
+
+    /** The scene is being left; the effects fade over the seconds. */
+    void LeaveScene(float seconds) {}
 };

@@ -1,11 +1,17 @@
 #pragma once
 /**
  * Loads the items of a chapter and places them in the scenes. The set-up
- * hands it the game's Ogre scene manager. This form loads no items yet.
+ * hands it the game's Ogre scene manager; the scenes add and withdraw their
+ * items through it. This form registers no items, so every item a scene
+ * lists fails to load with a warning.
  */
 #include "common/ISingleton.h"
 
 #include <OgrePrerequisites.h>
+
+#include <map>
+
+class cl_SceneObject;
 
 class cl_ItemManager : public ISingleton<cl_ItemManager>
 {
@@ -14,10 +20,23 @@ public:
     ~cl_ItemManager() override = default;
 
     void SetSceneManager(Ogre::SceneManager* sceneManager) { m_sceneManager = sceneManager; }
-    /** Unloads every loaded item; none is loaded yet. */
-    void UnloadItems() {}
     Ogre::SceneManager* GetSceneManager() const { return m_sceneManager; }
+
+    /** Unloads every loaded item; none is loaded. */
+    void UnloadItems() {}
+    /** Loads the item of that id; false ("Failed to load item") when none is registered. */
+    bool LoadItem(const Ogre::String& id);
+    /** Places the item at the location and activates it; logs "Failed to add item '%s'!" when it cannot load. */
+    bool AddItem(const Ogre::String& id, const Ogre::String& location = "");
+    /** Withdraws the item from the scene; nothing for an item it does not hold. */
+    void RemoveItemFromScene(const Ogre::String& id) {}
+    /** Withdraws every held item from the scene. */
+    void RemoveAllItemsFromScene() {}
+    bool HasItem(const Ogre::String& id) const { return false; }
+    /** The active atmosphere items by id; none. */
+    const std::map<Ogre::String, cl_SceneObject*>& GetActiveAtmoItems() const { return m_atmoItems; }
 
 private:
     Ogre::SceneManager* m_sceneManager = nullptr;
+    std::map<Ogre::String, cl_SceneObject*> m_atmoItems;
 };

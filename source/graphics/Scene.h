@@ -1,16 +1,31 @@
 #pragma once
 /**
- * A loaded location as the application frame sees it: its backdrop (the
- * hover pick runs only while there is one), the item under a point, the
- * exit at the screen edge and the ray into the scene for click-to-move.
- * The scene loader builds the real scenes; this base answers "nothing
- * there" to every question.
+ * One location at run time. The scene manager keeps one per "scene" section
+ * of the chapter; the scene loader fills it when it is entered and empties
+ * it when it is left. While loaded it owns its navigation meshes, backdrops
+ * and the tables of Ogre objects the loader made, follows its scene asset as
+ * an ISceneStateListener (items and characters come and go with the game
+ * state) and answers lookups against the location: nodes, spawn points,
+ * off-positions, patches, the active navigation mesh and backdrop. The
+ * application's hover and click handling ask it for the item under a point.
  */
+#include "assets/ISceneStateListener.h"
+
 #include <OgrePrerequisites.h>
+#include <OgreQuaternion.h>
 #include <OgreVector.h>
+
+#include <pugixml.hpp>
+
+#include <map>
+#include <memory>
+#include <vector>
 
 class cl_Backdrop;
 class cl_ItemAsset;
+class cl_Navmesh;
+class cl_SceneAsset;
+class cl_SceneLoader;
 
 /** What a ray from the scene's camera through a viewport point hit. */
 struct st_ScreenRayResult
@@ -20,14 +35,107 @@ struct st_ScreenRayResult
     bool hit = false;
 };
 
-class cl_Scene
+/** Where an exported object stands below its parent. */
+struct st_Placement
+{
+    Ogre::Vector3 position = Ogre::Vector3::ZERO;
+    Ogre::Vector3 scale = Ogre::Vector3::UNIT_SCALE;
+    Ogre::Quaternion orientation = Ogre::Quaternion::IDENTITY;
+};
+
+class cl_Scene : public ISceneStateListener
 {
 public:
-    cl_Scene() = default;
-    virtual ~cl_Scene() = default;
+    /** Environment kinds of the "environment" section. */
+    enum : int
+    {
+        ENVIRONMENT_TIGHT = 0,
+        ENVIRONMENT_NARROW = 1,
+        ENVIRONMENT_OPEN = 2
+    };
 
-    /** Null when the scene has no backdrop. */
-    virtual cl_Backdrop* GetBackdrop() const { return nullptr; }
+    cl_Scene();
+    virtual ~cl_Scene();
+    cl_Scene(const cl_Scene&) = delete;
+    cl_Scene& operator=(const cl_Scene&) = delete;
+
+    // Lifecycle --------------------------------------------------------------------------------
+    /** Preloads the patch items, characters and items the scene element includes, once per chapter load. */
+    void PreloadIncludes();
+    /** After the loader made the content: binds to the asset, spawns, activates the navigation mesh. */
+    void OnLoaded();
+    /** Before the loader destroys the content: unbinds and withdraws what the asset placed. */
+    void OnUnloaded();
+    /** The scene asset named by "assetref", cached; null without one. */
+    cl_SceneAsset* GetAsset();
+    void ForgetAsset() { m_asset = nullptr; }
+
+    /** The stored "scene" element (empty before the first parse). */
+    pugi::xml_node GetElement() const { return m_element.document_element(); }
+    /** Replaces the stored element by a deep copy. */
+    void SetElement(pugi::xml_node element);
+
+    /** Lent by the scene manager while loaded; "not loaded" means no Ogre scene manager. */
+    void Lend(Ogre::SceneManager* sceneManager, Ogre::Camera* camera);
+    bool IsLoaded() const { return m_sceneManager != nullptr; }
+    Ogre::SceneManager* GetOgreSceneManager() const { return m_sceneManager; }
+    Ogre::Camera* GetCamera() const { return m_camera; }
+
+    bool IsOverlay() const { return m_overlay; }
+    bool IsPreloaded() const { return m_preloaded; }
+    void ClearPreloaded() { m_preloaded = false; }
+
+    // Navigation meshes -----------------------------------------------------------------------
+    void AddNavmesh(const st_Placement& placement, const Ogre::String& name);
+    void ClearNavmeshes();
+    Ogre::String GetActiveNavmeshName();
+    cl_Navmesh* GetActiveNavmesh();
+    void SetActiveNavmesh(const Ogre::String& name);
+    void ApplyActiveNavmesh();
+    /** The navigation meshes by name (the mesh file of their "nm_" entity). */
+    std::vector<Ogre::String> GetNavmeshNames() const;
+
+    // Backdrops --------------------------------------------------------------------------------
+    void ActivateBackdrop(const Ogre::String& name);
+    /** "default" when there is none or it is not in the table. */
+    Ogre::String GetCurrentBackdropName() const;
+    /** The active backdrop, null when there is none. */
+    virtual cl_Backdrop* GetBackdrop() const { return m_currentBackdrop; }
+    cl_Backdrop* FindBackdrop(const Ogre::String& name) const;
+    void DestroyBackdrops();
+
+    // Nodes and helpers ------------------------------------------------------------------------
+    /** The node "_game"; null and an error while not loaded. */
+    Ogre::SceneNode* GetSceneRoot() const;
+    /** "SceneRoot" is GetSceneRoot; null while not loaded (with an error) or for an unknown name. */
+    Ogre::SceneNode* GetSceneNode(const Ogre::String& name) const;
+    /** A hint "items_N" tries "sp_N", then "sp_" + previous scene, "sp_default", the first "sp_" helper. */
+    Ogre::SceneNode* GetSpawnPointNode(const Ogre::String& spawnHint, const Ogre::String& previousScene) const;
+    /** The spawn point's "_target" helper. */
+    Ogre::SceneNode* GetSpawnTargetNode(const Ogre::String& spawnHint, const Ogre::String& previousScene) const;
+    /** Where the named character ("avatar" or "" the controlled one) stands off duty. */
+    Ogre::SceneNode* GetInteractionNode(const Ogre::String& characterName) const;
+    Ogre::SceneNode* GetInteractionTargetNode(const Ogre::String& characterName) const;
+    Ogre::SceneNode* FindHelper(const Ogre::String& name) const;
+    /** The patch of that name, null; patches come with the backdrops. */
+    void* FindPatch(const Ogre::String& name) const { return nullptr; }
+    void VisualizeSceneNode(const Ogre::String& name);
+    void ToggleDebugView();
+    /** 0 off (receivers hidden), 1 texture shadows (receivers shown); other values do nothing. */
+    void SetShadowsEnabled(int mode);
+
+    // Scene objects ----------------------------------------------------------------------------
+    void SpawnSceneObjects();
+    void RemoveSceneObjects();
+    void SaveAtmoObjects();
+    void AddItemToScene(const Ogre::String& itemId, const Ogre::String& location);
+    void RemoveItemFromScene(const Ogre::String& location, const Ogre::String& itemId);
+    /** The node "co_" + location, or null. */
+    Ogre::SceneNode* FindClickObjectNode(const Ogre::String& location) const;
+    /** The click-object table's entity for item + location, else "co_" + item; null when Ogre has none. */
+    Ogre::Entity* FindItemClickEntity(const Ogre::String& itemId, const Ogre::String& location) const;
+
+    // Picking ----------------------------------------------------------------------------------
     /** The item under the point (x, y from 0 to 1 across the viewport), or null. */
     virtual cl_ItemAsset* PickItem(float x, float y) { return nullptr; }
     /** True when the point lies at an edge exit and the exit scene was requested. */
@@ -37,4 +145,82 @@ public:
     {
         result = st_ScreenRayResult();
     }
+
+    // ISceneStateListener ----------------------------------------------------------------------
+    void OnItemAdded(TiXmlElement* sceneObject) override;
+    void OnItemRemoved(TiXmlElement* removedCopy) override;
+    void OnCharacterAdded(TiXmlElement* puppet) override;
+    void OnCharacterRemoved(TiXmlElement* removedCopy) override;
+    void OnStateBound() override;
+    void OnStateUnbinding() override;
+    void OnStateSaving() override;
+    void OnItemMoved(const Ogre::String& itemId, const Ogre::String& oldLocation,
+                     const Ogre::String& newLocation) override;
+    void OnCharacterMoved(const Ogre::String& characterId, const Ogre::String& oldLocation,
+                          const Ogre::String& newLocation) override;
+
+    // Environment (read by characters) ---------------------------------------------------------
+    int GetEnvironmentKind() const { return m_environmentKind; }
+    float GetNavmeshRim() const { return m_navmeshRim; }
+    float GetRunning() const { return m_running; }
+    int GetSurface() const { return m_surface; }
+    bool HasEdgeExit() const { return m_edgeExit; }
+    const Ogre::String& GetEdgeExitTarget() const { return m_edgeExitTarget; }
+
+    // The tables the loader fills and reads ------------------------------------------------------
+    const std::vector<Ogre::Entity*>& GetShadowReceivers() const { return m_shadowReceivers; }
+    const std::vector<Ogre::Entity*>& GetClickEntities() const { return m_clickEntities; }
+    const std::vector<Ogre::Entity*>& GetPlainEntities() const { return m_plainEntities; }
+    const std::vector<Ogre::Light*>& GetLights() const { return m_lights; }
+    const std::map<Ogre::String, Ogre::SceneNode*>& GetHelpers() const { return m_helpers; }
+    const std::map<Ogre::String, Ogre::String>& GetClickObjects() const { return m_clickObjects; }
+    const std::map<Ogre::String, std::unique_ptr<cl_Backdrop>>& GetBackdrops() const { return m_backdrops; }
+
+private:
+    friend class cl_SceneLoader;
+
+    struct st_NavmeshEntry
+    {
+        Ogre::String name;
+        st_Placement placement;
+        std::shared_ptr<cl_Navmesh> navmesh;
+    };
+
+    void AttachClickEntity(const Ogre::String& itemId, const Ogre::String& location);
+    void DetachClickEntity(const Ogre::String& itemId, const Ogre::String& location);
+    void SpawnAtmoObject(TiXmlElement* entry);
+
+    std::map<Ogre::String, st_NavmeshEntry> m_navmeshes;
+    bool m_overlay = false;
+    bool m_preloaded = false;
+    pugi::xml_document m_element;
+    std::map<Ogre::String, std::unique_ptr<cl_Backdrop>> m_backdrops;
+    cl_Backdrop* m_currentBackdrop = nullptr;
+    cl_SceneAsset* m_asset = nullptr;
+    Ogre::Camera* m_camera = nullptr;
+    Ogre::RaySceneQuery* m_rayQuery = nullptr;
+    Ogre::SceneManager* m_sceneManager = nullptr;
+    std::vector<Ogre::Entity*> m_shadowReceivers;
+    std::vector<Ogre::Entity*> m_clickEntities;
+    std::vector<Ogre::Entity*> m_plainEntities;
+    Ogre::Entity* m_nodeMarker = nullptr;
+    Ogre::WireBoundingBox* m_pickBox = nullptr;
+    std::vector<Ogre::Light*> m_lights;
+    bool m_debug = false;
+    std::map<Ogre::String, Ogre::String> m_clickObjects;
+    std::map<Ogre::String, void*> m_patches;
+    std::map<Ogre::String, Ogre::SceneNode*> m_helpers;
+    int m_environmentKind = ENVIRONMENT_OPEN;
+    float m_navmeshRim = 0.0f;
+    float m_running = 1.0f;
+    int m_surface = 0;
+    bool m_edgeExit = false;
+    Ogre::String m_edgeExitTarget;
+    // What the import made beside the tables above; the unload destroys it, so that no node of
+    // this location resolves in the next one.
+    std::vector<Ogre::String> m_importedNodes;
+    std::vector<std::pair<Ogre::String, unsigned short>> m_importedTracks;
+    std::vector<Ogre::String> m_importedAnimations;
+    // The load set texture shadows up; switching shadows on needs that.
+    bool m_shadowsReady = false;
 };

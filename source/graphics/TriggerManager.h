@@ -1,8 +1,9 @@
 #pragma once
 /**
  * The action triggers of the loaded scene (zones, timers, conditions). The
- * application creates and deletes it with the other managers; the triggers
- * come with the scene loader, so this form holds none.
+ * application creates and deletes it with the other managers; the scene
+ * loader hands it a scene's "triggers" section and takes them back at
+ * unload. This form creates no triggers.
  */
 #include "common/ISingleton.h"
 

@@ -21,6 +21,18 @@ void cl_IngameMenu::ResetHud()
     ShowPointer();
     m_waitPointer = false;
     m_leavePointer = false;
+    m_inputBlocked = false;
+    m_edgeExit = false;
+}
+
+void cl_IngameMenu::UpdatePointer()
+{
+    if (m_inputBlocked || m_waitPointer)
+        m_pointerName = "mp_wait";
+    else if (m_edgeExit || m_leavePointer)
+        m_pointerName = "mp_leave";
+    else
+        m_pointerName = "mp_none";
 }
 
 void cl_IngameMenu::ShowHud()

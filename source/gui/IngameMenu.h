@@ -6,16 +6,18 @@
  * keeps the flags and the texts and shows or hides the HUD overlays when
  * the data has them; the panels come with the user interface.
  */
+#include "graphics/ISceneHud.h"
+
 #include <OgrePrerequisites.h>
 
-class cl_IngameMenu
+class cl_IngameMenu : public ISceneHud
 {
 public:
     cl_IngameMenu() = default;
     virtual ~cl_IngameMenu() = default;
 
     /** Closes the panels, clears the texts, shows the pointer and resets the pointer flags. */
-    virtual void ResetHud();
+    void ResetHud() override;
     /** Shows the overlays "_ingamemenu" and "_ingamemenu_bg" (those that exist). */
     virtual void ShowHud();
     virtual void HideHud();
@@ -25,7 +27,16 @@ public:
     virtual void SetFontSize(float charHeight) { m_fontSize = charHeight; }
     /** The party member or inventory item under the point (0 to 1), "" for none. */
     virtual Ogre::String GetHudObjectAt(float x, float y) { return ""; }
-    virtual void SetMouseOverText(const Ogre::String& text) { m_mouseOverText = text; }
+    void SetMouseOverText(const Ogre::String& text) override { m_mouseOverText = text; }
+    void SetInputBlocked(bool blocked) override { m_inputBlocked = blocked; }
+    bool IsInputBlocked() const override { return m_inputBlocked; }
+    void SetEdgeExit(bool atExit) override { m_edgeExit = atExit; }
+    /** "mp_wait" while input is blocked, "mp_leave" at an edge exit, else "mp_none". */
+    void UpdatePointer() override;
+    /** No subtitle is shown by this form; nothing to hide. */
+    void HideAllSubtitles() override {}
+    /** The pointer UpdatePointer chose last. */
+    const Ogre::String& GetPointerName() const { return m_pointerName; }
 
     bool IsHudShown() const { return m_hudShown; }
     bool IsPointerShown() const { return m_pointerShown; }
@@ -40,6 +51,7 @@ private:
     static void ShowOverlay(const Ogre::String& name, bool show);
 
     Ogre::String m_mouseOverText;
+    Ogre::String m_pointerName = "mp_none";
     float m_fontSize = 0.0f;
     bool m_hardwareCursor = false;
     bool m_subtitles = false;
@@ -47,4 +59,6 @@ private:
     bool m_pointerShown = true;
     bool m_waitPointer = false;
     bool m_leavePointer = false;
+    bool m_inputBlocked = false;
+    bool m_edgeExit = false;
 };

@@ -361,13 +361,13 @@ public:
     void OnCharacterAdded(TiXmlElement* e) override { calls += "puppet " + Print(e) + "; "; }
     void OnCharacterRemoved(TiXmlElement* e) override { calls += "unpuppet " + Print(e) + "; "; }
     void OnStateBound() override { calls += "bound; "; }
-    void OnBeforeBind() override { calls += "binding; "; }
-    void OnSaving() override { calls += "saving; "; }
-    void OnItemLocationChanged(const Ogre::String& id, const Ogre::String& from, const Ogre::String& to) override
+    void OnStateUnbinding() override { calls += "binding; "; }
+    void OnStateSaving() override { calls += "saving; "; }
+    void OnItemMoved(const Ogre::String& id, const Ogre::String& from, const Ogre::String& to) override
     {
         calls += "moved " + id + " " + from + ">" + to + "; ";
     }
-    void OnCharacterLocationChanged(const Ogre::String& id, const Ogre::String& from,
+    void OnCharacterMoved(const Ogre::String& id, const Ogre::String& from,
                                     const Ogre::String& to) override
     {
         calls += "walked " + id + " " + from + ">" + to + "; ";

@@ -1,0 +1,556 @@
+#include "graphics/Scene.h"
+
+#include "assets/GameState.h"
+#include "assets/PoolManager.h"
+#include "assets/SceneAsset.h"
+#include "assets/ScenePool.h"
+#include "common/GameTime.h"
+#include "common/Logger.h"
+#include "gamecomponents/GameComponents.h"
+#include "graphics/Backdrop.h"
+#include "graphics/Camera.h"
+#include "graphics/Character.h"
+#include "graphics/CharacterManager.h"
+#include "graphics/ItemManager.h"
+
+#include <OgreAny.h>
+#include <OgreEntity.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreStringConverter.h>
+
+#include <tinyxml.h>
+
+#include <list>
+
+namespace
+{
+const char* const SCENE_ROOT = "_game";
+
+Ogre::String Attribute(const TiXmlElement* element, const char* name)
+{
+    const char* value = element ? element->Attribute(name) : nullptr;
+    return value ? value : "";
+}
+
+uint32_t Milliseconds()
+{
+    cl_GameTime* clock = cl_GameTime::GetSingletonPtr();
+    return clock ? clock->GetTimerMilliseconds() : 0;
+}
+
+/** The entity of that name, or null; Ogre throws for a name it does not have. */
+Ogre::Entity* FindEntity(Ogre::SceneManager* sceneManager, const Ogre::String& name)
+{
+    return sceneManager && sceneManager->hasEntity(name) ? sceneManager->getEntity(name) : nullptr;
+}
+
+Ogre::SceneNode* FindNode(Ogre::SceneManager* sceneManager, const Ogre::String& name)
+{
+    return sceneManager && sceneManager->hasSceneNode(name) ? sceneManager->getSceneNode(name) : nullptr;
+}
+} // namespace
+
+cl_Scene::cl_Scene() = default;
+
+cl_Scene::~cl_Scene()
+{
+    if (m_asset)
+        m_asset->RemoveListener(this);
+}
+
+void cl_Scene::SetElement(pugi::xml_node element)
+{
+    m_element.reset();
+    if (element)
+        m_element.append_copy(element);
+    // Known before the first load: an overlay scene is never a switch target.
+    m_overlay = Ogre::String(element.attribute("isOverlay").value()) == "true";
+}
+
+void cl_Scene::Lend(Ogre::SceneManager* sceneManager, Ogre::Camera* camera)
+{
+    m_sceneManager = sceneManager;
+    m_camera = camera;
+}
+
+// -------------------------------------------------------------------------------------------------
+// Lifecycle
+
+void cl_Scene::PreloadIncludes()
+{
+    const pugi::xml_node element = GetElement();
+    cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
+    if (items)
+    {
+        for (pugi::xml_node patchItem : element.child("preload").children("patchitem"))
+        {
+            const Ogre::String id = patchItem.attribute("id").value();
+            if (!id.empty())
+                items->LoadItem(id);
+        }
+    }
+    // The character and item includes come with the character and item loaders.
+    m_preloaded = true;
+}
+
+cl_SceneAsset* cl_Scene::GetAsset()
+{
+    if (m_asset)
+        return m_asset;
+    cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
+    const Ogre::String id = GetElement().attribute("assetref").value();
+    if (pools && !id.empty())
+        m_asset = dynamic_cast<cl_SceneAsset*>(pools->GetScenePool().Find(id));
+    return m_asset;
+}
+
+void cl_Scene::OnLoaded()
+{
+    if (!m_preloaded)
+        PreloadIncludes();
+    if (m_asset)
+        m_asset->RemoveListener(this);
+    m_asset = nullptr;
+    if (cl_SceneAsset* asset = GetAsset())
+    {
+        asset->RemoveListener(this);
+        asset->AddListener(this);
+    }
+    SpawnSceneObjects();
+    if (!GetActiveNavmeshName().empty())
+        ApplyActiveNavmesh();
+    else if (!m_navmeshes.empty())
+        SetActiveNavmesh(m_navmeshes.begin()->first);
+}
+
+void cl_Scene::OnUnloaded()
+{
+    ClearNavmeshes();
+    RemoveSceneObjects();
+    if (m_asset)
+        m_asset->RemoveListener(this);
+    if (m_sceneManager && m_rayQuery)
+        m_sceneManager->destroyQuery(m_rayQuery);
+    m_rayQuery = nullptr;
+    if (m_sceneManager && m_nodeMarker)
+        m_sceneManager->destroyEntity(m_nodeMarker);
+    m_nodeMarker = nullptr;
+}
+
+// -------------------------------------------------------------------------------------------------
+// Navigation meshes
+
+std::vector<Ogre::String> cl_Scene::GetNavmeshNames() const
+{
+    std::vector<Ogre::String> names;
+    for (const auto& entry : m_navmeshes)
+        names.push_back(entry.first);
+    return names;
+}
+
+Ogre::String cl_Scene::GetActiveNavmeshName()
+{
+    cl_SceneAsset* asset = GetAsset();
+    return asset ? asset->GetNavmeshRef() : "";
+}
+
+cl_Navmesh* cl_Scene::GetActiveNavmesh()
+{
+    const auto found = m_navmeshes.find(GetActiveNavmeshName());
+    return found == m_navmeshes.end() ? nullptr : found->second.navmesh.get();
+}
+
+void cl_Scene::SetActiveNavmesh(const Ogre::String& name)
+{
+    if (cl_SceneAsset* asset = GetAsset())
+        asset->SetNavmeshRef(name);
+    if (m_navmeshes.count(name))
+        ApplyActiveNavmesh();
+}
+
+// -------------------------------------------------------------------------------------------------
+// Backdrops
+
+void cl_Scene::ActivateBackdrop(const Ogre::String& name)
+{
+    cl_Backdrop* backdrop = FindBackdrop(name);
+    if (!backdrop || backdrop == m_currentBackdrop)
+        return;
+    if (m_currentBackdrop)
+        m_currentBackdrop->Deactivate();
+    m_currentBackdrop = backdrop;
+    if (cl_GameState* state = cl_GameState::GetSingletonPtr(); state && state->GetDocument())
+        state->SetCurrentBackdrop(name);
+    backdrop->Activate();
+    if (cl_Camera* camera = cl_Camera::GetSingletonPtr())
+        camera->SelectStartShot(name);
+}
+
+Ogre::String cl_Scene::GetCurrentBackdropName() const
+{
+    for (const auto& entry : m_backdrops)
+    {
+        if (entry.second.get() == m_currentBackdrop && m_currentBackdrop)
+            return entry.first;
+    }
+    return "default";
+}
+
+cl_Backdrop* cl_Scene::FindBackdrop(const Ogre::String& name) const
+{
+    const auto found = m_backdrops.find(name);
+    return found == m_backdrops.end() ? nullptr : found->second.get();
+}
+
+void cl_Scene::DestroyBackdrops()
+{
+    m_backdrops.clear();
+    m_currentBackdrop = nullptr;
+}
+
+// -------------------------------------------------------------------------------------------------
+// Nodes and helpers
+
+Ogre::SceneNode* cl_Scene::GetSceneRoot() const
+{
+    if (!m_sceneManager)
+    {
+        LOG_E("Cannot retrieve SceneRoot because this scene is not loaded.");
+        return nullptr;
+    }
+    return FindNode(m_sceneManager, SCENE_ROOT);
+}
+
+Ogre::SceneNode* cl_Scene::GetSceneNode(const Ogre::String& name) const
+{
+    if (!m_sceneManager)
+    {
+        LOG_E("Cannot retrieve scenenode '%s' because this scene is not loaded.", name.c_str());
+        return nullptr;
+    }
+    if (name == "SceneRoot")
+        return GetSceneRoot();
+    return FindNode(m_sceneManager, name);
+}
+
+Ogre::SceneNode* cl_Scene::FindHelper(const Ogre::String& name) const
+{
+    const auto found = m_helpers.find(name);
+    return found == m_helpers.end() ? nullptr : found->second;
+}
+
+Ogre::SceneNode* cl_Scene::GetSpawnPointNode(const Ogre::String& spawnHint, const Ogre::String& previousScene) const
+{
+    if (Ogre::StringUtil::startsWith(spawnHint, "items_", false))
+    {
+        if (Ogre::SceneNode* node = FindHelper("sp_" + spawnHint.substr(6)))
+            return node;
+    }
+    if (Ogre::SceneNode* node = FindHelper("sp_" + previousScene))
+        return node;
+    if (Ogre::SceneNode* node = FindHelper("sp_default"))
+        return node;
+    const auto first = m_helpers.lower_bound("sp_");
+    if (first == m_helpers.end() || first->first.compare(0, 3, "sp_") != 0)
+        return nullptr;
+    LOG_W("No spawnpoint defined for entering the current scene from scene '%s'!", previousScene.c_str());
+    return first->second;
+}
+
+Ogre::SceneNode* cl_Scene::GetSpawnTargetNode(const Ogre::String& spawnHint, const Ogre::String& previousScene) const
+{
+    const Ogre::SceneNode* spawn = GetSpawnPointNode(spawnHint, previousScene);
+    return spawn ? FindHelper(spawn->getName() + "_target") : nullptr;
+}
+
+Ogre::SceneNode* cl_Scene::GetInteractionNode(const Ogre::String& characterName) const
+{
+    cl_Character* character = nullptr;
+    if (characterName.empty() || characterName == "avatar")
+    {
+        cl_GameComponents* game = cl_GameComponents::GetSingletonPtr();
+        character = game ? game->GetCurrentCharacter() : nullptr;
+    }
+    else if (cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr())
+        character = characters->FindCharacter(characterName);
+
+    if (character)
+    {
+        const Ogre::String custom = character->GetCustomOP();
+        if (Ogre::SceneNode* node = custom.empty() ? nullptr : FindHelper(custom))
+            return node;
+        if (Ogre::SceneNode* node = FindHelper("op_" + characterName + "_" + character->GetVisualStateName()))
+            return node;
+    }
+    return FindHelper("op_" + characterName);
+}
+
+Ogre::SceneNode* cl_Scene::GetInteractionTargetNode(const Ogre::String& characterName) const
+{
+    cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr();
+    cl_Character* character = characters ? characters->FindCharacter(characterName) : nullptr;
+    if (character)
+    {
+        const Ogre::String custom = character->GetCustomOP();
+        if (Ogre::SceneNode* node = custom.empty() ? nullptr : FindHelper(custom + "_target"))
+            return node;
+        if (Ogre::SceneNode* node =
+                FindHelper("op_" + characterName + "_target_" + character->GetVisualStateName()))
+            return node;
+    }
+    return FindHelper("op_" + characterName + "_target");
+}
+
+void cl_Scene::VisualizeSceneNode(const Ogre::String& name)
+{
+    if (!m_sceneManager)
+        return;
+    if (!m_nodeMarker)
+    {
+        try
+        {
+            m_nodeMarker = m_sceneManager->createEntity("sceneNodeVis", "axes.mesh");
+            m_nodeMarker->setRenderQueueGroup(100);
+        }
+        catch (const Ogre::Exception& exception)
+        {
+            LOG_W("%s", exception.getFullDescription().c_str());
+            return;
+        }
+    }
+    if (m_nodeMarker->getParentSceneNode())
+        m_nodeMarker->getParentSceneNode()->detachObject(m_nodeMarker);
+    if (Ogre::SceneNode* node = GetSceneNode(name))
+        node->attachObject(m_nodeMarker);
+}
+
+void cl_Scene::ToggleDebugView()
+{
+    m_debug = !m_debug;
+    for (Ogre::Entity* entity : m_clickEntities)
+        entity->setVisible(m_debug);
+}
+
+void cl_Scene::SetShadowsEnabled(int mode)
+{
+    if ((mode != 0 && mode != 1) || !m_sceneManager)
+        return;
+    // A load that set no shadows up (quality 0, no shadow lights, a mixed technique) stays
+    // without: the technique with Ogre's default textures would bring them back.
+    const bool on = mode == 1 && m_shadowsReady;
+    m_sceneManager->setShadowTechnique(on ? Ogre::SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED : Ogre::SHADOWTYPE_NONE);
+    for (Ogre::Entity* receiver : m_shadowReceivers)
+        receiver->setVisible(mode == 1);
+}
+
+// -------------------------------------------------------------------------------------------------
+// Scene objects
+
+void cl_Scene::SpawnSceneObjects()
+{
+    cl_SceneAsset* asset = GetAsset();
+    if (!asset)
+        return;
+    std::list<TiXmlElement*> entries;
+    asset->GetSceneObjectNodes(entries);
+    for (TiXmlElement* entry : entries)
+    {
+        const uint32_t start = Milliseconds();
+        const Ogre::String id = Attribute(entry, "itemref");
+        AddItemToScene(id, Attribute(entry, "locationref"));
+        LOG_I("Adding Sceneobject %s took %i ms", id.c_str(), static_cast<int>(Milliseconds() - start));
+    }
+    entries.clear();
+    asset->GetPuppetNodes(entries);
+    cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr();
+    for (TiXmlElement* entry : entries)
+    {
+        const uint32_t start = Milliseconds();
+        const Ogre::String id = Attribute(entry, "characterref");
+        if (characters)
+            characters->SpawnCharacter(id, Attribute(entry, "locationref"));
+        LOG_I("Adding Puppet %s took %i ms", id.c_str(), static_cast<int>(Milliseconds() - start));
+    }
+    entries.clear();
+    asset->GetAtmoObjectNodes(entries);
+    for (TiXmlElement* entry : entries)
+        SpawnAtmoObject(entry);
+}
+
+void cl_Scene::SpawnAtmoObject(TiXmlElement* entry)
+{
+    const Ogre::String id = Attribute(entry, "itemref");
+    const Ogre::String parentName = Attribute(entry, "parent");
+    Ogre::SceneNode* parent = FindNode(m_sceneManager, parentName);
+    if (!parent)
+    {
+        // A damaged save can name a node this location does not have.
+        LOG_W("Atmosphere item '%s' skipped: its parent node '%s' is not in this scene.", id.c_str(),
+              parentName.c_str());
+        return;
+    }
+    if (cl_ItemManager* items = cl_ItemManager::GetSingletonPtr())
+        items->AddItem(id);
+    // The placement below the parent comes with the item manager's scene objects.
+}
+
+void cl_Scene::RemoveSceneObjects()
+{
+    cl_SceneAsset* asset = GetAsset();
+    if (!asset)
+        return;
+    SaveAtmoObjects();
+    std::list<TiXmlElement*> entries;
+    asset->GetSceneObjectNodes(entries);
+    for (TiXmlElement* entry : entries)
+        RemoveItemFromScene(Attribute(entry, "locationref"), Attribute(entry, "itemref"));
+    entries.clear();
+    asset->GetPuppetNodes(entries);
+    if (cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr())
+    {
+        for (TiXmlElement* entry : entries)
+            characters->DeactivateCharacter(Attribute(entry, "characterref"));
+    }
+}
+
+void cl_Scene::SaveAtmoObjects()
+{
+    cl_SceneAsset* asset = GetAsset();
+    cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
+    if (!asset || !items)
+        return;
+    asset->ClearAtmoObjects();
+    // The item manager holds no scene objects yet, so there is no placement to write.
+}
+
+void cl_Scene::AttachClickEntity(const Ogre::String& itemId, const Ogre::String& location)
+{
+    Ogre::SceneNode* node = FindClickObjectNode(location);
+    Ogre::Entity* entity = FindItemClickEntity(itemId, location);
+    if (!node || !entity)
+        return;
+    entity->getUserObjectBindings().setUserAny(Ogre::Any(itemId));
+    if (entity->getParentSceneNode() != node)
+    {
+        if (entity->isAttached())
+            entity->detachFromParent();
+        node->attachObject(entity);
+    }
+}
+
+void cl_Scene::DetachClickEntity(const Ogre::String& itemId, const Ogre::String& location)
+{
+    Ogre::SceneNode* node = FindClickObjectNode(location);
+    Ogre::Entity* entity = FindItemClickEntity(itemId, location);
+    if (node && entity && entity->getParentSceneNode() == node)
+        node->detachObject(entity);
+}
+
+void cl_Scene::AddItemToScene(const Ogre::String& itemId, const Ogre::String& location)
+{
+    AttachClickEntity(itemId, location);
+    // Patches come with the backdrops; an item named like a patch shows it then.
+    if (cl_ItemManager* items = cl_ItemManager::GetSingletonPtr())
+        items->AddItem(itemId, location);
+}
+
+void cl_Scene::RemoveItemFromScene(const Ogre::String& location, const Ogre::String& itemId)
+{
+    Ogre::SceneNode* node = FindNode(m_sceneManager, location);
+    Ogre::Entity* entity = FindEntity(m_sceneManager, itemId);
+    if (node && entity && entity->getParentSceneNode() == node)
+        node->detachObject(entity);
+    DetachClickEntity(itemId, location);
+    cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
+    if (items && items->HasItem(itemId))
+        items->RemoveItemFromScene(itemId);
+}
+
+Ogre::SceneNode* cl_Scene::FindClickObjectNode(const Ogre::String& location) const
+{
+    return FindNode(m_sceneManager, "co_" + location);
+}
+
+Ogre::Entity* cl_Scene::FindItemClickEntity(const Ogre::String& itemId, const Ogre::String& location) const
+{
+    const auto found = m_clickObjects.find(itemId + location);
+    return FindEntity(m_sceneManager, found != m_clickObjects.end() ? found->second : "co_" + itemId);
+}
+
+// -------------------------------------------------------------------------------------------------
+// ISceneStateListener
+
+void cl_Scene::OnItemAdded(TiXmlElement* sceneObject)
+{
+    AddItemToScene(Attribute(sceneObject, "itemref"), Attribute(sceneObject, "locationref"));
+}
+
+void cl_Scene::OnItemRemoved(TiXmlElement* removedCopy)
+{
+    RemoveItemFromScene(Attribute(removedCopy, "locationref"), Attribute(removedCopy, "itemref"));
+}
+
+void cl_Scene::OnCharacterAdded(TiXmlElement* puppet)
+{
+    if (cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr())
+        characters->SpawnCharacter(Attribute(puppet, "characterref"), Attribute(puppet, "locationref"));
+}
+
+void cl_Scene::OnCharacterRemoved(TiXmlElement* removedCopy)
+{
+    if (cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr())
+        characters->DeactivateCharacter(Attribute(removedCopy, "characterref"));
+}
+
+void cl_Scene::OnStateBound()
+{
+    SpawnSceneObjects();
+}
+
+void cl_Scene::OnStateUnbinding()
+{
+    RemoveSceneObjects();
+}
+
+void cl_Scene::OnStateSaving()
+{
+    SaveAtmoObjects();
+}
+
+void cl_Scene::OnItemMoved(const Ogre::String& itemId, const Ogre::String& oldLocation,
+                           const Ogre::String& newLocation)
+{
+    DetachClickEntity(itemId, oldLocation);
+    AttachClickEntity(itemId, newLocation);
+    cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
+    if (items && items->HasItem(itemId))
+        items->AddItem(itemId, newLocation);
+}
+
+void cl_Scene::OnCharacterMoved(const Ogre::String& characterId, const Ogre::String& oldLocation,
+                                const Ogre::String& newLocation)
+{
+    // Characters get their placement by location name with their bodies.
+}
+
+void cl_Scene::ClearNavmeshes()
+{
+    m_navmeshes.clear();
+    if (cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr())
+        characters->SetNavMesh(nullptr);
+}
+
+void cl_Scene::ApplyActiveNavmesh()
+{
+    cl_Navmesh* navmesh = GetActiveNavmesh();
+    if (!navmesh)
+        return;
+    if (cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr())
+        characters->SetNavMesh(navmesh);
+}
+
+void cl_Scene::AddNavmesh(const st_Placement& placement, const Ogre::String& name)
+{
+    // Filled in with the navigation meshes.
+}

@@ -1,0 +1,381 @@
+#include "graphics/SceneLoader.h"
+
+#include "assets/GameState.h"
+#include "assets/SceneAsset.h"
+#include "common/ControllerManager.h"
+#include "common/GameTime.h"
+#include "common/Logger.h"
+#include "common/ScriptSystem.h"
+#include "common/ValueSourceManager.h"
+#include "gamecomponents/GameComponents.h"
+#include "graphics/Backdrop.h"
+#include "graphics/Camera.h"
+#include "graphics/CharacterManager.h"
+#include "graphics/ItemManager.h"
+#include "graphics/Scene.h"
+#include "sound/Sound.h"
+#include "sound/SoundMixer.h"
+
+#include <OgreEntity.h>
+#include <OgreLight.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreTechnique.h>
+
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <list>
+#include <sstream>
+
+namespace
+{
+const char* const SCENE_ROOT = "_game";
+const char* const DEBUG_GROUP = "debug";
+
+uint32_t Milliseconds()
+{
+    cl_GameTime* clock = cl_GameTime::GetSingletonPtr();
+    return clock ? clock->GetTimerMilliseconds() : 0;
+}
+
+void RunScript(pugi::xml_node element)
+{
+    const Ogre::String code = element.text().get();
+    cl_ScriptSystem* scripts = cl_ScriptSystem::GetSingletonPtr();
+    if (scripts && !code.empty())
+        scripts->ExecuteString(code);
+}
+
+/** "%lf": the value only when exactly one number is read. */
+void ReadClipDistance(pugi::xml_attribute attribute, float& value)
+{
+    double number = 0.0;
+    if (attribute && std::sscanf(attribute.value(), "%lf", &number) == 1)
+        value = static_cast<float>(number);
+}
+
+/** A float of a present, non-empty attribute, else the default. */
+float OptionalFloat(pugi::xml_attribute attribute, float fallback)
+{
+    return attribute && *attribute.value() ? attribute.as_float() : fallback;
+}
+
+/**
+ * The value-source and controller managers still read TinyXML: they get a
+ * copy of the section, kept alive for the call.
+ */
+class cl_TinyCopy
+{
+public:
+    explicit cl_TinyCopy(pugi::xml_node element)
+    {
+        if (!element)
+            return;
+        std::ostringstream text;
+        element.print(text, "", pugi::format_raw);
+        m_document.Parse(text.str().c_str());
+    }
+    TiXmlElement* Get() { return m_document.RootElement(); }
+
+private:
+    TiXmlDocument m_document;
+};
+
+Ogre::SceneNode* SceneRoot(Ogre::SceneManager* sceneManager)
+{
+    if (sceneManager->hasSceneNode(SCENE_ROOT))
+        return sceneManager->getSceneNode(SCENE_ROOT);
+    return sceneManager->getRootSceneNode()->createChildSceneNode(SCENE_ROOT);
+}
+} // namespace
+
+// -------------------------------------------------------------------------------------------------
+// Load
+
+void cl_SceneLoader::LoadScene(cl_Scene* scene, bool reload, int qualityLevel, const Ogre::String& backdrop)
+{
+    if (!scene || !scene->GetOgreSceneManager())
+        return;
+    const uint32_t start = Milliseconds();
+    m_scene = scene;
+    m_qualityLevel = qualityLevel;
+    m_oldShadows = m_newShadows = false;
+    m_lightMaskBit = 1;
+    m_shadowTextureSize = m_shadowTextureCount = 0;
+
+    Ogre::SceneManager* sceneManager = scene->GetOgreSceneManager();
+    const pugi::xml_node element = scene->GetElement();
+    createClickMaterials();
+    loadSceneAttributes(element);
+    loadClickObjects(element.child("clickobjects"));
+    loadEnvironment(element.child("environment"));
+    loadQuality(element.child("quality"));
+    if (cl_ValueSourceManager* values = cl_ValueSourceManager::GetSingletonPtr())
+    {
+        cl_TinyCopy copy(element.child("valuesources"));
+        values->LoadFromXml(copy.Get());
+    }
+    // The trigger manager's loader comes with the triggers.
+    loadBackdrops(element);
+    loadOsmData(element.child("osmdata"), SceneRoot(sceneManager));
+    loadShots(element.child("shots"));
+    if (cl_ControllerManager* controllers = cl_ControllerManager::GetSingletonPtr())
+    {
+        cl_TinyCopy copy(element.child("controller"));
+        controllers->LoadControllers(sceneManager, copy.Get());
+    }
+    // The effect manager's loader comes with the effects.
+    if (pugi::xml_node sound = element.child("sound"))
+        loadSound(sound);
+    scene->ActivateBackdrop(backdrop);
+    if (cl_Camera* camera = cl_Camera::GetSingletonPtr())
+        camera->SetupForScene(scene->GetCamera(), scene->GetCurrentBackdropName());
+
+    if (!reload)
+    {
+        cl_GameState* state = cl_GameState::GetSingletonPtr();
+        const Ogre::String character = state && state->GetDocument() ? state->GetCurrentCharacter() : "";
+        cl_SceneAsset* asset = scene->GetAsset();
+        const Ogre::String location = asset ? asset->GetLocationOf(character) : "";
+        if (cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr())
+            characters->SpawnCharacter(character, location);
+        if (cl_GameComponents* game = cl_GameComponents::GetSingletonPtr())
+            game->SetCurrentCharacter(character);
+    }
+    InitShadows();
+    scene->OnLoaded();
+    LOG_I("Loading Scene took %i ms", static_cast<int>(Milliseconds() - start));
+    RunScript(element.child("initscript"));
+}
+
+void cl_SceneLoader::createClickMaterials()
+{
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (groups.resourceGroupExists(DEBUG_GROUP))
+        return;
+    groups.createResourceGroup(DEBUG_GROUP, false);
+    const std::pair<const char*, Ogre::ColourValue> materials[] = {
+        {"clickObjectMat", Ogre::ColourValue(1.0f, 0.0f, 0.0f)},
+        {"clickMeshMat", Ogre::ColourValue(0.5f, 0.0f, 0.0f)},
+    };
+    for (const auto& entry : materials)
+    {
+        Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create(entry.first, DEBUG_GROUP);
+        material->getTechnique(0)->getPass(0)->setAmbient(entry.second);
+    }
+}
+
+void cl_SceneLoader::loadSceneAttributes(pugi::xml_node scene)
+{
+    m_scene->m_overlay = Ogre::String(scene.attribute("isOverlay").value()) == "true";
+    m_scene->m_edgeExit = false;
+    m_scene->m_edgeExitTarget.clear();
+    const pugi::xml_node exit = scene.child("exit");
+    if (Ogre::String(exit.attribute("type").value()) == "border")
+    {
+        m_scene->m_edgeExit = true;
+        m_scene->m_edgeExitTarget = exit.attribute("target").value();
+    }
+}
+
+void cl_SceneLoader::loadClickObjects(pugi::xml_node clickObjects)
+{
+    for (pugi::xml_node entry : clickObjects.children("clickobject"))
+    {
+        const Ogre::String key = Ogre::String(entry.attribute("asset").value()) + entry.attribute("position").value();
+        m_scene->m_clickObjects[key] = entry.attribute("name").value();
+    }
+}
+
+void cl_SceneLoader::loadEnvironment(pugi::xml_node environment)
+{
+    m_scene->m_environmentKind = cl_Scene::ENVIRONMENT_OPEN;
+    m_scene->m_navmeshRim = 0.0f;
+    m_scene->m_running = 1.0f;
+    m_scene->m_surface = 0;
+    if (!environment)
+        return;
+    const Ogre::String type = environment.attribute("type").value();
+    if (type == "narrow")
+        m_scene->m_environmentKind = cl_Scene::ENVIRONMENT_NARROW;
+    else if (type == "tight")
+        m_scene->m_environmentKind = cl_Scene::ENVIRONMENT_TIGHT;
+    m_scene->m_navmeshRim = environment.attribute("navmeshrim").as_float();
+    m_scene->m_surface = static_cast<int>(environment.attribute("surface").as_double());
+    const Ogre::String running = environment.attribute("running").value();
+    m_scene->m_running = !running.empty() && running != "true" ? 0.0f : 1.0f;
+}
+
+void cl_SceneLoader::loadQuality(pugi::xml_node quality)
+{
+    m_constraints.clear();
+    for (pugi::xml_node constraint : quality.children("constraint"))
+    {
+        const Ogre::String name = constraint.attribute("name").value();
+        if (!name.empty())
+            m_constraints[name] = {constraint.attribute("min").as_int(), constraint.attribute("max").as_int()};
+    }
+}
+
+bool cl_SceneLoader::IsWithinConstraint(const Ogre::String& name) const
+{
+    const auto found = m_constraints.find(name);
+    return found == m_constraints.end() ||
+           (found->second.min <= m_qualityLevel && m_qualityLevel <= found->second.max);
+}
+
+void cl_SceneLoader::loadBackdrops(pugi::xml_node scene)
+{
+    for (pugi::xml_node backdrop : scene.children("backdrop"))
+        createBackdrop(backdrop, backdrop.attribute("name").value());
+}
+
+void cl_SceneLoader::createBackdrop(pugi::xml_node element, const Ogre::String& name)
+{
+    auto backdrop = std::make_unique<cl_Backdrop>(element.attribute("width").as_int(),
+                                                  element.attribute("height").as_int(), name);
+    const bool horizontal = Ogre::String(element.attribute("fov").as_string("vertical")) == "horizontal";
+    backdrop->Setup(SceneRoot(m_scene->GetOgreSceneManager()), m_scene->GetOgreSceneManager(),
+                    element.attribute("cam").value(), horizontal);
+    float nearClip = 5.0f;
+    float farClip = 100000.0f;
+    ReadClipDistance(element.attribute("nearClipDistance"), nearClip);
+    ReadClipDistance(element.attribute("farClipDistance"), farClip);
+    backdrop->SetClipDistances(nearClip, farClip);
+
+    cl_GameTime* clock = cl_GameTime::GetSingletonPtr();
+    bool warned = false;
+    for (pugi::xml_node child : element.children())
+    {
+        if (child.type() != pugi::node_element)
+            continue;
+        const Ogre::String tag = child.name();
+        if (tag == "script")
+        {
+            const Ogre::String event = child.attribute("event").value();
+            const Ogre::String code = child.text().get();
+            if (!event.empty() && !code.empty())
+                backdrop->SetScript(event, code);
+        }
+        else if (tag == "patch" || tag == "animatedpatch" || tag == "foregroundpatch" || tag == "scenepatch" ||
+                 tag == "lightpatch")
+        {
+            // Patches come with the backdrop's drawing.
+        }
+        else if (!warned)
+        {
+            // One line per backdrop: a backdrop full of foreign children is one fault.
+            LOG_W("Backdrop contains unknown childs!");
+            warned = true;
+        }
+        if (clock)
+            clock->TickWhileLoading();
+    }
+    m_scene->m_backdrops[name] = std::move(backdrop);
+}
+
+void cl_SceneLoader::loadShots(pugi::xml_node shots)
+{
+    cl_Camera* camera = cl_Camera::GetSingletonPtr();
+    if (!camera)
+        return;
+    for (pugi::xml_node shot : shots.children("shot"))
+    {
+        const Ogre::Vector3 target(shot.attribute("x").as_float(), shot.attribute("y").as_float(),
+                                   shot.attribute("z").as_float());
+        camera->AddShot(shot.attribute("name").value(), target, OptionalFloat(shot.attribute("zoom"), 1.0f),
+                        OptionalFloat(shot.attribute("rotation"), 0.0f),
+                        shot.attribute("backdrop").as_string("default"));
+    }
+    // Shot activators come with the shot generators.
+}
+
+void cl_SceneLoader::loadSound(pugi::xml_node soundElement)
+{
+    cl_Sound* sound = cl_Sound::GetSingletonPtr();
+    cl_SoundMixer* mixer = sound ? sound->GetMixer() : nullptr;
+    if (!mixer)
+        return;
+    const pugi::xml_node music = soundElement.find_child([](pugi::xml_node child) {
+        return Ogre::String(child.name()) == "music" && child.attribute("name");
+    });
+    if (music)
+        mixer->PlayMusic(music.attribute("name").value(), 1.0f, true,
+                         Ogre::String(music.attribute("loop").value()) == "true");
+    else
+        mixer->PlayMusic("", 1.0f, true, false);
+}
+
+// -------------------------------------------------------------------------------------------------
+// Unload
+
+void cl_SceneLoader::UnloadScene(cl_Scene* scene, bool reload)
+{
+    if (!scene || !scene->GetOgreSceneManager())
+        return;
+    m_scene = scene;
+    Ogre::SceneManager* sceneManager = scene->GetOgreSceneManager();
+    const pugi::xml_node element = scene->GetElement();
+    RunScript(element.child("exitscript"));
+    sceneManager->setShadowTechnique(Ogre::SHADOWTYPE_NONE);
+    scene->OnUnloaded();
+    if (!reload)
+    {
+        if (cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr())
+            characters->DeactivateAllCharacters();
+        if (cl_ItemManager* items = cl_ItemManager::GetSingletonPtr())
+            items->RemoveAllItemsFromScene();
+    }
+    if (cl_Camera* camera = cl_Camera::GetSingletonPtr())
+    {
+        if (reload)
+            camera->SetPendingShotId(camera->IsDynamic() && !camera->GetCurrentGeneratorId().empty()
+                                         ? camera->GetCurrentGeneratorId()
+                                         : camera->GetCurrentShotId());
+        camera->Reset();
+    }
+    scene->m_clickObjects.clear();
+    scene->DestroyBackdrops();
+    scene->m_patches.clear();
+    sceneManager->setFog(Ogre::FOG_NONE, Ogre::ColourValue::White, 0.001f, 0.0f, 1.0f);
+    for (Ogre::Light* light : scene->m_lights)
+        sceneManager->destroyLight(light);
+    scene->m_lights.clear();
+    if (cl_ValueSourceManager* values = cl_ValueSourceManager::GetSingletonPtr())
+    {
+        cl_TinyCopy copy(element.child("valuesources"));
+        values->RemoveByXml(copy.Get());
+    }
+    if (cl_ControllerManager* controllers = cl_ControllerManager::GetSingletonPtr())
+    {
+        cl_TinyCopy copy(element.child("controller"));
+        controllers->RemoveControllers(copy.Get());
+    }
+    destroySceneContent();
+
+    scene->m_navmeshRim = 0.0f;
+    scene->Lend(nullptr, nullptr);
+    // The element's own flag, not false: an unloaded overlay scene must still be refused as a target.
+    scene->m_overlay = Ogre::String(element.attribute("isOverlay").value()) == "true";
+    scene->m_edgeExit = false;
+    scene->m_environmentKind = cl_Scene::ENVIRONMENT_OPEN;
+}
+
+void cl_SceneLoader::ReloadScene(pugi::xml_node element, cl_Scene* scene, int qualityLevel)
+{
+    if (!scene)
+        return;
+    Ogre::SceneManager* sceneManager = scene->GetOgreSceneManager();
+    Ogre::Camera* camera = scene->GetCamera();
+    // Taken before the unload, which destroys the backdrops: the active one stays active.
+    const Ogre::String backdrop = scene->GetCurrentBackdropName();
+    UnloadScene(scene, true);
+    if (element && element != scene->GetElement())
+        scene->SetElement(element);
+    scene->Lend(sceneManager, camera);
+    LoadScene(scene, true, qualityLevel, backdrop);
+}

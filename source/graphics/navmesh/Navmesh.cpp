@@ -1,0 +1,565 @@
+#include "graphics/navmesh/Navmesh.h"
+
+#include "common/Logger.h"
+#include "graphics/navmesh/NavmeshDebugView.h"
+
+#include <OgreException.h>
+#include <OgreHardwareBufferManager.h>
+#include <OgreMesh.h>
+#include <OgreMeshManager.h>
+#include <OgreSubMesh.h>
+
+#include <cstring>
+#include <unordered_map>
+
+using Ogre::Vector3;
+
+namespace
+{
+const Vector3 DOWN(0.0f, -1.0f, 0.0f);
+const float REGION_MATCH_DISTANCE = 1.0f;
+
+// Exact equality of all three floats, as a hash key: +0 and -0 are equal
+// floats, so they share a key; a NaN equals nothing and gets no key.
+struct st_PositionKey
+{
+    uint32_t bits[3];
+    bool operator==(const st_PositionKey& other) const
+    {
+        return bits[0] == other.bits[0] && bits[1] == other.bits[1] && bits[2] == other.bits[2];
+    }
+};
+
+struct st_PositionKeyHash
+{
+    size_t operator()(const st_PositionKey& key) const
+    {
+        uint64_t h = key.bits[0];
+        h = h * 0x9E3779B97F4A7C15ull ^ key.bits[1];
+        h = h * 0x9E3779B97F4A7C15ull ^ key.bits[2];
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+
+bool MakeKey(const Vector3& p, st_PositionKey& key)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        if (p[i] != p[i])
+            return false;
+        const float value = p[i] == 0.0f ? 0.0f : p[i];
+        std::memcpy(&key.bits[i], &value, sizeof(float));
+    }
+    return true;
+}
+
+// The ray's line against the plane through point with normal: the forward
+// hit, else the backward one (the point is always the true intersection).
+bool IntersectPlane(const Vector3& origin, const Vector3& direction, const Vector3& normal,
+                    const Vector3& planePoint, Vector3& hit)
+{
+    const float denominator = normal.dotProduct(direction);
+    if (std::abs(denominator) < std::numeric_limits<float>::epsilon())
+        return false;
+    const float d = -normal.dotProduct(planePoint);
+    const float t = -((normal.dotProduct(origin) + d) / denominator);
+    // Forward when t >= 0; the reversed ray meets the plane at -t otherwise.
+    hit = origin + direction * t;
+    return true;
+}
+
+// Mesh-space positions and triangle indices of a submesh with its own vertices.
+void ReadSubMesh(const Ogre::SubMesh* subMesh, std::vector<Vector3>& positions,
+                 std::vector<uint32_t>& indices)
+{
+    positions.clear();
+    indices.clear();
+    const Ogre::VertexData* vertexData = subMesh->vertexData;
+    if (vertexData)
+    {
+        const Ogre::VertexElement* element =
+            vertexData->vertexDeclaration->findElementBySemantic(Ogre::VES_POSITION);
+        if (element)
+        {
+            Ogre::HardwareVertexBufferSharedPtr buffer =
+                vertexData->vertexBufferBinding->getBuffer(element->getSource());
+            Ogre::HardwareBufferLockGuard lock(buffer, Ogre::HardwareBuffer::HBL_READ_ONLY);
+            const unsigned char* base = static_cast<const unsigned char*>(lock.pData) +
+                                        vertexData->vertexStart * buffer->getVertexSize();
+            positions.reserve(vertexData->vertexCount);
+            for (size_t i = 0; i < vertexData->vertexCount; ++i)
+            {
+                float* p = nullptr;
+                element->baseVertexPointerToElement(
+                    const_cast<unsigned char*>(base + i * buffer->getVertexSize()), &p);
+                positions.emplace_back(p[0], p[1], p[2]);
+            }
+        }
+    }
+    const Ogre::IndexData* indexData = subMesh->indexData;
+    if (!indexData || !indexData->indexBuffer || indexData->indexCount == 0)
+        return;
+    Ogre::HardwareBufferLockGuard lock(indexData->indexBuffer, Ogre::HardwareBuffer::HBL_READ_ONLY);
+    indices.resize(indexData->indexCount);
+    if (indexData->indexBuffer->getType() == Ogre::HardwareIndexBuffer::IT_32BIT)
+    {
+        const uint32_t* source = static_cast<const uint32_t*>(lock.pData) + indexData->indexStart;
+        std::memcpy(indices.data(), source, indexData->indexCount * sizeof(uint32_t));
+    }
+    else
+    {
+        const uint16_t* source = static_cast<const uint16_t*>(lock.pData) + indexData->indexStart;
+        for (size_t i = 0; i < indexData->indexCount; ++i)
+            indices[i] = source[i];
+    }
+}
+
+// Loads the mesh readable, as the navigation mesh needs it; null when Ogre cannot.
+Ogre::MeshPtr LoadReadableMesh(const Ogre::String& meshName)
+{
+    try
+    {
+        return Ogre::MeshManager::getSingleton().load(
+            meshName, Ogre::RGN_AUTODETECT, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY,
+            Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true, true);
+    }
+    catch (const Ogre::Exception&)
+    {
+        return Ogre::MeshPtr();
+    }
+}
+} // namespace
+
+cl_Navmesh::cl_Navmesh() = default;
+
+cl_Navmesh::~cl_Navmesh()
+{
+    delete m_debugView;
+}
+
+void cl_Navmesh::Clear()
+{
+    m_rimVertices.clear();
+    m_vertices.clear();
+    m_edges.clear();
+    m_triangles.clear();
+    m_isRimVertex.clear();
+    m_cornerEdgeDistances.clear();
+    m_search.clear();
+}
+
+bool cl_Navmesh::Validate(const Ogre::MeshPtr& mesh)
+{
+    if (!mesh)
+    {
+        LOG_E("mesh pointer is NULL.");
+        return false;
+    }
+    if (mesh->getNumSubMeshes() == 0)
+    {
+        LOG_E("No SubMeshes available.");
+        return false;
+    }
+    if (mesh->getNumSubMeshes() > 1)
+    {
+        LOG_E("Multiple SubSeshes are not supported.");
+        return false;
+    }
+    if (mesh->getSubMesh(0)->useSharedVertices)
+    {
+        LOG_E("Shared vertices are not supported.");
+        return false;
+    }
+    return true;
+}
+
+bool cl_Navmesh::LoadFromMesh(const Ogre::String& meshName, const Vector3& position,
+                              const Ogre::Quaternion& orientation, const Vector3& scale,
+                              int defaultSurfaceId)
+{
+    Ogre::MeshPtr mesh = LoadReadableMesh(meshName);
+    if (!Validate(mesh))
+    {
+        Clear();
+        if (m_debugView)
+            m_debugView->DrawMesh(*this);
+        return false;
+    }
+    std::vector<Vector3> positions;
+    std::vector<uint32_t> indices;
+    ReadSubMesh(mesh->getSubMesh(0), positions, indices);
+    LoadFromArrays(meshName, positions, indices, position, orientation, scale, defaultSurfaceId);
+    return true;
+}
+
+void cl_Navmesh::LoadFromArrays(const Ogre::String& meshName, const std::vector<Vector3>& positions,
+                                const std::vector<uint32_t>& indices, const Vector3& position,
+                                const Ogre::Quaternion& orientation, const Vector3& scale,
+                                int defaultSurfaceId)
+{
+    Clear();
+    m_position = position;
+    m_orientation = orientation;
+    m_scale = scale;
+    m_defaultSurfaceId = defaultSurfaceId;
+
+    std::vector<int> vertexMap;
+    BuildVertexTable(positions, position, orientation, scale, m_vertices, vertexMap);
+    GenerateTriangles(indices, vertexMap);
+    GenerateEdges(meshName);
+    CollectRimVertices();
+    PrecomputeEdgeDistances();
+    m_search.assign(m_edges.size(), st_NavSearchEntry());
+    if (m_debugView)
+        m_debugView->DrawMesh(*this);
+}
+
+void cl_Navmesh::BuildVertexTable(const std::vector<Vector3>& positions, const Vector3& position,
+                                  const Ogre::Quaternion& orientation, const Vector3& scale,
+                                  std::vector<Vector3>& unique, std::vector<int>& vertexMap) const
+{
+    // A hash on the exact floats finds the one equal entry that a comparison
+    // with every earlier unique position would find.
+    std::unordered_map<st_PositionKey, int, st_PositionKeyHash> seen;
+    seen.reserve(positions.size());
+    unique.clear();
+    unique.reserve(positions.size());
+    vertexMap.resize(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+    {
+        st_PositionKey key;
+        if (MakeKey(positions[i], key))
+        {
+            const auto inserted = seen.emplace(key, static_cast<int>(unique.size()));
+            if (!inserted.second)
+            {
+                vertexMap[i] = inserted.first->second;
+                continue;
+            }
+        }
+        vertexMap[i] = static_cast<int>(unique.size());
+        unique.push_back(positions[i]);
+    }
+    // Rotation first, then scale, then translation.
+    for (Vector3& p : unique)
+    {
+        p = orientation * p;
+        p = p * scale;
+        p = p + position;
+    }
+}
+
+void cl_Navmesh::GenerateTriangles(const std::vector<uint32_t>& indices,
+                                   const std::vector<int>& vertexMap)
+{
+    const size_t count = indices.size() / 3;
+    m_triangles.reserve(count);
+    for (size_t t = 0; t < count; ++t)
+    {
+        st_NavTriangle triangle;
+        bool mapped = true;
+        for (int k = 0; k < 3; ++k)
+        {
+            const uint32_t index = indices[t * 3 + k];
+            if (index >= vertexMap.size())
+            {
+                mapped = false;
+                break;
+            }
+            triangle.vertices[k] = vertexMap[index];
+        }
+        if (!mapped)
+        {
+            LOG_W("IndexMap insufficiently filled!");
+            continue;
+        }
+        const Vector3& a = m_vertices[triangle.vertices[0]];
+        const Vector3& b = m_vertices[triangle.vertices[1]];
+        const Vector3& c = m_vertices[triangle.vertices[2]];
+        triangle.normal = (b - a).crossProduct(c - a);
+        triangle.normal.normalise();
+        triangle.centroid = (a + b + c) / 3.0f;
+        m_triangles.push_back(std::move(triangle));
+    }
+}
+
+void cl_Navmesh::GenerateEdges(const Ogre::String& meshName)
+{
+    const int64_t n = static_cast<int64_t>(m_vertices.size());
+    std::unordered_map<int64_t, int> edgeByKey;
+    edgeByKey.reserve(m_triangles.size() * 2);
+    m_edges.reserve(m_triangles.size() * 2 + 1);
+    std::vector<uint8_t> overfull; // per edge: a third triangle came to it
+    int overfullCount = 0;
+    for (size_t t = 0; t < m_triangles.size(); ++t)
+    {
+        st_NavTriangle& triangle = m_triangles[t];
+        for (int k = 0; k < 3; ++k)
+        {
+            const int a = triangle.vertices[k];
+            const int b = triangle.vertices[(k + 1) % 3];
+            const int64_t key = std::min(a, b) * n + std::max(a, b);
+            const auto inserted = edgeByKey.emplace(key, static_cast<int>(m_edges.size()));
+            if (inserted.second)
+            {
+                st_NavEdge edge;
+                edge.midpoint = (m_vertices[a] + m_vertices[b]) * 0.5f;
+                edge.firstVertex = a;
+                edge.secondVertex = b;
+                edge.firstTriangle = static_cast<int>(t);
+                m_edges.push_back(edge);
+                overfull.push_back(0);
+            }
+            else
+            {
+                const int index = inserted.first->second;
+                st_NavEdge& edge = m_edges[index];
+                // A third triangle takes the second's place; the export was broken.
+                if (edge.secondTriangle >= 0 && !overfull[index])
+                {
+                    overfull[index] = 1;
+                    ++overfullCount;
+                }
+                edge.secondTriangle = static_cast<int>(t);
+            }
+            triangle.edges[k] = inserted.first->second;
+        }
+    }
+    if (overfullCount > 0)
+        LOG_W("Navigation mesh '%s': %i edges have more than two triangles; only the last two "
+              "of each are joined.",
+              meshName.c_str(), overfullCount);
+}
+
+void cl_Navmesh::CollectRimVertices()
+{
+    m_rimVertices.clear();
+    m_isRimVertex.assign(m_vertices.size(), 0);
+    for (const st_NavEdge& edge : m_edges)
+    {
+        if (edge.firstTriangle == -1 || edge.secondTriangle == -1)
+        {
+            m_rimVertices.insert(edge.firstVertex);
+            m_rimVertices.insert(edge.secondVertex);
+            m_isRimVertex[edge.firstVertex] = 1;
+            m_isRimVertex[edge.secondVertex] = 1;
+        }
+    }
+}
+
+void cl_Navmesh::PrecomputeEdgeDistances()
+{
+    m_cornerEdgeDistances.resize(m_triangles.size() * 3);
+    for (size_t t = 0; t < m_triangles.size(); ++t)
+    {
+        const int* e = m_triangles[t].edges;
+        for (int k = 0; k < 3; ++k)
+            m_cornerEdgeDistances[t * 3 + k] =
+                (m_edges[e[k]].midpoint - m_edges[e[(k + 1) % 3]].midpoint).length();
+    }
+}
+
+bool cl_Navmesh::AddRegion(const Ogre::String& meshName, const Ogre::String& regionName,
+                           const Vector3& position, const Ogre::Quaternion& orientation,
+                           const Vector3& scale)
+{
+    Ogre::MeshPtr mesh = LoadReadableMesh(meshName);
+    if (!Validate(mesh))
+        return false;
+    std::vector<Vector3> positions;
+    std::vector<uint32_t> indices;
+    ReadSubMesh(mesh->getSubMesh(0), positions, indices);
+    AddRegionFromArrays(regionName, positions, indices, position, orientation, scale);
+    return true;
+}
+
+void cl_Navmesh::AddRegionFromArrays(const Ogre::String& regionName,
+                                     const std::vector<Vector3>& positions,
+                                     const std::vector<uint32_t>& indices, const Vector3& position,
+                                     const Ogre::Quaternion& orientation, const Vector3& scale)
+{
+    std::vector<Vector3> corners;
+    std::vector<int> vertexMap;
+    BuildVertexTable(positions, position, orientation, scale, corners, vertexMap);
+    const size_t count = indices.size() / 3;
+    for (size_t r = 0; r < count; ++r)
+    {
+        Vector3 region[3];
+        bool mapped = true;
+        for (int k = 0; k < 3 && mapped; ++k)
+        {
+            const uint32_t index = indices[r * 3 + k];
+            mapped = index < vertexMap.size();
+            if (mapped)
+                region[k] = corners[vertexMap[index]];
+        }
+        if (!mapped)
+        {
+            LOG_W("IndexMap insufficiently filled!");
+            continue;
+        }
+        for (st_NavTriangle& triangle : m_triangles)
+        {
+            bool covered = true;
+            for (int k = 0; k < 3 && covered; ++k)
+            {
+                const Vector3& v = m_vertices[triangle.vertices[k]];
+                covered = v.distance(region[0]) < REGION_MATCH_DISTANCE ||
+                          v.distance(region[1]) < REGION_MATCH_DISTANCE ||
+                          v.distance(region[2]) < REGION_MATCH_DISTANCE;
+            }
+            if (covered)
+            {
+                triangle.regions.insert(RegionId(regionName));
+                break;
+            }
+        }
+    }
+}
+
+int cl_Navmesh::RegionId(const Ogre::String& regionName)
+{
+    const auto inserted = m_regions.emplace(regionName, static_cast<int>(m_regions.size()));
+    return inserted.first->second;
+}
+
+bool cl_Navmesh::IsInsideTriangle(const st_NavTriangle& triangle, const Vector3& point) const
+{
+    for (int k = 0; k < 3; ++k)
+    {
+        const Vector3& a = m_vertices[triangle.vertices[k]];
+        const Vector3 e = m_vertices[triangle.vertices[(k + 1) % 3]] - a;
+        const Vector3 c1 = e.crossProduct(triangle.centroid - a);
+        const Vector3 c2 = e.crossProduct(point - a);
+        if (c1.dotProduct(c2) < 0.0f)
+            return false;
+    }
+    return true;
+}
+
+st_NavLocation cl_Navmesh::FindTriangle(const Vector3& origin, const Vector3& direction) const
+{
+    st_NavLocation inside;
+    float insideDistance = -1.0f;
+    st_NavLocation fallback;
+    float fallbackMeasure = -1.0f;
+    for (size_t t = 0; t < m_triangles.size(); ++t)
+    {
+        const st_NavTriangle& triangle = m_triangles[t];
+        if (triangle.normal.dotProduct(direction) >= 0.0f)
+            continue;
+        Vector3 hit;
+        if (!IntersectPlane(origin, direction, triangle.normal, triangle.centroid, hit))
+            continue;
+        if (IsInsideTriangle(triangle, hit))
+        {
+            const float d = hit.distance(origin);
+            if (insideDistance < 0.0f || d < insideDistance)
+            {
+                insideDistance = d;
+                inside.triangle = static_cast<int>(t);
+                inside.point = hit;
+                inside.offset = Vector3::ZERO;
+            }
+        }
+        else
+        {
+            const float m = hit.distance(origin) + hit.distance(triangle.centroid);
+            if (fallbackMeasure < 0.0f || m < fallbackMeasure)
+            {
+                fallbackMeasure = m;
+                fallback.triangle = static_cast<int>(t);
+                fallback.point = triangle.centroid;
+                fallback.offset = hit - triangle.centroid;
+            }
+        }
+    }
+    if (insideDistance >= 0.0f && (fallbackMeasure < 0.0f || fallbackMeasure > insideDistance))
+        return inside;
+    return fallback;
+}
+
+st_NavLocation cl_Navmesh::PickTriangle(const Vector3& origin, const Vector3& direction) const
+{
+    st_NavLocation result;
+    result.point = origin;
+    float best = -1.0f;
+    for (size_t t = 0; t < m_triangles.size(); ++t)
+    {
+        const st_NavTriangle& triangle = m_triangles[t];
+        if (triangle.normal.dotProduct(direction) >= 0.0f)
+            continue;
+        Vector3 hit;
+        if (!IntersectPlane(origin, direction, triangle.normal, triangle.centroid, hit) ||
+            !IsInsideTriangle(triangle, hit))
+            continue;
+        const float d = hit.distance(origin);
+        if (best < 0.0f || d < best)
+        {
+            best = d;
+            result.triangle = static_cast<int>(t);
+            result.point = hit;
+        }
+    }
+    return result;
+}
+
+bool cl_Navmesh::IsInRegion(const Vector3& point, const Ogre::String& regionName,
+                            const Vector3& target, float radius) const
+{
+    const st_NavLocation location = FindTriangle(point, DOWN);
+    if (location.triangle < 0)
+        return false;
+    const auto region = m_regions.find(regionName);
+    if (region != m_regions.end())
+        return m_triangles[location.triangle].regions.count(region->second) > 0;
+    Vector3 level = target;
+    level.y = location.point.y;
+    return location.point.distance(level) < radius;
+}
+
+void cl_Navmesh::SetSurfaceInBox(int surfaceId, const Vector3& centre, const Vector3& halfExtents)
+{
+    for (st_NavTriangle& triangle : m_triangles)
+    {
+        const Vector3& c = triangle.centroid;
+        if (std::abs(centre.x - c.x) <= halfExtents.x && std::abs(centre.y - c.y) <= halfExtents.y &&
+            std::abs(centre.z - c.z) <= halfExtents.z)
+            triangle.surfaceId = surfaceId;
+    }
+    if (m_debugView)
+        m_debugView->DrawMesh(*this);
+}
+
+int cl_Navmesh::GetSurfaceId(int triangle) const
+{
+    if (triangle < 0 || triangle >= static_cast<int>(m_triangles.size()))
+        return m_defaultSurfaceId;
+    const int own = m_triangles[triangle].surfaceId;
+    return own >= 0 ? own : m_defaultSurfaceId;
+}
+
+void cl_Navmesh::SetRim(bool enabled, float width)
+{
+    m_rimEnabled = enabled ? 1 : 0;
+    m_rimWidth = width;
+}
+
+void cl_Navmesh::ToggleDebugView(Ogre::SceneManager* sceneManager)
+{
+    if (m_debugView)
+    {
+        delete m_debugView;
+        m_debugView = nullptr;
+        return;
+    }
+    if (!sceneManager)
+        return;
+    if (!cl_NavmeshDebugView::CanCreate(sceneManager))
+    {
+        LOG_W("The scene already shows a navigation mesh's debug view.");
+        return;
+    }
+    m_debugView = new cl_NavmeshDebugView(sceneManager);
+    m_debugView->DrawMesh(*this);
+}

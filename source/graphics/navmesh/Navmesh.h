@@ -1,0 +1,248 @@
+#pragma once
+/**
+ * The walkable floor of one scene: a triangle mesh turned into vertex, edge
+ * and triangle tables with adjacency. The scene creates one per "nm_" entity
+ * and marks its "em_" regions on the active one; characters, blob shadows,
+ * step sounds and scene commands locate points on it and walk its paths.
+ * Every query is a scan over the tables; nothing is cached between queries
+ * but the buffers a path search reuses.
+ */
+#include <OgrePrerequisites.h>
+#include <OgreQuaternion.h>
+#include <OgreSharedPtr.h>
+#include <OgreVector.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+class cl_NavmeshDebugView;
+
+/** An edge joins two vertices; secondTriangle is -1 on the rim. */
+struct st_NavEdge
+{
+    Ogre::Vector3 midpoint = Ogre::Vector3::ZERO;
+    int firstVertex = -1; // in the order of the corner that first produced the edge
+    int secondVertex = -1;
+    int secondTriangle = -1;
+    int firstTriangle = -1;
+
+    bool IsInterior() const { return firstTriangle >= 0 && secondTriangle >= 0; }
+};
+
+/** Edge k joins corner k and corner (k + 1) mod 3. */
+struct st_NavTriangle
+{
+    Ogre::Vector3 centroid = Ogre::Vector3::ZERO;
+    Ogre::Vector3 normal = Ogre::Vector3::ZERO; // unit (B - A) x (C - A)
+    int vertices[3] = {-1, -1, -1};             // in index-buffer order
+    int edges[3] = {-1, -1, -1};
+    std::set<int> regions;
+    int surfaceId = -1; // -1: the mesh's default surface
+};
+
+/**
+ * Where a point was located. Inside a triangle: the hit point and a zero
+ * offset. Beside the mesh: the nearest facing triangle's centroid and the
+ * plane point minus that centroid. triangle is -1 when nothing was found.
+ */
+struct st_NavLocation
+{
+    int triangle = -1;
+    Ogre::Vector3 point = Ogre::Vector3::ZERO;
+    Ogre::Vector3 offset = Ogre::Vector3::ZERO;
+};
+
+/**
+ * One point of a path while it is shaped: it may slide along the segment
+ * a..b and stands at a + (b - a) * t. Start and goal have a = b.
+ */
+struct st_NavCrossing
+{
+    Ogre::Vector3 a = Ogre::Vector3::ZERO;
+    Ogre::Vector3 b = Ogre::Vector3::ZERO;
+    float t = 0.5f;
+    Ogre::Vector3 normal = Ogre::Vector3::ZERO;
+    bool aOnRim = false;
+    bool bOnRim = false;
+
+    Ogre::Vector3 Point() const { return a + (b - a) * t; }
+};
+
+/** One element of a found path. */
+struct st_NavWaypoint
+{
+    Ogre::Vector3 position = Ogre::Vector3::ZERO;
+    Ogre::Vector3 normal = Ogre::Vector3::ZERO;
+};
+
+/** Per edge: the search cost (-1 unreached) and the edge it was reached from (-1 none). */
+struct st_NavSearchEntry
+{
+    float cost = -1.0f;
+    int predecessor = -1;
+};
+
+class cl_Navmesh
+{
+public:
+    cl_Navmesh();
+    ~cl_Navmesh();
+    cl_Navmesh(const cl_Navmesh&) = delete;
+    cl_Navmesh& operator=(const cl_Navmesh&) = delete;
+
+    /**
+     * Loads the mesh resource (any group) and builds the tables from its one
+     * submesh. A mesh Ogre cannot load, or one that fails Validate, logs the
+     * reason and leaves the navigation mesh empty (false).
+     */
+    bool LoadFromMesh(const Ogre::String& meshName,
+                      const Ogre::Vector3& position = Ogre::Vector3::ZERO,
+                      const Ogre::Quaternion& orientation = Ogre::Quaternion::IDENTITY,
+                      const Ogre::Vector3& scale = Ogre::Vector3::UNIT_SCALE,
+                      int defaultSurfaceId = 0);
+    /**
+     * Builds the tables from mesh-space positions (buffer order) and three
+     * indices a triangle, placed as orientation, then scale, then position.
+     * A triangle with an index past the positions is skipped after a warning.
+     * meshName only names the mesh in warnings. Replaces earlier tables.
+     */
+    void LoadFromArrays(const Ogre::String& meshName, const std::vector<Ogre::Vector3>& positions,
+                        const std::vector<uint32_t>& indices,
+                        const Ogre::Vector3& position = Ogre::Vector3::ZERO,
+                        const Ogre::Quaternion& orientation = Ogre::Quaternion::IDENTITY,
+                        const Ogre::Vector3& scale = Ogre::Vector3::UNIT_SCALE,
+                        int defaultSurfaceId = 0);
+    /**
+     * The checks before building, each logged as an error and the first
+     * failing one ends them: "mesh pointer is NULL.", "No SubMeshes
+     * available.", "Multiple SubSeshes are not supported.", "Shared vertices
+     * are not supported.".
+     */
+    static bool Validate(const Ogre::MeshPtr& mesh);
+
+    /**
+     * Marks every navigation triangle that a triangle of the region mesh
+     * covers (all three corners within 1.0) with the region's id; the name is
+     * entered only once something is marked. A region mesh that Ogre cannot
+     * load or that fails Validate is skipped (false).
+     */
+    bool AddRegion(const Ogre::String& meshName, const Ogre::String& regionName,
+                   const Ogre::Vector3& position = Ogre::Vector3::ZERO,
+                   const Ogre::Quaternion& orientation = Ogre::Quaternion::IDENTITY,
+                   const Ogre::Vector3& scale = Ogre::Vector3::UNIT_SCALE);
+    /** AddRegion from mesh-space positions and indices, placed as for LoadFromArrays. */
+    void AddRegionFromArrays(const Ogre::String& regionName,
+                             const std::vector<Ogre::Vector3>& positions,
+                             const std::vector<uint32_t>& indices,
+                             const Ogre::Vector3& position = Ogre::Vector3::ZERO,
+                             const Ogre::Quaternion& orientation = Ogre::Quaternion::IDENTITY,
+                             const Ogre::Vector3& scale = Ogre::Vector3::UNIT_SCALE);
+
+    /**
+     * The triangle under a point: pass the point and (0, -1, 0). Only
+     * triangles facing the ray count; -1 only when none does.
+     */
+    st_NavLocation FindTriangle(const Ogre::Vector3& origin, const Ogre::Vector3& direction) const;
+    /** The nearest facing triangle that the ray's line passes through; -1 and the origin for none. */
+    st_NavLocation PickTriangle(const Ogre::Vector3& origin, const Ogre::Vector3& direction) const;
+    /**
+     * For a known region: whether the triangle under the point belongs to it.
+     * For another name: whether the located point lies strictly within radius
+     * of the target raised or lowered to its height. False off the mesh.
+     */
+    bool IsInRegion(const Ogre::Vector3& point, const Ogre::String& regionName,
+                    const Ogre::Vector3& target, float radius) const;
+    /** Every triangle whose centroid lies in the box (faces included) gets the surface id. */
+    void SetSurfaceInBox(int surfaceId, const Ogre::Vector3& centre,
+                         const Ogre::Vector3& halfExtents);
+
+    /**
+     * Fills waypoints (cleared first) with a path from start to goal: always
+     * the start first, then the kept crossings at least 20.0 apart. An
+     * unreachable goal ends at the reached crossing nearest it; a start or
+     * goal off the mesh gives the start alone.
+     */
+    void FindPath(const Ogre::Vector3& start, const Ogre::Vector3& goal,
+                  std::vector<st_NavWaypoint>& waypoints);
+    /**
+     * Searches from the start triangle's edges over the whole mesh and fills
+     * the chain of edges into the goal triangle; true when the goal was
+     * reached. Without a goal edge the chain leads towards the goal instead
+     * (false); without any reachable edge the chain is left alone (false).
+     */
+    bool BuildEdgeChain(int goalTriangle, std::vector<int>& chain, int startTriangle);
+
+    // The steps of FindPath, open for their own tests.
+    /** Relaxes the search state outwards from the wavefront (the start triangle's edges). */
+    void ExpandWavefront();
+    /** One crossing at the middle of each chain edge, appended in chain order. */
+    void AppendChainCrossings(const std::vector<int>& chain,
+                              std::vector<st_NavCrossing>& crossings) const;
+    /** Higher is better: short legs to both neighbours, and with the rim on, clear of rim vertices. */
+    float ScoreCrossing(const st_NavCrossing& previous, const st_NavCrossing& current,
+                        const st_NavCrossing& next) const;
+    /** Slides the inner crossings along their segments; the last pass's total score (-1: fewer than 3). */
+    float OptimiseCrossings(std::vector<st_NavCrossing>& crossings) const;
+
+    /** Shows the debug view in the scene manager when it is off, removes it when it is on. */
+    void ToggleDebugView(Ogre::SceneManager* sceneManager);
+    bool IsDebugViewOn() const { return m_debugView != nullptr; }
+
+    void SetRim(bool enabled, float width);
+    bool IsRimEnabled() const { return m_rimEnabled != 0; }
+    float GetRimWidth() const { return m_rimWidth; }
+
+    const std::set<int>& GetRimVertices() const { return m_rimVertices; }
+    const std::vector<Ogre::Vector3>& GetVertices() const { return m_vertices; }
+    const std::vector<st_NavEdge>& GetEdges() const { return m_edges; }
+    const std::vector<st_NavTriangle>& GetTriangles() const { return m_triangles; }
+    const std::map<Ogre::String, int>& GetRegions() const { return m_regions; }
+    /** The search state of the last path search, one entry per edge. */
+    const std::vector<st_NavSearchEntry>& GetSearchState() const { return m_search; }
+    int GetDefaultSurfaceId() const { return m_defaultSurfaceId; }
+    /** The triangle's own surface id when it has one, else the default. */
+    int GetSurfaceId(int triangle) const;
+
+    const Ogre::Vector3& GetPosition() const { return m_position; }
+    const Ogre::Quaternion& GetOrientation() const { return m_orientation; }
+    const Ogre::Vector3& GetScale() const { return m_scale; }
+
+private:
+    void Clear();
+    void BuildVertexTable(const std::vector<Ogre::Vector3>& positions, const Ogre::Vector3& position,
+                          const Ogre::Quaternion& orientation, const Ogre::Vector3& scale,
+                          std::vector<Ogre::Vector3>& unique, std::vector<int>& vertexMap) const;
+    void GenerateTriangles(const std::vector<uint32_t>& indices, const std::vector<int>& vertexMap);
+    void GenerateEdges(const Ogre::String& meshName);
+    void CollectRimVertices();
+    void PrecomputeEdgeDistances();
+    bool IsInsideTriangle(const st_NavTriangle& triangle, const Ogre::Vector3& point) const;
+    int RegionId(const Ogre::String& regionName);
+
+
+    std::set<int> m_rimVertices;
+    std::vector<Ogre::Vector3> m_vertices;
+    std::vector<st_NavEdge> m_edges;
+    std::vector<st_NavTriangle> m_triangles;
+    std::map<Ogre::String, int> m_regions;
+    cl_NavmeshDebugView* m_debugView = nullptr;
+    std::vector<st_NavSearchEntry> m_search;
+
+    Ogre::Vector3 m_position = Ogre::Vector3::ZERO;
+    Ogre::Quaternion m_orientation = Ogre::Quaternion::IDENTITY;
+    Ogre::Vector3 m_scale = Ogre::Vector3::UNIT_SCALE;
+    int m_defaultSurfaceId = 0;
+    int m_rimEnabled = 1;
+    float m_rimWidth = 20.0f;
+
+    // Faster forms of what the tables hold, giving the same results.
+    std::vector<uint8_t> m_isRimVertex;       // per vertex
+    std::vector<float> m_cornerEdgeDistances; // per triangle: |mid(e0)-mid(e1)|, e1-e2, e2-e0
+    // Buffers a path search reuses, so that it allocates nothing of its own.
+    std::vector<int> m_wavefront;
+    std::vector<int> m_nextWavefront;
+    std::vector<int> m_chain;
+    std::vector<st_NavCrossing> m_crossings;
+};

@@ -1,0 +1,275 @@
+// Path finding on the navigation mesh: a search over edges from the start
+// triangle, a chain of edges into the goal triangle, one crossing on each of
+// them, and the crossings slid along their edges until the path is short and
+// clear of the rim.
+#include "common/Logger.h"
+#include "graphics/navmesh/Navmesh.h"
+#include "graphics/navmesh/NavmeshDebugView.h"
+
+#include <algorithm>
+
+using Ogre::Vector3;
+
+namespace
+{
+const Vector3 DOWN(0.0f, -1.0f, 0.0f);
+// Waypoints closer than this to the last one kept are dropped.
+const float MIN_WAYPOINT_DISTANCE = 20.0f;
+
+st_NavCrossing FixedCrossing(const Vector3& point, const Vector3& normal)
+{
+    st_NavCrossing crossing;
+    crossing.a = point;
+    crossing.b = point;
+    crossing.t = 0.5f;
+    crossing.normal = normal;
+    return crossing;
+}
+} // namespace
+
+void cl_Navmesh::FindPath(const Vector3& start, const Vector3& goal,
+                          std::vector<st_NavWaypoint>& waypoints)
+{
+    waypoints.clear();
+    if (m_debugView)
+        m_debugView->ClearSearch();
+
+    const int s = FindTriangle(start, DOWN).triangle;
+    const int g = FindTriangle(goal, DOWN).triangle;
+    if (s < 0 || g < 0)
+    {
+        st_NavWaypoint only;
+        only.position = start;
+        only.normal = s >= 0 ? m_triangles[s].normal : Vector3::UNIT_Y;
+        waypoints.push_back(only);
+        return;
+    }
+
+    m_chain.clear();
+    const bool reached = BuildEdgeChain(g, m_chain, s);
+
+    m_crossings.clear();
+    m_crossings.push_back(FixedCrossing(start, m_triangles[s].normal));
+    AppendChainCrossings(m_chain, m_crossings);
+    if (reached)
+        m_crossings.push_back(FixedCrossing(goal, m_triangles[g].normal));
+
+    OptimiseCrossings(m_crossings);
+
+    for (const st_NavCrossing& crossing : m_crossings)
+    {
+        const Vector3 point = crossing.Point();
+        if (!waypoints.empty() && waypoints.back().position.distance(point) < MIN_WAYPOINT_DISTANCE)
+            continue;
+        st_NavWaypoint waypoint;
+        waypoint.position = point;
+        waypoint.normal = crossing.normal;
+        waypoints.push_back(waypoint);
+    }
+    if (m_debugView)
+        m_debugView->DrawPath(waypoints);
+}
+
+bool cl_Navmesh::BuildEdgeChain(int goalTriangle, std::vector<int>& chain, int startTriangle)
+{
+    const int triangleCount = static_cast<int>(m_triangles.size());
+    if (goalTriangle < 0 || goalTriangle >= triangleCount || startTriangle < 0 ||
+        startTriangle >= triangleCount)
+        return false;
+
+    m_search.assign(m_edges.size(), st_NavSearchEntry());
+    m_wavefront.clear();
+    for (int k = 0; k < 3; ++k)
+    {
+        const int edge = m_triangles[startTriangle].edges[k];
+        m_search[edge].cost = 0.0f;
+        m_wavefront.push_back(edge);
+    }
+    ExpandWavefront();
+    if (m_debugView)
+        m_debugView->DrawSearchTree(*this);
+
+    // Entry edge: costs compare by their whole part, and ties keep the earlier edge.
+    int taken = -1;
+    int takenWhole = 0;
+    for (int k = 0; k < 3; ++k)
+    {
+        const int edge = m_triangles[goalTriangle].edges[k];
+        const int whole = static_cast<int>(m_search[edge].cost);
+        if (whole < 0)
+            continue;
+        if (taken < 0 || whole < takenWhole)
+        {
+            taken = edge;
+            takenWhole = whole;
+        }
+    }
+    const bool reached = taken >= 0;
+
+    if (!reached)
+    {
+        // The goal lies on another island: head for the reached edge nearest it.
+        const Vector3& target = m_triangles[goalTriangle].centroid;
+        float nearest = -1.0f;
+        for (size_t e = 0; e < m_edges.size(); ++e)
+        {
+            if (m_search[e].cost < 0.0f || m_search[e].predecessor < 0)
+                continue;
+            const float d = m_edges[e].midpoint.distance(target);
+            if (nearest < 0.0f || d < nearest)
+            {
+                nearest = d;
+                taken = static_cast<int>(e);
+            }
+        }
+    }
+    if (taken < 0)
+    {
+        LOG_E("Couldn't find a connection between target and source triangle. Invalid Navemesh?");
+        return false;
+    }
+
+    chain.clear();
+    if (m_search[taken].predecessor == -1)
+        return reached; // start and goal share the triangle or an edge
+
+    // Walk back to an edge of the start triangle, then turn the chain round.
+    // The walk is bounded by the edge count so that a damaged state cannot loop.
+    for (int edge = taken, steps = 0; edge != -1 && steps <= static_cast<int>(m_edges.size());
+         edge = m_search[edge].predecessor, ++steps)
+        chain.push_back(edge);
+    std::reverse(chain.begin(), chain.end());
+    if (m_debugView)
+        m_debugView->DrawChain(*this, chain);
+    return reached;
+}
+
+void cl_Navmesh::ExpandWavefront()
+{
+    // A label-correcting search in list order, without heuristic or queue:
+    // an edge may come up more than once, and each run reads its current cost.
+    while (!m_wavefront.empty())
+    {
+        m_nextWavefront.clear();
+        for (const int e : m_wavefront)
+        {
+            const float cost = m_search[e].cost;
+            const st_NavEdge& edge = m_edges[e];
+            const int sides[2] = {edge.secondTriangle, edge.firstTriangle};
+            for (const int t : sides)
+            {
+                if (t < 0)
+                    continue;
+                const int* edges = m_triangles[t].edges;
+                const float* distances = &m_cornerEdgeDistances[static_cast<size_t>(t) * 3];
+                // The slot of e in this triangle: distances[k] joins edges k and k + 1.
+                const int slot = edges[0] == e ? 0 : edges[1] == e ? 1 : 2;
+                for (int k = 0; k < 3; ++k)
+                {
+                    const int n = edges[k];
+                    if (n == e || !m_edges[n].IsInterior())
+                        continue;
+                    // Of two different slots, one follows the other.
+                    const float step = distances[k == (slot + 1) % 3 ? slot : k];
+                    const float candidate = cost + step;
+                    st_NavSearchEntry& entry = m_search[n];
+                    if (entry.cost < 0.0f || entry.cost > candidate)
+                    {
+                        entry.cost = candidate;
+                        entry.predecessor = e;
+                        m_nextWavefront.push_back(n);
+                    }
+                }
+            }
+        }
+        m_wavefront.swap(m_nextWavefront);
+    }
+}
+
+void cl_Navmesh::AppendChainCrossings(const std::vector<int>& chain,
+                                      std::vector<st_NavCrossing>& crossings) const
+{
+    for (const int e : chain)
+    {
+        const st_NavEdge& edge = m_edges[e];
+        st_NavCrossing crossing;
+        crossing.a = m_vertices[edge.firstVertex];
+        crossing.b = m_vertices[edge.secondVertex];
+        crossing.t = 0.5f;
+        Vector3 normal = Vector3::ZERO;
+        if (edge.firstTriangle >= 0)
+            normal += m_triangles[edge.firstTriangle].normal;
+        if (edge.secondTriangle >= 0)
+            normal += m_triangles[edge.secondTriangle].normal;
+        normal.normalise();
+        crossing.normal = normal;
+        crossing.aOnRim = m_isRimVertex[edge.firstVertex] != 0;
+        crossing.bOnRim = m_isRimVertex[edge.secondVertex] != 0;
+        crossings.push_back(crossing);
+    }
+}
+
+float cl_Navmesh::ScoreCrossing(const st_NavCrossing& previous, const st_NavCrossing& current,
+                                const st_NavCrossing& next) const
+{
+    const Vector3 pp = previous.Point();
+    const Vector3 pc = current.Point();
+    const Vector3 pn = next.Point();
+    const float length = pc.distance(pp) + pn.distance(pc);
+    const float score = 1000.0f / length;
+    if (!m_rimEnabled)
+        return score;
+    // Within the rim width of a rim vertex at an end of its edge, a point
+    // scores down to half.
+    const float g = std::min(m_rimWidth / current.b.distance(current.a), 1.0f);
+    float q = 1.0f;
+    if (g > 0.0f)
+    {
+        const float fa = current.aOnRim ? Ogre::Math::Clamp(current.t / g, 0.0f, 1.0f) : 1.0f;
+        const float fb = current.bOnRim ? Ogre::Math::Clamp((1.0f - current.t) / g, 0.0f, 1.0f) : 1.0f;
+        q = 1.0f + fa * fb;
+    }
+    return score * q;
+}
+
+float cl_Navmesh::OptimiseCrossings(std::vector<st_NavCrossing>& crossings) const
+{
+    if (crossings.size() < 3)
+        return -1.0f;
+    float step = 0.3f;
+    int failures = 1;
+    float previousTotal = -1.0f;
+    for (;;)
+    {
+        float total = 0.0f;
+        for (size_t k = 1; k + 1 < crossings.size(); ++k)
+        {
+            st_NavCrossing& crossing = crossings[k];
+            const float old = crossing.t;
+            const float current = ScoreCrossing(crossings[k - 1], crossing, crossings[k + 1]);
+            crossing.t = Ogre::Math::Clamp(old + step, 0.0f, 1.0f);
+            float score = ScoreCrossing(crossings[k - 1], crossing, crossings[k + 1]);
+            if (score > current)
+            {
+                total += score;
+                continue;
+            }
+            crossing.t = Ogre::Math::Clamp(old - step, 0.0f, 1.0f);
+            score = ScoreCrossing(crossings[k - 1], crossing, crossings[k + 1]);
+            if (score > current)
+            {
+                total += score;
+                continue;
+            }
+            crossing.t = old;
+            total += current;
+        }
+        if (!(total > previousTotal || previousTotal == -1.0f))
+        {
+            step *= 0.5f;
+            if (++failures > 5)
+                return total;
+        }
+        previousTotal = total;
+    }
+}

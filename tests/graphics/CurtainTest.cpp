@@ -1,0 +1,151 @@
+// The curtain on synthetic time: when a fade tells its listeners, what the
+// alpha does on the way, and what listeners may do while they are told.
+#include "graphics/Curtain.h"
+#include "graphics/ICurtainListener.h"
+#include "support/StoppedClock.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class cl_RecordingListener : public ICurtainListener
+{
+public:
+    explicit cl_RecordingListener(std::vector<std::string>& heard, std::string name = "listener")
+        : m_heard(heard), m_name(std::move(name))
+    {
+    }
+    void OnCurtainClosed() override { Hear("closed"); }
+    void OnCurtainOpened() override { Hear("opened"); }
+
+    cl_Curtain* leaveFrom = nullptr; // removes itself from this curtain when told
+
+private:
+    void Hear(const std::string& what)
+    {
+        m_heard.push_back(m_name + " " + what);
+        if (leaveFrom)
+            leaveFrom->m_listeners.remove(this);
+    }
+    std::vector<std::string>& m_heard;
+    std::string m_name;
+};
+
+class CurtainTest : public ::testing::Test
+{
+protected:
+    CurtainTest() : m_listener(m_heard) { m_curtain.m_listeners.push_back(&m_listener); }
+
+    /** Updates the curtain through the clock until a listener is told; the number of that update. */
+    int FramesUntilTold(float frame, int limit = 1000)
+    {
+        for (int update = 1; update <= limit; ++update)
+        {
+            m_clock.Update(frame);
+            if (!m_heard.empty())
+                return update;
+        }
+        return -1;
+    }
+
+    cl_StoppedClock m_clock;
+    cl_Curtain m_curtain;
+    std::vector<std::string> m_heard;
+    cl_RecordingListener m_listener;
+};
+} // namespace
+
+TEST_F(CurtainTest, FadeTellsTheListenersOneUpdateAfterTheAlphaArrived)
+{
+    m_clock.GetTimeGroup("default").maxcap = 1.0f;
+    struct st_Case
+    {
+        float seconds;
+        float frame;
+        int toldIn;
+    };
+    // The first update takes 0.001 s; frames above 0.1 s count as 0.1 s.
+    const st_Case cases[] = {{1.0f, 1.0f / 60.0f, 62}, {1.0f, 0.5f, 12}, {0.5f, 0.1f, 7}};
+    for (const st_Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.seconds) + " s at " + std::to_string(c.frame) + " s frames");
+        m_heard.clear();
+        m_curtain.FadeToBlack(c.seconds);
+        EXPECT_EQ(FramesUntilTold(c.frame), c.toldIn);
+        EXPECT_EQ(m_heard, std::vector<std::string>{"listener closed"});
+        EXPECT_FALSE(m_curtain.m_open);
+        EXPECT_FLOAT_EQ(m_curtain.GetAlpha(), 1.0f);
+
+        m_heard.clear();
+        m_curtain.FadeFromBlack(c.seconds);
+        EXPECT_EQ(FramesUntilTold(c.frame), c.toldIn);
+        EXPECT_EQ(m_heard, std::vector<std::string>{"listener opened"});
+        EXPECT_TRUE(m_curtain.m_open);
+        EXPECT_FLOAT_EQ(m_curtain.GetAlpha(), 0.0f);
+    }
+}
+
+TEST_F(CurtainTest, FirstStepMovesTheAlphaByAThousandthOfASecond)
+{
+    m_curtain.FadeToBlack(1.0f);
+    EXPECT_FLOAT_EQ(m_curtain.GetAlpha(), 0.0f);
+    m_clock.Update(1.0f / 60.0f);
+    EXPECT_NEAR(m_curtain.GetAlpha(), 0.001f, 1e-6f);
+    m_clock.Update(1.0f / 60.0f);
+    EXPECT_NEAR(m_curtain.GetAlpha(), 0.001f + 1.0f / 60.0f, 1e-5f);
+}
+
+TEST_F(CurtainTest, ZeroSecondFadeTellsBeforeReturning)
+{
+    m_curtain.FadeToBlack(0.0f);
+    EXPECT_EQ(m_heard, std::vector<std::string>{"listener closed"});
+    EXPECT_FLOAT_EQ(m_curtain.GetAlpha(), 1.0f);
+    // Already black: told again all the same.
+    m_curtain.FadeToBlack(-1.0f);
+    m_curtain.FadeFromBlack(0.0f);
+    EXPECT_EQ(m_heard, (std::vector<std::string>{"listener closed", "listener closed", "listener opened"}));
+    EXPECT_TRUE(m_curtain.m_open);
+    EXPECT_FALSE(m_curtain.IsFading());
+}
+
+TEST_F(CurtainTest, NothingMovesWhileTheDefaultChannelStands)
+{
+    m_clock.GetTimeGroup("default").timeflow = 0.0f;
+    m_curtain.FadeToBlack(1.0f);
+    for (int frame = 0; frame < 200; ++frame)
+        m_clock.Update(0.05f);
+    // Every update was a step of 0: only the fixed first step has moved the alpha.
+    EXPECT_LE(m_curtain.GetAlpha(), 0.001f + 1e-6f);
+    EXPECT_TRUE(m_heard.empty());
+
+    m_clock.GetTimeGroup("default").timeflow = 1.0f;
+    EXPECT_GT(FramesUntilTold(0.05f), 0);
+}
+
+TEST_F(CurtainTest, ListenersKeepTheirPlaceAndMayLeaveWhileTold)
+{
+    cl_RecordingListener leaver(m_heard, "leaver");
+    cl_RecordingListener last(m_heard, "last");
+    leaver.leaveFrom = &m_curtain;
+    m_curtain.m_listeners = {&leaver, &m_listener, &last};
+
+    m_curtain.FadeToBlack(0.0f);
+    EXPECT_EQ(m_heard, (std::vector<std::string>{"leaver closed", "listener closed", "last closed"}));
+    m_heard.clear();
+    m_curtain.FadeFromBlack(0.0f);
+    EXPECT_EQ(m_heard, (std::vector<std::string>{"listener opened", "last opened"}));
+}
+
+TEST_F(CurtainTest, NewFadeDuringAFadeRestartsFromItsOwnStart)
+{
+    m_curtain.FadeToBlack(1.0f);
+    for (int frame = 0; frame < 30; ++frame)
+        m_clock.Update(1.0f / 60.0f);
+    m_curtain.FadeFromBlack(1.0f);
+    EXPECT_FLOAT_EQ(m_curtain.GetAlpha(), 1.0f);
+    EXPECT_EQ(FramesUntilTold(1.0f / 60.0f), 62);
+    EXPECT_EQ(m_heard, std::vector<std::string>{"listener opened"});
+}

@@ -834,10 +834,22 @@ void VrelApp::CreateScene()
 
     SetAppState(m_minigames->HasMinigame("startsplash") ? STATE_STARTSPLASH : STATE_MAINMENU);
     m_sound->GetMixer()->PlayMusic("artefaktthema", 1.0f, true, false);
+    BindCursorsToWindow();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Cursors
+
+void VrelApp::BindCursorsToWindow()
+{
+    unsigned long window = 0;
+    if (m_window)
+        m_window->getCustomAttribute("WINDOW", &window);
+    Platform::SetCursorWindow(window);
+    // Until the HUD sets a pair, the start screen shows the plain arrow.
+    if (!m_currentCursor)
+        GetCursor("mp_none");
+}
 
 VrelApp::st_CursorPair* VrelApp::GetCursor(const Ogre::String& name)
 {
@@ -946,8 +958,8 @@ void VrelApp::UpdateDesktopPointer(const OIS::MouseState& state)
 {
     // The last count ShowCursor gave; the desktop pointer shows while it is 0 or more.
     static int displayCount = 0;
-    const bool inside = state.X.abs != 0 && state.X.abs != state.width && state.Y.abs != 0 &&
-                        state.Y.abs != state.height;
+    // On the window's edge or past it (the X input system does not clamp the position) is outside.
+    const bool inside = state.X.abs > 0 && state.X.abs < state.width && state.Y.abs > 0 && state.Y.abs < state.height;
     if (inside)
     {
         while (displayCount >= 0)

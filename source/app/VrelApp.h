@@ -119,6 +119,8 @@ public:
 
     /** Loads the named cursor pair once and makes it the current pair. */
     st_CursorPair* GetCursor(const Ogre::String& name);
+    /** Shows the cursors over the render window, the arrow until the HUD sets a pair. */
+    void BindCursorsToWindow();
     st_CursorPair* GetCurrentCursorPair() const { return m_currentCursor; }
     void SetCurrentCursorPair(st_CursorPair* pair) { m_currentCursor = pair; }
     st_CursorPair* GetSavedCursorPair() const { return m_savedCursor; }

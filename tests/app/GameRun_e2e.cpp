@@ -309,7 +309,9 @@ TEST_F(GameRun, SetUpFailuresEndTheRunWithoutAWindow)
         const std::string errors = ReadFile(Home() + "stderr.txt");
         if (*c.stderrText)
         {
-            EXPECT_EQ(errors.find(c.stderrText), 0u) << errors;
+            // The console lines of the log come before it; the message starts a line of its own.
+            const std::string line = "\n" + std::string(c.stderrText);
+            EXPECT_TRUE(errors.find(c.stderrText) == 0 || errors.find(line) != std::string::npos) << errors;
         }
         else
         {

@@ -10,8 +10,11 @@ typedef std::chrono::steady_clock t_Clock;
 // a few dozen instructions, and a few thousand run in microseconds.
 const int c_HookInterval = 4096;
 
-// The calls into Lua run on the main thread only.
+// The calls into Lua run on the main thread only. The deadline is set by
+// the hook's first look at the clock within a call, so that a call that ends
+// sooner (nearly every one) never reads the clock at all.
 int g_depth = 0;
+bool g_started = false;
 t_Clock::time_point g_deadline;
 bool g_expired = false;
 }
@@ -24,10 +27,7 @@ void cl_LuaCallBudget::Install(lua_State* state)
 int cl_LuaCallBudget::Call(lua_State* state, int arguments, int results)
 {
     if (g_depth++ == 0)
-    {
-        g_deadline = t_Clock::now() + std::chrono::seconds(c_Seconds);
-        g_expired = false;
-    }
+        g_started = false;
     const int status = lua_pcall(state, arguments, results, 0);
     if (--g_depth == 0 && g_expired)
     {
@@ -41,6 +41,12 @@ void cl_LuaCallBudget::Hook(lua_State* state, lua_Debug*)
 {
     if (g_depth == 0)
         return;
+    if (!g_started)
+    {
+        g_started = true;
+        g_deadline = t_Clock::now() + std::chrono::seconds(c_Seconds);
+        return;
+    }
     if (!g_expired && t_Clock::now() < g_deadline)
         return;
     if (!g_expired)

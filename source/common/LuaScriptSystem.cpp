@@ -57,7 +57,8 @@ const char* ErrorText(lua_State* state)
 void SetNumber(cl_Argument* out, lua_Number number)
 {
     // A whole number outside 32 bits stays a double: an int would not hold it.
-    if (number == std::floor(number) && number >= -2147483648.0 && number <= 2147483647.0)
+    if (number >= -2147483648.0 && number <= 2147483647.0 &&
+        static_cast<lua_Number>(static_cast<int>(number)) == number)
         out->SetInt(static_cast<int>(number));
     else
         out->SetDouble(number);
@@ -442,7 +443,14 @@ int cl_LuaScriptSystem::lua_sendcmd(lua_State* state)
     cl_ArgList& arguments = command.GetArguments();
     for (int i = 3; i <= count; ++i)
     {
-        if (!LuaToArgument(arguments.Get(-1), state, i))
+        cl_Argument* const argument = arguments.Get(-1);
+        // Numbers are most arguments: they need no walk of the general conversion.
+        if (lua_type(state, i) == LUA_TNUMBER)
+        {
+            SetNumber(argument, lua_tonumber(state, i));
+            continue;
+        }
+        if (!LuaToArgument(argument, state, i))
         {
             VREL_LOG_AT(LOG_ERROR, "cl_LuaScriptSystem::lua_sendcmd",
                         "'sendcmd' failed. Couldn't handle argument %i!", i);

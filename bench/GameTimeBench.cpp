@@ -2,6 +2,7 @@
 // tick does not touch the heap.
 #include "common/IGameTimeListener.h"
 #include "common/OgreGameTime.h"
+#include "HeapAllocations.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,9 +11,10 @@
 #include <new>
 #include <vector>
 
+std::atomic<long> g_heapAllocations{0};
+
 namespace
 {
-std::atomic<long> g_heapAllocations{0};
 
 struct st_CountingListener : IGameTimeListener
 {

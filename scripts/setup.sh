@@ -26,6 +26,7 @@ packages=(
   libboost-system-dev
   libgtest-dev
   libbenchmark-dev
+  librecast-dev
   xvfb
   xauth
   libgl1-mesa-dri

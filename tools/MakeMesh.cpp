@@ -290,13 +290,32 @@ bool CheckSubMesh(const st_SubMesh& subMesh, const std::string& path)
     return true;
 }
 
+// Text for an XML attribute value or comment.
+std::string Escaped(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text)
+    {
+        switch (c)
+        {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        case '-': escaped += escaped.empty() || escaped.back() != '-' ? "-" : "&#45;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
 void WriteSubMesh(std::FILE* out, const st_SubMesh& subMesh)
 {
     const bool wide = subMesh.wideIndices || subMesh.vertices.size() > 65535;
     std::fprintf(out,
                  "        <submesh material=\"%s\" usesharedvertices=\"false\" "
                  "use32bitindexes=\"%s\" operationtype=\"triangle_list\">\n",
-                 subMesh.material.c_str(), wide ? "true" : "false");
+                 Escaped(subMesh.material).c_str(), wide ? "true" : "false");
     std::fprintf(out, "            <faces count=\"%zu\">\n", subMesh.triangles.size());
     for (const auto& t : subMesh.triangles)
         std::fprintf(out, "                <face v1=\"%d\" v2=\"%d\" v3=\"%d\"/>\n", t[0], t[1], t[2]);
@@ -345,7 +364,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::fprintf(out, "<!-- Made by vrel_makemesh from %s; remake it instead of editing. -->\n",
-                 argv[1]);
+                 Escaped(argv[1]).c_str());
     std::fprintf(out, "<mesh>\n    <submeshes>\n");
     for (const st_SubMesh& subMesh : subMeshes)
         WriteSubMesh(out, subMesh);

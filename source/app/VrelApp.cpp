@@ -1,6 +1,7 @@
 #include "app/VrelApp.h"
 
 #include "app/ChapterHost.h"
+#include "app/SaveGameHost.h"
 #include "app/FrameCap.h"
 #include "app/services/LogIngame.h"
 #include "app/services/Preferences.h"
@@ -25,6 +26,7 @@
 #include "common/SyncManager.h"
 #include "common/ValueSourceManager.h"
 #include "common/VreldataLoader.h"
+#include "common/XmlHelpers.h"
 #include "gamecomponents/DialogSystem.h"
 #include "gamecomponents/GameComponents.h"
 #include "gamecomponents/SaveGameManager.h"
@@ -96,6 +98,17 @@ Ogre::String Preference(const Ogre::String& key)
     cl_Preferences* preferences = cl_Preferences::GetSingletonPtr();
     return preferences ? preferences->GetValue(key) : "";
 }
+
+/** Parses a resource of "GAMEDATA"; a missing one leaves the document empty, a broken one is logged. */
+void ReadGameDataXml(const Ogre::String& name, pugi::xml_document& document)
+{
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (!groups.resourceGroupExists("GAMEDATA") || !groups.resourceExists("GAMEDATA", name))
+        return;
+    const st_XmlResult read = ParseXml(document, groups.openResource(name, "GAMEDATA")->getAsString());
+    if (!read)
+        LogXmlFileFailure(name, read);
+}
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -154,6 +167,8 @@ void VrelApp::CreateManagers()
     m_logIngame = new cl_logIngame();
     m_triggers = new cl_TriggerManager();
     m_gameComponents = new cl_GameComponents();
+    m_saveGameHost = new cl_SaveGameHost(this);
+    m_gameComponents->GetSaveGameManager()->SetHost(m_saveGameHost);
     m_pools = new cl_PoolManager();
     m_pools->SetHoverTextOwner(m_gameComponents);
     m_gui = new cl_GUISystem();
@@ -218,6 +233,7 @@ void VrelApp::DeleteManagers()
     if (m_pools)
         m_pools->SetHoverTextOwner(nullptr);
     DeleteManager(m_gameComponents);
+    DeleteManager(m_saveGameHost);
     DeleteManager(m_pools);
     DeleteManager(m_triggers);
     // The controllers leave the game clock and their value sources when they are deleted, so
@@ -276,7 +292,7 @@ bool VrelApp::ExecuteCmd(cl_Command& command)
         if (saves)
         {
             st_SaveGameEntry& entry = name == "quickload" ? saves->GetQuicksaveEntry() : saves->GetAutosaveEntry();
-            if (entry.time != 0)
+            if (entry.HoldsSave())
                 saves->LoadEntry(entry);
         }
         return false;
@@ -756,9 +772,9 @@ void VrelApp::InitSystems()
 
     OgreLog("Init sound");
     m_sound->Init();
-    TiXmlDocument sounds;
-    LoadXmlFromGameData("sounds.xml", sounds);
-    m_sound->GetPool()->LoadFromXml(sounds.FirstChildElement("sounds"));
+    pugi::xml_document sounds;
+    ReadGameDataXml("sounds.xml", sounds);
+    m_sound->GetPool()->ReadSounds(XmlFirstElement(sounds, "sounds"));
 
     OgreLog("Load savegames");
     cl_SaveGameManager* saves = m_gameComponents->GetSaveGameManager();

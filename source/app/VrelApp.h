@@ -17,6 +17,7 @@
 
 class cl_Camera;
 class cl_ChapterHost;
+class cl_SaveGameHost;
 class cl_CharacterAsset;
 class cl_CharacterManager;
 class cl_ControllerManager;
@@ -202,6 +203,8 @@ protected:
     cl_GameLoadingScreen* m_loadingScreen = nullptr;
     /** How the chapter-data loader reaches the managers above the core services. */
     cl_ChapterHost* m_chapterHost = nullptr;
+    /** How the save games reach the application states, scenes, HUD and minigames. */
+    cl_SaveGameHost* m_saveGameHost = nullptr;
     Platform::CursorHandle m_fallbackCursor = nullptr;
     /** Why the user folder could not be created, logged once the log exists. */
     Ogre::String m_userFolderError;

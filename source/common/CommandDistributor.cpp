@@ -36,7 +36,7 @@ bool cl_CommandDistributor::UnRegisterCmdReceiver(const Ogre::String& name)
 bool cl_CommandDistributor::SendCmd(std::string_view receiverName, cl_Command& command)
 {
     if (m_lastFound != m_receivers.end() && m_lastFound->first == receiverName)
-        return m_lastFound->second->ExecuteCmd(command);
+        return Execute(*m_lastFound->second, command);
     const auto it = m_receivers.find(receiverName);
     if (it == m_receivers.end())
     {
@@ -45,7 +45,15 @@ bool cl_CommandDistributor::SendCmd(std::string_view receiverName, cl_Command& c
         return false;
     }
     m_lastFound = it;
-    return it->second->ExecuteCmd(command);
+    return Execute(*it->second, command);
+}
+
+bool cl_CommandDistributor::Execute(ICommandReceiver& receiver, cl_Command& command)
+{
+    ++m_depth;
+    const bool result = receiver.ExecuteCmd(command);
+    --m_depth;
+    return result;
 }
 
 ICommandReceiver* cl_CommandDistributor::FindReceiver(std::string_view name) const

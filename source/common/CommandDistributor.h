@@ -25,6 +25,8 @@ public:
     /** The name is looked up as it stands, without building a string from it. */
     bool SendCmd(std::string_view receiverName, cl_Command& command);
     ICommandReceiver* FindReceiver(std::string_view name) const;
+    /** True while a command sent through SendCmd runs (its receiver may be deep in a script). */
+    bool IsExecuting() const { return m_depth > 0; }
 
 protected:
     void ClearReceivers()
@@ -34,9 +36,12 @@ protected:
     }
 
 private:
+    bool Execute(ICommandReceiver& receiver, cl_Command& command);
+
     using ReceiverMap = std::map<Ogre::String, ICommandReceiver*, std::less<>>;
     ReceiverMap m_receivers;
     // Scripts send to the same receiver many times in a row: the last one
     // found is tried first. Any change of the map forgets it.
     ReceiverMap::const_iterator m_lastFound = m_receivers.end();
+    int m_depth = 0;
 };

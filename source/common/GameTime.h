@@ -72,6 +72,9 @@ public:
     /** False for null or an unregistered listener; safe during a tick. */
     bool RemoveListener(IGameTimeListener* listener);
 
+    /** True while Update ticks the listeners. */
+    bool IsTicking() const { return m_dispatching; }
+
     /** The named channel, created with the defaults when missing. */
     st_TimeGroup& GetTimeGroup(const Ogre::String& name);
     /** The named channel when it exists, else "default" (created when missing). */

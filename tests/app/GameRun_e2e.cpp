@@ -1,5 +1,7 @@
 // Runs the real program on the demo data under a private X server, with a
 // temporary home folder, and checks what a player or a game author sees.
+#include "sound/WaveCapture.h"
+
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
 #include "support/CursorProbe.h"
@@ -10,11 +12,14 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -42,7 +47,8 @@ class cl_GameProcess
 {
 public:
     cl_GameProcess(const std::string& display, const std::string& home,
-                   const std::string& workingFolder = VREL_SOURCE_DIR "/data")
+                   const std::string& workingFolder = VREL_SOURCE_DIR "/data",
+                   const std::vector<std::pair<std::string, std::string>>& environment = {})
     {
         m_pid = fork();
         if (m_pid == 0)
@@ -55,6 +61,8 @@ public:
             setenv("VREL_NO_MESSAGEBOX", "1", 1);
             unsetenv("XDG_DOCUMENTS_DIR");
             unsetenv("XDG_CONFIG_HOME");
+            for (const auto& variable : environment)
+                setenv(variable.first.c_str(), variable.second.c_str(), 1);
             const std::string log = home + "stdout.txt";
             freopen(log.c_str(), "w", stdout);
             const std::string errors = home + "stderr.txt";
@@ -448,4 +456,96 @@ TEST_F(GameRun, ThePointerOverTheWindowIsTheGamesCursor)
         }
         XCloseDisplay(x);
     }
+}
+
+namespace
+{
+/** Runs the demo until the capture holds the seconds of audio, then quits; the exit code. */
+int RunWithSound(cl_GameProcess& game, const std::string& capture, double seconds,
+                 const std::function<bool(double)>& waitForWindow, const std::function<void()>& pressQuit)
+{
+    if (!waitForWindow(60.0))
+        return -2;
+    const auto bytes = static_cast<uintmax_t>(44 + seconds * cl_WaveCapture::RATE * 4);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < end &&
+           (!fs::exists(capture) || fs::file_size(capture) < bytes) && !game.Poll())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    int code = -1;
+    for (int attempt = 0; attempt < 180 && code < 0; ++attempt)
+    {
+        pressQuit();
+        code = game.Wait(0.5);
+    }
+    return code;
+}
+} // namespace
+
+TEST_F(GameRun, MenuMusicIsHeardAtTheVolumeOfThePreference)
+{
+    std::map<int, double> levels;
+    for (int music : {100, 50, 0})
+    {
+        fs::create_directories(Home() + USER_FOLDER);
+        std::ofstream(UserFile("config.xml")) << "<?xml version=\"1.0\" ?>\n<config>\n"
+                                              << "    <gamedata>" << VREL_SOURCE_DIR << "/data/</gamedata>\n"
+                                              << "    <trubdata>" << VREL_SOURCE_DIR << "/data/scripts/</trubdata>\n"
+                                              << "    <music>" << music << "</music>\n</config>\n";
+        const std::string capture = Home() + "capture" + std::to_string(music) + ".wav";
+        const std::string conf = Home() + "alsoft.conf";
+        std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=stereo\nfrequency=44100\nsample-type=int16\n"
+                               "dither=false\noutput-limiter=false\n[wave]\nfile="
+                            << capture << "\n";
+        cl_GameProcess game(m_display.Name(), Home(), VREL_SOURCE_DIR "/data",
+                            {{"ALSOFT_DRIVERS", "wave"}, {"ALSOFT_CONF", conf}});
+        const int code = RunWithSound(game, capture, 10.0, [&](double s) { return WaitForWindow(s); },
+                                      [&] { PressQuitKeys(); });
+        ASSERT_EQ(code, 0) << ReadFile(Home() + "stderr.txt");
+
+        cl_WaveCapture heard;
+        ASSERT_TRUE(heard.Read(capture)) << music;
+        // The capture starts when the device opens, before every resource group
+        // loads; how long that takes depends on the machine, so each level is
+        // measured from the moment the music set in, and the onset is bounded
+        // only by the start screen. The mixer's own tests hold the time from
+        // PlayMusic to sound.
+        double onset = -1.0;
+        for (double t = 0.0; t + 0.2 < heard.Seconds() && onset < 0.0; t += 0.025)
+            if (heard.Rms(t, t + 0.2) > 0.01)
+                onset = t;
+        if (music == 0)
+        {
+            levels[music] = heard.Rms(0.0, heard.Seconds());
+            continue;
+        }
+        ASSERT_GE(onset, 0.0) << "the menu music is heard at " << music;
+        ASSERT_LT(onset + 1.5, heard.Seconds()) << "with the start screen";
+        levels[music] = heard.Rms(onset + 0.5, std::min(onset + 3.0, heard.Seconds()));
+        if (music == 100)
+        {
+            const std::vector<std::string> setUp = {
+                "Init sound", "load device list", "Possible sounddevice found: ", "alcOpenDevice ...",
+                "... complete!", "Choosen Sounddevice is: ", "AL Source test successfully found 32 possible sources"};
+            EXPECT_EQ(LinesInOrder(ReadFile(UserFile("quab.log")), setUp), setUp);
+        }
+    }
+    ASSERT_GT(levels[100], 0.05);
+    EXPECT_NEAR(levels[50] / levels[100], 0.5, 0.05) << "\"music\" 50 halves it";
+    EXPECT_LT(levels[0] / levels[100], 0.01) << "\"music\" 0 silences it";
+}
+
+TEST_F(GameRun, WithoutASoundDeviceTheGameStartsAndEndsNormally)
+{
+    cl_GameProcess game(m_display.Name(), Home(), VREL_SOURCE_DIR "/data", {{"ALSOFT_DRIVERS", "nosuch"}});
+    ASSERT_TRUE(WaitForWindow(60.0));
+    int code = -1;
+    for (int attempt = 0; attempt < 180 && code < 0; ++attempt)
+    {
+        PressQuitKeys();
+        code = game.Wait(0.5);
+    }
+    EXPECT_EQ(code, 0) << ReadFile(Home() + "stderr.txt");
+    const std::string log = ReadFile(UserFile("quab.log"));
+    EXPECT_NE(log.find("alcOpenDevice ..."), std::string::npos);
+    EXPECT_EQ(log.find("Choosen Sounddevice is:"), std::string::npos) << "no device was opened";
 }

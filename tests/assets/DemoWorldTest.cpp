@@ -24,6 +24,12 @@
 #include "common/IChapterLoadingScreen.h"
 #include "common/Localizer.h"
 #include "common/VreldataLoader.h"
+#include "common/XmlHelpers.h"
+#include "sound/Sound.h"
+#include "sound/SoundLoader.h"
+#include "sound/SoundMixer.h"
+#include "sound/SoundPool.h"
+#include "support/HeadlessChapterHost.h"
 #include "support/HeadlessChapterRuntime.h"
 
 #include <OgreCamera.h>
@@ -39,6 +45,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 
@@ -86,71 +93,6 @@ std::string Joined(const std::list<cl_TopicAsset*>& topics)
     return text;
 }
 
-class cl_SilentLoadingScreen : public IChapterLoadingScreen, public Ogre::ResourceGroupListener
-{
-public:
-    void SetProgress(float) override {}
-    void SetWindow(Ogre::RenderWindow*) override {}
-    void SetDataShare(float) override {}
-    void SetScriptGroupCount(int) override {}
-    void SetLoadGroupCount(int) override {}
-    void SetDataPhaseCount(int) override {}
-    void OnStart() override {}
-    void OnEnd() override {}
-    Ogre::ResourceGroupListener* GetResourceGroupListener() override { return this; }
-    IDataLoadListener* GetDataLoadListener() override { return nullptr; }
-};
-
-/**
- * The application's side of a chapter load without window, HUD, scenes or
- * characters: the game state and the spoken texts are the real ones.
- */
-class cl_HeadlessChapterHost : public IChapterHost
-{
-public:
-    Ogre::String GetDataPath() override { return kData; }
-    Ogre::String GetScriptPath() override { return kScripts; }
-    Ogre::String GetPreference(const Ogre::String& key) override { return key == "language" ? "de" : ""; }
-    void HidePointer() override {}
-    void ShowPointer() override {}
-    void ClosePartyPanel() override {}
-    Ogre::RenderWindow* GetRenderWindow() override { return nullptr; }
-    void SetCamera(Ogre::Camera* camera) override
-    {
-        m_previousCamera = m_camera;
-        m_camera = camera;
-    }
-    Ogre::Camera* GetPreviousCamera() override { return m_previousCamera; }
-    void ClearPreviousCamera() override { m_previousCamera = nullptr; }
-    IChapterLoadingScreen* CreateChapterLoadingScreen(const Ogre::String&, Ogre::SceneManager*,
-                                                      const Ogre::String&, const Ogre::String&) override
-    {
-        return &m_screen;
-    }
-    void DestroyChapterLoadingScreen(IChapterLoadingScreen*) override {}
-    void SetGameStateBasePath(const Ogre::String& chapterPath, const Ogre::String& commonPath,
-                              IDataLoadListener* listener) override
-    {
-        cl_GameState::GetSingletonPtr()->SetBasePath(chapterPath, commonPath, listener);
-    }
-    Ogre::String GetGameStateBasePath() override { return cl_GameState::GetSingletonPtr()->GetBasePath(); }
-    Ogre::String GetGameStateCommonPath() override { return cl_GameState::GetSingletonPtr()->GetCommonPath(); }
-    void ResetGameState() override { cl_GameState::GetSingletonPtr()->Reset(); }
-    void LoadAllCharacters() override {}
-    void RemoveAllCharacters() override {}
-    void UnloadItems() override {}
-    void UnloadCurrentScene() override {}
-    void DestroyAllParticleTemplates() override {}
-    void SetSpokenTextLeafId(const Ogre::String& id, const Ogre::String& leafId) override
-    {
-        cl_PoolManager::GetSingletonPtr()->GetSpokentextPool().SetLeafId(id, leafId);
-    }
-
-private:
-    cl_SilentLoadingScreen m_screen;
-    Ogre::Camera* m_camera = nullptr;
-    Ogre::Camera* m_previousCamera = nullptr;
-};
 } // namespace
 
 class DemoWorldTest : public ::testing::Test, public cl_HeadlessChapterRuntime
@@ -163,12 +105,23 @@ protected:
         Groups().createResourceGroup("GAMEDATA", true);
         Groups().addResourceLocation(kData + "common", "FileSystem", "GAMEDATA", false);
         Groups().addResourceLocation(kData + "lang/de", "FileSystem", "GAMEDATA", false);
+        Groups().addResourceLocation(kData + "sound", "FileSystem", "GAMEDATA", false);
         Groups().initialiseResourceGroup("GAMEDATA");
+        // The game's sound on OpenAL's null device, with the demo's definitions.
+        m_sound = std::make_unique<cl_Sound>();
+        m_sound->Init();
+        pugi::xml_document sounds;
+        ASSERT_TRUE(ParseXml(sounds, ReadFile(kData + "sound/sounds.xml")));
+        ASSERT_TRUE(m_sound->GetPool()->ReadSounds(XmlFirstElement(sounds, "sounds")));
         StartChapter("ch01");
         ASSERT_TRUE(m_world.Lua(kClickScript));
     }
 
-    void TearDown() override { StopOgre(); }
+    void TearDown() override
+    {
+        m_sound.reset();
+        StopOgre();
+    }
 
     /** As a new game starts a chapter: load its data, then install its gamestate.xml. */
     void StartChapter(const std::string& id)
@@ -267,8 +220,9 @@ protected:
     }
 
     cl_LuaWorld m_world;
-    cl_HeadlessChapterHost m_host;
+    cl_HeadlessChapterHost m_host{kData, kScripts};
     std::string m_initialState;
+    std::unique_ptr<cl_Sound> m_sound;
 };
 
 TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
@@ -378,6 +332,29 @@ TEST_F(DemoWorldTest, CharactersSpeakInTheirColoursAndTheLeafTableNamesTheirLine
             << id << " is spoken by nobody: " << spoken->GetSpeaker();
     }
     EXPECT_EQ(m_world.m_pools.GetSpokentextPool().GetText("spokentexts_ch01_hello"), "Guten Morgen, Marrowick!");
+
+    // The trader's lines are found by their leaf ids in the chapter's speech group.
+    std::set<std::string> speakers;
+    for (const auto& [id, leaf] : leafIds)
+    {
+        const auto* spoken = dynamic_cast<cl_SpokentextAsset*>(m_world.m_pools.GetSpokentextPool().Find(id));
+        speakers.insert(spoken->GetSpeaker());
+        EXPECT_TRUE(Groups().resourceExists("SPEACHDATA", leaf + ".wav")) << leaf;
+        EXPECT_TRUE(m_sound->GetMixer()->PlaySpokenText(*spoken, nullptr)) << id;
+        EXPECT_TRUE(m_sound->GetLoader()->IsCached(leaf + ".wav")) << leaf;
+        EXPECT_GT(m_sound->GetLoader()->GetDuration(leaf + ".wav"), 0.5f) << leaf;
+        EXPECT_FALSE(m_sound->GetLoader()->GetLoudness(leaf + ".wav").empty()) << "lip sync for " << leaf;
+    }
+    EXPECT_EQ(m_sound->GetMixer()->GetSpeechCount(), static_cast<int>(speakers.size())) << "one line per speaker";
+    EXPECT_EQ(Complaints(), "");
+}
+
+TEST_F(DemoWorldTest, TheLitLampPlaysItsSound)
+{
+    Click("items_ch01_lamp");
+    ASSERT_TRUE(InState("items_ch01_lamp", "lit"));
+    EXPECT_TRUE(m_sound->GetLoader()->IsCached("lamp_light.wav"));
+    EXPECT_EQ(m_sound->GetMixer()->GetPlaybackCount(), 1u);
     EXPECT_EQ(Complaints(), "");
 }
 

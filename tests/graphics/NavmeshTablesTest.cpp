@@ -44,6 +44,8 @@ TEST(NavmeshTables, SmallMeshesGiveTheirVertexEdgeAndRimCounts)
     const std::vector<st_TableCase> cases = {
         {"quad sharing two vertices", {Q0, Q1, Q2, Q3}, {0, 3, 2, 0, 2, 1}, 4, 5, 1, 4},
         {"quad of six buffer vertices", {Q0, Q3, Q2, Q0, Q2, Q1}, {0, 1, 2, 3, 4, 5}, 4, 5, 1, 4},
+        {"a copy at -0 is the same vertex", {Q0, Q3, Q2, Vector3(-0.0f, -0.0f, 0), Q2, Q1},
+         {0, 1, 2, 3, 4, 5}, 4, 5, 1, 4},
         {"one copy moved by one ulp", {Q0, Q3, Q2, Q0, NextUp(Q2), Q1}, {0, 1, 2, 3, 4, 5}, 5, 6, 0, 5},
         {"lone triangle", {Q0, Q3, Q2}, {0, 1, 2}, 3, 3, 0, 3},
     };

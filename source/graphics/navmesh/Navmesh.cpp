@@ -1,3 +1,6 @@
+// Building the navigation mesh: loading and checking mesh resources, the
+// vertex, edge and triangle tables with their adjacency and rim, the tables
+// the searches read, regions, surfaces and the debug view switch.
 #include "graphics/navmesh/Navmesh.h"
 
 #include "common/Logger.h"
@@ -9,6 +12,7 @@
 #include <OgreMeshManager.h>
 #include <OgreSubMesh.h>
 
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -16,7 +20,6 @@ using Ogre::Vector3;
 
 namespace
 {
-const Vector3 DOWN(0.0f, -1.0f, 0.0f);
 const float REGION_MATCH_DISTANCE = 1.0f;
 
 // Exact equality of all three floats, as a hash key: +0 and -0 are equal
@@ -50,21 +53,6 @@ bool MakeKey(const Vector3& p, st_PositionKey& key)
         const float value = p[i] == 0.0f ? 0.0f : p[i];
         std::memcpy(&key.bits[i], &value, sizeof(float));
     }
-    return true;
-}
-
-// The ray's line against the plane through point with normal: the forward
-// hit, else the backward one (the point is always the true intersection).
-bool IntersectPlane(const Vector3& origin, const Vector3& direction, const Vector3& normal,
-                    const Vector3& planePoint, Vector3& hit)
-{
-    const float denominator = normal.dotProduct(direction);
-    if (std::abs(denominator) < std::numeric_limits<float>::epsilon())
-        return false;
-    const float d = -normal.dotProduct(planePoint);
-    const float t = -((normal.dotProduct(origin) + d) / denominator);
-    // Forward when t >= 0; the reversed ray meets the plane at -t otherwise.
-    hit = origin + direction * t;
     return true;
 }
 
@@ -144,7 +132,12 @@ void cl_Navmesh::Clear()
     m_edges.clear();
     m_triangles.clear();
     m_isRimVertex.clear();
-    m_cornerEdgeDistances.clear();
+    m_searchTriangles.clear();
+    m_searchEdges.clear();
+    m_triangleBounds.clear();
+    m_gridColumns = m_gridRows = 0;
+    m_gridCellStarts.clear();
+    m_gridTriangles.clear();
     m_search.clear();
 }
 
@@ -208,10 +201,33 @@ void cl_Navmesh::LoadFromArrays(const Ogre::String& meshName, const std::vector<
     GenerateTriangles(indices, vertexMap);
     GenerateEdges(meshName);
     CollectRimVertices();
-    PrecomputeEdgeDistances();
-    m_search.assign(m_edges.size(), st_NavSearchEntry());
+    BuildSearchTables();
+    PrecomputeTriangleBounds();
+    BuildLocatorGrid();
+    ReserveSearchBuffers();
     if (m_debugView)
         m_debugView->DrawMesh(*this);
+}
+
+void cl_Navmesh::ReserveSearchBuffers()
+{
+    // Sized once per mesh so that a search allocates nothing: a wavefront may
+    // hold an edge more than once, but rarely more than twice over all edges.
+    const size_t edges = m_edges.size();
+    m_search.assign(edges, st_NavSearchEntry());
+    m_wavefront.clear();
+    m_wavefront.reserve(edges * 2 + 3);
+    m_nextWavefront.clear();
+    m_nextWavefront.reserve(edges * 2 + 3);
+    m_chain.clear();
+    m_chain.reserve(edges + 1);
+    m_crossings.clear();
+    m_crossings.reserve(edges + 3);
+    m_crossingPoints.reserve(edges + 3);
+    m_crossingRimSpans.reserve(edges + 3);
+    m_crossingLegs.reserve(edges + 3);
+    m_crossingMoves.reserve(edges + 3);
+    m_crossingEvaluations.reserve(edges + 3);
 }
 
 void cl_Navmesh::BuildVertexTable(const std::vector<Vector3>& positions, const Vector3& position,
@@ -347,15 +363,35 @@ void cl_Navmesh::CollectRimVertices()
     }
 }
 
-void cl_Navmesh::PrecomputeEdgeDistances()
+void cl_Navmesh::BuildSearchTables()
 {
-    m_cornerEdgeDistances.resize(m_triangles.size() * 3);
+    m_searchTriangles.resize(m_triangles.size());
     for (size_t t = 0; t < m_triangles.size(); ++t)
     {
         const int* e = m_triangles[t].edges;
+        st_SearchTriangle& search = m_searchTriangles[t];
         for (int k = 0; k < 3; ++k)
-            m_cornerEdgeDistances[t * 3 + k] =
-                (m_edges[e[k]].midpoint - m_edges[e[(k + 1) % 3]].midpoint).length();
+        {
+            search.edges[k] = e[k];
+            search.interior[k] = m_edges[e[k]].IsInterior() ? 1 : 0;
+            search.distances[k] = (m_edges[e[k]].midpoint - m_edges[e[(k + 1) % 3]].midpoint).length();
+        }
+    }
+    m_searchEdges.resize(m_edges.size());
+    for (size_t e = 0; e < m_edges.size(); ++e)
+    {
+        st_SearchEdge& search = m_searchEdges[e];
+        search.triangles[0] = m_edges[e].secondTriangle;
+        search.triangles[1] = m_edges[e].firstTriangle;
+        for (int side = 0; side < 2; ++side)
+        {
+            search.slots[side] = 0;
+            const int t = search.triangles[side];
+            if (t < 0)
+                continue;
+            const int* edges = m_triangles[t].edges;
+            search.slots[side] = edges[0] == static_cast<int>(e) ? 0 : edges[1] == static_cast<int>(e) ? 1 : 2;
+        }
     }
 }
 
@@ -421,101 +457,6 @@ int cl_Navmesh::RegionId(const Ogre::String& regionName)
 {
     const auto inserted = m_regions.emplace(regionName, static_cast<int>(m_regions.size()));
     return inserted.first->second;
-}
-
-bool cl_Navmesh::IsInsideTriangle(const st_NavTriangle& triangle, const Vector3& point) const
-{
-    for (int k = 0; k < 3; ++k)
-    {
-        const Vector3& a = m_vertices[triangle.vertices[k]];
-        const Vector3 e = m_vertices[triangle.vertices[(k + 1) % 3]] - a;
-        const Vector3 c1 = e.crossProduct(triangle.centroid - a);
-        const Vector3 c2 = e.crossProduct(point - a);
-        if (c1.dotProduct(c2) < 0.0f)
-            return false;
-    }
-    return true;
-}
-
-st_NavLocation cl_Navmesh::FindTriangle(const Vector3& origin, const Vector3& direction) const
-{
-    st_NavLocation inside;
-    float insideDistance = -1.0f;
-    st_NavLocation fallback;
-    float fallbackMeasure = -1.0f;
-    for (size_t t = 0; t < m_triangles.size(); ++t)
-    {
-        const st_NavTriangle& triangle = m_triangles[t];
-        if (triangle.normal.dotProduct(direction) >= 0.0f)
-            continue;
-        Vector3 hit;
-        if (!IntersectPlane(origin, direction, triangle.normal, triangle.centroid, hit))
-            continue;
-        if (IsInsideTriangle(triangle, hit))
-        {
-            const float d = hit.distance(origin);
-            if (insideDistance < 0.0f || d < insideDistance)
-            {
-                insideDistance = d;
-                inside.triangle = static_cast<int>(t);
-                inside.point = hit;
-                inside.offset = Vector3::ZERO;
-            }
-        }
-        else
-        {
-            const float m = hit.distance(origin) + hit.distance(triangle.centroid);
-            if (fallbackMeasure < 0.0f || m < fallbackMeasure)
-            {
-                fallbackMeasure = m;
-                fallback.triangle = static_cast<int>(t);
-                fallback.point = triangle.centroid;
-                fallback.offset = hit - triangle.centroid;
-            }
-        }
-    }
-    if (insideDistance >= 0.0f && (fallbackMeasure < 0.0f || fallbackMeasure > insideDistance))
-        return inside;
-    return fallback;
-}
-
-st_NavLocation cl_Navmesh::PickTriangle(const Vector3& origin, const Vector3& direction) const
-{
-    st_NavLocation result;
-    result.point = origin;
-    float best = -1.0f;
-    for (size_t t = 0; t < m_triangles.size(); ++t)
-    {
-        const st_NavTriangle& triangle = m_triangles[t];
-        if (triangle.normal.dotProduct(direction) >= 0.0f)
-            continue;
-        Vector3 hit;
-        if (!IntersectPlane(origin, direction, triangle.normal, triangle.centroid, hit) ||
-            !IsInsideTriangle(triangle, hit))
-            continue;
-        const float d = hit.distance(origin);
-        if (best < 0.0f || d < best)
-        {
-            best = d;
-            result.triangle = static_cast<int>(t);
-            result.point = hit;
-        }
-    }
-    return result;
-}
-
-bool cl_Navmesh::IsInRegion(const Vector3& point, const Ogre::String& regionName,
-                            const Vector3& target, float radius) const
-{
-    const st_NavLocation location = FindTriangle(point, DOWN);
-    if (location.triangle < 0)
-        return false;
-    const auto region = m_regions.find(regionName);
-    if (region != m_regions.end())
-        return m_triangles[location.triangle].regions.count(region->second) > 0;
-    Vector3 level = target;
-    level.y = location.point.y;
-    return location.point.distance(level) < radius;
 }
 
 void cl_Navmesh::SetSurfaceInBox(int surfaceId, const Vector3& centre, const Vector3& halfExtents)

@@ -217,10 +217,14 @@ private:
     void GenerateTriangles(const std::vector<uint32_t>& indices, const std::vector<int>& vertexMap);
     void GenerateEdges(const Ogre::String& meshName);
     void CollectRimVertices();
-    void PrecomputeEdgeDistances();
+    void BuildSearchTables();
+    void PrecomputeTriangleBounds();
+    void ReserveSearchBuffers();
     bool IsInsideTriangle(const st_NavTriangle& triangle, const Ogre::Vector3& point) const;
     int RegionId(const Ogre::String& regionName);
-
+    /** ScoreCrossing of crossing k at t from the legs to its neighbours (while optimising). */
+    float ScoreFromLegs(const st_NavCrossing& crossing, size_t k, float t, float previousLeg,
+                        float nextLeg) const;
 
     std::set<int> m_rimVertices;
     std::vector<Ogre::Vector3> m_vertices;
@@ -237,12 +241,73 @@ private:
     int m_rimEnabled = 1;
     float m_rimWidth = 20.0f;
 
+    // What the edge search reads of a triangle: its edges, which of them are
+    // interior, and the midpoint distance from edge k to edge k + 1.
+    struct st_SearchTriangle
+    {
+        int edges[3];
+        float distances[3];
+        uint8_t interior[3];
+    };
+    // An edge's triangles in the order the search visits them (second, first)
+    // and the edge's first slot in each.
+    struct st_SearchEdge
+    {
+        int triangles[2];
+        int slots[2];
+    };
+    // A crossing's last evaluation that left it in place: its neighbours' and
+    // its own move counts and the step then, and its score.
+    struct st_CrossingEvaluation
+    {
+        int moves[3];
+        float step;
+        float score;
+    };
+
     // Faster forms of what the tables hold, giving the same results.
-    std::vector<uint8_t> m_isRimVertex;       // per vertex
-    std::vector<float> m_cornerEdgeDistances; // per triangle: |mid(e0)-mid(e1)|, e1-e2, e2-e0
+    std::vector<uint8_t> m_isRimVertex;             // per vertex
+    std::vector<st_SearchTriangle> m_searchTriangles;
+    std::vector<st_SearchEdge> m_searchEdges;
+    // Per triangle, what location reads first: a sphere around it and its facing.
+    struct st_TriangleBound
+    {
+        Ogre::Vector3 centroid;
+        float radius; // the farthest corner from the centroid
+        Ogre::Vector3 normal;
+    };
+    // The best candidates of a location so far.
+    struct st_LocateState
+    {
+        st_NavLocation inside;
+        float insideDistance = -1.0f;
+        st_NavLocation fallback;
+        float fallbackMeasure = -1.0f;
+    };
+    void LocateIn(int triangle, const Ogre::Vector3& origin, const Ogre::Vector3& direction,
+                  st_LocateState& state) const;
+    void BuildLocatorGrid();
+    std::vector<st_TriangleBound> m_triangleBounds;
+    // The triangles whose x-z extent meets each cell of a grid over the mesh,
+    // so that location starts with the triangles near the point.
+    float m_gridMinX = 0.0f;
+    float m_gridMinZ = 0.0f;
+    float m_gridCellSize = 1.0f;
+    int m_gridColumns = 0;
+    int m_gridRows = 0;
+    std::vector<int> m_gridCellStarts; // per cell, where its run in m_gridTriangles starts; one more at the end
+    std::vector<int> m_gridTriangles;
     // Buffers a path search reuses, so that it allocates nothing of its own.
     std::vector<int> m_wavefront;
     std::vector<int> m_nextWavefront;
     std::vector<int> m_chain;
     std::vector<st_NavCrossing> m_crossings;
+    // Per crossing while the crossings are optimised: its point, its rim
+    // span (rim width over segment length, at most 1) and the leg to the
+    // next one, computed as ScoreCrossing computes them.
+    mutable std::vector<Ogre::Vector3> m_crossingPoints;
+    mutable std::vector<float> m_crossingRimSpans;
+    mutable std::vector<float> m_crossingLegs; // leg j joins crossings j and j + 1
+    mutable std::vector<int> m_crossingMoves;
+    mutable std::vector<st_CrossingEvaluation> m_crossingEvaluations;
 };

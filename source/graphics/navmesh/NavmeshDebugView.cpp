@@ -62,10 +62,22 @@ cl_NavmeshDebugView::cl_NavmeshDebugView(Ogre::SceneManager* sceneManager)
 cl_NavmeshDebugView::~cl_NavmeshDebugView()
 {
     // The chain materials go too: a later view numbers its own from 0 again.
-    ClearSearch();
-    m_sceneManager->destroyManualObject(m_meshObject);
-    m_sceneManager->destroyManualObject(m_pathObject);
-    m_sceneManager->destroySceneNode(m_node);
+    RemoveChainMaterials();
+    // By name: a scene that cleared its Ogre objects first may have taken them already.
+    if (m_sceneManager->hasManualObject(MESH_OBJECT_NAME))
+        m_sceneManager->destroyManualObject(MESH_OBJECT_NAME);
+    if (m_sceneManager->hasManualObject(PATH_OBJECT_NAME))
+        m_sceneManager->destroyManualObject(PATH_OBJECT_NAME);
+    if (m_sceneManager->hasSceneNode(SCENE_NODE_NAME))
+        m_sceneManager->destroySceneNode(SCENE_NODE_NAME);
+}
+
+void cl_NavmeshDebugView::RemoveChainMaterials()
+{
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    for (const Ogre::MaterialPtr& material : m_chainMaterials)
+        materials.remove(material);
+    m_chainMaterials.clear();
 }
 
 void cl_NavmeshDebugView::DrawMesh(const cl_Navmesh& navmesh)
@@ -88,10 +100,7 @@ void cl_NavmeshDebugView::DrawMesh(const cl_Navmesh& navmesh)
 
 void cl_NavmeshDebugView::ClearSearch()
 {
-    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
-    for (const Ogre::MaterialPtr& material : m_chainMaterials)
-        materials.remove(material);
-    m_chainMaterials.clear();
+    RemoveChainMaterials();
     m_pathObject->clear();
 }
 

@@ -46,6 +46,7 @@ public:
 
 private:
     Ogre::MaterialPtr MakeChainMaterial(float r, float g, float b);
+    void RemoveChainMaterials();
 
     Ogre::ManualObject* m_meshObject = nullptr;
     Ogre::ManualObject* m_pathObject = nullptr;

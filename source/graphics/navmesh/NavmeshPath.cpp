@@ -154,24 +154,23 @@ void cl_Navmesh::ExpandWavefront()
         for (const int e : m_wavefront)
         {
             const float cost = m_search[e].cost;
-            const st_NavEdge& edge = m_edges[e];
-            const int sides[2] = {edge.secondTriangle, edge.firstTriangle};
-            for (const int t : sides)
+            const st_SearchEdge& sides = m_searchEdges[e];
+            for (int side = 0; side < 2; ++side)
             {
+                const int t = sides.triangles[side];
                 if (t < 0)
                     continue;
-                const int* edges = m_triangles[t].edges;
-                const float* distances = &m_cornerEdgeDistances[static_cast<size_t>(t) * 3];
-                // The slot of e in this triangle: distances[k] joins edges k and k + 1.
-                const int slot = edges[0] == e ? 0 : edges[1] == e ? 1 : 2;
+                const int slot = sides.slots[side];
+                const st_SearchTriangle& triangle = m_searchTriangles[t];
                 for (int k = 0; k < 3; ++k)
                 {
-                    const int n = edges[k];
-                    if (n == e || !m_edges[n].IsInterior())
+                    const int n = triangle.edges[k];
+                    if (n == e || !triangle.interior[k])
                         continue;
-                    // Of two different slots, one follows the other.
-                    const float step = distances[k == (slot + 1) % 3 ? slot : k];
-                    const float candidate = cost + step;
+                    // distances[k] joins edges k and k + 1; of two different
+                    // slots, one follows the other.
+                    const float candidate =
+                        cost + triangle.distances[k == (slot + 1) % 3 ? slot : k];
                     st_NavSearchEntry& entry = m_search[n];
                     if (entry.cost < 0.0f || entry.cost > candidate)
                     {
@@ -232,37 +231,105 @@ float cl_Navmesh::ScoreCrossing(const st_NavCrossing& previous, const st_NavCros
     return score * q;
 }
 
+float cl_Navmesh::ScoreFromLegs(const st_NavCrossing& crossing, size_t k, float t,
+                                float previousLeg, float nextLeg) const
+{
+    // The same operations as ScoreCrossing, so the same score to the bit.
+    const float score = 1000.0f / (previousLeg + nextLeg);
+    if (!m_rimEnabled)
+        return score;
+    const float g = m_crossingRimSpans[k];
+    float q = 1.0f;
+    if (g > 0.0f)
+    {
+        const float fa = crossing.aOnRim ? Ogre::Math::Clamp(t / g, 0.0f, 1.0f) : 1.0f;
+        const float fb = crossing.bOnRim ? Ogre::Math::Clamp((1.0f - t) / g, 0.0f, 1.0f) : 1.0f;
+        q = 1.0f + fa * fb;
+    }
+    return score * q;
+}
+
 float cl_Navmesh::OptimiseCrossings(std::vector<st_NavCrossing>& crossings) const
 {
     if (crossings.size() < 3)
         return -1.0f;
+    const size_t count = crossings.size();
+    m_crossingPoints.clear();
+    m_crossingRimSpans.clear();
+    for (const st_NavCrossing& crossing : crossings)
+    {
+        m_crossingPoints.push_back(crossing.Point());
+        m_crossingRimSpans.push_back(std::min(m_rimWidth / crossing.b.distance(crossing.a), 1.0f));
+    }
+    // |a - b| and |b - a| are the same float, so a leg serves both its ends.
+    m_crossingLegs.clear();
+    for (size_t j = 0; j + 1 < count; ++j)
+        m_crossingLegs.push_back(m_crossingPoints[j + 1].distance(m_crossingPoints[j]));
+    // A crossing whose neighbours and itself have not moved since it last
+    // stayed put at the same step would stay put again with the same score.
+    m_crossingMoves.assign(count, 0);
+    st_CrossingEvaluation none;
+    none.moves[0] = none.moves[1] = none.moves[2] = -1;
+    none.step = 0.0f;
+    none.score = 0.0f;
+    m_crossingEvaluations.assign(count, none);
+
     float step = 0.3f;
     int failures = 1;
     float previousTotal = -1.0f;
     for (;;)
     {
         float total = 0.0f;
-        for (size_t k = 1; k + 1 < crossings.size(); ++k)
+        for (size_t k = 1; k + 1 < count; ++k)
         {
+            st_CrossingEvaluation& last = m_crossingEvaluations[k];
+            if (last.step == step && last.moves[0] == m_crossingMoves[k - 1] &&
+                last.moves[1] == m_crossingMoves[k] && last.moves[2] == m_crossingMoves[k + 1])
+            {
+                total += last.score;
+                continue;
+            }
             st_NavCrossing& crossing = crossings[k];
+            const Vector3& previous = m_crossingPoints[k - 1];
+            const Vector3& next = m_crossingPoints[k + 1];
             const float old = crossing.t;
-            const float current = ScoreCrossing(crossings[k - 1], crossing, crossings[k + 1]);
-            crossing.t = Ogre::Math::Clamp(old + step, 0.0f, 1.0f);
-            float score = ScoreCrossing(crossings[k - 1], crossing, crossings[k + 1]);
-            if (score > current)
+            const float current = ScoreFromLegs(crossing, k, old, m_crossingLegs[k - 1], m_crossingLegs[k]);
+
+            float moved = -1.0f;
+            Vector3 point;
+            float previousLeg = 0.0f, nextLeg = 0.0f, score = 0.0f;
+            for (const float trial : {Ogre::Math::Clamp(old + step, 0.0f, 1.0f),
+                                      Ogre::Math::Clamp(old - step, 0.0f, 1.0f)})
             {
-                total += score;
-                continue;
+                point = crossing.a + (crossing.b - crossing.a) * trial;
+                previousLeg = point.distance(previous);
+                nextLeg = next.distance(point);
+                score = ScoreFromLegs(crossing, k, trial, previousLeg, nextLeg);
+                if (score > current)
+                {
+                    moved = trial;
+                    break;
+                }
             }
-            crossing.t = Ogre::Math::Clamp(old - step, 0.0f, 1.0f);
-            score = ScoreCrossing(crossings[k - 1], crossing, crossings[k + 1]);
-            if (score > current)
+            if (moved >= 0.0f)
             {
+                crossing.t = moved;
+                m_crossingPoints[k] = point;
+                m_crossingLegs[k - 1] = previousLeg;
+                m_crossingLegs[k] = nextLeg;
+                ++m_crossingMoves[k];
+                last.step = 0.0f;
                 total += score;
-                continue;
             }
-            crossing.t = old;
-            total += current;
+            else
+            {
+                last.moves[0] = m_crossingMoves[k - 1];
+                last.moves[1] = m_crossingMoves[k];
+                last.moves[2] = m_crossingMoves[k + 1];
+                last.step = step;
+                last.score = current;
+                total += current;
+            }
         }
         if (!(total > previousTotal || previousTotal == -1.0f))
         {

@@ -1,0 +1,170 @@
+// The sound system's hot paths on OpenAL's null device: the frame update
+// with every source playing, one 128-KiB refill of a 44.1-kHz stereo
+// stream, a cache hit of the loader and a cached one-shot from start to end.
+// Run with ALSOFT_DRIVERS=null. Each benchmark reports heap allocations per
+// iteration ("allocs") where they matter.
+#include "common/Logger.h"
+#include "common/OgreGameTime.h"
+#include "common/XmlHelpers.h"
+#include "sound/PlaybackObject.h"
+#include "sound/Sound.h"
+#include "sound/SoundChannel.h"
+#include "sound/SoundLoader.h"
+#include "sound/SoundMixer.h"
+#include "sound/SoundPool.h"
+#include "sound/SoundSynth.h"
+#include "HeapAllocations.h"
+
+#include <OgreLogManager.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+
+#include <benchmark/benchmark.h>
+#include <boost/filesystem.hpp>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace
+{
+/** The sound system on sound files in a temporary folder. */
+class cl_SoundBenchWorld
+{
+public:
+    cl_SoundBenchWorld()
+    {
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        m_folder = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("vrel-soundbench-%%%%");
+        boost::filesystem::create_directories(m_folder);
+        const std::string folder = m_folder.string() + "/";
+        SoundSynth::WriteFile(folder + "long.wav", SoundSynth::WavBytes(SoundSynth::Tone(440.0, 30.0, 0.5, 1, 11025)));
+        SoundSynth::WriteFile(folder + "click.wav", SoundSynth::WavBytes(SoundSynth::Tone(1000.0, 0.05, 0.5, 1, 22050)));
+        SoundSynth::WriteFile(folder + "music.ogg", SoundSynth::OggBytes(SoundSynth::Tone(330.0, 10.0, 0.5, 2, 44100)));
+        std::string sounds = "<sounds><sound id=\"long\" src=\"long.wav\"/><sound id=\"click\" src=\"click.wav\"/>"
+                             "<sound id=\"music\" src=\"music.ogg\" streamed=\"true\"/>";
+        for (int i = 0; i < 30; ++i)
+        {
+            const std::string name = "f" + std::to_string(i) + ".wav";
+            SoundSynth::WriteFile(folder + name, SoundSynth::WavBytes(SoundSynth::Tone(500.0, 0.05, 0.5, 1, 11025)));
+        }
+        sounds += "</sounds>";
+
+        m_logs = std::make_unique<Ogre::LogManager>();
+        m_logs->createLog("vrel-soundbench.log", true, false, true);
+        m_root = std::make_unique<Ogre::Root>("", "", "");
+        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        groups.createResourceGroup("GAMEDATA");
+        groups.addResourceLocation(folder, "FileSystem", "GAMEDATA");
+        groups.initialiseAllResourceGroups();
+        m_sound = std::make_unique<cl_Sound>();
+        m_sound->Init();
+        pugi::xml_document document;
+        ParseXml(document, sounds);
+        m_sound->GetPool()->ReadSounds(XmlFirstElement(document, "sounds"));
+    }
+    ~cl_SoundBenchWorld()
+    {
+        m_sound.reset();
+        m_root.reset();
+        m_logs.reset();
+        boost::system::error_code ignored;
+        boost::filesystem::remove_all(m_folder, ignored);
+    }
+
+    cl_Sound& Sound() { return *m_sound; }
+
+private:
+    boost::filesystem::path m_folder;
+    std::unique_ptr<Ogre::LogManager> m_logs;
+    std::unique_ptr<Ogre::Root> m_root;
+    std::unique_ptr<cl_Sound> m_sound;
+};
+
+void BM_SoundUpdateEverySourcePlaying(benchmark::State& state)
+{
+    cl_SoundBenchWorld world;
+    cl_Sound& sound = world.Sound();
+    sound.GetMixer()->PlayMusic("music", 0.0f, true, true); // the one stream
+    int playing = 1;
+    for (int channel = 1; channel < cl_Sound::CHANNEL_COUNT; ++channel)
+        for (int i = 0; i < sound.GetChannel(channel)->GetSourceCount(); ++i)
+            playing += sound.GetMixer()->PlaySound("long", nullptr, channel, 1.0f) != 0 ? 1 : 0;
+    // Paused, the stream processes no buffer: no refill is due, the walk is the same.
+    for (int channel = 0; channel < cl_Sound::CHANNEL_COUNT; ++channel)
+        sound.GetChannel(channel)->Pause();
+    sound.Update(0.016f);
+    const long before = g_heapAllocations;
+    for (auto _ : state)
+        sound.Update(0.016f);
+    state.counters["sounds"] = playing;
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_heapAllocations - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SoundUpdateEverySourcePlaying)->Unit(benchmark::kMicrosecond);
+
+void BM_StreamRefillOf128KiB(benchmark::State& state)
+{
+    cl_SoundBenchWorld world;
+    Ogre::DataStreamPtr stream = Ogre::ResourceGroupManager::getSingleton().openResource("music.ogg", "GAMEDATA");
+    OggVorbis_File decoder;
+    if (ov_open_callbacks(&stream, &decoder, nullptr, 0, cl_SoundLoader::StreamCallbacks()) != 0)
+    {
+        state.SkipWithError("the stream does not open");
+        return;
+    }
+    char* buffer = cl_SoundLoader::StreamScratch();
+    ALuint alBuffer = 0;
+    alGenBuffers(1, &alBuffer);
+    for (auto _ : state)
+    {
+        const long bytes = cl_SoundLoader::OggRead(&decoder, buffer, cl_SoundLoader::STREAM_CHUNK, true);
+        alBufferData(alBuffer, AL_FORMAT_STEREO16, buffer, static_cast<ALsizei>(bytes), 44100);
+    }
+    alDeleteBuffers(1, &alBuffer);
+    ov_clear(&decoder);
+    // A 3-minute track needs 180 s x 176400 B/s / 128 KiB refills over 180 s.
+    const double refillsPerSecond = 176400.0 / cl_SoundLoader::STREAM_CHUNK;
+    // The share of a core: seconds per refill x refills per second of music.
+    state.counters["core_share"] = benchmark::Counter(static_cast<double>(state.iterations()) / refillsPerSecond,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StreamRefillOf128KiB)->Unit(benchmark::kMillisecond);
+
+void BM_GetBufferCacheHit(benchmark::State& state)
+{
+    cl_SoundBenchWorld world;
+    cl_SoundLoader& loader = *world.Sound().GetLoader();
+    std::string names[30];
+    for (int i = 0; i < 30; ++i)
+    {
+        names[i] = "f" + std::to_string(i) + ".wav";
+        loader.GetBuffer(names[i], false);
+    }
+    int i = 0;
+    const long before = g_heapAllocations;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(loader.GetBuffer(names[i], false));
+        i = (i + 7) % 30;
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_heapAllocations - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GetBufferCacheHit)->Unit(benchmark::kNanosecond);
+
+void BM_PlaySoundCachedOneShotToItsEnd(benchmark::State& state)
+{
+    cl_SoundBenchWorld world;
+    cl_SoundMixer& mixer = *world.Sound().GetMixer();
+    world.Sound().GetLoader()->GetBuffer("click.wav", false);
+    for (auto _ : state)
+    {
+        const int id = mixer.PlaySound("click", nullptr, cl_Sound::CHANNEL_SOUNDS, 1.0f);
+        mixer.GetPlaybackObject(id)->Stop(); // its end: reported, forgotten, destroyed
+    }
+}
+BENCHMARK(BM_PlaySoundCachedOneShotToItsEnd)->Unit(benchmark::kMicrosecond);
+} // namespace

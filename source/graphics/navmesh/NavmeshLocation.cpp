@@ -1,0 +1,240 @@
+// Locating points on the navigation mesh: the triangle under a point, the
+// triangle a ray picks, and the region and target tests built on them. A
+// grid over the mesh lets location start near the point; sphere bounds let
+// it pass over triangles that cannot change the result.
+#include "graphics/navmesh/Navmesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using Ogre::Vector3;
+
+namespace
+{
+const Vector3 DOWN(0.0f, -1.0f, 0.0f);
+
+// The ray's line against the plane through point with normal: the forward
+// hit, else the backward one (the point is always the true intersection).
+bool IntersectPlane(const Vector3& origin, const Vector3& direction, const Vector3& normal,
+                    const Vector3& planePoint, Vector3& hit)
+{
+    const float denominator = normal.dotProduct(direction);
+    if (std::abs(denominator) < std::numeric_limits<float>::epsilon())
+        return false;
+    const float d = -normal.dotProduct(planePoint);
+    const float t = -((normal.dotProduct(origin) + d) / denominator);
+    // Forward when t >= 0; the reversed ray meets the plane at -t otherwise.
+    hit = origin + direction * t;
+    return true;
+}
+} // namespace
+
+void cl_Navmesh::PrecomputeTriangleBounds()
+{
+    m_triangleBounds.resize(m_triangles.size());
+    for (size_t t = 0; t < m_triangles.size(); ++t)
+    {
+        const st_NavTriangle& triangle = m_triangles[t];
+        float radius = 0.0f;
+        for (const int v : triangle.vertices)
+            radius = std::max(radius, m_vertices[v].distance(triangle.centroid));
+        m_triangleBounds[t] = {triangle.centroid, radius, triangle.normal};
+    }
+}
+void cl_Navmesh::BuildLocatorGrid()
+{
+    if (m_triangles.empty())
+        return;
+    for (const st_NavTriangle& triangle : m_triangles)
+        for (const int v : triangle.vertices)
+            if (!std::isfinite(m_vertices[v].x) || !std::isfinite(m_vertices[v].z))
+                return; // no grid: location scans the whole table
+    float minX = m_vertices[m_triangles[0].vertices[0]].x, maxX = minX;
+    float minZ = m_vertices[m_triangles[0].vertices[0]].z, maxZ = minZ;
+    for (const st_NavTriangle& triangle : m_triangles)
+        for (const int v : triangle.vertices)
+        {
+            minX = std::min(minX, m_vertices[v].x);
+            maxX = std::max(maxX, m_vertices[v].x);
+            minZ = std::min(minZ, m_vertices[v].z);
+            maxZ = std::max(maxZ, m_vertices[v].z);
+        }
+    // About two triangles a cell.
+    const float area = std::max((maxX - minX) * (maxZ - minZ), 1e-6f);
+    const float cells = std::max(1.0f, static_cast<float>(m_triangles.size()) * 0.5f);
+    m_gridCellSize = std::max(std::sqrt(area / cells), 1e-3f);
+    m_gridMinX = minX;
+    m_gridMinZ = minZ;
+    m_gridColumns = std::min(1024, static_cast<int>((maxX - minX) / m_gridCellSize) + 1);
+    m_gridRows = std::min(1024, static_cast<int>((maxZ - minZ) / m_gridCellSize) + 1);
+
+    auto cellRange = [this](const st_NavTriangle& triangle, int& c0, int& c1, int& r0, int& r1) {
+        float x0 = m_vertices[triangle.vertices[0]].x, x1 = x0;
+        float z0 = m_vertices[triangle.vertices[0]].z, z1 = z0;
+        for (const int v : triangle.vertices)
+        {
+            x0 = std::min(x0, m_vertices[v].x);
+            x1 = std::max(x1, m_vertices[v].x);
+            z0 = std::min(z0, m_vertices[v].z);
+            z1 = std::max(z1, m_vertices[v].z);
+        }
+        c0 = Ogre::Math::Clamp(static_cast<int>((x0 - m_gridMinX) / m_gridCellSize), 0, m_gridColumns - 1);
+        c1 = Ogre::Math::Clamp(static_cast<int>((x1 - m_gridMinX) / m_gridCellSize), 0, m_gridColumns - 1);
+        r0 = Ogre::Math::Clamp(static_cast<int>((z0 - m_gridMinZ) / m_gridCellSize), 0, m_gridRows - 1);
+        r1 = Ogre::Math::Clamp(static_cast<int>((z1 - m_gridMinZ) / m_gridCellSize), 0, m_gridRows - 1);
+    };
+    std::vector<int> counts(static_cast<size_t>(m_gridColumns) * m_gridRows + 1, 0);
+    for (const st_NavTriangle& triangle : m_triangles)
+    {
+        int c0, c1, r0, r1;
+        cellRange(triangle, c0, c1, r0, r1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                ++counts[r * m_gridColumns + c];
+    }
+    m_gridCellStarts.assign(counts.size(), 0);
+    for (size_t i = 1; i < counts.size(); ++i)
+        m_gridCellStarts[i] = m_gridCellStarts[i - 1] + counts[i - 1];
+    m_gridTriangles.resize(m_gridCellStarts.back());
+    std::vector<int> fill(m_gridCellStarts.begin(), m_gridCellStarts.end() - 1);
+    for (size_t t = 0; t < m_triangles.size(); ++t)
+    {
+        int c0, c1, r0, r1;
+        cellRange(m_triangles[t], c0, c1, r0, r1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                m_gridTriangles[fill[r * m_gridColumns + c]++] = static_cast<int>(t);
+    }
+}
+bool cl_Navmesh::IsInsideTriangle(const st_NavTriangle& triangle, const Vector3& point) const
+{
+    for (int k = 0; k < 3; ++k)
+    {
+        const Vector3& a = m_vertices[triangle.vertices[k]];
+        const Vector3 e = m_vertices[triangle.vertices[(k + 1) % 3]] - a;
+        const Vector3 c1 = e.crossProduct(triangle.centroid - a);
+        const Vector3 c2 = e.crossProduct(point - a);
+        if (c1.dotProduct(c2) < 0.0f)
+            return false;
+    }
+    return true;
+}
+
+void cl_Navmesh::LocateIn(int t, const Vector3& origin, const Vector3& direction,
+                          st_LocateState& state) const
+{
+    // The smallest value wins and, among equals, the earliest triangle, as a
+    // scan in table order with strictly smaller replacing would give.
+    const st_NavTriangle& triangle = m_triangles[t];
+    Vector3 hit;
+    if (!IntersectPlane(origin, direction, triangle.normal, triangle.centroid, hit))
+        return;
+    if (IsInsideTriangle(triangle, hit))
+    {
+        const float d = hit.distance(origin);
+        if (state.insideDistance < 0.0f || d < state.insideDistance ||
+            (d == state.insideDistance && t < state.inside.triangle))
+        {
+            state.insideDistance = d;
+            state.inside.triangle = t;
+            state.inside.point = hit;
+            state.inside.offset = Vector3::ZERO;
+        }
+        return;
+    }
+    const float m = hit.distance(origin) + hit.distance(triangle.centroid);
+    if (state.fallbackMeasure < 0.0f || m < state.fallbackMeasure ||
+        (m == state.fallbackMeasure && t < state.fallback.triangle))
+    {
+        state.fallbackMeasure = m;
+        state.fallback.triangle = t;
+        state.fallback.point = triangle.centroid;
+        state.fallback.offset = hit - triangle.centroid;
+    }
+}
+
+st_NavLocation cl_Navmesh::FindTriangle(const Vector3& origin, const Vector3& direction) const
+{
+    st_LocateState state;
+    // The triangles around the point first, so that the bounds below close in
+    // at once; then every triangle that could still change the result.
+    const float column = std::floor((origin.x - m_gridMinX) / m_gridCellSize);
+    const float row = std::floor((origin.z - m_gridMinZ) / m_gridCellSize);
+    if (column >= 0.0f && column < static_cast<float>(m_gridColumns) && row >= 0.0f &&
+        row < static_cast<float>(m_gridRows))
+    {
+        const int cell = static_cast<int>(row) * m_gridColumns + static_cast<int>(column);
+        for (int i = m_gridCellStarts[cell]; i < m_gridCellStarts[cell + 1]; ++i)
+        {
+            const int t = m_gridTriangles[i];
+            if (m_triangleBounds[t].normal.dotProduct(direction) < 0.0f)
+                LocateIn(t, origin, direction, state);
+        }
+    }
+    for (size_t t = 0; t < m_triangleBounds.size(); ++t)
+    {
+        const st_TriangleBound& bound = m_triangleBounds[t];
+        if (bound.normal.dotProduct(direction) >= 0.0f)
+            continue;
+        // A triangle whose measure cannot undercut the fallback, and whose hit
+        // distance cannot undercut the inside hit or the fallback, changes
+        // nothing: the measure is at least |origin - centroid|, an inside hit
+        // at least that less the triangle's radius, and an inside hit no
+        // nearer than the fallback's measure loses to the fallback.
+        if (state.fallbackMeasure >= 0.0f)
+        {
+            const float insideBound = state.insideDistance >= 0.0f
+                                          ? std::min(state.insideDistance, state.fallbackMeasure)
+                                          : state.fallbackMeasure;
+            const float limit = std::max(state.fallbackMeasure, insideBound + bound.radius);
+            const float safeLimit = limit * 1.0001f + 0.01f; // clear of rounding
+            if (origin.squaredDistance(bound.centroid) >= safeLimit * safeLimit)
+                continue;
+        }
+        LocateIn(static_cast<int>(t), origin, direction, state);
+    }
+    if (state.insideDistance >= 0.0f &&
+        (state.fallbackMeasure < 0.0f || state.fallbackMeasure > state.insideDistance))
+        return state.inside;
+    return state.fallback;
+}
+
+st_NavLocation cl_Navmesh::PickTriangle(const Vector3& origin, const Vector3& direction) const
+{
+    st_NavLocation result;
+    result.point = origin;
+    float best = -1.0f;
+    for (size_t t = 0; t < m_triangles.size(); ++t)
+    {
+        const st_NavTriangle& triangle = m_triangles[t];
+        if (triangle.normal.dotProduct(direction) >= 0.0f)
+            continue;
+        Vector3 hit;
+        if (!IntersectPlane(origin, direction, triangle.normal, triangle.centroid, hit) ||
+            !IsInsideTriangle(triangle, hit))
+            continue;
+        const float d = hit.distance(origin);
+        if (best < 0.0f || d < best)
+        {
+            best = d;
+            result.triangle = static_cast<int>(t);
+            result.point = hit;
+        }
+    }
+    return result;
+}
+
+bool cl_Navmesh::IsInRegion(const Vector3& point, const Ogre::String& regionName,
+                            const Vector3& target, float radius) const
+{
+    const st_NavLocation location = FindTriangle(point, DOWN);
+    if (location.triangle < 0)
+        return false;
+    const auto region = m_regions.find(regionName);
+    if (region != m_regions.end())
+        return m_triangles[location.triangle].regions.count(region->second) > 0;
+    Vector3 level = target;
+    level.y = location.point.y;
+    return location.point.distance(level) < radius;
+}

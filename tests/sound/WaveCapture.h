@@ -1,0 +1,185 @@
+#pragma once
+/**
+ * Hearing what the sound system played: a test that hears runs itself again
+ * in a child process whose OpenAL Soft writes its output to a WAV file
+ * (the wave writer: stereo, 44100 Hz, 16 bit, no dither, no limiter). The
+ * child plays and measures, the parent reports its failures. The capture is
+ * read back into tone levels per 50 ms window (Goertzel), full scale 1.
+ */
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+class cl_WaveCapture
+{
+public:
+    static constexpr int RATE = 44100;
+    static constexpr double WINDOW = 0.05;
+
+    /** True inside the child that hears. */
+    static bool IsChild() { return std::getenv("VREL_HEARD_FILE") != nullptr; }
+    static std::string File() { return std::getenv("VREL_HEARD_FILE"); }
+
+    /**
+     * In the parent: runs the current test in a child with the wave writer
+     * into folder/capture.wav; its failures become this test's failures.
+     */
+    static void RunInChild(const std::string& folder)
+    {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+        const std::string capture = folder + "capture.wav";
+        const std::string conf = folder + "alsoft.conf";
+        std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=stereo\nfrequency=44100\n"
+                               "sample-type=int16\ndither=false\noutput-limiter=false\nsources=256\n"
+                               "[wave]\nfile="
+                            << capture << "\n";
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry; ++entry)
+        {
+            const std::string variable = *entry;
+            if (variable.rfind("ALSOFT_", 0) != 0 && variable.rfind("GTEST_", 0) != 0)
+                environment.push_back(variable);
+        }
+        environment.push_back("ALSOFT_CONF=" + conf);
+        environment.push_back("ALSOFT_DRIVERS=wave");
+        environment.push_back("VREL_HEARD_FILE=" + capture);
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+            envp.push_back(&variable[0]);
+        envp.push_back(nullptr);
+
+        const std::string output = folder + "child.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::string self = "/proc/self/exe";
+        std::string filterArgument = filter;
+        char* argv[] = {&self[0], &filterArgument[0], nullptr};
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_EQ(spawned, 0) << "cannot start the hearing child";
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::ifstream in(output);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the hearing child failed:\n" << text.str();
+    }
+
+    /** Reads the capture's left channel; false when it is no 16-bit PCM WAV. */
+    bool Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+            return false;
+        size_t at = 12;
+        int channels = 0, bits = 0;
+        while (at + 8 <= bytes.size())
+        {
+            const std::string id = bytes.substr(at, 4);
+            uint32_t size = 0;
+            std::memcpy(&size, &bytes[at + 4], 4);
+            const size_t body = at + 8;
+            if (id == "fmt ")
+            {
+                uint16_t value = 0;
+                std::memcpy(&value, &bytes[body + 2], 2);
+                channels = value;
+                std::memcpy(&value, &bytes[body + 14], 2);
+                bits = value;
+            }
+            else if (id == "data")
+            {
+                // A capture still open has no size yet: everything to the end is data.
+                const size_t end = size == 0 || body + size > bytes.size() ? bytes.size() : body + size;
+                if (channels < 1 || bits != 16)
+                    return false;
+                const size_t frame = static_cast<size_t>(channels) * 2;
+                for (size_t p = body; p + frame <= end; p += frame)
+                {
+                    int16_t sample = 0;
+                    std::memcpy(&sample, &bytes[p], 2);
+                    m_left.push_back(sample / 32768.0);
+                }
+                return true;
+            }
+            at = body + size + (size & 1);
+        }
+        return false;
+    }
+
+    double Seconds() const { return static_cast<double>(m_left.size()) / RATE; }
+
+    /** The amplitude of the tone in the 50 ms window that starts at the time. */
+    double Level(double frequency, double time) const
+    {
+        const size_t n = static_cast<size_t>(WINDOW * RATE);
+        const size_t start = static_cast<size_t>(std::max(0.0, time) * RATE);
+        if (start + n > m_left.size())
+            return 0.0;
+        const double w = 2.0 * M_PI * frequency / RATE;
+        double re = 0.0, im = 0.0;
+        for (size_t i = 0; i < n; ++i)
+        {
+            re += m_left[start + i] * std::cos(w * static_cast<double>(i));
+            im -= m_left[start + i] * std::sin(w * static_cast<double>(i));
+        }
+        return 2.0 * std::sqrt(re * re + im * im) / static_cast<double>(n);
+    }
+
+    /** The mean level of the tone over [from, to). */
+    double MeanLevel(double frequency, double from, double to) const
+    {
+        double sum = 0.0;
+        int count = 0;
+        for (double t = from; t + WINDOW <= to; t += WINDOW, ++count)
+            sum += Level(frequency, t);
+        return count ? sum / count : 0.0;
+    }
+
+    /** The first time from which the tone stays above the level for 0.2 s; -1 when never. */
+    double Onset(double frequency, double level, double from = 0.0) const
+    {
+        for (double t = from; t + 0.2 < Seconds(); t += WINDOW / 2)
+        {
+            bool held = true;
+            for (double u = t; u < t + 0.2 && held; u += WINDOW)
+                held = Level(frequency, u) > level;
+            if (held)
+                return t;
+        }
+        return -1.0;
+    }
+
+    /** The root mean square of the whole signal over [from, to). */
+    double Rms(double from, double to) const
+    {
+        const size_t a = static_cast<size_t>(std::max(0.0, from) * RATE);
+        const size_t b = std::min(m_left.size(), static_cast<size_t>(to * RATE));
+        double sum = 0.0;
+        for (size_t i = a; i < b; ++i)
+            sum += m_left[i] * m_left[i];
+        return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0.0;
+    }
+
+private:
+    std::vector<double> m_left;
+};

@@ -1,0 +1,64 @@
+// Writes the demo game's sounds: the menu music (Ogg Vorbis), the interface
+// click, the lamp's sound and the trader's two lines (WAV).
+//
+//   vrel_makesounds <data folder>
+#include "sound/SoundSynth.h"
+
+#include <cstdio>
+#include <string>
+
+using namespace SoundSynth;
+
+namespace
+{
+/**
+ * A calm stereo melody at an even level, 24 seconds that loop without a seam
+ * (the menu plays it once, then again after two minutes of silence).
+ */
+st_Pcm MenuTheme()
+{
+    const double notes[] = {220.0,  277.18, 329.63, 277.18, 246.94, 293.66, 369.99, 293.66,
+                            196.0,  246.94, 293.66, 246.94, 220.0,  261.63, 329.63, 261.63};
+    st_Pcm theme = Silence(0.0, 2, 44100);
+    for (double note : notes)
+        Append(theme, Tone(note, 1.5, 0.5, 2, 44100, 0.02, 0.02));
+    return theme;
+}
+
+/** A rising hiss-free swell, as of a wick catching. */
+st_Pcm LampLight()
+{
+    st_Pcm lamp = Tone(180.0, 0.12, 0.35, 1, 22050, 0.03, 0.02);
+    Append(lamp, Tone(260.0, 0.18, 0.45, 1, 22050, 0.02, 0.12));
+    return lamp;
+}
+
+bool Write(const std::string& path, const std::string& bytes)
+{
+    if (bytes.empty() || !WriteFile(path, bytes))
+    {
+        std::fprintf(stderr, "Could not write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("%s (%zu bytes)\n", path.c_str(), bytes.size());
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s <data folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string data = std::string(argv[1]) + "/";
+    const std::string speech = data + "lang/de/speech/ch01/";
+    bool ok = true;
+    ok &= Write(data + "sound/artefaktthema.ogg", OggBytes(MenuTheme(), -0.1f));
+    ok &= Write(data + "sound/click.wav", WavBytes(Tone(1200.0, 0.04, 0.4, 1, 22050, 0.002, 0.02)));
+    ok &= Write(data + "sound/lamp_light.wav", WavBytes(LampLight()));
+    ok &= Write(speech + "ch01_hello_001.wav", WavBytes(Syllables(5, 190.0)));
+    ok &= Write(speech + "ch01_bye_001.wav", WavBytes(Syllables(3, 170.0)));
+    return ok ? 0 : 1;
+}

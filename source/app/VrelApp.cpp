@@ -388,15 +388,20 @@ void VrelApp::SendToCurrentCharacter(const Ogre::String& event)
 // ---------------------------------------------------------------------------------------------
 // The run loop, the frame listener and the application states
 
+int VrelApp::ReadFrameCap()
+{
+    if (m_preferences->GetValue("fpscap").empty())
+        m_preferences->SetValue("fpscap", "100");
+    return cl_FrameCap::FromText(m_preferences->GetValue("fpscap"));
+}
+
 bool VrelApp::Run()
 {
     OgreBites::WindowEventUtilities::messagePump();
     if (!Setup())
         return false;
-    if (m_preferences->GetValue("fpscap").empty())
-        m_preferences->SetValue("fpscap", "100");
+    const int cap = ReadFrameCap();
     m_preferences->Save();
-    const int cap = cl_FrameCap::FromText(m_preferences->GetValue("fpscap"));
 
     for (;;)
     {

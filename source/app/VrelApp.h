@@ -77,6 +77,8 @@ public:
 
     // The run loop and the frame listener.
     bool Run() override;
+    /** The frame cap of the preference "fpscap", which an empty value sets to 100 first. */
+    int ReadFrameCap();
     bool frameStarted(const Ogre::FrameEvent& event) override;
     bool frameEnded(const Ogre::FrameEvent& event) override;
 

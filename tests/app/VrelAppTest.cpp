@@ -71,6 +71,23 @@ TEST(AppConsole, ErrorsAndWarningsReachStandardErrorFromTheLogsCreationOn)
     EXPECT_EQ(written.find("An information line"), std::string::npos) << written;
 }
 
+TEST_F(AppTest, AnEmptyFrameCapBecomesAHundredAndASetOneStays)
+{
+    cl_Preferences* preferences = cl_Preferences::GetSingletonPtr();
+    const struct
+    {
+        const char* text;
+        const char* stored;
+        int cap;
+    } cases[] = {{"", "100", 100}, {"30", "30", 30}, {"0", "0", 0}};
+    for (const auto& c : cases)
+    {
+        preferences->SetValue("fpscap", c.text);
+        EXPECT_EQ(m_app->ReadFrameCap(), c.cap) << '"' << c.text << '"';
+        EXPECT_EQ(preferences->GetValue("fpscap"), c.stored) << '"' << c.text << '"';
+    }
+}
+
 TEST_F(AppTest, ConstructionRunsExportedFunctionsThenFunctions)
 {
     cl_Argument sawExported;

@@ -14,6 +14,19 @@
 
 #include <OgreRoot.h>
 
+namespace
+{
+/** Loads the quick save (or the autosave) when there is one. */
+void LoadWhenHeld(cl_SaveGameManager* saves, bool quick)
+{
+    if (!saves)
+        return;
+    st_SaveGameEntry& entry = quick ? saves->GetQuicksaveEntry() : saves->GetAutosaveEntry();
+    if (entry.HoldsSave())
+        saves->LoadEntry(entry);
+}
+}
+
 const VrelApp::st_CommandEntry VrelApp::ms_commands[] = {
     {"quit", &VrelApp::CmdQuit},
     {"quickload", &VrelApp::CmdQuickload},
@@ -48,23 +61,13 @@ bool VrelApp::CmdQuit(cl_Command&)
 
 bool VrelApp::CmdQuickload(cl_Command&)
 {
-    if (cl_SaveGameManager* saves = SaveGames())
-    {
-        st_SaveGameEntry& entry = saves->GetQuicksaveEntry();
-        if (entry.HoldsSave())
-            saves->LoadEntry(entry);
-    }
+    LoadWhenHeld(SaveGames(), true);
     return false;
 }
 
 bool VrelApp::CmdAutoload(cl_Command&)
 {
-    if (cl_SaveGameManager* saves = SaveGames())
-    {
-        st_SaveGameEntry& entry = saves->GetAutosaveEntry();
-        if (entry.HoldsSave())
-            saves->LoadEntry(entry);
-    }
+    LoadWhenHeld(SaveGames(), false);
     return false;
 }
 

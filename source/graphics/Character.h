@@ -36,6 +36,9 @@ public:
     /** After a location was loaded: takes the scene's environment and, with walk in, goes to the spawn point. */
     virtual void PlaceInScene(const Ogre::String& previousScene, const Ogre::String& spawnHint, bool walkIn) {}
     virtual void SetLocation(Ogre::SceneNode* node) {}
+    /** Puts the character at the current scene's location of that name. */
+    virtual void SetLocation(const Ogre::String& location) {}
+    virtual void SetActive(bool active) {}
     virtual void Reset() {}
     /** The custom off-position's helper name, "" for none. */
     virtual Ogre::String GetCustomOP() const { return ""; }

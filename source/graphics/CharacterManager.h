@@ -11,6 +11,8 @@
 
 #include <OgrePrerequisites.h>
 
+#include <pugixml.hpp>
+
 #include <map>
 
 class cl_Character;
@@ -34,6 +36,8 @@ public:
     /** The character of that id, or null; nothing is loaded. */
     cl_Character* FindCharacter(const Ogre::String& id) override;
 
+    /** Loads the characters a scene includes ("characters" with "include" children); none can load yet. */
+    void LoadSceneIncludes(pugi::xml_node characters) {}
     /** Puts the character into the current scene at the location; no body to place here. */
     void SpawnCharacter(const Ogre::String& id, const Ogre::String& location) {}
     void DeactivateCharacter(const Ogre::String& id) {}

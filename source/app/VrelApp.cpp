@@ -90,7 +90,6 @@ VrelApp::VrelApp()
     m_scriptSystem->RegisterCmdReceiver("vrel", this);
     m_preferences->Load("config.xml");
     m_scriptSystem->LoadLuaFile(m_preferences->GetScriptPath() + "Functions.lua");
-    TiXmlBase::SetCondenseWhiteSpace(false);
 }
 
 void VrelApp::CreateManagers()

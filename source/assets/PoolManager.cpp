@@ -1,24 +1,35 @@
 #include "assets/PoolManager.h"
 
 #include "assets/AssetLogic.h"
+#include "assets/CharacterAsset.h"
 #include "assets/CharacterPool.h"
 #include "assets/CutscenePool.h"
 #include "assets/GameState.h"
+#include "assets/ItemPool.h"
 #include "assets/MinigamePool.h"
 #include "assets/ScenePool.h"
 #include "assets/SequencePool.h"
 #include "assets/SpokentextPool.h"
 #include "assets/TaskPool.h"
+#include "assets/TextPool.h"
+#include "assets/TopicAsset.h"
 #include "assets/TopicPool.h"
+#include "common/ArgList.h"
+#include "common/ArgTable.h"
 #include "common/ArgumentXml.h"
+#include "common/Command.h"
 #include "common/GameTime.h"
 #include "common/IDataLoadListener.h"
+#include "common/Logger.h"
 #include "common/ScriptSystem.h"
 #include "common/StringHelpers.h"
+#include "common/XmlHelpers.h"
 #include "statechart/SCLuaDataBinding.h"
 #include "statechart/StateChartSystem.h"
 
-
+#include <algorithm>
+#include <cstdio>
+#include <set>
 
 
 
@@ -231,29 +242,26 @@ void cl_PoolManager::ReadDelayedEvents(cl_GameState& gameState)
 {
     // A walk in progress keeps its sentinel.
     m_delayedEvents.remove_if([](const st_DelayedEvent& pending) { return !pending.sentinel; });
-    TiXmlElement* root = gameState.GetDocument();
+    pugi::xml_node root = gameState.GetDocument();
     if (!root)
         return;
-    TiXmlElement* element = root->FirstChildElement("delayedevent");
+    pugi::xml_node element = XmlFirstElement(root, "delayedevent");
     while (element)
     {
-        TiXmlElement* next = element->NextSiblingElement("delayedevent");
-        const char* receiver = element->Attribute("receiver");
-        const char* eventstring = element->Attribute("eventstring");
-        const char* eventdata = element->Attribute("eventdata");
-        const char* delayText = element->Attribute("delay");
-        double delay = 0.0;
-        if (!delayText || sscanf(delayText, "%lf", &delay) != 1)
-            delay = 0.0;
+        pugi::xml_node next = XmlNextElement(element, "delayedevent");
+        const char* receiver = XmlAttribute(element, "receiver", nullptr);
+        const char* eventstring = XmlAttribute(element, "eventstring", nullptr);
+        const char* eventdata = XmlAttribute(element, "eventdata", nullptr);
+        const double delay = XmlAttributeDouble(element, "delay", 0.0);
 
         st_DelayedEvent pending;
         pending.receiver = receiver ? receiver : "";
         pending.eventstring = eventstring ? eventstring : "";
         pending.delay = static_cast<float>(delay);
         // Saves of this program carry the data's type; older ones only a string.
-        const TiXmlElement* typed = element->FirstChildElement("eventdata");
-        const char* typeName = element->Attribute("eventdatatype");
-        if (typed && ArgumentFromXml(pending.eventdata, *typed))
+        pugi::xml_node typed = XmlFirstElement(element, "eventdata");
+        const char* typeName = XmlAttribute(element, "eventdatatype", nullptr);
+        if (typed && ArgumentFromXml(pending.eventdata, typed))
         {
         }
         else if (!typeName ||
@@ -262,38 +270,36 @@ void cl_PoolManager::ReadDelayedEvents(cl_GameState& gameState)
             pending.eventdata.SetString(eventdata ? eventdata : "");
         }
         m_delayedEvents.push_back(std::move(pending));
-        root->RemoveChild(element);
+        root.remove_child(element);
         element = next;
     }
 }
 
 void cl_PoolManager::WriteDelayedEvents(cl_GameState& gameState) const
 {
-    TiXmlElement* root = gameState.GetDocument();
+    pugi::xml_node root = gameState.GetDocument();
     if (!root)
         return;
-    while (TiXmlElement* old = root->FirstChildElement("delayedevent"))
-        root->RemoveChild(old);
+    while (pugi::xml_node old = XmlFirstElement(root, "delayedevent"))
+        root.remove_child(old);
     for (const st_DelayedEvent& pending : m_delayedEvents)
     {
         if (pending.sentinel)
             continue;
-        TiXmlElement element("delayedevent");
-        element.SetAttribute("receiver", pending.receiver.c_str());
-        element.SetAttribute("eventstring", pending.eventstring.c_str());
-        element.SetAttribute("eventdata", ArgumentToText(pending.eventdata).c_str());
-        element.SetAttribute("delay", FormatString("%g", pending.delay).c_str());
+        pugi::xml_node element = XmlAppendElement(root, "delayedevent");
+        XmlSetAttribute(element, "receiver", pending.receiver);
+        XmlSetAttribute(element, "eventstring", pending.eventstring);
+        XmlSetAttribute(element, "eventdata", ArgumentToText(pending.eventdata));
+        XmlSetAttribute(element, "delay", FormatString("%g", pending.delay));
         // The data's type, so that an int comes back as an int.
         const int type = pending.eventdata.GetType();
         if (type != cl_Argument::TYPE_STRING)
-            element.SetAttribute("eventdatatype", ArgumentTypeName(pending.eventdata).c_str());
+            XmlSetAttribute(element, "eventdatatype", ArgumentTypeName(pending.eventdata));
         if (type == cl_Argument::TYPE_LIST || type == cl_Argument::TYPE_TABLE)
         {
-            TiXmlElement data("eventdata");
+            pugi::xml_node data = XmlAppendElement(element, "eventdata");
             ArgumentToXml(data, pending.eventdata);
-            element.InsertEndChild(data);
         }
-        root->InsertEndChild(element);
     }
 }
 

@@ -4,15 +4,33 @@
 #include "assets/AssetLogic.h"
 #include "assets/CharacterAsset.h"
 #include "assets/CharacterPool.h"
+#include "assets/CutscenePool.h"
 #include "assets/GameState.h"
+#include "assets/ItemPool.h"
+#include "assets/MinigamePool.h"
+#include "assets/ScenePool.h"
+#include "assets/SequencePool.h"
+#include "assets/SpokentextPool.h"
+#include "assets/TaskPool.h"
+#include "assets/TextPool.h"
 #include "assets/TopicAsset.h"
 #include "assets/TopicPool.h"
+#include "common/ArgList.h"
 #include "common/ArgTable.h"
+#include "common/ArgumentXml.h"
 #include "common/Command.h"
+#include "common/GameTime.h"
+#include "common/IDataLoadListener.h"
 #include "common/Logger.h"
+#include "common/ScriptSystem.h"
+#include "common/StringHelpers.h"
+#include "common/XmlHelpers.h"
+#include "statechart/SCLuaDataBinding.h"
+#include "statechart/StateChartSystem.h"
 
-#include <tinyxml.h>
-
+#include <algorithm>
+#include <cstdio>
+#include <set>
 
 namespace
 {
@@ -338,11 +356,14 @@ bool cl_PoolManager::CmdSetAsset(cl_Command& command)
         VREL_LOG_AT(LOG_ERROR, "cl_PoolManager::ExecuteCmd", "Asset '%s' not found.", id.c_str());
         return true;
     }
-    TiXmlDocument document;
-    document.Parse(StringArg(command, 1).c_str());
-    const TiXmlElement* element = document.FirstChildElement("asset");
-    if (!element)
+    pugi::xml_document document;
+    const st_XmlResult parsed = ParseXml(document, StringArg(command, 1));
+    const pugi::xml_node element = XmlFirstElement(document, "asset");
+    if (!parsed || !element)
     {
+        if (!parsed)
+            LOG_W("SetAsset for '%s': the text could not be parsed in row %i col %i: %s",
+                  id.c_str(), parsed.row, parsed.column, parsed.description.c_str());
         LOG_W("SetAsset for '%s' got no \"asset\" element.", id.c_str());
         return true;
     }

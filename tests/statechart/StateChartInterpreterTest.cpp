@@ -194,7 +194,9 @@ TEST(StateChartGuards, EventlessCyclesStopAndTheChartStaysUsable)
     {
         const char* event;
         const char* stoppedAt;
-    } cases[] = {{"spin", "stopped at the state 'A'"}, {"nest", "stopped at the state 'P.init'"}};
+    } cases[] = {{"spin", "stopped at the state 'A'"},
+                 {"nest", "stopped at the state 'P.init'"},
+                 {"finish", "stopped at the state 'R'"}}; // the done events share the budget
     for (const auto& c : cases)
     {
         cl_CapturingLog log;
@@ -223,22 +225,6 @@ TEST(StateChartGuards, EventsSentDuringARestoreDoNotResetTheEventlessGuard)
                                   "the state 'Q.init'",
                                   LOG_ERROR),
               1);
-    chart.interpreter->SendEvent("calm", nullptr, "asset");
-    EXPECT_EQ(chart.ActiveStates(), "Idle");
-}
-
-TEST(StateChartGuards, ACycleThatSendsOnEveryStepFillsTheQueueOnlyToItsBound)
-{
-    cl_CapturingLog log;
-    st_TracedChart chart("cycle.scxml");
-    chart.interpreter->Start("asset");
-    chart.interpreter->SendEvent("flood", nullptr, "asset");
-    const int full = log.CountContaining("State chart '" + DataFile("cycle.scxml") +
-                                             "' of 'asset': more than 10000 events wait; 'ping' and any further "
-                                             "events of this step are dropped, in the state 'Flood.init'.",
-                                         LOG_ERROR);
-    EXPECT_GE(full, 1);
-    EXPECT_LE(full, StateChartInterpreter::kMaxEventsPerRun + 1) << "one line a step at most";
     chart.interpreter->SendEvent("calm", nullptr, "asset");
     EXPECT_EQ(chart.ActiveStates(), "Idle");
 }

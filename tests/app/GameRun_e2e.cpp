@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
+#include "support/CursorProbe.h"
 #include "support/PrivateDisplay.h"
 
 #include <X11/Xlib.h>
@@ -316,7 +317,9 @@ TEST_F(GameRun, SetUpFailuresEndTheRunWithoutAWindow)
         const std::string errors = ReadFile(Home() + "stderr.txt");
         if (*c.stderrText)
         {
-            EXPECT_EQ(errors.find(c.stderrText), 0u) << errors;
+            // The console lines of the log come before it; the message starts a line of its own.
+            const std::string line = "\n" + std::string(c.stderrText);
+            EXPECT_TRUE(errors.find(c.stderrText) == 0 || errors.find(line) != std::string::npos) << errors;
         }
         else
         {
@@ -374,17 +377,121 @@ TEST_F(GameRun, AVideoModeTheRenderSystemNoLongerOffersGivesWayToTheDesktopMode)
 
 namespace
 {
-/** Runs the demo until the capture holds the seconds of audio, then quits; the exit code. */
+bool IsBlank(const Platform::st_CursorImage& image)
+{
+    for (std::size_t i = 3; i < image.m_rgba.size(); i += 4)
+        if (image.m_rgba[i] != 0)
+            return false;
+    return !image.m_rgba.empty();
+}
+
+/** Same size, hotspot and outline: the cursor the game loaded is the one shown. */
+bool IsShownAs(const Platform::st_CursorImage& shown, const Platform::st_CursorImage& wanted)
+{
+    if (shown.m_width != wanted.m_width || shown.m_height != wanted.m_height ||
+        shown.m_hotspotX != wanted.m_hotspotX || shown.m_hotspotY != wanted.m_hotspotY ||
+        shown.m_rgba.size() != wanted.m_rgba.size())
+        return false;
+    for (std::size_t i = 3; i < wanted.m_rgba.size(); i += 4)
+        if ((shown.m_rgba[i] != 0) != (wanted.m_rgba[i] != 0))
+            return false;
+    return true;
+}
+}
+
+TEST_F(GameRun, ThePointerOverTheWindowIsTheGamesCursor)
+{
+    Platform::st_CursorImage arrow;
+    std::string error;
+    ASSERT_TRUE(Platform::ReadCursorFile(VREL_SOURCE_DIR "/data/interface/textures/mp_none.cur", arrow, error))
+        << error;
+    struct st_Case
+    {
+        bool hardwareCursor;
+        int x, y;       // where the pointer is put
+        bool blank;     // the HUD draws its own pointer: the window shows none
+        const char* what;
+    };
+    const st_Case cases[] = {
+        {true, 640, 512, false, "the hardware cursor shows the start screen's arrow"},
+        {false, 640, 512, true, "inside the window the HUD's pointer stands in for the cursor"},
+        {false, 0, 512, false, "at the window's edge the cursor shows again"},
+    };
+    for (const st_Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Home() + USER_FOLDER);
+        fs::create_directories(Home() + USER_FOLDER);
+        std::string config = ReadFile(VREL_SOURCE_DIR "/data/config.xml");
+        const std::string off = "<hwcursor>false</hwcursor>";
+        ASSERT_NE(config.find(off), std::string::npos);
+        config.replace(config.find(off), off.size(),
+                       c.hardwareCursor ? "<hwcursor>true</hwcursor>" : off);
+        std::ofstream(UserFile("config.xml")) << config;
+
+        cl_GameProcess game(m_display.Name(), Home());
+        ASSERT_TRUE(WaitForWindow(60.0)) << Written();
+        Display* x = XOpenDisplay(m_display.Name().c_str());
+        ASSERT_NE(x, nullptr);
+        {
+            cl_CursorProbe probe(x);
+            ASSERT_TRUE(probe.IsAvailable());
+            // The game sets its cursor every frame and reads the pointer from its input system:
+            // keep moving the pointer to the place until the shown cursor is the wanted one.
+            const std::string there = std::to_string(c.x) + " " + std::to_string(c.y);
+            const std::string near = std::to_string(c.x + 1) + " " + std::to_string(c.y + 1);
+            bool seen = false;
+            Platform::st_CursorImage shown;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!seen && std::chrono::steady_clock::now() < end)
+            {
+                ASSERT_EQ(game.Wait(0.1), -1) << Written();
+                m_display.Run("xdotool mousemove " + near + " mousemove " + there);
+                shown = probe.Shown();
+                seen = c.blank ? IsBlank(shown) : IsShownAs(shown, arrow);
+            }
+            EXPECT_TRUE(seen) << "shown " << shown.m_width << " x " << shown.m_height << " at " << shown.m_hotspotX
+                              << ", " << shown.m_hotspotY << "; the arrow is " << arrow.m_width << " x "
+                              << arrow.m_height << " at " << arrow.m_hotspotX << ", " << arrow.m_hotspotY;
+        }
+        XCloseDisplay(x);
+    }
+}
+
+namespace
+{
+/** Where the capture first holds sound (an RMS over 0.2 s above 0.01), or -1. */
+double Onset(const cl_WaveCapture& heard)
+{
+    for (double t = 0.0; t + 0.2 < heard.Seconds(); t += 0.025)
+        if (heard.Rms(t, t + 0.2) > 0.01)
+            return t;
+    return -1.0;
+}
+
+/**
+ * Runs the demo until the capture holds the seconds of audio after the sound
+ * set in (or the seconds in all when nothing is heard by then), then quits;
+ * the exit code. The capture starts when the device opens, before every
+ * resource group loads, so how soon the music sets in depends on the machine.
+ */
 int RunWithSound(cl_GameProcess& game, const std::string& capture, double seconds,
                  const std::function<bool(double)>& waitForWindow, const std::function<void()>& pressQuit)
 {
     if (!waitForWindow(60.0))
         return -2;
-    const auto bytes = static_cast<uintmax_t>(44 + seconds * cl_WaveCapture::RATE * 4);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < end &&
-           (!fs::exists(capture) || fs::file_size(capture) < bytes) && !game.Poll())
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (std::chrono::steady_clock::now() < end && !game.Poll())
+    {
+        cl_WaveCapture heard;
+        if (fs::exists(capture) && heard.Read(capture))
+        {
+            const double onset = Onset(heard);
+            if (heard.Seconds() >= (onset < 0.0 ? 2.0 * seconds : onset + seconds))
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
     int code = -1;
     for (int attempt = 0; attempt < 180 && code < 0; ++attempt)
     {
@@ -412,21 +519,15 @@ TEST_F(GameRun, MenuMusicIsHeardAtTheVolumeOfThePreference)
                             << capture << "\n";
         cl_GameProcess game(m_display.Name(), Home(), VREL_SOURCE_DIR "/data",
                             {{"ALSOFT_DRIVERS", "wave"}, {"ALSOFT_CONF", conf}});
-        const int code = RunWithSound(game, capture, 10.0, [&](double s) { return WaitForWindow(s); },
+        const int code = RunWithSound(game, capture, 4.0, [&](double s) { return WaitForWindow(s); },
                                       [&] { PressQuitKeys(); });
         ASSERT_EQ(code, 0) << ReadFile(Home() + "stderr.txt");
 
         cl_WaveCapture heard;
         ASSERT_TRUE(heard.Read(capture)) << music;
-        // The capture starts when the device opens, before every resource group
-        // loads; how long that takes depends on the machine, so each level is
-        // measured from the moment the music set in, and the onset is bounded
-        // only by the start screen. The mixer's own tests hold the time from
-        // PlayMusic to sound.
-        double onset = -1.0;
-        for (double t = 0.0; t + 0.2 < heard.Seconds() && onset < 0.0; t += 0.025)
-            if (heard.Rms(t, t + 0.2) > 0.01)
-                onset = t;
+        // Each level is measured from the moment the music set in; the mixer's
+        // own tests hold the time from PlayMusic to sound.
+        const double onset = Onset(heard);
         if (music == 0)
         {
             levels[music] = heard.Rms(0.0, heard.Seconds());

@@ -25,6 +25,7 @@
 #include "common/XmlHelpers.h"
 #include "gamecomponents/GameComponents.h"
 #include "gamecomponents/SaveGameManager.h"
+#include "gamecomponents/VideoPlayer.h"
 #include "graphics/Camera.h"
 #include "graphics/Character.h"
 #include "assets/sequences/SequencePool.h"

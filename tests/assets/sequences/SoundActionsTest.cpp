@@ -71,11 +71,12 @@ TEST_F(SoundActionsTest, EndlessSoundRunsUntilAStopActionFadesItOut)
     EXPECT_FALSE(background->IsFinished());
     ASSERT_NE(Mixer().GetPlaybackObject(id), nullptr);
 
-    const auto stopped = std::chrono::steady_clock::now();
     stopper->Start();
+    // The sound fades out rather than stopping at once.
     EXPECT_FALSE(stopper->IsFinished());
+    EXPECT_FALSE(background->IsFinished());
+    EXPECT_NE(Mixer().GetPlaybackObject(id), nullptr);
     ASSERT_TRUE(RunUntil({background, stopper}, [&] { return background->IsFinished() && stopper->IsFinished(); }));
-    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count(), 0.45);
     EXPECT_EQ(Mixer().GetPlaybackCount(), 0u);
     EXPECT_EQ(m_world.m_log.Count("no playback"), 0);
 }

@@ -1,29 +1,300 @@
 #include "gamecomponents/Inventory.h"
 
+#include "assets/AssetLogic.h"
 #include "assets/GameState.h"
+#include "assets/ItemAsset.h"
+#include "assets/ItemPool.h"
+#include "assets/PoolManager.h"
+#include "common/Command.h"
+#include "common/Logger.h"
+#include "common/ScriptSystem.h"
+#include "common/XmlHelpers.h"
+#include "gamecomponents/IInventoryListener.h"
 
 #include <tinyxml.h>
 
+namespace
+{
+constexpr const char* kWhere = "cl_Inventory::ExecuteCmd";
+
+TiXmlElement* FindChild(TiXmlElement* parent, const char* name, const char* attribute, const Ogre::String& value)
+{
+    if (!parent)
+        return nullptr;
+    for (TiXmlElement* child = parent->FirstChildElement(name); child; child = child->NextSiblingElement(name))
+    {
+        const char* text = child->Attribute(attribute);
+        if (text && value == text)
+            return child;
+    }
+    return nullptr;
+}
+
+/** Argument index (from 0) as a string; false, with a warning, for any other type. */
+bool StringArg(cl_Command& command, int index, Ogre::String& out)
+{
+    const cl_Argument* argument = command.GetArguments().Get(index);
+    if (!argument || argument->GetType() != cl_Argument::TYPE_STRING)
+    {
+        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': argument %i must be a string.",
+                    command.Name().c_str(), index + 1);
+        return false;
+    }
+    out = argument->GetText();
+    return true;
+}
+
+/** The logic's parameter for the key; "" with a warning when the asset has no logic or the key is unknown. */
+Ogre::String ParamOf(cl_Command& command, const cl_ItemAsset* asset, const Ogre::String& key)
+{
+    const cl_AssetLogic* logic = asset->GetLogic();
+    const Ogre::String value = logic ? logic->GetParam(key) : Ogre::String();
+    if (value.empty())
+        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': '%s' has no logic parameter '%s'.",
+                    command.Name().c_str(), asset->GetId().c_str(), key.c_str());
+    return value;
+}
+
+void WarnCount(cl_Command& command)
+{
+    VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s' does not take %i arguments.", command.Name().c_str(),
+                command.GetArguments().GetCount());
+}
+} // namespace
+
+cl_Inventory::cl_Inventory()
+{
+    if (cl_GameState* state = cl_GameState::GetSingletonPtr())
+        state->AddListener(this);
+    if (cl_ScriptSystem* scripts = cl_ScriptSystem::GetSingletonPtr())
+        scripts->RegisterCmdReceiver("inventory", this);
+}
+
+cl_Inventory::~cl_Inventory()
+{
+    if (cl_GameState* state = cl_GameState::GetSingletonPtr())
+        state->RemoveListener(this);
+    if (cl_ScriptSystem* scripts = cl_ScriptSystem::GetSingletonPtr())
+        scripts->UnRegisterCmdReceiver("inventory");
+}
+
+template <typename Call>
+void cl_Inventory::Tell(Call call)
+{
+    const std::list<IInventoryListener*> listeners = m_listeners;
+    for (IInventoryListener* listener : listeners)
+        call(listener);
+}
+
+void cl_Inventory::NotifyInventoryChanged()
+{
+    Tell([](IInventoryListener* l) { l->OnInventoryChanged(); });
+}
+
+TiXmlElement* cl_Inventory::GetCharacterNode(const Ogre::String& characterId) const
+{
+    return FindChild(m_inventory, "character", "characterid", characterId);
+}
+
+TiXmlElement* cl_Inventory::FindItem(const Ogre::String& characterId, const Ogre::String& itemId) const
+{
+    return FindChild(GetCharacterNode(characterId), "item", "itemid", itemId);
+}
+
 bool cl_Inventory::HasItem(const Ogre::String& characterId, const Ogre::String& itemId) const
 {
-    cl_GameState* state = cl_GameState::GetSingletonPtr();
-    const TiXmlElement* root = state ? state->GetDocument() : nullptr;
-    const TiXmlElement* inventory = root ? root->FirstChildElement("inventory") : nullptr;
-    if (!inventory)
-        return false;
-    for (const TiXmlElement* character = inventory->FirstChildElement("character"); character;
-         character = character->NextSiblingElement("character"))
+    return FindItem(characterId, itemId) != nullptr;
+}
+
+void cl_Inventory::AddItem(const Ogre::String& characterId, const Ogre::String& itemId)
+{
+    if (!m_inventory || FindItem(characterId, itemId))
+        return;
+    TiXmlElement* character = GetCharacterNode(characterId);
+    if (!character)
     {
-        const char* id = character->Attribute("characterid");
-        if (!id || characterId != id)
-            continue;
-        for (const TiXmlElement* item = character->FirstChildElement("item"); item;
-             item = item->NextSiblingElement("item"))
+        TiXmlElement element("character");
+        element.SetAttribute("characterid", characterId.c_str());
+        character = m_inventory->InsertEndChild(element)->ToElement();
+    }
+    TiXmlElement item("item");
+    item.SetAttribute("itemid", itemId.c_str());
+    character->InsertEndChild(item);
+    const bool current = characterId == m_currentCharacter;
+    Tell([&](IInventoryListener* l) { l->OnItemAdded(itemId, current); });
+}
+
+void cl_Inventory::RemoveItem(const Ogre::String& itemId, const Ogre::String& characterId)
+{
+    TiXmlElement* character = GetCharacterNode(characterId);
+    TiXmlElement* item = FindChild(character, "item", "itemid", itemId);
+    if (!item)
+        return;
+    character->RemoveChild(item);
+    const bool current = characterId == m_currentCharacter;
+    Tell([&](IInventoryListener* l) { l->OnItemRemoved(itemId, current); });
+}
+
+void cl_Inventory::ClearInventory(const Ogre::String& characterId)
+{
+    TiXmlElement* character = GetCharacterNode(characterId);
+    if (!character)
+        return;
+    while (TiXmlElement* item = character->FirstChildElement("item"))
+        character->RemoveChild(item);
+    NotifyInventoryChanged();
+}
+
+void cl_Inventory::SetItemIconTag(const Ogre::String& tag, const Ogre::String& itemId)
+{
+    // The tags are saved as elements named by the item id; any other id would break the save.
+    if (!IsXmlName(itemId))
+    {
+        VREL_LOG(LOG_ERROR, "The icon tag of item '%s' is not kept: the id cannot name an XML element.",
+                 itemId.c_str());
+        return;
+    }
+    if (tag.empty())
+        m_iconTags.erase(itemId);
+    else
+        m_iconTags[itemId] = tag;
+    if (HasItem(m_currentCharacter, itemId))
+        Tell([&](IInventoryListener* l) { l->OnItemIconTagChanged(itemId); });
+}
+
+Ogre::String cl_Inventory::GetItemIconTag(const Ogre::String& itemId) const
+{
+    const auto it = m_iconTags.find(itemId);
+    return it == m_iconTags.end() ? Ogre::String() : it->second;
+}
+
+void cl_Inventory::OnPathChanged()
+{
+    m_inventory = nullptr;
+    NotifyInventoryChanged();
+}
+
+void cl_Inventory::OnLoad(cl_GameState& gameState)
+{
+    m_inventory = gameState.GetDocument() ? gameState.GetInventoryNode() : nullptr;
+    m_iconTags.clear();
+    if (TiXmlElement* tags = m_inventory ? m_inventory->FirstChildElement("icontags") : nullptr)
+    {
+        for (TiXmlElement* tag = tags->FirstChildElement(); tag; tag = tag->NextSiblingElement())
         {
-            const char* carried = item->Attribute("itemid");
-            if (carried && itemId == carried)
-                return true;
+            const char* text = tag->GetText();
+            if (text && *text)
+                m_iconTags[tag->Value()] = text;
         }
+    }
+    NotifyInventoryChanged();
+}
+
+void cl_Inventory::NotifyGameStateSaving(cl_GameState& gameState)
+{
+    if (!m_inventory)
+        return;
+    TiXmlElement* tags = m_inventory->FirstChildElement("icontags");
+    if (tags)
+        tags->Clear();
+    else
+        tags = m_inventory->InsertEndChild(TiXmlElement("icontags"))->ToElement();
+    for (const auto& entry : m_iconTags)
+    {
+        TiXmlElement tag(entry.first.c_str());
+        tag.InsertEndChild(TiXmlText(entry.second.c_str()));
+        tags->InsertEndChild(tag);
+    }
+}
+
+// The receiver "inventory" ----------------------------------------------------------
+
+bool cl_Inventory::ExecuteCmd(cl_Command& command)
+{
+    const Ogre::String& name = command.Name();
+    const int count = command.GetArguments().GetCount();
+    cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
+    if (name == "AddItem")
+    {
+        Ogre::String first, key;
+        if (count != 1 && count != 2)
+        {
+            WarnCount(command);
+            return false;
+        }
+        if (!StringArg(command, 0, first))
+            return false;
+        if (count == 1)
+        {
+            AddItem(m_currentCharacter, first);
+            return true;
+        }
+        if (!StringArg(command, 1, key))
+            return false;
+        cl_ItemAsset* asset = pools ? pools->FindItem(first) : nullptr;
+        if (!asset)
+        {
+            VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': asset '%s' not found.", name.c_str(), first.c_str());
+            return false;
+        }
+        const Ogre::String itemId = ParamOf(command, asset, key);
+        if (!itemId.empty())
+            AddItem(m_currentCharacter, itemId);
+        return true;
+    }
+    if (name == "ClearInventory")
+    {
+        Ogre::String character = m_currentCharacter;
+        if (count > 1)
+        {
+            WarnCount(command);
+            return false;
+        }
+        if (count == 1 && !StringArg(command, 0, character))
+            return false;
+        ClearInventory(character);
+        return true;
+    }
+    if (name == "RemoveItem")
+    {
+        Ogre::String itemId, key;
+        if (count != 1 && count != 2)
+        {
+            WarnCount(command);
+            return false;
+        }
+        if (!StringArg(command, 0, itemId))
+            return false;
+        if (count == 1)
+        {
+            RemoveItem(itemId, m_currentCharacter);
+            return true;
+        }
+        if (!StringArg(command, 1, key))
+            return false;
+        cl_ItemAsset* item = pools ? static_cast<cl_ItemAsset*>(pools->GetItemPool().Find(itemId)) : nullptr;
+        if (!item)
+        {
+            VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': item '%s' not found.", name.c_str(), itemId.c_str());
+            return false;
+        }
+        const Ogre::String character = ParamOf(command, item, key);
+        if (!character.empty())
+            RemoveItem(itemId, character);
+        return true;
+    }
+    if (name == "SetItemIconTag")
+    {
+        Ogre::String itemId, tag;
+        if (count < 2)
+        {
+            WarnCount(command);
+            return false;
+        }
+        if (!StringArg(command, 0, itemId) || !StringArg(command, 1, tag))
+            return false;
+        SetItemIconTag(tag, itemId);
+        return true;
     }
     return false;
 }

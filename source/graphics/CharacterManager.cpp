@@ -1,5 +1,6 @@
 #include "graphics/CharacterManager.h"
 
+#include "graphics/Character.h"
 #include "gamecomponents/GameComponents.h"
 
 cl_CharacterManager::cl_CharacterManager()
@@ -23,4 +24,9 @@ cl_Character* cl_CharacterManager::FindCharacter(const Ogre::String& id)
 {
     const auto found = m_characters.find(id);
     return found == m_characters.end() ? nullptr : found->second;
+}
+
+IStageCharacter* cl_CharacterManager::FindStageCharacter(const Ogre::String& id)
+{
+    return FindCharacter(id);
 }

@@ -33,6 +33,7 @@ public:
     void AddCharacter(const Ogre::String& id, cl_Character* character);
     /** The character of that id, or null; nothing is loaded. */
     cl_Character* FindCharacter(const Ogre::String& id) override;
+    IStageCharacter* FindStageCharacter(const Ogre::String& id) override;
 
     /** Puts the character into the current scene at the location; no body to place here. */
     void SpawnCharacter(const Ogre::String& id, const Ogre::String& location) {}

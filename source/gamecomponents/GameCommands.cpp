@@ -370,7 +370,7 @@ void cl_GameComponents::CmdSetCurrentCharacter(cl_Command& command)
     Ogre::String id;
     if (!StringArg(command, 0, id))
         return;
-    if (m_host && m_host->HasCurrentScene() && m_avatar)
+    if (m_host && m_host->HasCurrentScene() && GetCurrentStageCharacter())
         m_host->SwitchAvatar(id);
     else
         SetCurrentCharacter(id);

@@ -295,9 +295,10 @@ cl_SceneAsset* SceneOfCharacter(const Ogre::String& characterId)
 
 void cl_GameComponents::SetCurrentCharacter(const Ogre::String& id)
 {
-    cl_Character* avatar = m_characterDirectory && !id.empty() ? m_characterDirectory->FindCharacter(id) : nullptr;
-    IStageCharacter* stage = avatar ? m_characterDirectory->FindStageCharacter(id) : nullptr;
-    if (avatar == m_avatar)
+    const bool known = m_characterDirectory && !id.empty();
+    IStageCharacter* stage = known ? m_characterDirectory->FindStageCharacter(id) : nullptr;
+    cl_Character* avatar = stage ? m_characterDirectory->FindCharacter(id) : nullptr;
+    if (stage == m_avatarStage)
         return;
 
     m_heldItem = nullptr;

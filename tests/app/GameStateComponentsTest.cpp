@@ -18,6 +18,7 @@ using GameStateComponentsTest = SaveGameTest;
 TEST_F(GameStateComponentsTest, InventoryPartyAndQuestLogWriteTheDocumentAndSurviveASave)
 {
     cl_GameComponents& game = *m_game.m_game;
+    game.GetQuestSystem()->DeleteQuest("q_ch01_market"); // the market's own quest
     const struct
     {
         const char* lua;

@@ -103,7 +103,11 @@ class cl_TestGameComponents : public cl_GameComponents
 {
 public:
     bool IsInteractionAllowed() const override { return m_allowed && cl_GameComponents::IsInteractionAllowed(); }
-    cl_DialogSystem* GetDialogSystem() const override { return &m_dialog; }
+    /** The real dialogues, unless a test holds the party with an active stand-in. */
+    cl_DialogSystem* GetDialogSystem() const override
+    {
+        return m_dialog.m_active ? &m_dialog : cl_GameComponents::GetDialogSystem();
+    }
     cl_VideoPlayer* GetVideoPlayer() const override { return &m_video; }
     bool m_allowed = true;
     mutable cl_TestDialog m_dialog;

@@ -690,7 +690,12 @@ void VrelApp::SetupResources()
     for (const auto& section : config.getSettingsBySection())
     {
         for (const auto& entry : section.second)
-            resources.addResourceLocation(m_workingFolder + entry.second, entry.first, section.first, false);
+        {
+            // Relative to the working folder, unless absolute (Ogre's own media).
+            const bool absolute = !entry.second.empty() && entry.second[0] == '/';
+            resources.addResourceLocation(absolute ? entry.second : m_workingFolder + entry.second, entry.first,
+                                          section.first, false);
+        }
     }
 
     Ogre::String language = m_preferences->GetValue("language");

@@ -13,6 +13,8 @@
 
 #include <OgrePrerequisites.h>
 
+#include <pugixml.hpp>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -44,6 +46,8 @@ public:
     cl_Character* FindCharacter(const Ogre::String& id) override;
     IStageCharacter* FindStageCharacter(const Ogre::String& id) override;
 
+    /** Loads the characters a scene includes ("characters" with "include" children); none can load yet. */
+    void LoadSceneIncludes(pugi::xml_node characters) {}
     /** Puts the character into the current scene at the location; no body to place here. */
     void SpawnCharacter(const Ogre::String& id, const Ogre::String& location) {}
     void DeactivateCharacter(const Ogre::String& id) {}

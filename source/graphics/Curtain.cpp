@@ -93,6 +93,13 @@ void cl_Curtain::FadeFromBlack(float seconds)
     m_duration = m_remaining = seconds;
 }
 
+void cl_Curtain::CloseAtOnce()
+{
+    m_remaining = -1.0f;
+    m_open = false;
+    SetAlpha(1.0f);
+}
+
 void cl_Curtain::Update(float dt)
 {
     const float step = std::min(dt, MAX_STEP);

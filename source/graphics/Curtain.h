@@ -32,6 +32,8 @@ public:
     /** Starts a fade; 0 seconds or less turns black and tells the listeners before returning. */
     void FadeToBlack(float seconds);
     void FadeFromBlack(float seconds);
+    /** Closed and black at once, no fade running and nobody told (a game state is about to load). */
+    void CloseAtOnce();
     /** Once a frame; with 0 it applies a change of the shown flag at once. */
     void Update(float dt) override;
 

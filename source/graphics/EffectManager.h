@@ -7,6 +7,12 @@
  */
 #include "common/ISingleton.h"
 
+#include <OgrePrerequisites.h>
+
+#include <pugixml.hpp>
+
+class cl_SceneLoader;
+
 class cl_EffectManager : public ISingleton<cl_EffectManager>
 {
 public:
@@ -15,4 +21,7 @@ public:
 
     /** The scene is being left; the effects fade over the seconds. */
     void LeaveScene(float seconds) {}
+    /** The scene's "effects" section (null when absent), filtered by the loader's quality rules; creates none yet. */
+    void LoadEffects(Ogre::SceneManager* sceneManager, const cl_SceneLoader& loader, pugi::xml_node effects) {}
+    void UnloadEffects(pugi::xml_node effects) {}
 };

@@ -9,6 +9,8 @@
 
 #include <OgrePrerequisites.h>
 
+#include <pugixml.hpp>
+
 #include <map>
 
 class cl_SceneObject;
@@ -38,6 +40,8 @@ public:
     void UnloadItems() {}
     /** Loads the item of that id; false ("Failed to load item") when none is registered. */
     bool LoadItem(const Ogre::String& id);
+    /** Loads the items a scene includes ("items" with "include" children); none is registered to load. */
+    void LoadSceneIncludes(pugi::xml_node items) {}
     /** Places the item at the location and activates it; logs "Failed to add item '%s'!" when it cannot load. */
     bool AddItem(const Ogre::String& id, const Ogre::String& location = "");
     /** Withdraws the item from the scene; nothing for an item it does not hold. */

@@ -6,15 +6,22 @@
 #include "assets/ScenePool.h"
 #include "common/GameTime.h"
 #include "common/Logger.h"
+#include "common/XmlHelpers.h"
 #include "gamecomponents/GameComponents.h"
 #include "graphics/Backdrop.h"
 #include "graphics/Camera.h"
 #include "graphics/Character.h"
 #include "graphics/CharacterManager.h"
 #include "graphics/ItemManager.h"
+#include "graphics/navmesh/Navmesh.h"
 
 #include <OgreAny.h>
 #include <OgreEntity.h>
+#include <OgreGpuProgramParams.h>
+#include <OgreMaterial.h>
+#include <OgrePass.h>
+#include <OgreSubEntity.h>
+#include <OgreTechnique.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
@@ -65,7 +72,7 @@ void cl_Scene::SetElement(pugi::xml_node element)
     if (element)
         m_element.append_copy(element);
     // Known before the first load: an overlay scene is never a switch target.
-    m_overlay = Ogre::String(element.attribute("isOverlay").value()) == "true";
+    m_overlay = Ogre::String(XmlAttribute(element, "isOverlay")) == "true";
 }
 
 void cl_Scene::Lend(Ogre::SceneManager* sceneManager, Ogre::Camera* camera)
@@ -85,12 +92,15 @@ void cl_Scene::PreloadIncludes()
     {
         for (pugi::xml_node patchItem : element.child("preload").children("patchitem"))
         {
-            const Ogre::String id = patchItem.attribute("id").value();
+            const Ogre::String id = XmlAttribute(patchItem, "id");
             if (!id.empty())
                 items->LoadItem(id);
         }
     }
-    // The character and item includes come with the character and item loaders.
+    if (cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr())
+        characters->LoadSceneIncludes(element.child("characters"));
+    if (items)
+        items->LoadSceneIncludes(element.child("items"));
     m_preloaded = true;
 }
 
@@ -99,7 +109,7 @@ cl_SceneAsset* cl_Scene::GetAsset()
     if (m_asset)
         return m_asset;
     cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
-    const Ogre::String id = GetElement().attribute("assetref").value();
+    const Ogre::String id = XmlAttribute(GetElement(), "assetref");
     if (pools && !id.empty())
         m_asset = dynamic_cast<cl_SceneAsset*>(pools->GetScenePool().Find(id));
     return m_asset;
@@ -159,6 +169,13 @@ cl_Navmesh* cl_Scene::GetActiveNavmesh()
 {
     const auto found = m_navmeshes.find(GetActiveNavmeshName());
     return found == m_navmeshes.end() ? nullptr : found->second.navmesh.get();
+}
+
+cl_Navmesh* cl_Scene::GetNavmeshForRegions()
+{
+    if (!GetActiveNavmeshName().empty() || m_navmeshes.empty())
+        return GetActiveNavmesh();
+    return m_navmeshes.begin()->second.navmesh.get();
 }
 
 void cl_Scene::SetActiveNavmesh(const Ogre::String& name)
@@ -232,6 +249,12 @@ Ogre::SceneNode* cl_Scene::GetSceneNode(const Ogre::String& name) const
     if (name == "SceneRoot")
         return GetSceneRoot();
     return FindNode(m_sceneManager, name);
+}
+
+cl_Patch* cl_Scene::FindPatch(const Ogre::String& name) const
+{
+    const auto found = m_patches.find(name);
+    return found == m_patches.end() ? nullptr : found->second;
 }
 
 Ogre::SceneNode* cl_Scene::FindHelper(const Ogre::String& name) const
@@ -341,7 +364,34 @@ void cl_Scene::SetShadowsEnabled(int mode)
     const bool on = mode == 1 && m_shadowsReady;
     m_sceneManager->setShadowTechnique(on ? Ogre::SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED : Ogre::SHADOWTYPE_NONE);
     for (Ogre::Entity* receiver : m_shadowReceivers)
+    {
         receiver->setVisible(mode == 1);
+        TellReceiverShadows(receiver, on);
+    }
+}
+
+void cl_Scene::TellReceiverShadows(Ogre::Entity* receiver, bool on)
+{
+    // Without texture shadows the shadow unit holds no map (or the last one drawn): the
+    // receiver programs are told to ignore it.
+    for (size_t index = 0; index < receiver->getNumSubEntities(); ++index)
+    {
+        const Ogre::MaterialPtr& material = receiver->getSubEntity(index)->getMaterial();
+        if (!material)
+            continue;
+        material->load();
+        for (Ogre::Technique* technique : material->getTechniques())
+        {
+            for (Ogre::Pass* pass : technique->getPasses())
+            {
+                if (!pass->hasFragmentProgram())
+                    continue;
+                const Ogre::GpuProgramParametersSharedPtr& parameters = pass->getFragmentProgramParameters();
+                if (parameters->_findNamedConstantDefinition("shadowsOn"))
+                    parameters->setNamedConstant("shadowsOn", on ? 1.0f : 0.0f);
+            }
+        }
+    }
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -531,7 +581,12 @@ void cl_Scene::OnItemMoved(const Ogre::String& itemId, const Ogre::String& oldLo
 void cl_Scene::OnCharacterMoved(const Ogre::String& characterId, const Ogre::String& oldLocation,
                                 const Ogre::String& newLocation)
 {
-    // Characters get their placement by location name with their bodies.
+    cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr();
+    if (cl_Character* character = characters ? characters->FindCharacter(characterId) : nullptr)
+    {
+        character->SetLocation(newLocation);
+        character->SetActive(true);
+    }
 }
 
 void cl_Scene::ClearNavmeshes()
@@ -546,11 +601,19 @@ void cl_Scene::ApplyActiveNavmesh()
     cl_Navmesh* navmesh = GetActiveNavmesh();
     if (!navmesh)
         return;
+    if (m_navmeshRim > 0.0f)
+        navmesh->SetRim(true, m_navmeshRim);
+    else
+        navmesh->SetRim(false, navmesh->GetRimWidth());
     if (cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr())
         characters->SetNavMesh(navmesh);
 }
 
 void cl_Scene::AddNavmesh(const st_Placement& placement, const Ogre::String& name)
 {
-    // Filled in with the navigation meshes.
+    st_NavmeshEntry& entry = m_navmeshes[name];
+    entry.name = name;
+    entry.placement = placement;
+    entry.navmesh = std::make_unique<cl_Navmesh>();
+    entry.navmesh->LoadFromMesh(name, placement.position, placement.orientation, placement.scale, m_surface);
 }

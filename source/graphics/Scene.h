@@ -24,6 +24,7 @@
 class cl_Backdrop;
 class cl_ItemAsset;
 class cl_Navmesh;
+class cl_Patch;
 class cl_SceneAsset;
 class cl_SceneLoader;
 
@@ -92,6 +93,11 @@ public:
     cl_Navmesh* GetActiveNavmesh();
     void SetActiveNavmesh(const Ogre::String& name);
     void ApplyActiveNavmesh();
+    /**
+     * The active navigation mesh, or while the asset names none the one the load will
+     * activate (the first by name): a scene's regions land on its mesh at the first entry too.
+     */
+    cl_Navmesh* GetNavmeshForRegions();
     /** The navigation meshes by name (the mesh file of their "nm_" entity). */
     std::vector<Ogre::String> GetNavmeshNames() const;
 
@@ -117,8 +123,8 @@ public:
     Ogre::SceneNode* GetInteractionNode(const Ogre::String& characterName) const;
     Ogre::SceneNode* GetInteractionTargetNode(const Ogre::String& characterName) const;
     Ogre::SceneNode* FindHelper(const Ogre::String& name) const;
-    /** The patch of that name, null; patches come with the backdrops. */
-    void* FindPatch(const Ogre::String& name) const { return nullptr; }
+    /** The patch of that name, or null; the backdrops file their patches here. */
+    cl_Patch* FindPatch(const Ogre::String& name) const;
     void VisualizeSceneNode(const Ogre::String& name);
     void ToggleDebugView();
     /** 0 off (receivers hidden), 1 texture shadows (receivers shown); other values do nothing. */
@@ -183,12 +189,13 @@ private:
     {
         Ogre::String name;
         st_Placement placement;
-        std::shared_ptr<cl_Navmesh> navmesh;
+        std::unique_ptr<cl_Navmesh> navmesh;
     };
 
     void AttachClickEntity(const Ogre::String& itemId, const Ogre::String& location);
     void DetachClickEntity(const Ogre::String& itemId, const Ogre::String& location);
     void SpawnAtmoObject(TiXmlElement* entry);
+    static void TellReceiverShadows(Ogre::Entity* receiver, bool on);
 
     std::map<Ogre::String, st_NavmeshEntry> m_navmeshes;
     bool m_overlay = false;
@@ -208,7 +215,7 @@ private:
     std::vector<Ogre::Light*> m_lights;
     bool m_debug = false;
     std::map<Ogre::String, Ogre::String> m_clickObjects;
-    std::map<Ogre::String, void*> m_patches;
+    std::map<Ogre::String, cl_Patch*> m_patches; // not owned: the backdrops own their patches
     std::map<Ogre::String, Ogre::SceneNode*> m_helpers;
     int m_environmentKind = ENVIRONMENT_OPEN;
     float m_navmeshRim = 0.0f;

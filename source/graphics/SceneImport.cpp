@@ -5,8 +5,10 @@
 
 #include "assets/SceneAsset.h"
 #include "common/Logger.h"
+#include "common/XmlHelpers.h"
 #include "graphics/Backdrop.h"
 #include "graphics/Scene.h"
+#include "graphics/navmesh/Navmesh.h"
 
 #include <OgreAnimation.h>
 #include <OgreAnimationTrack.h>
@@ -31,6 +33,7 @@
 namespace
 {
 const char* const GAMEDATA = "GAMEDATA";
+const char* const SCENE_ROOT = "_game";
 const char* const OLD_RECEIVER = "Vrel/DepthShadowmap/Receiver";
 const char* const NEW_RECEIVER = "Vrel/DepthShadowMapEx/Receiver";
 const char* const OLD_CASTER = "Vrel/DepthShadowmap/Caster";
@@ -86,22 +89,24 @@ en_EntityClass Classify(const Ogre::String& name)
     return en_EntityClass::Marker;
 }
 
-/** Loads an XML file of the game data; false (with a warning) when it is missing or broken. */
+/** Loads an XML file of the game data; false (logged) when it is missing or broken. */
 bool LoadGameDataXml(const Ogre::String& name, pugi::xml_document& document)
 {
+    Ogre::String text;
     try
     {
-        Ogre::DataStreamPtr stream = Ogre::ResourceGroupManager::getSingleton().openResource(name, GAMEDATA);
-        const Ogre::String text = stream->getAsString();
-        const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
-        if (result)
-            return true;
-        LOG_W("Scene include '%s' could not be parsed: %s", name.c_str(), result.description());
+        text = Ogre::ResourceGroupManager::getSingleton().openResource(name, GAMEDATA)->getAsString();
     }
     catch (const Ogre::Exception& exception)
     {
         LOG_W("Scene include '%s' could not be read: %s", name.c_str(), exception.getDescription().c_str());
+        return false;
     }
+    const st_XmlResult result = ParseXml(document, text);
+    if (result)
+        return true;
+    LOG_E("A parse error occured in '%s' in row %i col %i: %s", name.c_str(), result.row, result.column,
+          result.description.c_str());
     return false;
 }
 
@@ -143,25 +148,23 @@ Ogre::String OwnTextureName(Ogre::Entity* entity)
 
 Ogre::Vector3 cl_SceneLoader::parseVector3(pugi::xml_node element)
 {
-    return Ogre::Vector3(element.attribute("x").as_float(), element.attribute("y").as_float(),
-                         element.attribute("z").as_float());
+    return Ogre::Vector3(XmlAttributeFloat(element, "x"), XmlAttributeFloat(element, "y"),
+                         XmlAttributeFloat(element, "z"));
 }
 
 Ogre::Quaternion cl_SceneLoader::parseQuaternion(pugi::xml_node element)
 {
-    return Ogre::Quaternion(element.attribute("w").as_float(), element.attribute("x").as_float(),
-                            element.attribute("y").as_float(), element.attribute("z").as_float());
+    return Ogre::Quaternion(XmlAttributeFloat(element, "w"), XmlAttributeFloat(element, "x"),
+                            XmlAttributeFloat(element, "y"), XmlAttributeFloat(element, "z"));
 }
 
 Ogre::ColourValue cl_SceneLoader::parseColour(pugi::xml_node element)
 {
-    Ogre::ColourValue colour(element.attribute("r").as_float(1.0f), element.attribute("g").as_float(1.0f),
-                             element.attribute("b").as_float(1.0f), 1.0f);
-    if (!element)
-        colour = Ogre::ColourValue::White;
-    const pugi::xml_attribute alpha = element.attribute("a");
-    if (alpha && *alpha.value())
-        colour.a = alpha.as_float();
+    // Missing channels read as 0, as every number of the export does; only alpha defaults to 1.
+    Ogre::ColourValue colour(XmlAttributeFloat(element, "r"), XmlAttributeFloat(element, "g"),
+                             XmlAttributeFloat(element, "b"), 1.0f);
+    if (*XmlAttribute(element, "a"))
+        colour.a = XmlAttributeFloat(element, "a");
     return colour;
 }
 
@@ -173,7 +176,7 @@ void cl_SceneLoader::loadOsmData(pugi::xml_node osmData, Ogre::SceneNode* parent
     if (!osmData || !parent)
         return;
     std::set<Ogre::String> openFiles;
-    const Ogre::String sceneName = "scene '" + Ogre::String(m_scene->GetElement().attribute("assetref").value()) + "'";
+    const Ogre::String sceneName = "scene '" + Ogre::String(XmlAttribute(m_scene->GetElement(), "assetref")) + "'";
     loadOsmFile(osmData, parent, openFiles, sceneName);
 }
 
@@ -182,7 +185,7 @@ void cl_SceneLoader::loadOsmFile(pugi::xml_node osmData, Ogre::SceneNode* parent
 {
     for (pugi::xml_node include : osmData.children("include"))
     {
-        const Ogre::String source = include.attribute("src").value();
+        const Ogre::String source = XmlAttribute(include, "src");
         if (source.empty())
             continue;
         if (openFiles.count(source))
@@ -211,20 +214,20 @@ void cl_SceneLoader::loadOsmFile(pugi::xml_node osmData, Ogre::SceneNode* parent
 
 void cl_SceneLoader::loadShadowTechnique(pugi::xml_node shadowTechnique)
 {
-    const int size = shadowTechnique.attribute("tex_size").as_int();
-    const int count = shadowTechnique.attribute("tex_count").as_int();
+    const int size = XmlAttributeInt(shadowTechnique, "tex_size");
+    const int count = XmlAttributeInt(shadowTechnique, "tex_count");
     m_shadowTextureSize = std::min(size, m_qualityLevel > 1 ? 2048 : 1024);
     m_shadowTextureCount = m_qualityLevel <= 0 ? std::min(count, 0) : std::min(count, m_qualityLevel == 1 ? 2 : 8);
 }
 
 void cl_SceneLoader::loadFog(pugi::xml_node fogMode)
 {
-    const int type = fogMode.attribute("type").as_int();
+    const int type = XmlAttributeInt(fogMode, "type");
     const pugi::xml_node colour = fogMode.child("color");
     m_scene->GetOgreSceneManager()->setFog(
         type >= Ogre::FOG_NONE && type <= Ogre::FOG_LINEAR ? static_cast<Ogre::FogMode>(type) : Ogre::FOG_NONE,
-        colour ? parseColour(colour) : Ogre::ColourValue::White, fogMode.attribute("density").as_float(),
-        fogMode.attribute("linearStart").as_float(), fogMode.attribute("linearEnd").as_float());
+        colour ? parseColour(colour) : Ogre::ColourValue::White, XmlAttributeFloat(fogMode, "density"),
+        XmlAttributeFloat(fogMode, "linearStart"), XmlAttributeFloat(fogMode, "linearEnd"));
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -233,7 +236,7 @@ void cl_SceneLoader::loadFog(pugi::xml_node fogMode)
 Ogre::SceneNode* cl_SceneLoader::createNode(pugi::xml_node element, Ogre::SceneNode* defaultParent,
                                             const Ogre::String& prefix, const Ogre::String& name)
 {
-    const Ogre::String ownName = name.empty() ? element.attribute("name").value() : name;
+    const Ogre::String ownName = name.empty() ? XmlAttribute(element, "name") : name;
     if (ownName.empty())
         return nullptr;
     const Ogre::String nodeName = prefix + ownName;
@@ -245,7 +248,7 @@ Ogre::SceneNode* cl_SceneLoader::createNode(pugi::xml_node element, Ogre::SceneN
     };
 
     Ogre::SceneNode* node = nullptr;
-    const Ogre::String parentName = element.attribute("parent").value();
+    const Ogre::String parentName = XmlAttribute(element, "parent");
     if (element.attribute("parent"))
     {
         Ogre::SceneNode* parent = sceneManager->hasSceneNode(parentName) ? sceneManager->getSceneNode(parentName)
@@ -287,13 +290,13 @@ void cl_SceneLoader::createNodeAnimations(pugi::xml_node animations, Ogre::Scene
     {
         if (element.type() != pugi::node_element)
             continue;
-        const Ogre::String name = element.attribute("name").value();
+        const Ogre::String name = XmlAttribute(element, "name");
         Ogre::Animation* animation = nullptr;
         if (sceneManager->hasAnimation(name))
             animation = sceneManager->getAnimation(name);
         else
         {
-            animation = sceneManager->createAnimation(name, element.attribute("length").as_float());
+            animation = sceneManager->createAnimation(name, XmlAttributeFloat(element, "length"));
             animation->setInterpolationMode(Ogre::Animation::IM_LINEAR);
             m_scene->m_importedAnimations.push_back(name);
         }
@@ -306,7 +309,7 @@ void cl_SceneLoader::createNodeAnimations(pugi::xml_node animations, Ogre::Scene
         {
             if (key.type() != pugi::node_element)
                 continue;
-            Ogre::TransformKeyFrame* frame = track->createNodeKeyFrame(key.attribute("time").as_float());
+            Ogre::TransformKeyFrame* frame = track->createNodeKeyFrame(XmlAttributeFloat(key, "time"));
             if (pugi::xml_node position = key.child("position"))
                 frame->setTranslate(parseVector3(position));
             if (pugi::xml_node rotation = key.child("rotation"))
@@ -325,7 +328,7 @@ void cl_SceneLoader::loadCameras(pugi::xml_node cameras, Ogre::SceneNode* parent
     for (pugi::xml_node element : cameras.children("camera"))
     {
         st_CameraRecord record;
-        record.fov = element.attribute("FOV").as_float();
+        record.fov = XmlAttributeFloat(element, "FOV");
         record.position = parseVector3(element.child("position"));
         const Ogre::Quaternion rotation = element.child("rotation") ? parseQuaternion(element.child("rotation"))
                                                                     : Ogre::Quaternion::IDENTITY;
@@ -338,7 +341,7 @@ void cl_SceneLoader::loadCameras(pugi::xml_node cameras, Ogre::SceneNode* parent
         else
             record.tilt.FromAxes(-rotation.xAxis(), -rotation.zAxis(), -rotation.yAxis());
 
-        const Ogre::String name = element.attribute("name").value();
+        const Ogre::String name = XmlAttribute(element, "name");
         for (const auto& entry : m_scene->m_backdrops)
         {
             if (entry.second->GetCameraName() == name)
@@ -370,8 +373,8 @@ void cl_SceneLoader::ensureClickHelper(pugi::xml_node entry, const Ogre::String&
 
 void cl_SceneLoader::loadEntity(pugi::xml_node entry, Ogre::SceneNode* parent)
 {
-    const Ogre::String name = entry.attribute("name").value();
-    const Ogre::String mesh = entry.attribute("filename").value();
+    const Ogre::String name = XmlAttribute(entry, "name");
+    const Ogre::String mesh = XmlAttribute(entry, "filename");
     const en_EntityClass kind = Classify(name);
     Ogre::SceneManager* sceneManager = m_scene->GetOgreSceneManager();
     const Ogre::String rest = name.size() > 3 ? name.substr(3) : "";
@@ -384,7 +387,11 @@ void cl_SceneLoader::loadEntity(pugi::xml_node entry, Ogre::SceneNode* parent)
             m_scene->AddNavmesh(ReadPlacement(entry), mesh);
             return;
         case en_EntityClass::NavRegion:
-            // Regions of the active navigation mesh arrive with the meshes' regions.
+            if (cl_Navmesh* navmesh = m_scene->GetNavmeshForRegions())
+            {
+                const st_Placement placement = ReadPlacement(entry);
+                navmesh->AddRegion(mesh, rest, placement.position, placement.orientation, placement.scale);
+            }
             return;
         case en_EntityClass::ClickObject:
         case en_EntityClass::ClickMesh:
@@ -429,10 +436,12 @@ void cl_SceneLoader::loadEntity(pugi::xml_node entry, Ogre::SceneNode* parent)
                 // The receiver material is shared: the last "smx_" entity's texture wins.
                 const Ogre::MaterialPtr& material = entity->getSubEntity(0)->getMaterial();
                 Ogre::Technique* technique = material ? material->getTechnique(0) : nullptr;
-                if (technique && technique->getNumPasses() > 1 &&
-                    technique->getPass(1)->getNumTextureUnitStates() > 1)
+                const bool hasSlot = technique && technique->getNumPasses() > 1 &&
+                                     technique->getPass(1)->getNumTextureUnitStates() > 1;
+                // A ground without a texture of its own keeps the receiver's.
+                if (!texture.empty() && hasSlot)
                     technique->getPass(1)->getTextureUnitState(1)->setTextureName(texture);
-                else
+                else if (!texture.empty())
                     LOG_W("Material '%s' has no texture unit 1 in pass 1 for the ground of '%s'.", NEW_RECEIVER,
                           name.c_str());
             }
@@ -465,11 +474,11 @@ void cl_SceneLoader::loadEntity(pugi::xml_node entry, Ogre::SceneNode* parent)
 
     for (pugi::xml_node property : entry.child("properties").children("property"))
     {
-        const pugi::xml_attribute queue = property.attribute("renderqueue");
-        if (!queue || !*queue.value())
+        const char* queue = XmlAttribute(property, "renderqueue");
+        if (!*queue)
             continue;
         int group = 50;
-        if (std::sscanf(queue.value(), "%d", &group) != 1)
+        if (std::sscanf(queue, "%d", &group) != 1)
             group = 50;
         entity->setRenderQueueGroup(static_cast<Ogre::uint8>(group));
     }
@@ -480,7 +489,7 @@ void cl_SceneLoader::loadEntity(pugi::xml_node entry, Ogre::SceneNode* parent)
 
 bool cl_SceneLoader::IsLightAllowed(pugi::xml_node light, bool castsShadows) const
 {
-    const Ogre::String name = light.attribute("name").value();
+    const Ogre::String name = XmlAttribute(light, "name");
     if (Ogre::String(light.name()) != "light" || name.empty())
         return true;
     if (m_constraints.count(name))
@@ -511,7 +520,7 @@ void cl_SceneLoader::loadLights(pugi::xml_node lights, Ogre::SceneNode* parent)
 
 void cl_SceneLoader::loadLight(pugi::xml_node element, Ogre::SceneNode* parent)
 {
-    const Ogre::String name = element.attribute("name").value();
+    const Ogre::String name = XmlAttribute(element, "name");
     bool castsShadows = false;
     uint32_t mask = m_lightMaskBit;
     if (StartsWith(name, "shadowlight_"))
@@ -543,28 +552,28 @@ void cl_SceneLoader::loadLight(pugi::xml_node element, Ogre::SceneNode* parent)
     {
         light = sceneManager->createLight(name);
         light->setLightMask(mask);
-        const Ogre::String type = Lower(element.attribute("type").value());
+        const Ogre::String type = Lower(XmlAttribute(element, "type"));
         if (type == "omni")
             light->setType(Ogre::Light::LT_POINT);
         else if (type == "spot")
         {
             light->setType(Ogre::Light::LT_SPOTLIGHT);
-            light->setSpotlightRange(Ogre::Degree(element.attribute("hotspot").as_float()),
-                                     Ogre::Degree(element.attribute("falloff").as_float()), 1.0f);
+            light->setSpotlightRange(Ogre::Degree(XmlAttributeFloat(element, "hotspot")),
+                                     Ogre::Degree(XmlAttributeFloat(element, "falloff")), 1.0f);
         }
         else if (type == "directional")
             light->setType(Ogre::Light::LT_DIRECTIONAL);
-        light->setVisible(Lower(element.attribute("on").value()) == "true");
+        light->setVisible(Lower(XmlAttribute(element, "on")) == "true");
         light->setCastShadows(castsShadows);
         if (pugi::xml_node colour = element.child("color"))
             light->setDiffuseColour(parseColour(colour));
         if (pugi::xml_node specular = element.child("specular"))
             light->setSpecularColour(parseColour(specular));
         if (pugi::xml_node attenuation = element.child("attenuation"))
-            light->setAttenuation(attenuation.attribute("range").as_float(),
-                                  attenuation.attribute("constant").as_float(),
-                                  attenuation.attribute("linear").as_float(),
-                                  attenuation.attribute("quadratic").as_float());
+            light->setAttenuation(XmlAttributeFloat(attenuation, "range"),
+                                  XmlAttributeFloat(attenuation, "constant"),
+                                  XmlAttributeFloat(attenuation, "linear"),
+                                  XmlAttributeFloat(attenuation, "quadratic"));
 
         Ogre::SceneNode* node = createNode(element, parent, "", "");
         if (node)
@@ -572,11 +581,11 @@ void cl_SceneLoader::loadLight(pugi::xml_node element, Ogre::SceneNode* parent)
         if (pugi::xml_node target = element.child("target"))
         {
             Ogre::SceneNode* targetNode = createNode(target, parent, "", "");
-            if (node && targetNode)
+            if (node && targetNode && targetNode != node)
                 node->setAutoTracking(true, targetNode, Ogre::Vector3::NEGATIVE_UNIT_Z);
         }
         if (pugi::xml_node cookie = element.child("cookie"))
-            light->getUserObjectBindings().setUserAny(Ogre::Any(Ogre::String(cookie.attribute("texture").value())));
+            light->getUserObjectBindings().setUserAny(Ogre::Any(Ogre::String(XmlAttribute(cookie, "texture"))));
         m_scene->m_lights.push_back(light);
     }
     catch (const Ogre::Exception& exception)
@@ -599,7 +608,7 @@ void cl_SceneLoader::loadHelpers(pugi::xml_node helpers, Ogre::SceneNode* parent
             continue;
         try
         {
-            last = element.attribute("name").value();
+            last = XmlAttribute(element, "name");
             Ogre::SceneNode* node = createNode(element, parent, "", "");
             if (!node)
                 continue;
@@ -671,9 +680,14 @@ void cl_SceneLoader::destroySceneContent()
             sceneManager->destroyEntity(entity);
         list->clear();
     }
-    auto destroyNode = [sceneManager](const Ogre::String& name) {
-        if (sceneManager->hasSceneNode(name))
-            sceneManager->destroySceneNode(name);
+    // A description may name the root of the scene ("_game") as a helper or location: it stays.
+    Ogre::SceneNode* root = sceneManager->hasSceneNode(SCENE_ROOT) ? sceneManager->getSceneNode(SCENE_ROOT) : nullptr;
+    auto destroyNode = [sceneManager, root](const Ogre::String& name) {
+        if (!sceneManager->hasSceneNode(name))
+            return;
+        Ogre::SceneNode* node = sceneManager->getSceneNode(name);
+        if (node != root && node != sceneManager->getRootSceneNode())
+            sceneManager->destroySceneNode(node);
     };
     for (const auto& helper : m_scene->m_helpers)
         destroyNode(helper.first);

@@ -5,14 +5,17 @@
 #include "common/ControllerManager.h"
 #include "common/GameTime.h"
 #include "common/Logger.h"
+#include "common/XmlHelpers.h"
 #include "common/ScriptSystem.h"
 #include "common/ValueSourceManager.h"
 #include "gamecomponents/GameComponents.h"
 #include "graphics/Backdrop.h"
 #include "graphics/Camera.h"
 #include "graphics/CharacterManager.h"
+#include "graphics/EffectManager.h"
 #include "graphics/ItemManager.h"
 #include "graphics/Scene.h"
+#include "graphics/TriggerManager.h"
 #include "sound/Sound.h"
 #include "sound/SoundMixer.h"
 
@@ -44,24 +47,24 @@ uint32_t Milliseconds()
 
 void RunScript(pugi::xml_node element)
 {
-    const Ogre::String code = element.text().get();
+    const Ogre::String code = XmlText(element);
     cl_ScriptSystem* scripts = cl_ScriptSystem::GetSingletonPtr();
     if (scripts && !code.empty())
         scripts->ExecuteString(code);
 }
 
 /** "%lf": the value only when exactly one number is read. */
-void ReadClipDistance(pugi::xml_attribute attribute, float& value)
+void ReadClipDistance(const char* text, float& value)
 {
     double number = 0.0;
-    if (attribute && std::sscanf(attribute.value(), "%lf", &number) == 1)
+    if (std::sscanf(text, "%lf", &number) == 1)
         value = static_cast<float>(number);
 }
 
 /** A float of a present, non-empty attribute, else the default. */
-float OptionalFloat(pugi::xml_attribute attribute, float fallback)
+float OptionalFloat(pugi::xml_node element, const char* name, float fallback)
 {
-    return attribute && *attribute.value() ? attribute.as_float() : fallback;
+    return *XmlAttribute(element, name) ? XmlAttributeFloat(element, name) : fallback;
 }
 
 /**
@@ -119,7 +122,8 @@ void cl_SceneLoader::LoadScene(cl_Scene* scene, bool reload, int qualityLevel, c
         cl_TinyCopy copy(element.child("valuesources"));
         values->LoadFromXml(copy.Get());
     }
-    // The trigger manager's loader comes with the triggers.
+    if (cl_TriggerManager* triggers = cl_TriggerManager::GetSingletonPtr())
+        triggers->LoadFromXml(element.child("triggers"));
     loadBackdrops(element);
     loadOsmData(element.child("osmdata"), SceneRoot(sceneManager));
     loadShots(element.child("shots"));
@@ -128,7 +132,8 @@ void cl_SceneLoader::LoadScene(cl_Scene* scene, bool reload, int qualityLevel, c
         cl_TinyCopy copy(element.child("controller"));
         controllers->LoadControllers(sceneManager, copy.Get());
     }
-    // The effect manager's loader comes with the effects.
+    if (cl_EffectManager* effects = cl_EffectManager::GetSingletonPtr())
+        effects->LoadEffects(sceneManager, *this, element.child("effects"));
     if (pugi::xml_node sound = element.child("sound"))
         loadSound(sound);
     scene->ActivateBackdrop(backdrop);
@@ -171,14 +176,14 @@ void cl_SceneLoader::createClickMaterials()
 
 void cl_SceneLoader::loadSceneAttributes(pugi::xml_node scene)
 {
-    m_scene->m_overlay = Ogre::String(scene.attribute("isOverlay").value()) == "true";
+    m_scene->m_overlay = Ogre::String(XmlAttribute(scene, "isOverlay")) == "true";
     m_scene->m_edgeExit = false;
     m_scene->m_edgeExitTarget.clear();
     const pugi::xml_node exit = scene.child("exit");
-    if (Ogre::String(exit.attribute("type").value()) == "border")
+    if (Ogre::String(XmlAttribute(exit, "type")) == "border")
     {
         m_scene->m_edgeExit = true;
-        m_scene->m_edgeExitTarget = exit.attribute("target").value();
+        m_scene->m_edgeExitTarget = XmlAttribute(exit, "target");
     }
 }
 
@@ -186,8 +191,8 @@ void cl_SceneLoader::loadClickObjects(pugi::xml_node clickObjects)
 {
     for (pugi::xml_node entry : clickObjects.children("clickobject"))
     {
-        const Ogre::String key = Ogre::String(entry.attribute("asset").value()) + entry.attribute("position").value();
-        m_scene->m_clickObjects[key] = entry.attribute("name").value();
+        const Ogre::String key = Ogre::String(XmlAttribute(entry, "asset")) + XmlAttribute(entry, "position");
+        m_scene->m_clickObjects[key] = XmlAttribute(entry, "name");
     }
 }
 
@@ -199,14 +204,14 @@ void cl_SceneLoader::loadEnvironment(pugi::xml_node environment)
     m_scene->m_surface = 0;
     if (!environment)
         return;
-    const Ogre::String type = environment.attribute("type").value();
+    const Ogre::String type = XmlAttribute(environment, "type");
     if (type == "narrow")
         m_scene->m_environmentKind = cl_Scene::ENVIRONMENT_NARROW;
     else if (type == "tight")
         m_scene->m_environmentKind = cl_Scene::ENVIRONMENT_TIGHT;
-    m_scene->m_navmeshRim = environment.attribute("navmeshrim").as_float();
-    m_scene->m_surface = static_cast<int>(environment.attribute("surface").as_double());
-    const Ogre::String running = environment.attribute("running").value();
+    m_scene->m_navmeshRim = XmlAttributeFloat(environment, "navmeshrim");
+    m_scene->m_surface = static_cast<int>(XmlAttributeDouble(environment, "surface"));
+    const Ogre::String running = XmlAttribute(environment, "running");
     m_scene->m_running = !running.empty() && running != "true" ? 0.0f : 1.0f;
 }
 
@@ -215,9 +220,9 @@ void cl_SceneLoader::loadQuality(pugi::xml_node quality)
     m_constraints.clear();
     for (pugi::xml_node constraint : quality.children("constraint"))
     {
-        const Ogre::String name = constraint.attribute("name").value();
+        const Ogre::String name = XmlAttribute(constraint, "name");
         if (!name.empty())
-            m_constraints[name] = {constraint.attribute("min").as_int(), constraint.attribute("max").as_int()};
+            m_constraints[name] = {XmlAttributeInt(constraint, "min"), XmlAttributeInt(constraint, "max")};
     }
 }
 
@@ -231,24 +236,23 @@ bool cl_SceneLoader::IsWithinConstraint(const Ogre::String& name) const
 void cl_SceneLoader::loadBackdrops(pugi::xml_node scene)
 {
     for (pugi::xml_node backdrop : scene.children("backdrop"))
-        createBackdrop(backdrop, backdrop.attribute("name").value());
+        createBackdrop(backdrop, XmlAttribute(backdrop, "name"));
 }
 
 void cl_SceneLoader::createBackdrop(pugi::xml_node element, const Ogre::String& name)
 {
-    auto backdrop = std::make_unique<cl_Backdrop>(element.attribute("width").as_int(),
-                                                  element.attribute("height").as_int(), name);
-    const bool horizontal = Ogre::String(element.attribute("fov").as_string("vertical")) == "horizontal";
+    auto backdrop = std::make_unique<cl_Backdrop>(XmlAttributeInt(element, "width"),
+                                                  XmlAttributeInt(element, "height"), name);
+    const bool horizontal = Ogre::String(XmlAttribute(element, "fov", "vertical")) == "horizontal";
     backdrop->Setup(SceneRoot(m_scene->GetOgreSceneManager()), m_scene->GetOgreSceneManager(),
-                    element.attribute("cam").value(), horizontal);
+                    XmlAttribute(element, "cam"), horizontal);
     float nearClip = 5.0f;
     float farClip = 100000.0f;
-    ReadClipDistance(element.attribute("nearClipDistance"), nearClip);
-    ReadClipDistance(element.attribute("farClipDistance"), farClip);
+    ReadClipDistance(XmlAttribute(element, "nearClipDistance"), nearClip);
+    ReadClipDistance(XmlAttribute(element, "farClipDistance"), farClip);
     backdrop->SetClipDistances(nearClip, farClip);
 
     cl_GameTime* clock = cl_GameTime::GetSingletonPtr();
-    bool warned = false;
     for (pugi::xml_node child : element.children())
     {
         if (child.type() != pugi::node_element)
@@ -256,8 +260,8 @@ void cl_SceneLoader::createBackdrop(pugi::xml_node element, const Ogre::String& 
         const Ogre::String tag = child.name();
         if (tag == "script")
         {
-            const Ogre::String event = child.attribute("event").value();
-            const Ogre::String code = child.text().get();
+            const Ogre::String event = XmlAttribute(child, "event");
+            const Ogre::String code = XmlText(child);
             if (!event.empty() && !code.empty())
                 backdrop->SetScript(event, code);
         }
@@ -266,12 +270,8 @@ void cl_SceneLoader::createBackdrop(pugi::xml_node element, const Ogre::String& 
         {
             // Patches come with the backdrop's drawing.
         }
-        else if (!warned)
-        {
-            // One line per backdrop: a backdrop full of foreign children is one fault.
+        else
             LOG_W("Backdrop contains unknown childs!");
-            warned = true;
-        }
         if (clock)
             clock->TickWhileLoading();
     }
@@ -285,11 +285,11 @@ void cl_SceneLoader::loadShots(pugi::xml_node shots)
         return;
     for (pugi::xml_node shot : shots.children("shot"))
     {
-        const Ogre::Vector3 target(shot.attribute("x").as_float(), shot.attribute("y").as_float(),
-                                   shot.attribute("z").as_float());
-        camera->AddShot(shot.attribute("name").value(), target, OptionalFloat(shot.attribute("zoom"), 1.0f),
-                        OptionalFloat(shot.attribute("rotation"), 0.0f),
-                        shot.attribute("backdrop").as_string("default"));
+        const Ogre::Vector3 target(XmlAttributeFloat(shot, "x"), XmlAttributeFloat(shot, "y"),
+                                   XmlAttributeFloat(shot, "z"));
+        camera->AddShot(XmlAttribute(shot, "name"), target, OptionalFloat(shot, "zoom", 1.0f),
+                        OptionalFloat(shot, "rotation", 0.0f),
+                        XmlAttribute(shot, "backdrop", "default"));
     }
     // Shot activators come with the shot generators.
 }
@@ -304,8 +304,8 @@ void cl_SceneLoader::loadSound(pugi::xml_node soundElement)
         return Ogre::String(child.name()) == "music" && child.attribute("name");
     });
     if (music)
-        mixer->PlayMusic(music.attribute("name").value(), 1.0f, true,
-                         Ogre::String(music.attribute("loop").value()) == "true");
+        mixer->PlayMusic(XmlAttribute(music, "name"), 1.0f, true,
+                         Ogre::String(XmlAttribute(music, "loop")) == "true");
     else
         mixer->PlayMusic("", 1.0f, true, false);
 }
@@ -355,12 +355,16 @@ void cl_SceneLoader::UnloadScene(cl_Scene* scene, bool reload)
         cl_TinyCopy copy(element.child("controller"));
         controllers->RemoveControllers(copy.Get());
     }
+    if (cl_TriggerManager* triggers = cl_TriggerManager::GetSingletonPtr())
+        triggers->RemoveByXml(element.child("triggers"));
+    if (cl_EffectManager* effects = cl_EffectManager::GetSingletonPtr())
+        effects->UnloadEffects(element.child("effects"));
     destroySceneContent();
 
     scene->m_navmeshRim = 0.0f;
     scene->Lend(nullptr, nullptr);
     // The element's own flag, not false: an unloaded overlay scene must still be refused as a target.
-    scene->m_overlay = Ogre::String(element.attribute("isOverlay").value()) == "true";
+    scene->m_overlay = Ogre::String(XmlAttribute(element, "isOverlay")) == "true";
     scene->m_edgeExit = false;
     scene->m_environmentKind = cl_Scene::ENVIRONMENT_OPEN;
 }

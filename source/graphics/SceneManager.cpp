@@ -9,6 +9,7 @@
 #include "common/Logger.h"
 #include "common/ScriptSystem.h"
 #include "common/VreldataLoader.h"
+#include "common/XmlHelpers.h"
 #include "gamecomponents/GameComponents.h"
 #include "graphics/Camera.h"
 #include "graphics/Character.h"
@@ -45,8 +46,7 @@ void CopySection(const TiXmlElement& element, pugi::xml_document& out)
 {
     TiXmlPrinter printer;
     element.Accept(&printer);
-    out.reset();
-    out.load_string(printer.CStr(), pugi::parse_default);
+    ParseXml(out, printer.CStr());
 }
 
 cl_ItemAsset* FindCurrentCharacterAsset()
@@ -417,6 +417,10 @@ void cl_SceneManager::SwitchAvatar(const Ogre::String& characterId)
     {
         SetCurrentCharacter(characterId);
         RequestScene(nextScene);
+        // A scene that cannot be requested starts no switch: none may stay pending (the game
+        // components refuse every click while one is).
+        if (!m_switchPending)
+            m_avatarSwitchPending = false;
     }
     else
     {
@@ -489,8 +493,8 @@ void cl_SceneManager::OnBeforeLoad()
     DropCurrentScene();
     if (!m_curtain)
         return;
-    // Closed and black at once, without telling anyone: the load enters its scene with SwitchScene.
-    m_curtain->FadeToBlack(0.0f);
+    // Without telling anyone: the load enters its scene with SwitchScene.
+    m_curtain->CloseAtOnce();
 }
 
 void cl_SceneManager::OnLoad(cl_GameState& gameState)
@@ -538,7 +542,15 @@ void cl_SceneManager::notifyRenderSingleObject(Ogre::Renderable* renderable, con
     const size_t index = pass->getStartLight();
     if (index >= lights->size())
         return;
-    const Ogre::Light* light = (*lights)[index];
+    // The object's list holds its other lights too: the pass draws the first spot light from there.
+    const Ogre::Light* light = nullptr;
+    for (size_t candidate = index; candidate < lights->size() && !light; ++candidate)
+    {
+        if ((*lights)[candidate]->getType() == Ogre::Light::LT_SPOTLIGHT)
+            light = (*lights)[candidate];
+    }
+    if (!light)
+        return;
     const Ogre::Any& cookie = light->getUserObjectBindings().getUserAny();
     const Ogre::String* cookieName = cookie.has_value() ? Ogre::any_cast<Ogre::String>(&cookie) : nullptr;
     const Ogre::String textureName = cookieName && !cookieName->empty() ? *cookieName : NO_COOKIE;

@@ -127,7 +127,7 @@ private:
     void DropCurrentScene();
     /** Reloads the loaded current scene with its element, or with a new one, at the manager's level. */
     void ReloadCurrentScene(pugi::xml_node element);
-    /** The character that becomes the avatar completes its walk or its cut. */
+    /** After the old avatar's walk: both go to their off-duty places and the new one takes over. */
     void WalkAvatarsIntoPlace();
 
     std::unique_ptr<cl_Curtain> m_curtain;

@@ -7,9 +7,16 @@
  */
 #include "common/ISingleton.h"
 
+#include <pugixml.hpp>
+
 class cl_TriggerManager : public ISingleton<cl_TriggerManager>
 {
 public:
     cl_TriggerManager() = default;
     ~cl_TriggerManager() override = default;
+
+    /** The scene's "triggers" section (null when absent); creates no trigger yet. */
+    void LoadFromXml(pugi::xml_node triggers) {}
+    /** Removes the triggers the section named. */
+    void RemoveByXml(pugi::xml_node triggers) {}
 };

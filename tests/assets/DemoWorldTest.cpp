@@ -245,7 +245,7 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
     EXPECT_EQ(Complaints(), "");
 
     const std::map<std::string, size_t> expectedCounts = {
-        {"items", 3}, {"texts", 14}, {"scenes", 1}, {"topics", 4}, {"characters", 2},
+        {"items", 3}, {"texts", 14}, {"scenes", 2}, {"topics", 4}, {"characters", 2},
         {"cutscenes", 0}, {"minigames", 0}, {"sequences", 6}, {"spokentexts", 2}, {"tasks", 1}};
     for (cl_AssetPool* pool : m_world.m_pools.GetPools())
     {
@@ -258,7 +258,8 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
     const std::map<std::string, std::string> initialStates = {
         {"items_ch01_lamp", "unlit"},        {"items_ch01_key", "lying"},
         {"items_ch01_chest", "locked"},      {"characters_ch01_trader", "busy"},
-        {"characters_player", "ready"},      {"topics_ch01_greeting", "new"}};
+        {"characters_player", "ready"},      {"topics_ch01_greeting", "new"},
+        {"ch01_market", "market"},           {"ch01_alley", "alley"}};
     for (const auto& [id, state] : initialStates)
     {
         const cl_Asset* asset = m_world.m_pools.FindAsset(id);

@@ -2,9 +2,20 @@
 // alpha does on the way, and what listeners may do while they are told.
 #include "graphics/Curtain.h"
 #include "graphics/ICurtainListener.h"
+#include "support/HeadlessChapterRuntime.h"
 #include "support/StoppedClock.h"
 
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreTechnique.h>
+#include <OgreTextureUnitState.h>
+#include <Overlay/OgreOverlay.h>
+#include <Overlay/OgreOverlayContainer.h>
+#include <Overlay/OgreOverlayManager.h>
+#include <Overlay/OgreOverlaySystem.h>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -148,4 +159,78 @@ TEST_F(CurtainTest, NewFadeDuringAFadeRestartsFromItsOwnStart)
     EXPECT_FLOAT_EQ(m_curtain.GetAlpha(), 1.0f);
     EXPECT_EQ(FramesUntilTold(1.0f / 60.0f), 62);
     EXPECT_EQ(m_heard, std::vector<std::string>{"listener opened"});
+}
+
+// ---------------------------------------------------------------------------------------------
+// The overlay, through Ogre's overlay system without a window.
+
+namespace
+{
+class CurtainOverlayTest : public ::testing::Test, public cl_HeadlessChapterRuntime
+{
+protected:
+    void SetUp() override
+    {
+        StartOgre("curtain-test.log", nullptr);
+        m_overlays = std::make_unique<Ogre::OverlaySystem>();
+        m_curtain = std::make_unique<cl_Curtain>();
+        m_curtain->m_listeners.push_back(&m_listener);
+        m_curtain->CreateOverlay();
+        m_overlay = Ogre::OverlayManager::getSingleton().getByName("Overlay/Fade");
+    }
+    void TearDown() override
+    {
+        m_curtain.reset();
+        m_overlays.reset();
+        StopOgre();
+    }
+
+    /** The panel's alpha as its material draws it. */
+    float DrawnAlpha() const
+    {
+        const Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName("Material/Fade");
+        return material->getTechnique(0)->getPass(0)->getTextureUnitState(0)->getAlphaBlendMode().alphaArg1;
+    }
+
+    cl_StoppedClock m_clock;
+    std::unique_ptr<Ogre::OverlaySystem> m_overlays;
+    std::unique_ptr<cl_Curtain> m_curtain;
+    std::vector<std::string> m_heard;
+    cl_RecordingListener m_listener{m_heard};
+    Ogre::Overlay* m_overlay = nullptr;
+};
+} // namespace
+
+TEST_F(CurtainOverlayTest, PanelStartsClearAndFollowsTheFade)
+{
+    ASSERT_NE(m_overlay, nullptr);
+    EXPECT_TRUE(m_overlay->isVisible());
+    EXPECT_TRUE(m_curtain->m_open);
+    EXPECT_FLOAT_EQ(DrawnAlpha(), 0.0f);
+    EXPECT_EQ(m_overlay->getChild("FadePanel")->getMaterialName(), "Material/Fade");
+
+    m_clock.GetTimeGroup("default").maxcap = 1.0f;
+    m_curtain->FadeToBlack(0.5f);
+    for (int frame = 0; frame < 3; ++frame)
+        m_clock.Update(0.1f);
+    EXPECT_NEAR(DrawnAlpha(), (0.001f + 0.2f) / 0.5f, 1e-4f);
+}
+
+TEST_F(CurtainOverlayTest, HiddenCurtainKeepsCountingAndShowsItsStateWhenShownAgain)
+{
+    m_clock.GetTimeGroup("default").maxcap = 1.0f;
+    m_curtain->FadeToBlack(0.3f);
+    m_clock.Update(0.1f);
+    m_curtain->m_shown = false;
+    m_clock.Update(0.1f);
+    EXPECT_FALSE(m_overlay->isVisible()) << "hidden in the middle of the fade";
+    for (int frame = 0; frame < 10 && m_heard.empty(); ++frame)
+        m_clock.Update(0.1f);
+    EXPECT_EQ(m_heard, std::vector<std::string>{"listener closed"}) << "the countdown went on";
+    EXPECT_FALSE(m_overlay->isVisible());
+
+    m_curtain->m_shown = true;
+    m_curtain->Update(0.0f);
+    EXPECT_TRUE(m_overlay->isVisible());
+    EXPECT_FLOAT_EQ(DrawnAlpha(), 1.0f) << "closed: black";
 }

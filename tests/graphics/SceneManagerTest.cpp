@@ -4,6 +4,7 @@
 #include "SceneWorld.h"
 
 #include "assets/ItemAsset.h"
+#include "graphics/ICurtainListener.h"
 #include "assets/SceneAsset.h"
 #include "assets/ScenePool.h"
 
@@ -34,9 +35,17 @@ const std::string kSections = R"xml(
 const std::string kDocument =
     "<gamestate><items>"
     "<item idref=\"anna\" currentscene=\"scenes_a\"/><item idref=\"bert\" currentscene=\"scenes_a\"/>"
-    "<item idref=\"carl\" currentscene=\"scenes_b\"/></items>"
+    "<item idref=\"carl\" currentscene=\"scenes_b\"/><item idref=\"dora\" currentscene=\"scenes_gone\"/></items>"
     "<scenes><scene idref=\"scenes_a\"/><scene idref=\"scenes_b\"/></scenes><topics/>"
     "<currentcharacter characterid=\"anna\"/></gamestate>";
+
+class cl_CurtainRecorder : public ICurtainListener
+{
+public:
+    void OnCurtainClosed() override { ++told; }
+    void OnCurtainOpened() override { ++told; }
+    int told = 0;
+};
 
 class SceneManagerTest : public ::testing::Test, public cl_SceneWorld
 {
@@ -46,7 +55,7 @@ protected:
         m_world->UseChart("scene.scxml");
         m_world->WritePool("scenes", Asset("scenes_a", Logic("scene.scxml")) + Asset("scenes_b", Logic("scene.scxml")) +
                                          Asset("scenes_overlay"));
-        m_world->WritePool("characters", Asset("anna") + Asset("bert") + Asset("carl"));
+        m_world->WritePool("characters", Asset("anna") + Asset("bert") + Asset("carl") + Asset("dora"));
         m_world->Start(kDocument);
         ParseSections(kSections);
     }
@@ -194,7 +203,9 @@ TEST_F(SceneManagerTest, ExitScriptRunsWhileTheSceneIsStillLoaded)
 TEST_F(SceneManagerTest, GameLoadClosesTheCurtainAtOnceAndDropsTheScene)
 {
     EnterFirstScene("scenes_a");
-    std::vector<std::string> heard;
+    cl_CurtainRecorder recorder;
+    m_scenes->GetCurtain()->m_listeners.push_back(&recorder);
+    m_scenes->GetCurtain()->FadeToBlack(1.0f); // a fade the load cuts short
     m_world->Install(kDocument);
     m_world->m_gameState.NotifyLoaded();
     EXPECT_EQ(m_scenes->GetCurrentScene(), nullptr);
@@ -203,6 +214,8 @@ TEST_F(SceneManagerTest, GameLoadClosesTheCurtainAtOnceAndDropsTheScene)
     EXPECT_FALSE(m_scenes->GetCurtain()->IsFading());
     EXPECT_FLOAT_EQ(m_scenes->GetCurtain()->GetAlpha(), 1.0f);
     EXPECT_EQ(m_hud.calls.back(), "reset");
+    EXPECT_EQ(recorder.told, 0) << "closed without a notification";
+    m_scenes->GetCurtain()->m_listeners.remove(&recorder);
 }
 
 TEST_F(SceneManagerTest, ShotIsSavedAndRestoredAtTheNextEntry)
@@ -347,6 +360,41 @@ TEST_F(SceneManagerTest, AvatarSwitchToAnotherSceneSwitchesWithoutSpawning)
     EXPECT_FALSE(m_scenes->IsAvatarSwitchPending());
     EXPECT_EQ(m_characterCalls, std::vector<std::string>{"carl PlaceInScene 'scenes_a' undefined stay"});
     EXPECT_EQ(m_world->TakeNotes(), "scenes_a leave string:scenes_b | scenes_b enter string:scenes_a");
+}
+
+TEST_F(SceneManagerTest, SceneFollowsItsAssetWhileLoaded)
+{
+    AddCharacter("bert");
+    EnterFirstScene("scenes_a");
+    auto* asset = dynamic_cast<cl_SceneAsset*>(m_world->m_pools.GetScenePool().Find("scenes_a"));
+    ASSERT_NE(asset, nullptr);
+    asset->SetCharacterLocation("bert", "op_bert_target", true);
+    asset->SetCharacterLocation("bert", "op_anna", true);
+    EXPECT_EQ(m_characterCalls, (std::vector<std::string>{"bert SetLocation 'op_anna'", "bert SetActive"}))
+        << "a new entry spawns (nothing yet), a move places the character";
+
+    m_world->m_log.Clear();
+    asset->SetItemLocation("items_ring", "op_anna");
+    EXPECT_EQ(m_world->m_log.Count("Failed to add item 'items_ring'!"), 1);
+
+    m_scenes->RequestScene("scenes_b");
+    SettleCurtain();
+    m_characterCalls.clear();
+    asset->SetCharacterLocation("bert", "sp_default", true);
+    EXPECT_TRUE(m_characterCalls.empty()) << "a scene not loaded does not follow its asset";
+}
+
+TEST_F(SceneManagerTest, AvatarInASceneThatCannotBeEnteredTakesOverWithoutASwitch)
+{
+    AddCharacter("anna");
+    cl_TestCharacter& dora = AddCharacter("dora");
+    m_game->SetCurrentCharacter("anna");
+    EnterFirstScene("scenes_a");
+    m_scenes->SwitchAvatar("dora");
+    EXPECT_EQ(m_game->GetCurrentCharacter(), &dora);
+    EXPECT_FALSE(m_scenes->IsAvatarSwitchPending()) << "clicks must not stay refused";
+    EXPECT_FALSE(m_scenes->IsSceneChangePending());
+    EXPECT_EQ(m_scenes->GetCurrentSceneName(), "scenes_a");
 }
 
 TEST_F(SceneManagerTest, WalkEndingWithNothingPendingWarns)

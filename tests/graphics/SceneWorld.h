@@ -9,6 +9,7 @@
 #include "assets/LuaWorld.h"
 #include "common/ArgList.h"
 #include "common/Command.h"
+#include "SceneManagers.h"
 #include "common/ICommandReceiver.h"
 #include "gamecomponents/GameComponents.h"
 #include "gamecomponents/IGameComponentListener.h"
@@ -20,9 +21,13 @@
 #include "graphics/ItemManager.h"
 #include "graphics/Scene.h"
 #include "graphics/SceneManager.h"
+#include "support/HeadlessChapterHost.h"
 #include "support/HeadlessChapterRuntime.h"
 
 #include <OgreCamera.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreTechnique.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
@@ -83,6 +88,12 @@ public:
         Note("PlaceInScene '" + previous + "' " + hint + (walkIn ? " walk in" : " stay"));
     }
     void SetLocation(Ogre::SceneNode* node) override { Note("SetLocation " + (node ? node->getName() : "<none>")); }
+    bool SetLocation(const Ogre::String& location) override
+    {
+        Note("SetLocation '" + location + "'");
+        return true;
+    }
+    void SetActive(bool active) override { Note(active ? "SetActive" : "SetInactive"); }
     void Reset() override { Note("Reset"); }
     Ogre::String GetVisualStateName() const override { return visualState; }
     void SetVisualState(const Ogre::String& name) override { Note("SetVisualState " + name); }
@@ -135,23 +146,36 @@ public:
     int heldChanges = 0;
 };
 
+/** The headless chapter host whose chapter unload takes the current scene down, as the game's does. */
+class cl_SceneChapterHost : public cl_HeadlessChapterHost
+{
+public:
+    explicit cl_SceneChapterHost(const std::string& data) : cl_HeadlessChapterHost(data, data + "scripts/") {}
+    void UnloadCurrentScene() override
+    {
+        if (cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr())
+            scenes->UnloadCurrentScene();
+    }
+};
+
 class cl_SceneWorld : public cl_HeadlessChapterRuntime
 {
 public:
-    cl_SceneWorld()
+    /** The host, when given, must outlive the world. */
+    explicit cl_SceneWorld(IChapterHost* host = nullptr)
     {
-        StartOgre("scene-world.log", nullptr);
+        StartOgre("scene-world.log", host);
         m_ogre = m_root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "sm_game");
         m_ogre->getRootSceneNode()->createChildSceneNode("_game");
         m_camera = m_ogre->createCamera("LocationCam");
         m_world = std::make_unique<cl_LuaWorld>();
-        m_game = std::make_unique<cl_GameComponents>();
+        m_managers = std::make_unique<cl_SceneManagers>(m_ogre, m_camera);
+        m_game = m_managers->m_game.get();
+        m_characters = m_managers->m_characters.get();
+        m_items = m_managers->m_items.get();
+        m_shots = m_managers->m_shots.get();
+        m_scenes = m_managers->m_scenes.get();
         m_game->GetListeners().push_back(&m_changes);
-        m_characters = std::make_unique<cl_CharacterManager>();
-        m_items = std::make_unique<cl_ItemManager>();
-        m_shots = std::make_unique<cl_Camera>();
-        m_scenes = std::make_unique<cl_SceneManager>();
-        m_scenes->Init(m_ogre, m_camera);
         m_scenes->SetHud(&m_hud);
         m_probe = std::make_unique<cl_Probe>();
     }
@@ -159,12 +183,9 @@ public:
     ~cl_SceneWorld()
     {
         m_probe.reset();
-        m_scenes.reset();
-        m_shots.reset();
-        m_items.reset();
-        m_characters.reset();
-        m_game.reset();
+        m_managers.reset();
         m_world.reset();
+        m_root->destroySceneManager(m_ogre);
         StopOgre();
     }
 
@@ -176,6 +197,22 @@ public:
         m_testCharacters.push_back(std::make_unique<cl_TestCharacter>(id, m_characterCalls));
         m_characters->AddCharacter(id, m_testCharacters.back().get());
         return *m_testCharacters.back();
+    }
+
+    /**
+     * What the render set-up's materials give the import, without their programs: the
+     * casters and receivers of both shadow techniques, the new receiver with the texture
+     * slot the import fills (unit 1 of pass 1).
+     */
+    static void AddShadowMaterialStandIns(const Ogre::String& group)
+    {
+        Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+        Ogre::MaterialPtr receiver = materials.create("Vrel/DepthShadowMapEx/Receiver", group);
+        Ogre::Pass* lighting = receiver->getTechnique(0)->createPass();
+        lighting->createTextureUnitState("shadow");
+        lighting->createTextureUnitState("placeholder.png");
+        for (const char* name : {"Vrel/DepthShadowMapEx/Caster", "Vrel/DepthShadowmap/Caster", "Vrel/DepthShadowmap/Receiver"})
+            materials.create(name, group);
     }
 
     /** Updates the game clock until the curtain is idle (at most 10 seconds of frames). */
@@ -190,11 +227,12 @@ public:
     Ogre::SceneManager* m_ogre = nullptr;
     Ogre::Camera* m_camera = nullptr;
     std::unique_ptr<cl_LuaWorld> m_world;
-    std::unique_ptr<cl_GameComponents> m_game;
-    std::unique_ptr<cl_CharacterManager> m_characters;
-    std::unique_ptr<cl_ItemManager> m_items;
-    std::unique_ptr<cl_Camera> m_shots;
-    std::unique_ptr<cl_SceneManager> m_scenes;
+    std::unique_ptr<cl_SceneManagers> m_managers;
+    cl_GameComponents* m_game = nullptr;
+    cl_CharacterManager* m_characters = nullptr;
+    cl_ItemManager* m_items = nullptr;
+    cl_Camera* m_shots = nullptr;
+    cl_SceneManager* m_scenes = nullptr;
     std::unique_ptr<cl_Probe> m_probe;
     cl_RecordingHud m_hud;
     cl_CharacterChanges m_changes;

@@ -327,19 +327,19 @@ void cl_SceneLoader::loadCameras(pugi::xml_node cameras, Ogre::SceneNode* parent
 {
     for (pugi::xml_node element : cameras.children("camera"))
     {
-        st_CameraRecord record;
+        st_BackdropCamera record;
         record.fov = XmlAttributeFloat(element, "FOV");
         record.position = parseVector3(element.child("position"));
         const Ogre::Quaternion rotation = element.child("rotation") ? parseQuaternion(element.child("rotation"))
                                                                     : Ogre::Quaternion::IDENTITY;
-        record.rotation = rotation;
+        record.cameraOrientation = rotation;
         const pugi::xml_node target = element.child("target");
         record.target = target ? parseVector3(target.child("position"))
                                : record.position + rotation * Ogre::Vector3(0.0f, -100.0f, 0.0f);
         if (pugi::xml_node tilting = element.child("tilting"))
-            record.tilt = parseQuaternion(tilting);
+            record.planeOrientation = parseQuaternion(tilting);
         else
-            record.tilt.FromAxes(-rotation.xAxis(), -rotation.zAxis(), -rotation.yAxis());
+            record.planeOrientation.FromAxes(-rotation.xAxis(), -rotation.zAxis(), -rotation.yAxis());
 
         const Ogre::String name = XmlAttribute(element, "name");
         for (const auto& entry : m_scene->m_backdrops)

@@ -11,6 +11,7 @@
 #include "gamecomponents/GameComponents.h"
 #include "graphics/Backdrop.h"
 #include "graphics/Camera.h"
+#include "graphics/Patch.h"
 #include "graphics/CharacterManager.h"
 #include "graphics/EffectManager.h"
 #include "graphics/ItemManager.h"
@@ -138,7 +139,7 @@ void cl_SceneLoader::LoadScene(cl_Scene* scene, bool reload, int qualityLevel, c
         loadSound(sound);
     scene->ActivateBackdrop(backdrop);
     if (cl_Camera* camera = cl_Camera::GetSingletonPtr())
-        camera->SetupForScene(scene->GetCamera(), scene->GetCurrentBackdropName());
+        camera->SetupForScene(scene->GetCamera());
 
     if (!reload)
     {
@@ -268,7 +269,10 @@ void cl_SceneLoader::createBackdrop(pugi::xml_node element, const Ogre::String& 
         else if (tag == "patch" || tag == "animatedpatch" || tag == "foregroundpatch" || tag == "scenepatch" ||
                  tag == "lightpatch")
         {
-            // Patches come with the backdrop's drawing.
+            cl_Patch* patch = backdrop->CreatePatch(child);
+            const Ogre::String id = XmlAttribute(child, "id");
+            if (patch && !id.empty())
+                m_scene->m_patches[id] = patch;
         }
         else
             LOG_W("Backdrop contains unknown childs!");

@@ -556,6 +556,8 @@ void cl_SceneManager::notifyRenderSingleObject(Ogre::Renderable* renderable, con
     const Ogre::String textureName = cookieName && !cookieName->empty() ? *cookieName : NO_COOKIE;
 
     Ogre::RenderSystem* renderSystem = Ogre::Root::getSingleton().getRenderSystem();
+    if (!renderSystem)
+        return;
     for (unsigned short unit = 0; unit < pass->getNumTextureUnitStates(); ++unit)
     {
         if (pass->getTextureUnitState(unit)->getName() != COOKIE_UNIT)

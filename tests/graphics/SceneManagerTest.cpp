@@ -5,6 +5,12 @@
 
 #include "assets/ItemAsset.h"
 #include "graphics/ICurtainListener.h"
+
+#include <OgreLight.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreTechnique.h>
+#include <OgreTextureUnitState.h>
 #include "assets/SceneAsset.h"
 #include "assets/ScenePool.h"
 
@@ -395,6 +401,24 @@ TEST_F(SceneManagerTest, AvatarInASceneThatCannotBeEnteredTakesOverWithoutASwitc
     EXPECT_FALSE(m_scenes->IsAvatarSwitchPending()) << "clicks must not stay refused";
     EXPECT_FALSE(m_scenes->IsSceneChangePending());
     EXPECT_EQ(m_scenes->GetCurrentSceneName(), "scenes_a");
+}
+
+TEST_F(SceneManagerTest, CookieBindingSkipsAPassWhoseLightIsPastTheList)
+{
+    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create("CookieProbe", "General");
+    Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+    pass->setIteratePerLight(true, true, Ogre::Light::LT_SPOTLIGHT);
+    pass->createTextureUnitState()->setName("cookie_tex");
+    pass->setStartLight(3);
+    Ogre::Light* spot = m_ogre->createLight("probe_spot");
+    spot->setType(Ogre::Light::LT_SPOTLIGHT);
+    Ogre::LightList lights;
+    lights.push_back(spot);
+    // The pass's light lies past the object's list: nothing is read there.
+    m_scenes->notifyRenderSingleObject(nullptr, pass, nullptr, &lights, false);
+    pass->setStartLight(0);
+    m_scenes->notifyRenderSingleObject(nullptr, pass, nullptr, &lights, false); // no render system: nothing bound
+    SUCCEED();
 }
 
 TEST_F(SceneManagerTest, WalkEndingWithNothingPendingWarns)

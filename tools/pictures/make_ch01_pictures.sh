@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Writes the demo chapter's pre-rendered pictures and patch textures into
+# data/chapters/ch01 with ImageMagick. The market's marker spots sit where
+# its exported camera (cam_market: 1024 x 768, 44 degrees across) sees the
+# lamp, the key and the chest, so picture and 3D content agree:
+#   lamp (-550, 90, -500) -> (197, 173)   red
+#   key (0, 0, 130)       -> (512, 439)   green
+#   chest (700, 0, -600)  -> (890, 192)   blue
+set -euo pipefail
+out="$(cd "$(dirname "$0")/../.." && pwd)/data/chapters/ch01"
+spot() { echo "circle $1,$2 $(($1 + 14)),$2"; }
+
+# The square: sky above the far edge, cobbles below, and the marker spots.
+convert -size 1024x768 xc:'rgb(150,130,100)' \
+  -fill 'rgb(110,150,200)' -draw 'rectangle 0,0 1023,144' \
+  -fill 'rgb(255,0,0)' -draw "$(spot 197 173)" \
+  -fill 'rgb(0,255,0)' -draw "$(spot 512 439)" \
+  -fill 'rgb(0,0,255)' -draw "$(spot 890 192)" \
+  -depth 8 "PNG24:$out/ch01_market_bg.png"
+
+# The stall close-up: its awning and a yellow spot at the middle.
+convert -size 1024x768 xc:'rgb(120,90,60)' \
+  -fill 'rgb(200,60,60)' -draw 'rectangle 0,0 1023,200' \
+  -fill 'rgb(255,255,0)' -draw "$(spot 512 384)" \
+  -depth 8 "PNG24:$out/ch01_market_stall.png"
+
+# The alley: dark walls and a cyan spot under the lantern.
+convert -size 1024x768 xc:'rgb(60,55,50)' \
+  -fill 'rgb(90,85,80)' -draw 'rectangle 312,0 711,767' \
+  -fill 'rgb(0,255,255)' -draw "$(spot 512 384)" \
+  -depth 8 "PNG24:$out/ch01_alley_bg.png"
+
+# The foreground post.
+convert -size 48x400 xc:'rgb(70,45,25)' -depth 8 "PNG24:$out/ch01_post.png"
+
+# The flag: four frames of 64 x 48 with a border of 2 pixels each.
+frames=()
+for colour in 'rgb(200,30,30)' 'rgb(210,60,30)' 'rgb(220,90,30)' 'rgb(210,60,30)'; do
+  frames+=( "(" -size 64x48 xc:"$colour" -bordercolor 'rgb(255,0,255)' -border 2 ")" )
+done
+convert "${frames[@]}" +append +repage -depth 8 "PNG24:$out/ch01_flag.png"
+
+# The fountain: two textures of two frames of 64 x 64 each.
+for texture in 0 1; do
+  frames=()
+  for shade in 0 1; do
+    level=$((120 + 40 * (2 * texture + shade)))
+    frames+=( "(" -size 60x60 xc:"rgb(40,$level,220)" -bordercolor 'rgb(255,0,255)' -border 2 ")" )
+  done
+  convert "${frames[@]}" +append +repage -depth 8 "PNG24:$out/ch01_fountain$texture.png"
+done
+
+# The lamp's glow: white, fading out from the middle.
+convert -size 96x96 radial-gradient:white-black -alpha copy -fill white -colorize 100 \
+  -depth 8 "PNG32:$out/ch01_glow.png"

@@ -5,3 +5,7 @@
 function SubtitlesOn()
     return GetConfigValue("subtitle") == "true"
 end
+
+-- Until the main menu can start a game, the demo's first chapter starts at
+-- once and loads behind the title screen; Escape enters it.
+sendcmd("game", "StartChapter", "ch01")

@@ -463,3 +463,85 @@ TEST_F(GameRun, WithoutASoundDeviceTheGameStartsAndEndsNormally)
     EXPECT_NE(log.find("alcOpenDevice ..."), std::string::npos);
     EXPECT_EQ(log.find("Choosen Sounddevice is:"), std::string::npos) << "no device was opened";
 }
+
+namespace
+{
+/** The demo's scripts with a test sequence that the market starts beside the intro. */
+void WriteSavingScripts(const fs::path& folder, const fs::path& inGame, const fs::path& marker)
+{
+    const fs::path source = VREL_SOURCE_DIR "/data/scripts";
+    for (fs::recursive_directory_iterator it(source), end; it != end; ++it)
+    {
+        const fs::path target = folder / fs::relative(it->path(), source);
+        if (fs::is_directory(it->path()))
+            fs::create_directories(target);
+        else
+            fs::copy_file(it->path(), target, fs::copy_option::overwrite_if_exists);
+    }
+    // The market also plays the test sequence on channel 5.
+    const fs::path chart = folder / "ch01/logic/market.scxml";
+    std::string text = ReadFile(chart.string());
+    const std::string intro = "sendcmd(\"game\", \"PlaySequence\", this, \"intro\")";
+    const size_t at = text.find(intro);
+    if (at != std::string::npos)
+        text.insert(at + intro.size(), "\nsendcmd(\"game\", \"PlayBackgroundSequence\", this, \"test\", 5)");
+    std::ofstream(chart.string()) << text;
+    const fs::path scenes = folder / "ch01/scenes.xml";
+    text = ReadFile(scenes.string());
+    const std::string parameter = "<parameter key=\"intro\" assetid=\"sequences_ch01_intro\"/>";
+    const size_t p = text.find(parameter);
+    if (p != std::string::npos)
+        text.insert(p + parameter.size(), "<parameter key=\"test\" assetid=\"sequences_test_save\"/>");
+    std::ofstream(scenes.string()) << text;
+    // Tells the test when the trader's dialogue is open, then saves and quits once it has ended.
+    std::ofstream((folder / "ch01/sequences/test_save.xml").string())
+        << "<asset id=\"sequences_test_save\">\n"
+        // Game time stands still behind the menus: this wait ends only in the game.
+        << "  <action type=\"WaitAction\" id=\"start\" duration=\"0.1\"/>\n"
+        << "  <action type=\"VrelScriptAction\" id=\"entered\">io.open(\"" << inGame.string()
+        << "\", \"w\"):close()</action>\n"
+        << "  <action type=\"WaitAction\" id=\"open\">sendcmd(\"game\", \"IsDialogActive\")</action>\n"
+        << "  <action type=\"VrelScriptAction\" id=\"mark\">io.open(\"" << marker.string()
+        << "\", \"w\"):close()</action>\n"
+        << "  <action type=\"WaitAction\" id=\"closed\">_globals.trader_farewell == true and not "
+           "sendcmd(\"game\", \"IsDialogActive\")</action>\n"
+        << "  <action type=\"VrelScriptAction\" id=\"save\">sendcmd(\"vrel\", \"autosave\")\n"
+           "sendcmd(\"vrel\", \"quicksave\")\nsendcmd(\"vrel\", \"quit\")</action>\n"
+        << "</asset>\n";
+}
+} // namespace
+
+TEST_F(GameRun, TheDemoIsPlayedFromItsScriptToAQuicksave)
+{
+    const fs::path scripts = m_root / "scripts";
+    const fs::path inGame = m_root / "in-game";
+    const fs::path marker = m_root / "dialogue-open";
+    WriteSavingScripts(scripts, inGame, marker);
+    WriteUserConfig(scripts.string() + "/");
+    cl_GameProcess game(m_display.Name(), Home());
+    ASSERT_TRUE(WaitForWindow(60.0)) << Written();
+    // The chapter loads behind the title screen; Escape enters it once it is there.
+    auto waitFor = [&](const fs::path& file, double seconds, bool pressEscape) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end && !fs::exists(file) && !game.Poll())
+        {
+            if (pressEscape)
+                m_display.Run("xdotool key Escape");
+            std::this_thread::sleep_for(std::chrono::milliseconds(pressEscape ? 1000 : 100));
+        }
+        return fs::exists(file);
+    };
+    ASSERT_TRUE(waitFor(inGame, 120.0, true)) << "the chapter was never entered\n" << Written();
+    // The intro plays (Escape would do nothing while it holds the party), then the trader talks.
+    ASSERT_TRUE(waitFor(marker, 120.0, false)) << "the trader's dialogue never opened\n" << Written();
+    // Escape in the dialogue takes the farewell; the test sequence then saves and quits.
+    m_display.Run("xdotool key Escape");
+    EXPECT_EQ(0, game.Wait(120.0)) << Written();
+
+    const std::string quicksave = ReadFile(UserFile("savegames/_system.vsg"));
+    EXPECT_NE(std::string::npos, quicksave.find("itemid=\"items_ch01_key\"")) << quicksave;
+    EXPECT_NE(std::string::npos, quicksave.find("id=\"s_key\" textref=\"ch01_quest_key\" done=\"true\""));
+    EXPECT_NE(std::string::npos, quicksave.find("<member characterid=\"characters_player\""));
+    EXPECT_NE(std::string::npos, quicksave.find("<logics>"));
+    EXPECT_TRUE(fs::exists(UserFile("savegames/_autosave.vsg")));
+}

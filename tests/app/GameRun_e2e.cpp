@@ -467,7 +467,19 @@ TEST_F(GameRun, WithoutASoundDeviceTheGameStartsAndEndsNormally)
 namespace
 {
 /** The demo's scripts with a test sequence that the market starts beside the intro. */
-void WriteSavingScripts(const fs::path& folder, const fs::path& inGame, const fs::path& marker)
+/** The element of a saved game state between "<name" and its end tag, "" when missing. */
+std::string SavedElement(const std::string& save, const std::string& name)
+{
+    const size_t begin = save.find("<" + name);
+    const size_t end = save.find("</" + name + ">", begin);
+    return begin == std::string::npos || end == std::string::npos ? "" : save.substr(begin, end - begin);
+}
+
+/**
+ * The demo's scripts, whose market also plays the sequence "sequences_test_save" on channel 5 at
+ * the chapter start and runs the extra script at every "game.Started".
+ */
+void WriteTestScripts(const fs::path& folder, const std::string& sequence, const std::string& onStarted = "")
 {
     const fs::path source = VREL_SOURCE_DIR "/data/scripts";
     for (fs::recursive_directory_iterator it(source), end; it != end; ++it)
@@ -485,6 +497,10 @@ void WriteSavingScripts(const fs::path& folder, const fs::path& inGame, const fs
     const size_t at = text.find(intro);
     if (at != std::string::npos)
         text.insert(at + intro.size(), "\nsendcmd(\"game\", \"PlayBackgroundSequence\", this, \"test\", 5)");
+    const std::string started = "_globals.market_starts = (_globals.market_starts or 0) + 1";
+    const size_t s = text.find(started);
+    if (s != std::string::npos)
+        text.insert(s + started.size(), "\n" + onStarted);
     std::ofstream(chart.string()) << text;
     const fs::path scenes = folder / "ch01/scenes.xml";
     text = ReadFile(scenes.string());
@@ -493,36 +509,65 @@ void WriteSavingScripts(const fs::path& folder, const fs::path& inGame, const fs
     if (p != std::string::npos)
         text.insert(p + parameter.size(), "<parameter key=\"test\" assetid=\"sequences_test_save\"/>");
     std::ofstream(scenes.string()) << text;
-    // Tells the test when the trader's dialogue is open, then saves and quits once it has ended.
-    std::ofstream((folder / "ch01/sequences/test_save.xml").string())
-        << "<asset id=\"sequences_test_save\">\n"
-        // Game time stands still behind the menus: this wait ends only in the game.
-        << "  <action type=\"WaitAction\" id=\"start\" duration=\"0.1\"/>\n"
-        << "  <action type=\"VrelScriptAction\" id=\"entered\">io.open(\"" << inGame.string()
-        << "\", \"w\"):close()</action>\n"
-        << "  <action type=\"WaitAction\" id=\"open\">sendcmd(\"game\", \"IsDialogActive\")</action>\n"
-        << "  <action type=\"VrelScriptAction\" id=\"mark\">io.open(\"" << marker.string()
-        << "\", \"w\"):close()</action>\n"
-        << "  <action type=\"WaitAction\" id=\"closed\">_globals.trader_farewell == true and not "
+    std::ofstream((folder / "ch01/sequences/test_save.xml").string()) << sequence;
+}
+
+/** Lua that creates the marker file. */
+std::string Touch(const fs::path& file)
+{
+    return "io.open(\"" + file.string() + "\", \"w\"):close()";
+}
+
+/**
+ * Game time stands still behind the menus, so the first wait ends only in the game; then it
+ * tells the test when the trader's dialogue is open, and saves and quits once it has ended.
+ */
+std::string SavingSequence(const fs::path& inGame, const fs::path& dialogueOpen)
+{
+    return "<asset id=\"sequences_test_save\">\n"
+           "  <action type=\"WaitAction\" id=\"start\" duration=\"0.1\"/>\n"
+           "  <action type=\"VrelScriptAction\" id=\"entered\">" + Touch(inGame) + "</action>\n"
+           "  <action type=\"WaitAction\" id=\"open\">sendcmd(\"game\", \"IsDialogActive\")</action>\n"
+           "  <action type=\"VrelScriptAction\" id=\"mark\">" + Touch(dialogueOpen) + "</action>\n"
+           "  <action type=\"WaitAction\" id=\"closed\">_globals.trader_farewell == true and not "
            "sendcmd(\"game\", \"IsDialogActive\")</action>\n"
-        << "  <action type=\"VrelScriptAction\" id=\"save\">sendcmd(\"vrel\", \"autosave\")\n"
+           "  <action type=\"VrelScriptAction\" id=\"save\">sendcmd(\"vrel\", \"autosave\")\n"
            "sendcmd(\"vrel\", \"quicksave\")\nsendcmd(\"vrel\", \"quit\")</action>\n"
-        << "</asset>\n";
+           "</asset>\n";
+}
+
+/** Once in the game, loads the quicksave; after that load the market saves again and quits. */
+std::string LoadingSequence(const fs::path& inGame)
+{
+    return "<asset id=\"sequences_test_save\">\n"
+           "  <action type=\"WaitAction\" id=\"start\" duration=\"0.1\"/>\n"
+           "  <action type=\"VrelScriptAction\" id=\"load\">" + Touch(inGame) +
+           "\nsendcmd(\"vrel\", \"quickload\")</action>\n"
+           "</asset>\n";
+}
+
+/** Once in the game, quick-saves at every frame until it is killed. */
+std::string SavingForeverSequence(const fs::path& inGame)
+{
+    return "<asset id=\"sequences_test_save\">\n"
+           "  <action type=\"WaitAction\" id=\"start\" duration=\"0.1\"/>\n"
+           "  <action type=\"VrelScriptAction\" id=\"entered\">" + Touch(inGame) + "</action>\n"
+           "  <action type=\"MarkerAction\" id=\"again\" marker=\"again\"/>\n"
+           "  <action type=\"VrelScriptAction\" id=\"save\">sendcmd(\"vrel\", \"quicksave\")</action>\n"
+           "  <action type=\"WaitAction\" id=\"frame\" duration=\"0.001\"/>\n"
+           "  <action type=\"GoToAction\" id=\"loop\" targetmarker=\"again\"/>\n"
+           "</asset>\n";
 }
 } // namespace
 
-TEST_F(GameRun, TheDemoIsPlayedFromItsScriptToAQuicksave)
+TEST_F(GameRun, TheDemoIsPlayedFromItsScriptToAQuicksaveThatLoadsAgain)
 {
-    const fs::path scripts = m_root / "scripts";
     const fs::path inGame = m_root / "in-game";
-    const fs::path marker = m_root / "dialogue-open";
-    WriteSavingScripts(scripts, inGame, marker);
-    WriteUserConfig(scripts.string() + "/");
-    cl_GameProcess game(m_display.Name(), Home());
-    ASSERT_TRUE(WaitForWindow(60.0)) << Written();
-    // The chapter loads behind the title screen; Escape enters it once it is there.
-    auto waitFor = [&](const fs::path& file, double seconds, bool pressEscape) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const fs::path dialogueOpen = m_root / "dialogue-open";
+    WriteTestScripts(m_root / "scripts", SavingSequence(inGame, dialogueOpen));
+    WriteUserConfig((m_root / "scripts").string() + "/");
+    auto waitFor = [&](cl_GameProcess& game, const fs::path& file, bool pressEscape) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (std::chrono::steady_clock::now() < end && !fs::exists(file) && !game.Poll())
         {
             if (pressEscape)
@@ -531,17 +576,83 @@ TEST_F(GameRun, TheDemoIsPlayedFromItsScriptToAQuicksave)
         }
         return fs::exists(file);
     };
-    ASSERT_TRUE(waitFor(inGame, 120.0, true)) << "the chapter was never entered\n" << Written();
-    // The intro plays (Escape would do nothing while it holds the party), then the trader talks.
-    ASSERT_TRUE(waitFor(marker, 120.0, false)) << "the trader's dialogue never opened\n" << Written();
-    // Escape in the dialogue takes the farewell; the test sequence then saves and quits.
-    m_display.Run("xdotool key Escape");
-    EXPECT_EQ(0, game.Wait(120.0)) << Written();
+    std::string quicksave;
+    {
+        cl_GameProcess game(m_display.Name(), Home());
+        ASSERT_TRUE(WaitForWindow(60.0)) << Written();
+        // The chapter loads behind the title screen; Escape enters it once it is there.
+        ASSERT_TRUE(waitFor(game, inGame, true)) << "the chapter was never entered\n" << Written();
+        // The intro plays (Escape would do nothing while it holds the party), then the trader talks.
+        ASSERT_TRUE(waitFor(game, dialogueOpen, false)) << "the trader's dialogue never opened\n" << Written();
+        // Escape in the dialogue takes the farewell; the test sequence then saves and quits.
+        m_display.Run("xdotool key Escape");
+        ASSERT_EQ(0, game.Wait(120.0)) << Written();
+        quicksave = ReadFile(UserFile("savegames/_system.vsg"));
+        EXPECT_NE(std::string::npos, SavedElement(quicksave, "inventory").find("itemid=\"items_ch01_key\""))
+            << quicksave;
+        EXPECT_NE(std::string::npos,
+                  SavedElement(quicksave, "questlog").find("id=\"s_key\" textref=\"ch01_quest_key\" done=\"true\""));
+        EXPECT_NE(std::string::npos, SavedElement(quicksave, "party").find("characterid=\"characters_player\""));
+        EXPECT_NE(std::string::npos, SavedElement(quicksave, "logics").find("items_ch01_key"));
+        EXPECT_TRUE(fs::exists(UserFile("savegames/_autosave.vsg")));
+    }
 
+    // The second run loads that quicksave from the chart; its next save holds the same state.
+    fs::remove(inGame);
+    WriteTestScripts(m_root / "scripts", LoadingSequence(inGame),
+                     "if _globals.trader_farewell and not reloaded then reloaded = true\n"
+                     "sendcmd(\"vrel\", \"quicksave\") sendcmd(\"vrel\", \"quit\") end");
+    {
+        cl_GameProcess game(m_display.Name(), Home());
+        ASSERT_TRUE(WaitForWindow(60.0)) << Written();
+        ASSERT_TRUE(waitFor(game, inGame, true)) << "the chapter was never entered\n" << Written();
+        ASSERT_EQ(0, game.Wait(120.0)) << Written();
+    }
+    const std::string again = ReadFile(UserFile("savegames/_system.vsg"));
+    ASSERT_NE(quicksave, again) << "the second run saved anew (its start count differs)";
+    for (const char* element : {"inventory", "questlog", "party", "topics", "items", "scenes", "logics"})
+        EXPECT_EQ(SavedElement(quicksave, element), SavedElement(again, element)) << element;
+}
+
+TEST_F(GameRun, ARunKilledWhileItQuickSavesAtEveryFrameLeavesAQuicksaveThatLoads)
+{
+    const fs::path inGame = m_root / "in-game";
+    WriteTestScripts(m_root / "scripts", SavingForeverSequence(inGame));
+    WriteUserConfig((m_root / "scripts").string() + "/");
+    {
+        cl_GameProcess game(m_display.Name(), Home());
+        ASSERT_TRUE(WaitForWindow(60.0)) << Written();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < end && !fs::exists(inGame) && !game.Poll())
+        {
+            m_display.Run("xdotool key Escape");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        }
+        ASSERT_TRUE(fs::exists(inGame)) << Written();
+        const auto saving = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < saving && !fs::exists(UserFile("savegames/_system.vsg")))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        ASSERT_FALSE(game.Poll()) << Written();
+        // The destructor kills it with SIGKILL, somewhere inside a save.
+    }
     const std::string quicksave = ReadFile(UserFile("savegames/_system.vsg"));
-    EXPECT_NE(std::string::npos, quicksave.find("itemid=\"items_ch01_key\"")) << quicksave;
-    EXPECT_NE(std::string::npos, quicksave.find("id=\"s_key\" textref=\"ch01_quest_key\" done=\"true\""));
-    EXPECT_NE(std::string::npos, quicksave.find("<member characterid=\"characters_player\""));
-    EXPECT_NE(std::string::npos, quicksave.find("<logics>"));
-    EXPECT_TRUE(fs::exists(UserFile("savegames/_autosave.vsg")));
+    ASSERT_NE(std::string::npos, quicksave.find("</savegame>")) << "the quicksave is whole";
+
+    // A run that loads it comes back into the market without a complaint about the file.
+    fs::remove(inGame);
+    WriteTestScripts(m_root / "scripts", LoadingSequence(inGame),
+                     "if _globals.market_starts and _globals.market_starts > 1 and not reloaded then reloaded = true\n"
+                     + Touch(m_root / "loaded") + " sendcmd(\"vrel\", \"quit\") end");
+    cl_GameProcess game(m_display.Name(), Home());
+    ASSERT_TRUE(WaitForWindow(60.0)) << Written();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < end && !fs::exists(inGame) && !game.Poll())
+    {
+        m_display.Run("xdotool key Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
+    ASSERT_EQ(0, game.Wait(120.0)) << Written();
+    EXPECT_TRUE(fs::exists(m_root / "loaded")) << Written();
+    EXPECT_EQ(std::string::npos, ReadFile(Home() + "stderr.txt").find("_system.vsg")) << Written();
 }

@@ -17,6 +17,7 @@
 #include "common/Command.h"
 #include "common/Logger.h"
 #include "common/ScriptSystem.h"
+#include "gamecomponents/CommandArguments.h"
 #include "gamecomponents/DialogSystem.h"
 #include "gamecomponents/IGameComponentsHost.h"
 #include "gamecomponents/Party.h"
@@ -39,47 +40,25 @@ int ArgCount(const cl_Command& command)
     return command.GetArguments().GetCount();
 }
 
-/** Argument index (from 0) as a string; false, with a warning, for any other type. */
 bool StringArg(const cl_Command& command, int index, Ogre::String& out)
 {
-    const cl_Argument* argument = Arg(command, index);
-    if (!argument || argument->GetType() != cl_Argument::TYPE_STRING)
-    {
-        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': argument %i must be a string.",
-                    command.Name().c_str(), index + 1);
-        return false;
-    }
-    out = argument->GetText();
-    return true;
+    return commandargs::String(command, index, out, kWhere);
 }
 
-/** A whole number; a Lua number arrives as an int or a double. */
 bool IntArg(const cl_Command& command, int index, int& out)
 {
-    const cl_Argument* argument = Arg(command, index);
-    if (!argument || (argument->GetType() != cl_Argument::TYPE_INT &&
-                      argument->GetType() != cl_Argument::TYPE_DOUBLE))
-    {
-        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': argument %i must be a number.",
-                    command.Name().c_str(), index + 1);
-        return false;
-    }
-    out = argument->GetInt();
-    return true;
+    const cl_Argument* argument = commandargs::Number(command, index, kWhere);
+    if (argument)
+        out = argument->GetInt();
+    return argument != nullptr;
 }
 
 bool NumberArg(const cl_Command& command, int index, float& out)
 {
-    const cl_Argument* argument = Arg(command, index);
-    if (!argument || (argument->GetType() != cl_Argument::TYPE_INT &&
-                      argument->GetType() != cl_Argument::TYPE_DOUBLE))
-    {
-        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': argument %i must be a number.",
-                    command.Name().c_str(), index + 1);
-        return false;
-    }
-    out = static_cast<float>(argument->GetDouble());
-    return true;
+    const cl_Argument* argument = commandargs::Number(command, index, kWhere);
+    if (argument)
+        out = static_cast<float>(argument->GetDouble());
+    return argument != nullptr;
 }
 
 cl_PoolManager* Pools()

@@ -9,39 +9,20 @@
 #include "common/Logger.h"
 #include "common/ScriptSystem.h"
 #include "common/XmlHelpers.h"
+#include "gamecomponents/CommandArguments.h"
 #include "gamecomponents/IInventoryListener.h"
 
-#include <tinyxml.h>
+#include "gamecomponents/StateElements.h"
 
 namespace
 {
 constexpr const char* kWhere = "cl_Inventory::ExecuteCmd";
 
-TiXmlElement* FindChild(TiXmlElement* parent, const char* name, const char* attribute, const Ogre::String& value)
-{
-    if (!parent)
-        return nullptr;
-    for (TiXmlElement* child = parent->FirstChildElement(name); child; child = child->NextSiblingElement(name))
-    {
-        const char* text = child->Attribute(attribute);
-        if (text && value == text)
-            return child;
-    }
-    return nullptr;
-}
+using stateelements::FindChild;
 
-/** Argument index (from 0) as a string; false, with a warning, for any other type. */
 bool StringArg(cl_Command& command, int index, Ogre::String& out)
 {
-    const cl_Argument* argument = command.GetArguments().Get(index);
-    if (!argument || argument->GetType() != cl_Argument::TYPE_STRING)
-    {
-        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': argument %i must be a string.",
-                    command.Name().c_str(), index + 1);
-        return false;
-    }
-    out = argument->GetText();
-    return true;
+    return commandargs::String(command, index, out, kWhere);
 }
 
 /** The logic's parameter for the key; "" with a warning when the asset has no logic or the key is unknown. */

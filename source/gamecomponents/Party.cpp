@@ -3,7 +3,7 @@
 #include "assets/GameState.h"
 #include "gamecomponents/IPartyListener.h"
 
-#include <tinyxml.h>
+#include "gamecomponents/StateElements.h"
 
 cl_Party::cl_Party()
 {
@@ -27,16 +27,7 @@ void cl_Party::Tell(Call call)
 
 TiXmlElement* cl_Party::FindMember(const Ogre::String& characterId) const
 {
-    if (!m_party)
-        return nullptr;
-    for (TiXmlElement* member = m_party->FirstChildElement("member"); member;
-         member = member->NextSiblingElement("member"))
-    {
-        const char* id = member->Attribute("characterid");
-        if (id && characterId == id)
-            return member;
-    }
-    return nullptr;
+    return stateelements::FindChild(m_party, "member", "characterid", characterId);
 }
 
 bool cl_Party::IsMember(const Ogre::String& characterId) const

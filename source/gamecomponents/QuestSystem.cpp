@@ -2,23 +2,12 @@
 
 #include "assets/GameState.h"
 
-#include <tinyxml.h>
+#include "gamecomponents/StateElements.h"
 
 namespace
 {
 /** The first child of that name whose attribute has that text; null when none. */
-TiXmlElement* FindChild(TiXmlElement* parent, const char* name, const char* attribute, const Ogre::String& value)
-{
-    if (!parent)
-        return nullptr;
-    for (TiXmlElement* child = parent->FirstChildElement(name); child; child = child->NextSiblingElement(name))
-    {
-        const char* text = child->Attribute(attribute);
-        if (text && value == text)
-            return child;
-    }
-    return nullptr;
-}
+using stateelements::FindChild;
 
 TiXmlElement* GetOrAppend(TiXmlElement* parent, const char* name)
 {

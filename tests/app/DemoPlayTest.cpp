@@ -1,17 +1,9 @@
 #include "app/SaveGameFixture.h"
 
-#include "assets/LuaWorld.h"
 #include "gamecomponents/DialogSystem.h"
 #include "gamecomponents/Inventory.h"
 #include "gamecomponents/SequencePlayer.h"
 
-namespace
-{
-std::string Element(cl_GameState& state, const char* name)
-{
-    return world::Print(state.GetDocument()->FirstChildElement(name));
-}
-} // namespace
 
 using DemoPlayTest = SaveGameTest;
 
@@ -32,7 +24,7 @@ TEST_F(DemoPlayTest, TheIntroTakesTheKeyStepsTheQuestAndOpensTheTradersDialogue)
     EXPECT_TRUE(game.GetInventory()->HasItem("characters_player", "items_ch01_key"));
     EXPECT_EQ("<questlog><quest id=\"q_ch01_market\" titleref=\"ch01_quest_title\"><slots>"
               "<slot id=\"s_key\" textref=\"ch01_quest_key\" done=\"true\" /></slots></quest></questlog>",
-              Element(State(), "questlog"));
+              StateElement("questlog"));
     std::vector<Ogre::String> lines;
     dialog->GetTopicTexts(lines);
     EXPECT_EQ(2u, lines.size()) << "the greeting and the farewell";
@@ -46,13 +38,13 @@ TEST_F(DemoPlayTest, TheIntroTakesTheKeyStepsTheQuestAndOpensTheTradersDialogue)
     ASSERT_TRUE(tickUntil([&] { return game.IsInteractionAllowed(); }));
 
     ASSERT_TRUE(Saves().SaveToSlot(-1, "Markt"));
-    const std::string inventory = Element(State(), "inventory");
-    const std::string questlog = Element(State(), "questlog");
+    const std::string inventory = StateElement("inventory");
+    const std::string questlog = StateElement("questlog");
     ASSERT_TRUE(Lua(R"(sendcmd("inventory", "ClearInventory") sendcmd("game", "DeleteQuest", "q_ch01_market"))"));
     st_SaveGameEntry entry = Saves().GetSlots().front();
     ASSERT_TRUE(Saves().LoadEntry(entry));
-    EXPECT_EQ(inventory, Element(State(), "inventory"));
-    EXPECT_EQ(questlog, Element(State(), "questlog"));
+    EXPECT_EQ(inventory, StateElement("inventory"));
+    EXPECT_EQ(questlog, StateElement("questlog"));
     EXPECT_FALSE(dialog->IsActive());
     EXPECT_EQ("", Complaints());
 }

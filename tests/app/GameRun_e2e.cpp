@@ -146,6 +146,21 @@ protected:
         return false;
     }
     void PressQuitKeys() { m_display.Run("xdotool key super+q"); }
+    /**
+     * Waits until the file exists or the program has ended, at most two minutes; with Escape
+     * pressed once a second, which enters the chapter loaded behind the title screen.
+     */
+    bool WaitForFile(cl_GameProcess& game, const fs::path& file, bool pressEscape)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < end && !fs::exists(file) && !game.Poll())
+        {
+            if (pressEscape)
+                m_display.Run("xdotool key Escape");
+            std::this_thread::sleep_for(std::chrono::milliseconds(pressEscape ? 1000 : 100));
+        }
+        return fs::exists(file);
+    }
     /** What the program wrote, for a failure message. */
     std::string Written() const
     {
@@ -397,13 +412,24 @@ int RunWithSound(cl_GameProcess& game, const std::string& capture, double second
 
 TEST_F(GameRun, MenuMusicIsHeardAtTheVolumeOfThePreference)
 {
+    // The demo's scripts without the chapter that Functions.lua starts behind the title screen,
+    // whose location has music of its own.
+    const fs::path scripts = m_root / "menu_scripts";
+    fs::create_directories(scripts);
+    for (const char* folder : {"ch01", "common"})
+        fs::create_symlink(fs::path(VREL_SOURCE_DIR "/data/scripts") / folder, scripts / folder);
+    std::string functions = ReadFile(VREL_SOURCE_DIR "/data/scripts/Functions.lua");
+    const size_t start = functions.find("sendcmd(\"game\", \"StartChapter\"");
+    if (start != std::string::npos)
+        functions.erase(start, functions.find('\n', start) - start);
+    std::ofstream((scripts / "Functions.lua").string()) << functions;
     std::map<int, double> levels;
     for (int music : {100, 50, 0})
     {
         fs::create_directories(Home() + USER_FOLDER);
         std::ofstream(UserFile("config.xml")) << "<?xml version=\"1.0\" ?>\n<config>\n"
                                               << "    <gamedata>" << VREL_SOURCE_DIR << "/data/</gamedata>\n"
-                                              << "    <trubdata>" << VREL_SOURCE_DIR << "/data/scripts/</trubdata>\n"
+                                              << "    <trubdata>" << scripts.string() << "/</trubdata>\n"
                                               << "    <music>" << music << "</music>\n</config>\n";
         const std::string capture = Home() + "capture" + std::to_string(music) + ".wav";
         const std::string conf = Home() + "alsoft.conf";
@@ -566,24 +592,14 @@ TEST_F(GameRun, TheDemoIsPlayedFromItsScriptToAQuicksaveThatLoadsAgain)
     const fs::path dialogueOpen = m_root / "dialogue-open";
     WriteTestScripts(m_root / "scripts", SavingSequence(inGame, dialogueOpen));
     WriteUserConfig((m_root / "scripts").string() + "/");
-    auto waitFor = [&](cl_GameProcess& game, const fs::path& file, bool pressEscape) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (std::chrono::steady_clock::now() < end && !fs::exists(file) && !game.Poll())
-        {
-            if (pressEscape)
-                m_display.Run("xdotool key Escape");
-            std::this_thread::sleep_for(std::chrono::milliseconds(pressEscape ? 1000 : 100));
-        }
-        return fs::exists(file);
-    };
     std::string quicksave;
     {
         cl_GameProcess game(m_display.Name(), Home());
         ASSERT_TRUE(WaitForWindow(60.0)) << Written();
         // The chapter loads behind the title screen; Escape enters it once it is there.
-        ASSERT_TRUE(waitFor(game, inGame, true)) << "the chapter was never entered\n" << Written();
+        ASSERT_TRUE(WaitForFile(game, inGame, true)) << "the chapter was never entered\n" << Written();
         // The intro plays (Escape would do nothing while it holds the party), then the trader talks.
-        ASSERT_TRUE(waitFor(game, dialogueOpen, false)) << "the trader's dialogue never opened\n" << Written();
+        ASSERT_TRUE(WaitForFile(game, dialogueOpen, false)) << "the trader's dialogue never opened\n" << Written();
         // Escape in the dialogue takes the farewell; the test sequence then saves and quits.
         m_display.Run("xdotool key Escape");
         ASSERT_EQ(0, game.Wait(120.0)) << Written();
@@ -605,7 +621,7 @@ TEST_F(GameRun, TheDemoIsPlayedFromItsScriptToAQuicksaveThatLoadsAgain)
     {
         cl_GameProcess game(m_display.Name(), Home());
         ASSERT_TRUE(WaitForWindow(60.0)) << Written();
-        ASSERT_TRUE(waitFor(game, inGame, true)) << "the chapter was never entered\n" << Written();
+        ASSERT_TRUE(WaitForFile(game, inGame, true)) << "the chapter was never entered\n" << Written();
         ASSERT_EQ(0, game.Wait(120.0)) << Written();
     }
     const std::string again = ReadFile(UserFile("savegames/_system.vsg"));
@@ -622,13 +638,7 @@ TEST_F(GameRun, ARunKilledWhileItQuickSavesAtEveryFrameLeavesAQuicksaveThatLoads
     {
         cl_GameProcess game(m_display.Name(), Home());
         ASSERT_TRUE(WaitForWindow(60.0)) << Written();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (std::chrono::steady_clock::now() < end && !fs::exists(inGame) && !game.Poll())
-        {
-            m_display.Run("xdotool key Escape");
-            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        }
-        ASSERT_TRUE(fs::exists(inGame)) << Written();
+        ASSERT_TRUE(WaitForFile(game, inGame, true)) << Written();
         const auto saving = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < saving && !fs::exists(UserFile("savegames/_system.vsg")))
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -646,12 +656,7 @@ TEST_F(GameRun, ARunKilledWhileItQuickSavesAtEveryFrameLeavesAQuicksaveThatLoads
                      + Touch(m_root / "loaded") + " sendcmd(\"vrel\", \"quit\") end");
     cl_GameProcess game(m_display.Name(), Home());
     ASSERT_TRUE(WaitForWindow(60.0)) << Written();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < end && !fs::exists(inGame) && !game.Poll())
-    {
-        m_display.Run("xdotool key Escape");
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    }
+    ASSERT_TRUE(WaitForFile(game, inGame, true)) << Written();
     ASSERT_EQ(0, game.Wait(120.0)) << Written();
     EXPECT_TRUE(fs::exists(m_root / "loaded")) << Written();
     EXPECT_EQ(std::string::npos, ReadFile(Home() + "stderr.txt").find("_system.vsg")) << Written();

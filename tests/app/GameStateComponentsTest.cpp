@@ -1,17 +1,9 @@
 #include "app/SaveGameFixture.h"
 
-#include "assets/LuaWorld.h"
 #include "gamecomponents/Inventory.h"
 #include "gamecomponents/Party.h"
 #include "gamecomponents/QuestSystem.h"
 
-namespace
-{
-std::string Element(cl_GameState& state, const char* name)
-{
-    return world::Print(state.GetDocument()->FirstChildElement(name));
-}
-} // namespace
 
 using GameStateComponentsTest = SaveGameTest;
 
@@ -45,7 +37,7 @@ TEST_F(GameStateComponentsTest, InventoryPartyAndQuestLogWriteTheDocumentAndSurv
     {
         SCOPED_TRACE(row.lua);
         ASSERT_TRUE(Lua(row.lua));
-        EXPECT_EQ(row.expected, Element(State(), row.element));
+        EXPECT_EQ(row.expected, StateElement(row.element));
     }
     cl_QuestSystem& quests = *game.GetQuestSystem();
     quests.SetQuestTitle("texts_title", "q_market");
@@ -58,7 +50,7 @@ TEST_F(GameStateComponentsTest, InventoryPartyAndQuestLogWriteTheDocumentAndSurv
     const std::string questlog =
         "<questlog><quest id=\"q_market\" titleref=\"texts_title\"><texts><text textref=\"texts_one\" /></texts>"
         "<slots><slot id=\"s1\" textref=\"texts_done\" done=\"true\" /></slots></quest></questlog>";
-    EXPECT_EQ(questlog, Element(State(), "questlog"));
+    EXPECT_EQ(questlog, StateElement("questlog"));
 
     // Icon tags live in memory and are written, all anew, at each save.
     ASSERT_TRUE(Lua(R"(sendcmd("inventory", "SetItemIconTag", "items_ch01_key", "rusty")
@@ -69,7 +61,7 @@ TEST_F(GameStateComponentsTest, InventoryPartyAndQuestLogWriteTheDocumentAndSurv
     const std::string inventory =
         "<inventory><character characterid=\"characters_player\"><item itemid=\"items_ch01_key\" /></character>"
         "<icontags><items_ch01_key>rusty</items_ch01_key></icontags></inventory>";
-    EXPECT_EQ(inventory, Element(State(), "inventory"));
+    EXPECT_EQ(inventory, StateElement("inventory"));
 
     // An id that cannot name an element is refused, so the save stays readable.
     ASSERT_TRUE(Lua(R"(sendcmd("inventory", "SetItemIconTag", "1 bad id", "x"))"));
@@ -84,9 +76,9 @@ TEST_F(GameStateComponentsTest, InventoryPartyAndQuestLogWriteTheDocumentAndSurv
     ASSERT_NE(nullptr, second);
     st_SaveGameEntry entry = *second;
     ASSERT_TRUE(Saves().LoadEntry(entry));
-    EXPECT_EQ(inventory, Element(State(), "inventory"));
-    EXPECT_EQ("<party><member characterid=\"ben\" /></party>", Element(State(), "party"));
-    EXPECT_EQ(questlog, Element(State(), "questlog"));
+    EXPECT_EQ(inventory, StateElement("inventory"));
+    EXPECT_EQ("<party><member characterid=\"ben\" /></party>", StateElement("party"));
+    EXPECT_EQ(questlog, StateElement("questlog"));
     EXPECT_EQ("rusty", game.GetInventory()->GetItemIconTag("items_ch01_key"));
     EXPECT_TRUE(game.GetParty()->IsMember("ben"));
     EXPECT_TRUE(game.GetInventory()->HasItem("characters_player", "items_ch01_key"));
@@ -95,7 +87,7 @@ TEST_F(GameStateComponentsTest, InventoryPartyAndQuestLogWriteTheDocumentAndSurv
 TEST_F(GameStateComponentsTest, InventoryCommandsOfOtherFormsOrWithFailedLookupsDoNothing)
 {
     ASSERT_TRUE(Lua(R"(sendcmd("inventory", "AddItem", "items_ch01_key"))"));
-    const std::string before = Element(State(), "inventory");
+    const std::string before = StateElement("inventory");
     const char* calls[] = {
         R"(sendcmd("inventory", "AddItem"))",
         R"(sendcmd("inventory", "AddItem", "a", "b", "c"))",
@@ -114,9 +106,9 @@ TEST_F(GameStateComponentsTest, InventoryCommandsOfOtherFormsOrWithFailedLookups
         Log().Clear();
         ASSERT_TRUE(Lua(call));
         EXPECT_NE("", Log().Complaints());
-        EXPECT_EQ(before, Element(State(), "inventory"));
+        EXPECT_EQ(before, StateElement("inventory"));
         EXPECT_EQ("", m_game.m_game->GetInventory()->GetItemIconTag("items_ch01_key"));
     }
     ASSERT_TRUE(Lua(R"(sendcmd("inventory", "ClearInventory", "nobody"))"));
-    EXPECT_EQ(before, Element(State(), "inventory"));
+    EXPECT_EQ(before, StateElement("inventory"));
 }

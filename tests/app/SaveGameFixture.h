@@ -53,6 +53,18 @@ protected:
     cl_LogCapture& Log() { return m_game.m_world.m_log; }
     std::string Chapter() const { return cl_VreldataLoader::GetSingletonPtr()->GetCurrentChapterId(); }
 
+    /** The game state's child of that name on one line, "<null>" when there is none. */
+    std::string StateElement(const char* name)
+    {
+        TiXmlElement* root = State().GetDocument();
+        const TiXmlElement* child = root ? root->FirstChildElement(name) : nullptr;
+        if (!child)
+            return "<null>";
+        TiXmlPrinter printer;
+        printer.SetStreamPrinting();
+        child->Accept(&printer);
+        return printer.CStr();
+    }
     /** Every warning and error logged so far but the item manager's, which places no items yet. */
     std::string Complaints()
     {

@@ -27,7 +27,6 @@
 
 #include <benchmark/benchmark.h>
 #include <boost/filesystem.hpp>
-#include <tinyxml.h>
 
 #include <fstream>
 #include <string>
@@ -167,13 +166,13 @@ public:
     void Start()
     {
         m_state.SetBasePath(m_chapter.string() + "/", m_chapter.string() + "/common/", nullptr);
-        TiXmlDocument document;
-        document.Parse("<gamestate><items><item idref=\"items.box\" interactionmode=\"examine\"/></items>"
+        pugi::xml_document document;
+        ParseXml(document, "<gamestate><items><item idref=\"items.box\" interactionmode=\"examine\"/></items>"
                        "<scenes><scene idref=\"scenes.hall\"/></scenes><topics>"
                        "<topic idref=\"topics.ask\" active=\"true\" sequenceref=\"sequences.answer\"/>"
                        "<topic idref=\"topics.bye\" active=\"true\"/></topics>"
                        "<currentcharacter characterid=\"characters.walker\"/></gamestate>");
-        m_state.InstallDocument(*document.RootElement());
+        m_state.InstallDocument(document.document_element());
         m_stage.m_scene = static_cast<cl_SceneAsset*>(m_pools.FindAsset("scenes.hall"));
         m_pools.GetSequencePool().SetStage(&m_stage);
         m_game.SetCurrentCharacter("characters.walker");

@@ -23,7 +23,6 @@
 
 #include <benchmark/benchmark.h>
 #include <boost/filesystem.hpp>
-#include <tinyxml.h>
 
 #include <fstream>
 #include <memory>
@@ -40,7 +39,7 @@ public:
     cl_QuietLog() { SetMask(LOG_ERROR | LOG_WARNING); }
     bool Log(const Ogre::String&, int) override { return true; }
     void ClearHistory() override {}
-    void WriteHistoryToXml(TiXmlNode*, int) override {}
+    void WriteHistoryToXml(pugi::xml_node, int) override {}
 };
 
 /** A character that takes every walk and never arrives. */
@@ -146,9 +145,9 @@ public:
     void Start()
     {
         m_state.SetBasePath(m_chapter.string() + "/", m_chapter.string() + "/common/", nullptr);
-        TiXmlDocument document;
-        document.Parse("<gamestate><items/><scenes/><topics/></gamestate>");
-        m_state.InstallDocument(*document.RootElement());
+        pugi::xml_document document;
+        ParseXml(document, "<gamestate><items/><scenes/><topics/></gamestate>");
+        m_state.InstallDocument(document.document_element());
         m_stage.m_scene = static_cast<cl_SceneAsset*>(m_pools.FindAsset("scenes.hall"));
         m_pools.GetSequencePool().SetStage(&m_stage);
     }

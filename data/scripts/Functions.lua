@@ -6,6 +6,11 @@ function SubtitlesOn()
     return GetConfigValue("subtitle") == "true"
 end
 
+-- Evening over the market square: its dusk compositor on or off.
+function SetEvening(on)
+    sendcmd("effectmanager", "SetActive", "dusk", on == true)
+end
+
 -- Until the main menu can start a game, the demo's first chapter starts at
 -- once and loads behind the title screen; Escape enters it.
 sendcmd("game", "StartChapter", "ch01")

@@ -72,57 +72,57 @@ void cl_Inventory::NotifyInventoryChanged()
     Tell([](IInventoryListener* l) { l->OnInventoryChanged(); });
 }
 
-TiXmlElement* cl_Inventory::GetCharacterNode(const Ogre::String& characterId) const
+pugi::xml_node cl_Inventory::GetCharacterNode(const Ogre::String& characterId) const
 {
     return FindChild(m_inventory, "character", "characterid", characterId);
 }
 
-TiXmlElement* cl_Inventory::FindItem(const Ogre::String& characterId, const Ogre::String& itemId) const
+pugi::xml_node cl_Inventory::FindItem(const Ogre::String& characterId, const Ogre::String& itemId) const
 {
     return FindChild(GetCharacterNode(characterId), "item", "itemid", itemId);
 }
 
 bool cl_Inventory::HasItem(const Ogre::String& characterId, const Ogre::String& itemId) const
 {
-    return FindItem(characterId, itemId) != nullptr;
+    return static_cast<bool>(FindItem(characterId, itemId));
 }
 
 void cl_Inventory::AddItem(const Ogre::String& characterId, const Ogre::String& itemId)
 {
     if (!m_inventory || FindItem(characterId, itemId))
         return;
-    TiXmlElement* character = GetCharacterNode(characterId);
+    pugi::xml_node character = GetCharacterNode(characterId);
     if (!character)
     {
-        TiXmlElement element("character");
-        element.SetAttribute("characterid", characterId.c_str());
-        character = m_inventory->InsertEndChild(element)->ToElement();
+        // Characters go before the "icontags" of the last save, as they were added.
+        character = m_inventory.insert_child_before("character", XmlFirstElement(m_inventory, "icontags"));
+        if (!character)
+            character = XmlAppendElement(m_inventory, "character");
+        character.append_attribute("characterid").set_value(characterId.c_str());
     }
-    TiXmlElement item("item");
-    item.SetAttribute("itemid", itemId.c_str());
-    character->InsertEndChild(item);
+    stateelements::AppendWith(character, "item", "itemid", itemId);
     const bool current = characterId == m_currentCharacter;
     Tell([&](IInventoryListener* l) { l->OnItemAdded(itemId, current); });
 }
 
 void cl_Inventory::RemoveItem(const Ogre::String& itemId, const Ogre::String& characterId)
 {
-    TiXmlElement* character = GetCharacterNode(characterId);
-    TiXmlElement* item = FindChild(character, "item", "itemid", itemId);
+    pugi::xml_node character = GetCharacterNode(characterId);
+    pugi::xml_node item = FindChild(character, "item", "itemid", itemId);
     if (!item)
         return;
-    character->RemoveChild(item);
+    character.remove_child(item);
     const bool current = characterId == m_currentCharacter;
     Tell([&](IInventoryListener* l) { l->OnItemRemoved(itemId, current); });
 }
 
 void cl_Inventory::ClearInventory(const Ogre::String& characterId)
 {
-    TiXmlElement* character = GetCharacterNode(characterId);
+    pugi::xml_node character = GetCharacterNode(characterId);
     if (!character)
         return;
-    while (TiXmlElement* item = character->FirstChildElement("item"))
-        character->RemoveChild(item);
+    while (pugi::xml_node item = XmlFirstElement(character, "item"))
+        character.remove_child(item);
     NotifyInventoryChanged();
 }
 
@@ -151,22 +151,20 @@ Ogre::String cl_Inventory::GetItemIconTag(const Ogre::String& itemId) const
 
 void cl_Inventory::OnPathChanged()
 {
-    m_inventory = nullptr;
+    m_inventory = pugi::xml_node();
     NotifyInventoryChanged();
 }
 
 void cl_Inventory::OnLoad(cl_GameState& gameState)
 {
-    m_inventory = gameState.GetDocument() ? gameState.GetInventoryNode() : nullptr;
+    m_inventory = gameState.GetDocument() ? gameState.GetInventoryNode() : pugi::xml_node();
     m_iconTags.clear();
-    if (TiXmlElement* tags = m_inventory ? m_inventory->FirstChildElement("icontags") : nullptr)
+    const pugi::xml_node tags = XmlFirstElement(m_inventory, "icontags");
+    for (pugi::xml_node tag = XmlFirstElement(tags); tag; tag = XmlNextElement(tag))
     {
-        for (TiXmlElement* tag = tags->FirstChildElement(); tag; tag = tag->NextSiblingElement())
-        {
-            const char* text = tag->GetText();
-            if (text && *text)
-                m_iconTags[tag->Value()] = text;
-        }
+        const Ogre::String text = XmlText(tag);
+        if (!text.empty())
+            m_iconTags[tag.name()] = text;
     }
     NotifyInventoryChanged();
 }
@@ -175,17 +173,16 @@ void cl_Inventory::NotifyGameStateSaving(cl_GameState& gameState)
 {
     if (!m_inventory)
         return;
-    TiXmlElement* tags = m_inventory->FirstChildElement("icontags");
+    pugi::xml_node tags = XmlFirstElement(m_inventory, "icontags");
     if (tags)
-        tags->Clear();
-    else
-        tags = m_inventory->InsertEndChild(TiXmlElement("icontags"))->ToElement();
-    for (const auto& entry : m_iconTags)
     {
-        TiXmlElement tag(entry.first.c_str());
-        tag.InsertEndChild(TiXmlText(entry.second.c_str()));
-        tags->InsertEndChild(tag);
+        while (pugi::xml_node child = tags.first_child())
+            tags.remove_child(child);
     }
+    else
+        tags = XmlAppendElement(m_inventory, "icontags");
+    for (const auto& entry : m_iconTags)
+        XmlAppendText(XmlAppendElement(tags, entry.first.c_str()), entry.second);
 }
 
 // The receiver "inventory" ----------------------------------------------------------

@@ -9,6 +9,7 @@
  */
 #include "assets/IGameStateListener.h"
 #include "common/ICommandReceiver.h"
+#include "common/XmlHelpers.h"
 
 #include <OgrePrerequisites.h>
 
@@ -16,7 +17,6 @@
 #include <map>
 
 class IInventoryListener;
-class TiXmlElement;
 
 class cl_Inventory : public IGameStateListener, public ICommandReceiver
 {
@@ -31,9 +31,9 @@ public:
     void RemoveItem(const Ogre::String& itemId, const Ogre::String& characterId);
     void ClearInventory(const Ogre::String& characterId);
     /** The character's "character" element, or null. */
-    TiXmlElement* GetCharacterNode(const Ogre::String& characterId) const;
+    pugi::xml_node GetCharacterNode(const Ogre::String& characterId) const;
     /** The item's "item" element in the character's inventory, or null. */
-    TiXmlElement* FindItem(const Ogre::String& characterId, const Ogre::String& itemId) const;
+    pugi::xml_node FindItem(const Ogre::String& characterId, const Ogre::String& itemId) const;
     /** Whether the character's inventory holds the item. */
     virtual bool HasItem(const Ogre::String& characterId, const Ogre::String& itemId) const;
     /** An empty tag removes the item's tag; an item id that cannot name an element is refused. */
@@ -50,7 +50,7 @@ public:
 
     bool ExecuteCmd(cl_Command& command) override;
 
-    void OnReset() override { m_inventory = nullptr; }
+    void OnReset() override { m_inventory = pugi::xml_node(); }
     void OnPathChanged() override;
     void OnLoad(cl_GameState& gameState) override;
     void NotifyGameStateSaving(cl_GameState& gameState) override;
@@ -59,7 +59,7 @@ private:
     template <typename Call>
     void Tell(Call call);
 
-    TiXmlElement* m_inventory = nullptr;
+    pugi::xml_node m_inventory;
     std::list<IInventoryListener*> m_listeners;
     Ogre::String m_currentCharacter;
     std::map<Ogre::String, Ogre::String> m_iconTags;

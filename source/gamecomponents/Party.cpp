@@ -25,32 +25,30 @@ void cl_Party::Tell(Call call)
         call(listener);
 }
 
-TiXmlElement* cl_Party::FindMember(const Ogre::String& characterId) const
+pugi::xml_node cl_Party::FindMember(const Ogre::String& characterId) const
 {
     return stateelements::FindChild(m_party, "member", "characterid", characterId);
 }
 
 bool cl_Party::IsMember(const Ogre::String& characterId) const
 {
-    return FindMember(characterId) != nullptr;
+    return static_cast<bool>(FindMember(characterId));
 }
 
 void cl_Party::AddMember(const Ogre::String& characterId)
 {
     if (!m_party || FindMember(characterId))
         return;
-    TiXmlElement member("member");
-    member.SetAttribute("characterid", characterId.c_str());
-    m_party->InsertEndChild(member);
+    stateelements::AppendWith(m_party, "member", "characterid", characterId);
     Tell([&](IPartyListener* l) { l->OnMemberAdded(characterId); });
 }
 
 bool cl_Party::RemoveMember(const Ogre::String& characterId)
 {
-    TiXmlElement* member = FindMember(characterId);
+    pugi::xml_node member = FindMember(characterId);
     if (!member)
         return false;
-    m_party->RemoveChild(member);
+    m_party.remove_child(member);
     Tell([&](IPartyListener* l) { l->OnMemberRemoved(characterId); });
     return true;
 }
@@ -59,35 +57,32 @@ void cl_Party::SetMemberTag(const Ogre::String& characterId, const Ogre::String&
 {
     if (!m_party)
         return;
-    for (TiXmlElement* member = m_party->FirstChildElement("member"); member;
-         member = member->NextSiblingElement("member"))
+    for (pugi::xml_node member = XmlFirstElement(m_party, "member"); member;
+         member = XmlNextElement(member, "member"))
     {
-        const char* id = member->Attribute("characterid");
-        if (!id || characterId != id)
+        if (characterId != XmlAttribute(member, "characterid"))
             continue;
         if (tag.empty())
-            member->RemoveAttribute("tag");
+            member.remove_attribute("tag");
         else
-            member->SetAttribute("tag", tag.c_str());
+            XmlSetAttribute(member, "tag", tag.c_str());
         Tell([](IPartyListener* l) { l->OnPartyChanged(); });
     }
 }
 
 Ogre::String cl_Party::GetMemberTag(const Ogre::String& characterId) const
 {
-    const TiXmlElement* member = FindMember(characterId);
-    const char* tag = member ? member->Attribute("tag") : nullptr;
-    return tag ? tag : "";
+    return XmlAttribute(FindMember(characterId), "tag");
 }
 
 void cl_Party::OnPathChanged()
 {
-    m_party = nullptr;
+    m_party = pugi::xml_node();
     Tell([](IPartyListener* l) { l->OnPartyChanged(); });
 }
 
 void cl_Party::OnLoad(cl_GameState& gameState)
 {
-    m_party = gameState.GetDocument() ? gameState.GetPartyNode() : nullptr;
+    m_party = gameState.GetDocument() ? gameState.GetPartyNode() : pugi::xml_node();
     Tell([](IPartyListener* l) { l->OnPartyChanged(); });
 }

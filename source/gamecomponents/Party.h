@@ -5,13 +5,13 @@
  * commands; the party panel listens. Owned by the game components.
  */
 #include "assets/IGameStateListener.h"
+#include "common/XmlHelpers.h"
 
 #include <OgrePrerequisites.h>
 
 #include <list>
 
 class IPartyListener;
-class TiXmlElement;
 
 class cl_Party : public IGameStateListener
 {
@@ -33,15 +33,15 @@ public:
 
     std::list<IPartyListener*>& GetListeners() { return m_listeners; }
 
-    void OnReset() override { m_party = nullptr; }
+    void OnReset() override { m_party = pugi::xml_node(); }
     void OnPathChanged() override;
     void OnLoad(cl_GameState& gameState) override;
 
 private:
-    TiXmlElement* FindMember(const Ogre::String& characterId) const;
+    pugi::xml_node FindMember(const Ogre::String& characterId) const;
     template <typename Call>
     void Tell(Call call);
 
-    TiXmlElement* m_party = nullptr;
+    pugi::xml_node m_party;
     std::list<IPartyListener*> m_listeners;
 };

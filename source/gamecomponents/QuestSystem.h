@@ -6,10 +6,10 @@
  * components.
  */
 #include "assets/IGameStateListener.h"
+#include "common/XmlHelpers.h"
 
 #include <OgrePrerequisites.h>
 
-class TiXmlElement;
 
 class cl_QuestSystem : public IGameStateListener
 {
@@ -20,7 +20,7 @@ public:
     cl_QuestSystem& operator=(const cl_QuestSystem&) = delete;
 
     /** The quest of that id; created (appended) when missing and create is set. */
-    TiXmlElement* FindQuest(const Ogre::String& questId, bool create);
+    pugi::xml_node FindQuest(const Ogre::String& questId, bool create);
     void SetQuestTitle(const Ogre::String& titleTextId, const Ogre::String& questId);
     /** Adds the text unless the quest lists it already. */
     void AddQuestText(const Ogre::String& textId, const Ogre::String& questId);
@@ -30,9 +30,9 @@ public:
     /** Removes the quest with its texts and slots; nothing when there is none. */
     void DeleteQuest(const Ogre::String& questId);
 
-    void OnReset() override { m_questlog = nullptr; }
+    void OnReset() override { m_questlog = pugi::xml_node(); }
     void OnLoad(cl_GameState& gameState) override;
 
 private:
-    TiXmlElement* m_questlog = nullptr;
+    pugi::xml_node m_questlog;
 };

@@ -4,7 +4,7 @@
 #include "common/VreldataLoader.h"
 #include "gamecomponents/GameComponents.h"
 
-#include <tinyxml.h>
+#include "common/XmlHelpers.h"
 
 namespace
 {
@@ -28,10 +28,10 @@ cl_CharacterManager::~cl_CharacterManager()
         game->SetCharacterDirectory(nullptr);
 }
 
-void cl_CharacterManager::Parse(TiXmlElement* element, const Ogre::String&, bool unload)
+void cl_CharacterManager::Parse(pugi::xml_node element, const Ogre::String&, bool unload)
 {
-    const char* id = element && !unload ? element->Attribute("assetref") : nullptr;
-    if (id && *id)
+    const Ogre::String id = unload ? "" : XmlAttribute(element, "assetref");
+    if (!id.empty())
         m_sectionIds.insert(id);
 }
 

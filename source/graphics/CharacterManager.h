@@ -38,7 +38,7 @@ public:
     /** Removes every loaded character; none is loaded yet. */
     void RemoveAllCharacters();
     /** Notes the id ("assetref") of a "character" section. */
-    void Parse(TiXmlElement* element, const Ogre::String& resourceGroup, bool unload) override;
+    void Parse(pugi::xml_node element, const Ogre::String& resourceGroup, bool unload) override;
     void UnloadGroup(const Ogre::String& resourceGroup) override { m_sectionIds.clear(); }
     /** Files a character under the id (not owned), replacing an earlier one. */
     void AddCharacter(const Ogre::String& id, cl_Character* character);

@@ -23,7 +23,7 @@ TEST_F(DemoPlayTest, TheIntroTakesTheKeyStepsTheQuestAndOpensTheTradersDialogue)
     EXPECT_EQ("boolean:true", Value("_globals.intro_seen"));
     EXPECT_TRUE(game.GetInventory()->HasItem("characters_player", "items_ch01_key"));
     EXPECT_EQ("<questlog><quest id=\"q_ch01_market\" titleref=\"ch01_quest_title\"><slots>"
-              "<slot id=\"s_key\" textref=\"ch01_quest_key\" done=\"true\" /></slots></quest></questlog>",
+              "<slot id=\"s_key\" textref=\"ch01_quest_key\" done=\"true\"/></slots></quest></questlog>",
               StateElement("questlog"));
     std::vector<Ogre::String> lines;
     dialog->GetTopicTexts(lines);

@@ -20,18 +20,18 @@ TEST_F(GameStateComponentsTest, InventoryPartyAndQuestLogWriteTheDocumentAndSurv
         {R"(sendcmd("inventory", "AddItem", "items_ch01_key") sendcmd("inventory", "AddItem", "items_ch01_lamp")
             sendcmd("inventory", "AddItem", "items_ch01_key"))",
          "inventory",
-         "<inventory><character characterid=\"characters_player\"><item itemid=\"items_ch01_key\" />"
-         "<item itemid=\"items_ch01_lamp\" /></character></inventory>"},
+         "<inventory><character characterid=\"characters_player\"><item itemid=\"items_ch01_key\"/>"
+         "<item itemid=\"items_ch01_lamp\"/></character></inventory>"},
         {R"(sendcmd("inventory", "RemoveItem", "items_ch01_lamp") sendcmd("inventory", "RemoveItem", "items_ch01_none"))",
          "inventory",
-         "<inventory><character characterid=\"characters_player\"><item itemid=\"items_ch01_key\" /></character>"
+         "<inventory><character characterid=\"characters_player\"><item itemid=\"items_ch01_key\"/></character>"
          "</inventory>"},
         {R"(sendcmd("game", "AddCharacterToParty", "characters_player") sendcmd("game", "AddCharacterToParty", "ben")
             sendcmd("game", "AddCharacterToParty", "ben") sendcmd("game", "SetPartyTag", "ben", "hurt"))",
          "party",
-         "<party><member characterid=\"characters_player\" /><member characterid=\"ben\" tag=\"hurt\" /></party>"},
+         "<party><member characterid=\"characters_player\"/><member characterid=\"ben\" tag=\"hurt\"/></party>"},
         {R"(sendcmd("game", "RemoveCharacterFromParty", "characters_player") sendcmd("game", "SetPartyTag", "ben", ""))",
-         "party", "<party><member characterid=\"ben\" /></party>"},
+         "party", "<party><member characterid=\"ben\"/></party>"},
     };
     for (const auto& row : rows)
     {
@@ -48,8 +48,8 @@ TEST_F(GameStateComponentsTest, InventoryPartyAndQuestLogWriteTheDocumentAndSurv
     quests.AddQuestText("texts_other", "q_gone");
     ASSERT_TRUE(Lua(R"(sendcmd("game", "DeleteQuest", "q_gone") sendcmd("game", "DeleteQuest", "q_never"))"));
     const std::string questlog =
-        "<questlog><quest id=\"q_market\" titleref=\"texts_title\"><texts><text textref=\"texts_one\" /></texts>"
-        "<slots><slot id=\"s1\" textref=\"texts_done\" done=\"true\" /></slots></quest></questlog>";
+        "<questlog><quest id=\"q_market\" titleref=\"texts_title\"><texts><text textref=\"texts_one\"/></texts>"
+        "<slots><slot id=\"s1\" textref=\"texts_done\" done=\"true\"/></slots></quest></questlog>";
     EXPECT_EQ(questlog, StateElement("questlog"));
 
     // Icon tags live in memory and are written, all anew, at each save.
@@ -59,7 +59,7 @@ TEST_F(GameStateComponentsTest, InventoryPartyAndQuestLogWriteTheDocumentAndSurv
     ASSERT_TRUE(Lua(R"(sendcmd("inventory", "SetItemIconTag", "items_ch01_lamp", ""))"));
     ASSERT_TRUE(Saves().SaveToSlot(-1, "second"));
     const std::string inventory =
-        "<inventory><character characterid=\"characters_player\"><item itemid=\"items_ch01_key\" /></character>"
+        "<inventory><character characterid=\"characters_player\"><item itemid=\"items_ch01_key\"/></character>"
         "<icontags><items_ch01_key>rusty</items_ch01_key></icontags></inventory>";
     EXPECT_EQ(inventory, StateElement("inventory"));
 
@@ -77,7 +77,7 @@ TEST_F(GameStateComponentsTest, InventoryPartyAndQuestLogWriteTheDocumentAndSurv
     st_SaveGameEntry entry = *second;
     ASSERT_TRUE(Saves().LoadEntry(entry));
     EXPECT_EQ(inventory, StateElement("inventory"));
-    EXPECT_EQ("<party><member characterid=\"ben\" /></party>", StateElement("party"));
+    EXPECT_EQ("<party><member characterid=\"ben\"/></party>", StateElement("party"));
     EXPECT_EQ(questlog, StateElement("questlog"));
     EXPECT_EQ("rusty", game.GetInventory()->GetItemIconTag("items_ch01_key"));
     EXPECT_TRUE(game.GetParty()->IsMember("ben"));

@@ -8,7 +8,6 @@
 
 #include <OgreLog.h>
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <fstream>
 #include <sstream>
@@ -56,14 +55,8 @@ protected:
     /** The game state's child of that name on one line, "<null>" when there is none. */
     std::string StateElement(const char* name)
     {
-        TiXmlElement* root = State().GetDocument();
-        const TiXmlElement* child = root ? root->FirstChildElement(name) : nullptr;
-        if (!child)
-            return "<null>";
-        TiXmlPrinter printer;
-        printer.SetStreamPrinting();
-        child->Accept(&printer);
-        return printer.CStr();
+        const pugi::xml_node child = XmlFirstElement(State().GetDocument(), name);
+        return child ? XmlToString(child) : "<null>";
     }
     /** Every warning and error logged so far but the item manager's, which places no items yet. */
     std::string Complaints()

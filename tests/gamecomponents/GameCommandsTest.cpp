@@ -70,8 +70,8 @@ TEST(GameCommands, EveryCommandFromLuaDoesWhatItSaysAndOneArgumentShortNothing)
          [](cl_CommandWorld& w) { EXPECT_EQ("texts.a", w.Dialog().GetChoices().at("k")); }},
         {R"("AddQuestText", "items.box", "q1", "text")",
          [](cl_CommandWorld& w) {
-             EXPECT_EQ("<questlog><quest id=\"q1\"><texts><text textref=\"texts.a\" /></texts></quest></questlog>",
-                       world::Print(w.m_gameState.GetDocument()->FirstChildElement("questlog")));
+             EXPECT_EQ("<questlog><quest id=\"q1\"><texts><text textref=\"texts.a\"/></texts></quest></questlog>",
+                       world::Print(XmlFirstElement(w.m_gameState.GetDocument(), "questlog")));
          }},
         {R"("CharacterInDialog", "characters.trader")", [](cl_CommandWorld& w) {}},
         {R"("DeleteQuest", "q1")", [](cl_CommandWorld& w) {}},
@@ -97,14 +97,14 @@ TEST(GameCommands, EveryCommandFromLuaDoesWhatItSaysAndOneArgumentShortNothing)
          [](cl_CommandWorld& w) { EXPECT_EQ("string:characters.ben", w.Value(R"(sendcmd("game", "GetCurrentCharacter"))")); }},
         {R"("SetQuestSlotText", "items.box", "q2", "s1", "text", true)",
          [](cl_CommandWorld& w) {
-             EXPECT_EQ("<questlog><quest id=\"q2\"><slots><slot id=\"s1\" textref=\"texts.a\" done=\"true\" /></slots>"
+             EXPECT_EQ("<questlog><quest id=\"q2\"><slots><slot id=\"s1\" textref=\"texts.a\" done=\"true\"/></slots>"
                        "</quest></questlog>",
-                       world::Print(w.m_gameState.GetDocument()->FirstChildElement("questlog")));
+                       world::Print(XmlFirstElement(w.m_gameState.GetDocument(), "questlog")));
          }},
         {R"("SetQuestTitle", "items.box", "q3", "text")",
          [](cl_CommandWorld& w) {
-             EXPECT_EQ("<questlog><quest id=\"q3\" titleref=\"texts.a\" /></questlog>",
-                       world::Print(w.m_gameState.GetDocument()->FirstChildElement("questlog")));
+             EXPECT_EQ("<questlog><quest id=\"q3\" titleref=\"texts.a\"/></questlog>",
+                       world::Print(XmlFirstElement(w.m_gameState.GetDocument(), "questlog")));
          }},
         {R"("SetNavmesh", "nm_upper", "scenes.cellar")",
          [](cl_CommandWorld& w) {

@@ -278,3 +278,18 @@ cl_SequenceAsset* cl_SequencePool::BuildInteractionSequence(bool walkFirst)
     m_built.push_back(sequence);
     return sequence;
 }
+
+cl_Asset* cl_SequencePool::CreateAsset(pugi::xml_node element)
+{
+    return CreateSequence(element);
+}
+
+void cl_SequencePool::UpdateAsset(cl_Asset* asset, pugi::xml_node element)
+{
+    UpdateSequence(asset, element);
+}
+
+void cl_SequencePool::WriteAsset(pugi::xml_node element, cl_Asset* asset)
+{
+    WriteSequence(element, asset);
+}

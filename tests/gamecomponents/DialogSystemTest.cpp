@@ -30,21 +30,13 @@ constexpr const char* kTraderChart = R"xml(<scxml initialstate="idle">
   </state>
 </scxml>)xml";
 
-struct st_DialogLog : IDialogSystemListener
+struct st_DialogLog : IDialogSystemListener, st_Notes
 {
     void OnChoiceQueryStarted() override { Add("query started"); }
     void OnChoiceQueryEnded() override { Add("query ended"); }
     void OnDialogStarted() override { Add("started"); }
     void OnDialogEnded() override { Add("ended"); }
     void OnTopicsChanged() override { Add("topics"); }
-    void Add(const std::string& line) { text += (text.empty() ? "" : " | ") + line; }
-    std::string Take()
-    {
-        std::string taken;
-        taken.swap(text);
-        return taken;
-    }
-    std::string text;
 };
 
 std::string TopicState(const std::string& id, const std::string& more)

@@ -12,7 +12,7 @@ using world::Logic;
 
 namespace
 {
-struct st_ComponentLog : IGameComponentListener, IInventoryListener
+struct st_ComponentLog : IGameComponentListener, IInventoryListener, st_Notes
 {
     void OnHoveredItemChanged(cl_ItemAsset* item) override { Add("hovered " + Id(item)); }
     void OnHeldItemChanged(cl_ItemAsset* item) override { Add("held " + Id(item)); }
@@ -22,14 +22,6 @@ struct st_ComponentLog : IGameComponentListener, IInventoryListener
     void OnItemIconTagChanged(const Ogre::String& id) override { Add("tag " + id); }
     void OnInventoryChanged() override { Add("inventory"); }
     static std::string Id(cl_ItemAsset* item) { return item ? item->GetId() : "none"; }
-    void Add(const std::string& line) { text += (text.empty() ? "" : " | ") + line; }
-    std::string Take()
-    {
-        std::string taken;
-        taken.swap(text);
-        return taken;
-    }
-    std::string text;
 };
 
 /** A box and a key in the hall, Anna and Ben in the party, a cut-scene of five seconds. */

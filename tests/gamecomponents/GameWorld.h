@@ -20,6 +20,19 @@
 #include <string>
 #include <vector>
 
+/** Lines that listeners note, joined by " | " and taken as one text. */
+struct st_Notes
+{
+    void Add(const std::string& line) { text += (text.empty() ? "" : " | ") + line; }
+    std::string Take()
+    {
+        std::string taken;
+        taken.swap(text);
+        return taken;
+    }
+    std::string text;
+};
+
 /** Scene, HUD, minigame and application state as the tests set it; every call is recorded. */
 class cl_TestGameHost : public IGameComponentsHost
 {

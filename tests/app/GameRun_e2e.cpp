@@ -614,9 +614,16 @@ TEST_F(GameRun, TheDemoIsPlayedFromItsScriptToAQuicksaveThatLoadsAgain)
         ASSERT_TRUE(WaitForFile(game, inGame, true)) << "the chapter was never entered\n" << Written();
         // The intro plays (Escape would do nothing while it holds the party), then the trader talks.
         ASSERT_TRUE(WaitForFile(game, dialogueOpen, false)) << "the trader's dialogue never opened\n" << Written();
-        // Escape in the dialogue takes the farewell; the test sequence then saves and quits.
-        m_display.Run("xdotool key Escape");
-        ASSERT_EQ(0, game.Wait(120.0)) << Written();
+        // Escape in the dialogue takes the farewell; the test sequence then saves and quits. A
+        // press the program never saw is repeated; one that came after the farewell opened the
+        // main menu, and the next one returns to the game, where the sequence goes on.
+        int code = -1;
+        for (int attempt = 0; attempt < 40 && code < 0; ++attempt)
+        {
+            m_display.Run("xdotool key Escape");
+            code = game.Wait(3.0);
+        }
+        ASSERT_EQ(0, code) << Written();
         quicksave = ReadFile(UserFile("savegames/_system.vsg"));
         EXPECT_NE(std::string::npos, SavedElement(quicksave, "inventory").find("itemid=\"items_ch01_key\""))
             << quicksave;

@@ -2,6 +2,7 @@
 #include "app/VrelApp.h"
 
 #include "app/ChapterHost.h"
+#include "app/GameComponentsHost.h"
 #include "app/SaveGameHost.h"
 #include "app/VideoScreenHost.h"
 #include "app/services/LogIngame.h"
@@ -122,6 +123,8 @@ void VrelApp::CreateManagers()
     m_gameComponents->GetSaveGameManager()->SetHost(m_saveGameHost);
     m_videoScreenHost = new cl_VideoScreenHost(this);
     m_gameComponents->GetVideoPlayer()->SetHost(m_videoScreenHost);
+    m_gameComponentsHost = new cl_GameComponentsHost(this);
+    m_gameComponents->SetHost(m_gameComponentsHost);
     m_pools = new cl_PoolManager();
     m_pools->SetHoverTextOwner(m_gameComponents);
     m_pools->GetSequencePool().SetStage(&m_sequenceStage);
@@ -192,6 +195,7 @@ void VrelApp::DeleteManagers()
     DeleteManager(m_gameComponents);
     DeleteManager(m_saveGameHost);
     DeleteManager(m_videoScreenHost);
+    DeleteManager(m_gameComponentsHost);
     DeleteManager(m_pools);
     DeleteManager(m_triggers);
     // The controllers leave the game clock and their value sources when they are deleted, so

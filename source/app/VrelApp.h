@@ -21,6 +21,7 @@ class cl_Camera;
 class cl_ChapterHost;
 class cl_VideoScreenHost;
 class cl_SaveGameHost;
+class cl_GameComponentsHost;
 class cl_SaveGameManager;
 class cl_CharacterAsset;
 class cl_CharacterManager;
@@ -262,6 +263,7 @@ protected:
     /** How the save games reach the application states, scenes, HUD and minigames. */
     cl_SaveGameHost* m_saveGameHost = nullptr;
     cl_VideoScreenHost* m_videoScreenHost = nullptr;
+    cl_GameComponentsHost* m_gameComponentsHost = nullptr;
     Platform::CursorHandle m_fallbackCursor = nullptr;
     /** Why the user folder could not be created, logged once the log exists. */
     Ogre::String m_userFolderError;

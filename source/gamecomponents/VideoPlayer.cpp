@@ -168,8 +168,14 @@ void cl_VideoPlayer::HideVideoScreen()
 
 void cl_VideoPlayer::StartMovie(const Ogre::String& fileName)
 {
+    m_lastFile = fileName;
     if (m_clip)
         StopMovie();
+    if (!Ogre::Root::getSingletonPtr())
+    {
+        VREL_LOG(LOG_ERROR, "The movie '%s' cannot play without the render engine", fileName.c_str());
+        return;
+    }
     if (!m_sceneManager)
         InitVideoScene();
     TheoraVideoManager::SetLogFunction(DiscardTheoraMessage);

@@ -46,6 +46,8 @@ public:
     bool IsPlaying() const override { return m_clip != nullptr; }
 
     void SetHost(IVideoScreenHost* host) { m_host = host; }
+    /** The file the last StartMovie named. */
+    const Ogre::String& GetLastFile() const { return m_lastFile; }
     cl_TheoraVideoClip* GetClip() const { return m_clip; }
     Ogre::Camera* GetCamera() const { return m_camera; }
     const Ogre::TexturePtr& GetTexture() const { return m_texture; }
@@ -70,6 +72,7 @@ private:
     void CopyReadyFrame();
 
     IVideoScreenHost* m_host = nullptr;
+    Ogre::String m_lastFile;
     cl_TheoraVideoClip* m_clip = nullptr;
     std::unique_ptr<TheoraVideoManager> m_videoManager;
     std::unique_ptr<TheoraAudioInterfaceFactory> m_audioFactory;

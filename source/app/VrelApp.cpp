@@ -33,6 +33,7 @@
 #include "gamecomponents/VideoPlayer.h"
 #include "graphics/Camera.h"
 #include "graphics/Character.h"
+#include "assets/sequences/SequencePool.h"
 #include "graphics/CharacterManager.h"
 #include "graphics/EffectManager.h"
 #include "graphics/ItemManager.h"
@@ -166,6 +167,7 @@ void VrelApp::CreateManagers()
     m_gameComponents->GetSaveGameManager()->SetHost(m_saveGameHost);
     m_pools = new cl_PoolManager();
     m_pools->SetHoverTextOwner(m_gameComponents);
+    m_pools->GetSequencePool().SetStage(&m_sequenceStage);
     m_gui = new cl_GUISystem();
     m_scenes = new cl_SceneManager();
     m_characters = new cl_CharacterManager();

@@ -10,6 +10,7 @@
 #include "assets/ISyncedActionInitiator.h"
 #include "common/ICommandReceiver.h"
 #include "common/IPreferenceListener.h"
+#include "graphics/SequenceStage.h"
 #include "platform/Cursor.h"
 
 #include <map>
@@ -193,6 +194,8 @@ protected:
     cl_EffectManager* m_effects = nullptr;
     cl_LuaCommandReceiver* m_rootReceiver = nullptr;
     cl_ParticleSystemManager* m_particles = nullptr;
+    /** What the sequences act on; handed to the sequence pool. */
+    cl_SequenceStage m_sequenceStage;
 
     float m_pointerX = 0.0f;
     float m_pointerY = 0.0f;

@@ -38,7 +38,7 @@ public:
 
     const Ogre::String& GetName() const { return m_name; }
 
-    void Clear();
+    virtual void Clear();
     /** Takes the asset unless its id is taken; a refused asset is deleted. */
     bool AddAsset(cl_Asset* asset);
     cl_Asset* Find(const Ogre::String& id) const;

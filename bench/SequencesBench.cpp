@@ -23,7 +23,6 @@
 
 #include <benchmark/benchmark.h>
 #include <boost/filesystem.hpp>
-#include <tinyxml.h>
 
 #include <fstream>
 #include <memory>
@@ -40,7 +39,7 @@ public:
     cl_QuietLog() { SetMask(LOG_ERROR | LOG_WARNING); }
     bool Log(const Ogre::String&, int) override { return true; }
     void ClearHistory() override {}
-    void WriteHistoryToXml(TiXmlNode*, int) override {}
+    void WriteHistoryToXml(pugi::xml_node, int) override {}
 };
 
 /** A character that takes every walk and never arrives. */
@@ -58,6 +57,13 @@ public:
     float GetExamineDistance() const override { return 0.0f; }
     Ogre::SceneNode* GetPuppetNode() const override { return nullptr; }
     void ActionDone(int) override {}
+    void NewAction(IActionInitiator*, int) override {}
+    bool TurnTowards(const Ogre::Vector3&, float) override { return false; }
+    void FocusOn(IStageObject*, IActionInitiator*, bool, float, float) override {}
+    void FocusOnPoint(const Ogre::Vector3&, bool, IActionInitiator*, float, float) override {}
+    void ReleaseFocus() override {}
+    bool ActivateEmotionTemporary(const Ogre::String&, float, float, float, float) override { return false; }
+    bool SetEyeSweepAngle(float) override { return false; }
     void Examine(IActionInitiator* initiator, Ogre::SceneNode*, const Ogre::String&, float) override
     {
         initiator->OnActionStarted();
@@ -143,9 +149,9 @@ public:
     void Start()
     {
         m_state.SetBasePath(m_chapter.string() + "/", m_chapter.string() + "/common/", nullptr);
-        TiXmlDocument document;
-        document.Parse("<gamestate><items/><scenes/><topics/></gamestate>");
-        m_state.InstallDocument(*document.RootElement());
+        pugi::xml_document document;
+        ParseXml(document, "<gamestate><items/><scenes/><topics/></gamestate>");
+        m_state.InstallDocument(document.document_element());
         m_stage.m_scene = static_cast<cl_SceneAsset*>(m_pools.FindAsset("scenes.hall"));
         m_pools.GetSequencePool().SetStage(&m_stage);
     }

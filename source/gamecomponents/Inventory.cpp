@@ -2,28 +2,21 @@
 
 #include "assets/GameState.h"
 
-#include <tinyxml.h>
+#include <pugixml.hpp>
 
 bool cl_Inventory::HasItem(const Ogre::String& characterId, const Ogre::String& itemId) const
 {
     cl_GameState* state = cl_GameState::GetSingletonPtr();
-    const TiXmlElement* root = state ? state->GetDocument() : nullptr;
-    const TiXmlElement* inventory = root ? root->FirstChildElement("inventory") : nullptr;
-    if (!inventory)
+    if (!state)
         return false;
-    for (const TiXmlElement* character = inventory->FirstChildElement("character"); character;
-         character = character->NextSiblingElement("character"))
+    pugi::xml_node inventory = state->GetDocument().child("inventory");
+    for (pugi::xml_node character : inventory.children("character"))
     {
-        const char* id = character->Attribute("characterid");
-        if (!id || characterId != id)
+        if (characterId != character.attribute("characterid").value())
             continue;
-        for (const TiXmlElement* item = character->FirstChildElement("item"); item;
-             item = item->NextSiblingElement("item"))
-        {
-            const char* carried = item->Attribute("itemid");
-            if (carried && itemId == carried)
+        for (pugi::xml_node item : character.children("item"))
+            if (itemId == item.attribute("itemid").value())
                 return true;
-        }
     }
     return false;
 }

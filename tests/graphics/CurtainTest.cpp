@@ -1,7 +1,7 @@
 // The curtain on synthetic time: when a fade tells its listeners, what the
 // alpha does on the way, and what listeners may do while they are told.
 #include "graphics/Curtain.h"
-#include "graphics/ICurtainListener.h"
+#include "assets/sequences/ICurtainListener.h"
 #include "support/HeadlessChapterRuntime.h"
 #include "support/StoppedClock.h"
 

@@ -23,9 +23,9 @@ public:
     cl_SequencePool() : cl_AssetPool("sequences") {}
     ~cl_SequencePool() override;
 
-    void WriteAsset(TiXmlElement* element, cl_Asset* asset) override;
-    cl_Asset* CreateAsset(const TiXmlElement* element) override;
-    void UpdateAsset(cl_Asset* asset, const TiXmlElement* element) override;
+    void WriteAsset(pugi::xml_node element, cl_Asset* asset) override;
+    cl_Asset* CreateAsset(pugi::xml_node element) override;
+    void UpdateAsset(cl_Asset* asset, pugi::xml_node element) override;
     /** Empties the pool, and deletes the content that replaced sequences left behind. */
     void Clear() override;
 

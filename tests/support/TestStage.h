@@ -15,6 +15,7 @@
 
 #include <OgreStringConverter.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -226,6 +227,49 @@ private:
         initiator->OnActionStarted();
         if (m_arriveAtOnce)
             Arrive(0);
+    }
+};
+
+/** A curtain that fades when told: End reports to every listener, as the scene's curtain does. */
+class cl_RecordingCurtain : public IStageCurtain
+{
+public:
+    void AddListener(ICurtainListener* listener) override { m_listeners.push_back(listener); }
+    void RemoveListener(ICurtainListener* listener) override
+    {
+        m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener),
+                          m_listeners.end());
+    }
+    void FadeToBlack(float seconds) override { Fade(true, seconds); }
+    void FadeFromBlack(float seconds) override { Fade(false, seconds); }
+    void EndFadeAt(bool closed) override
+    {
+        m_fading = false;
+        m_closed = closed;
+    }
+    void End()
+    {
+        m_closings += m_closing ? 1 : 0;
+        m_fading = false;
+        m_closed = m_closing;
+        const std::vector<ICurtainListener*> listeners = m_listeners;
+        for (ICurtainListener* listener : listeners)
+            m_closed ? listener->OnCurtainClosed() : listener->OnCurtainOpened();
+    }
+
+    std::vector<ICurtainListener*> m_listeners;
+    bool m_closed = false;
+    bool m_closing = false;
+    bool m_fading = false;
+    int m_closings = 0;
+
+private:
+    void Fade(bool closing, float seconds)
+    {
+        m_closing = closing;
+        m_fading = true;
+        if (seconds <= 0.0f)
+            End();
     }
 };
 

@@ -47,47 +47,6 @@ public:
     bool m_dynamic = true;
 };
 
-/** A curtain that fades when told: End reports to every listener, as the scene's curtain does. */
-class cl_RecordingCurtain : public IStageCurtain
-{
-public:
-    void AddListener(ICurtainListener* listener) override { m_listeners.push_back(listener); }
-    void RemoveListener(ICurtainListener* listener) override
-    {
-        m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener),
-                          m_listeners.end());
-    }
-    void FadeToBlack(float seconds) override { Fade(true, seconds); }
-    void FadeFromBlack(float seconds) override { Fade(false, seconds); }
-    void EndFadeAt(bool closed) override
-    {
-        m_fading = false;
-        m_closed = closed;
-    }
-    void End()
-    {
-        m_fading = false;
-        m_closed = m_closing;
-        const std::vector<ICurtainListener*> listeners = m_listeners;
-        for (ICurtainListener* listener : listeners)
-            m_closed ? listener->OnCurtainClosed() : listener->OnCurtainOpened();
-    }
-
-    std::vector<ICurtainListener*> m_listeners;
-    bool m_closed = false;
-    bool m_closing = false;
-    bool m_fading = false;
-
-private:
-    void Fade(bool closing, float seconds)
-    {
-        m_closing = closing;
-        m_fading = true;
-        if (seconds <= 0.0f)
-            End();
-    }
-};
-
 st_Shot Shot(float x, float zoom, float rotation)
 {
     st_Shot shot;

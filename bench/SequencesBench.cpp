@@ -262,18 +262,18 @@ void BM_FrameWithHundredFadesAndACameraBlend(benchmark::State& state)
         world.m_player.PlaySequence(
             world.Make(FormatString("fade.%i", i),
                        FormatString("<action type=\"FadePatchAction\" patchname=\"patch%i\" "
-                                    "fadetime=\"1e9\"/>",
+                                    "fadetime=\"1e4\"/>",
                                     i)),
             i, false);
     }
     world.m_player.PlaySequence(
         world.Make("blend", "<action type=\"CameraControlAction\" shot1=\"near\" shot2=\"far\" "
-                            "duration=\"1e9\" focustween=\"easeInOutQuad\"/>"),
+                            "duration=\"1e6\" focustween=\"easeInOutQuad\"/>"),
         100, false);
     for (auto _ : state)
         world.m_player.Update(0.016f);
     if (world.m_stage.m_patches["patch7"] >= 1.0f)
-        state.SkipWithError("the fades did not run");
+        state.SkipWithError(FormatString("the fades did not run: %g", world.m_stage.m_patches["patch7"]).c_str());
 }
 BENCHMARK(BM_FrameWithHundredFadesAndACameraBlend)->Unit(benchmark::kMicrosecond);
 

@@ -18,6 +18,7 @@ packages=(
   libalut-dev
   libvorbis-dev
   libtheora-dev
+  libogg-dev
   libpugixml-dev
   libboost-filesystem-dev
   libboost-date-time-dev

@@ -65,6 +65,11 @@ void cl_SequencePool::SetStage(ISequenceStage* stage)
         sequence->SetStage(stage);
 }
 
+cl_Asset* cl_SequencePool::CreateAsset(pugi::xml_node element)
+{
+    return CreateSequence(element);
+}
+
 cl_SequenceAsset* cl_SequencePool::CreateSequence(const pugi::xml_node& element)
 {
     cl_SequenceAsset* sequence = new cl_SequenceAsset();
@@ -72,7 +77,7 @@ cl_SequenceAsset* cl_SequencePool::CreateSequence(const pugi::xml_node& element)
     if (element)
     {
         sequence->SetId(seqxml::GetString(element, "id"));
-        UpdateSequence(sequence, element);
+        UpdateAsset(sequence, element);
     }
     return sequence;
 }
@@ -82,7 +87,7 @@ cl_SeqAction* cl_SequencePool::ActionFromNode(const pugi::xml_node& element) con
     return seqfactory::CreateAction(element);
 }
 
-void cl_SequencePool::UpdateSequence(cl_Asset* asset, const pugi::xml_node& element)
+void cl_SequencePool::UpdateAsset(cl_Asset* asset, pugi::xml_node element)
 {
     cl_SequenceAsset* sequence = dynamic_cast<cl_SequenceAsset*>(asset);
     if (!sequence)
@@ -214,7 +219,7 @@ cl_BaseActionTrigger* cl_SequencePool::TriggerFromNode(cl_SequenceAsset* sequenc
     return trigger;
 }
 
-void cl_SequencePool::WriteSequence(pugi::xml_node& element, cl_Asset* asset) const
+void cl_SequencePool::WriteAsset(pugi::xml_node element, cl_Asset* asset)
 {
     const cl_SequenceAsset* sequence = dynamic_cast<const cl_SequenceAsset*>(asset);
     if (!sequence)

@@ -23,22 +23,20 @@ public:
     cl_SequencePool() : cl_AssetPool("sequences") {}
     ~cl_SequencePool() override;
 
+    /** Writes the sequence's actions and structure into its element. */
     void WriteAsset(pugi::xml_node element, cl_Asset* asset) override;
     cl_Asset* CreateAsset(pugi::xml_node element) override;
+    /**
+     * (Re)builds the sequence's actions and triggers. A running sequence is
+     * aborted first; its old content is detached and kept until the pool is
+     * emptied, since a performer or the running script may still hold it.
+     */
     void UpdateAsset(cl_Asset* asset, pugi::xml_node element) override;
     /** Empties the pool, and deletes the content that replaced sequences left behind. */
     void Clear() override;
 
     /** A sequence with its id and content from the element (a null element gives an empty one). */
     cl_SequenceAsset* CreateSequence(const pugi::xml_node& element);
-    /**
-     * (Re)builds the sequence's actions and triggers. A running sequence is
-     * aborted first; its old content is detached and kept until the pool is
-     * emptied, since a performer or the running script may still hold it.
-     */
-    void UpdateSequence(cl_Asset* asset, const pugi::xml_node& element);
-    /** Writes the sequence's actions and structure into its element. */
-    void WriteSequence(pugi::xml_node& element, cl_Asset* asset) const;
     /** The action factory; null without "type" or for an unknown type (logged). */
     cl_SeqAction* ActionFromNode(const pugi::xml_node& element) const;
     /** A trigger of the element's type with its inputs and outputs; null for an unknown type. */

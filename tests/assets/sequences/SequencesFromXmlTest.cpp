@@ -178,7 +178,7 @@ TEST(SequencesFromXml, SetAssetOnARunningSequenceAbortsItFirst)
     pugi::xml_document document;
     ParseXml(document, "<asset id=\"seq.plain\">" + Note("W") +
                            "<action type=\"WaitAction\" duration=\"9\"/>" + Note("Z") + "</asset>");
-    w.Pool().UpdateSequence(plain, document.document_element());
+    w.Pool().UpdateAsset(plain, document.document_element());
     plain->Start();
     EXPECT_EQ("W", w.TakeNotes());
     w.Lua("sendcmd('poolmanager', 'SetAsset', 'seq.plain', xml)");

@@ -298,11 +298,11 @@ void BM_GetThenSetFiftyLookActions(benchmark::State& state)
     {
         pugi::xml_document written;
         pugi::xml_node element = written.append_child("asset");
-        pool.WriteSequence(element, sequence);
+        pool.WriteAsset(element, sequence);
         const std::string text = XmlToString(element);
         pugi::xml_document read;
         ParseXml(read, text);
-        pool.UpdateSequence(sequence, read.document_element());
+        pool.UpdateAsset(sequence, read.document_element());
     }
 }
 BENCHMARK(BM_GetThenSetFiftyLookActions)->Unit(benchmark::kMicrosecond);

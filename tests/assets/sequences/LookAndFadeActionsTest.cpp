@@ -20,7 +20,7 @@ std::string Written(cl_SequenceWorld& w, cl_SequenceAsset* sequence)
 {
     pugi::xml_document document;
     pugi::xml_node element = document.append_child("asset");
-    w.Pool().WriteSequence(element, sequence);
+    w.Pool().WriteAsset(element, sequence);
     return XmlToString(element.child("action"));
 }
 

@@ -8,21 +8,6 @@
 
 namespace
 {
-std::string Join(const std::vector<std::string>& calls)
-{
-    std::string text;
-    for (const std::string& call : calls)
-        text += (text.empty() ? "" : " | ") + call;
-    return text;
-}
-
-std::string Written(cl_SequenceWorld& w, cl_SequenceAsset* sequence)
-{
-    pugi::xml_document document;
-    pugi::xml_node element = document.append_child("asset");
-    w.Pool().WriteAsset(element, sequence);
-    return XmlToString(element.child("action"));
-}
 
 /** A camera that keeps its shots by name and notes what it is told. */
 class cl_RecordingCamera : public IStageCamera
@@ -100,12 +85,12 @@ TEST(LookAndFadeActions, EveryKindIsReadAndWrittenBackWithItsDefaults)
         SCOPED_TRACE(c.action);
         cl_SequenceAsset* sequence =
             w.MakeList("s", std::string("<action id=\"a\" ") + c.action + "/>");
-        const std::string written = Written(w, sequence);
+        const std::string written = w.Written(sequence);
         EXPECT_NE(std::string::npos, written.find(c.written)) << written;
     }
     // No offset element for a zero offset, no rotation for none.
-    const std::string plain = Written(
-        w, w.MakeList("s", "<action id=\"a\" type=\"PlayAnimationAction\"><offset>0 0 0</offset></action>"));
+    const std::string plain = w.Written(
+        w.MakeList("s", "<action id=\"a\" type=\"PlayAnimationAction\"><offset>0 0 0</offset></action>"));
     EXPECT_EQ(std::string::npos, plain.find("offset")) << plain;
     EXPECT_EQ(std::string::npos, plain.find("rotation")) << plain;
 }

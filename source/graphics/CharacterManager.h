@@ -6,6 +6,7 @@
  * scene manager. This form loads no characters and spawns no one; it keeps
  * the characters handed to it.
  */
+#include "common/IGameTimeListener.h"
 #include "common/ISingleton.h"
 #include "gamecomponents/ICharacterDirectory.h"
 
@@ -18,7 +19,9 @@
 class cl_Character;
 class cl_Navmesh;
 
-class cl_CharacterManager : public ICharacterDirectory, public ISingleton<cl_CharacterManager>
+class cl_CharacterManager : public ICharacterDirectory,
+                            public IGameTimeListener,
+                            public ISingleton<cl_CharacterManager>
 {
 public:
     cl_CharacterManager();
@@ -45,6 +48,8 @@ public:
     /** The navigation mesh every character walks on (null for none). */
     void SetNavMesh(cl_Navmesh* navmesh) { m_navmesh = navmesh; }
     cl_Navmesh* GetNavMesh() const { return m_navmesh; }
+    /** Every frame on "default": each character checks whether its focus has ended. */
+    void Update(float dt) override;
 
 private:
     Ogre::SceneManager* m_sceneManager = nullptr;

@@ -7,6 +7,7 @@
 #include "graphics/CharacterManager.h"
 #include "graphics/SequenceStage.h"
 #include "support/LogCapture.h"
+#include "support/StoppedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -126,4 +127,20 @@ TEST(CharacterActions, WithoutFocusTurnOrFaceControlsTheCharacterAnswersAsOneWit
     EXPECT_FALSE(anna.ActivateEmotionTemporary("glad", -1.0f, 1.0f, 0.5f, 0.0f));
     EXPECT_FALSE(anna.SetEyeSweepAngle(10.0f));
     EXPECT_EQ(nullptr, anna.GetCurrentInitiator());
+}
+
+TEST(CharacterActions, TheManagersFrameEndsAFocusThatNoControlCanReach)
+{
+    cl_StoppedClock clock;
+    cl_CharacterManager manager;
+    std::vector<std::string> notes;
+    cl_NotingInitiator look("look", notes);
+    cl_Character anna("characters.anna");
+    cl_SceneObject box;
+    manager.AddCharacter("characters.anna", &anna);
+    anna.FocusOn(&box, &look, false, 0.0f, 0.0f);
+    EXPECT_EQ((std::vector<std::string>{"look started"}), notes);
+    clock.Update(0.1f);
+    EXPECT_EQ((std::vector<std::string>{"look started", "look done 1"}), notes);
+    EXPECT_TRUE(anna.IsFocusLocked()); // it still looks that way until released
 }

@@ -9,7 +9,7 @@
 #include "assets/ItemPool.h"
 #include "assets/MinigamePool.h"
 #include "assets/ScenePool.h"
-#include "assets/SequencePool.h"
+#include "assets/sequences/SequencePool.h"
 #include "assets/SpokentextPool.h"
 #include "assets/TaskPool.h"
 #include "assets/TextPool.h"

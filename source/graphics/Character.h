@@ -49,7 +49,7 @@ public:
      * Ends a running action first (code 1), then stores the initiator as the
      * current one, not yet told that it started, and sets the state.
      */
-    void NewAction(IActionInitiator* initiator, int state);
+    void NewAction(IActionInitiator* initiator, int state) override;
     /** Tells the initiator that it started when it was not told yet, logs the end, goes idle, then calls its OnDone. */
     void ActionDone(int code) override;
 
@@ -70,16 +70,44 @@ public:
                          IActionInitiator* initiator);
     /** Looks at the target at once, as if the focus action had completed. */
     virtual void FocusOnAtOnce(cl_Character* target, float bodyTurnTolerance) {}
-    /** Clears the focus lock and its target. */
-    void ReleaseFocus() override;
     /** As FocusOn without completion object: the focus is locked on the target with the value, its timer restarts. */
     void LockFocusOn(IStageCharacter* target, float value) override;
-    bool IsFocusLocked() const { return m_focusLocked; }
     IStageCharacter* GetFocusTarget() const { return m_focusTarget; }
     float GetFocusValue() const { return m_focusValue; }
     /** Records the current scene's asset id; this form has no node or position to record. */
     void StoreLocation() override;
     const Ogre::String& GetStoredScene() const { return m_storedScene; }
+    /** Unlocks the focus and clears its target; a pending focus initiator is ended with 1. */
+    void ReleaseFocus() override;
+    /** Locks the focus on the object; without a focus control the target is never reached. */
+    void FocusOn(IStageObject* target, IActionInitiator* initiator, bool turn, float turnTolerance,
+                 float sweepAngle) override;
+    void FocusOnPoint(const Ogre::Vector3& point, bool turn, IActionInitiator* initiator,
+                      float turnTolerance, float sweepAngle) override;
+    /** Once a frame: without a focus control a pending focus initiator is ended with 1. */
+    void UpdateFocus();
+    bool IsFocusLocked() const { return m_focusLocked; }
+    /** No turn control: refused. */
+    bool TurnTowards(const Ogre::Vector3& point, float toleranceDegrees) override { return false; }
+    /** No face control: false. */
+    bool ActivateEmotionTemporary(const Ogre::String& emotion, float duration, float strength,
+                                  float fadeIn, float fadeOut) override
+    {
+        return false;
+    }
+    /** No focus control: false. */
+    bool SetEyeSweepAngle(float angle) override { return false; }
+    /** No body: the animation cannot be played (code 2). */
+    void PerformAnimation(const Ogre::String& animation, IActionInitiator* initiator) override
+    {
+        Fail(initiator);
+    }
+    void PlayAnimation(const Ogre::String& animation, const Ogre::String& parent,
+                       const Ogre::Vector3& offset, const Ogre::Quaternion& rotation,
+                       IActionInitiator* initiator) override
+    {
+        Fail(initiator);
+    }
     /** Forgets the current initiator so that ending the action tells nobody. */
     virtual void ClearInitiator() { SetCurrentInitiator(nullptr); }
     /** After a location was loaded: takes the scene's environment and, with walk in, goes to the spawn point. */
@@ -110,4 +138,7 @@ private:
     float m_focusValue = 0.0f;
     float m_focusTimer = 0.0f;
     Ogre::String m_storedScene;
+    bool m_focusTurn = false;
+    float m_focusTurnTolerance = 0.0f;
+    IActionInitiator* m_focusInitiator = nullptr;
 };

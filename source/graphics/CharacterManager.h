@@ -7,6 +7,7 @@
  * sections and makes a character without body for each; it spawns no one
  * and also keeps the characters handed to it.
  */
+#include "common/IGameTimeListener.h"
 #include "common/ISingleton.h"
 #include "common/IVreldataParser.h"
 #include "gamecomponents/ICharacterDirectory.h"
@@ -24,6 +25,7 @@ class cl_Navmesh;
 
 class cl_CharacterManager : public ICharacterDirectory,
                             public IVreldataParser,
+                            public IGameTimeListener,
                             public ISingleton<cl_CharacterManager>
 {
 public:
@@ -55,6 +57,8 @@ public:
     /** The navigation mesh every character walks on (null for none). */
     void SetNavMesh(cl_Navmesh* navmesh) { m_navmesh = navmesh; }
     cl_Navmesh* GetNavMesh() const { return m_navmesh; }
+    /** Every frame on "default": each character checks whether its focus has ended. */
+    void Update(float dt) override;
 
 private:
     Ogre::SceneManager* m_sceneManager = nullptr;

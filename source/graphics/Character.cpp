@@ -26,3 +26,14 @@ void cl_Character::FocusOn(cl_Character* target, bool bodyFollows, float bodyTur
 {
     Fail(initiator);
 }
+
+void cl_Character::PlayAnimation(const Ogre::String& path, const Ogre::String& position, const Ogre::Vector3& offset,
+                                 const Ogre::Quaternion& orientation, IActionInitiator* initiator)
+{
+    Fail(initiator);
+}
+
+void cl_Character::PerformAnimation(const Ogre::String& path, IActionInitiator* initiator)
+{
+    Fail(initiator);
+}

@@ -7,16 +7,26 @@
  * come with the character loader; this base has no body, so every action
  * starts and fails at once (code 2).
  */
+#include "graphics/items/SceneObject.h"
+
 #include <OgrePrerequisites.h>
 #include <OgreVector.h>
 
 class IActionInitiator;
 
-class cl_Character
+class cl_Character : public cl_SceneObject
 {
 public:
-    cl_Character() = default;
-    virtual ~cl_Character() = default;
+    /** A character without a scene manager has a puppet without a node. */
+    cl_Character() : cl_SceneObject(nullptr, "") {}
+    cl_Character(Ogre::SceneManager* sceneManager, const Ogre::String& id) : cl_SceneObject(sceneManager, id) {}
+    ~cl_Character() override = default;
+
+    void PlayAnimation(const Ogre::String& path, const Ogre::String& position, const Ogre::Vector3& offset,
+                       const Ogre::Quaternion& orientation, IActionInitiator* initiator) override;
+    void PerformAnimation(const Ogre::String& path, IActionInitiator* initiator) override;
+    void AbortAnimation() override {}
+    using cl_SceneObject::SetLocation;
 
     /** Walks to the world point; the initiator's OnDone gets 0 on arrival, 2 when the walk fails. */
     virtual void WalkToPoint(const Ogre::Vector3& target, IActionInitiator* initiator);
@@ -35,16 +45,9 @@ public:
     virtual void ClearInitiator() {}
     /** After a location was loaded: takes the scene's environment and, with walk in, goes to the spawn point. */
     virtual void PlaceInScene(const Ogre::String& previousScene, const Ogre::String& spawnHint, bool walkIn) {}
-    virtual void SetLocation(Ogre::SceneNode* node) {}
-    /** Puts the character at the current scene's location of that name. */
-    virtual void SetLocation(const Ogre::String& location) {}
-    virtual void SetActive(bool active) {}
-    virtual void Reset() {}
+    void Reset() override {}
     /** The custom off-position's helper name, "" for none. */
     virtual Ogre::String GetCustomOP() const { return ""; }
-    /** The visual state shown now, "" for none. */
-    virtual Ogre::String GetVisualStateName() const { return ""; }
-    virtual void SetVisualState(const Ogre::String& name) {}
 
 protected:
     /** Tells the initiator that the action started and failed, as a bodiless character does. */

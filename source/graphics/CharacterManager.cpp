@@ -1,6 +1,8 @@
 #include "graphics/CharacterManager.h"
 
 #include "gamecomponents/GameComponents.h"
+#include "graphics/Character.h"
+#include "graphics/puppet/Puppet.h"
 
 cl_CharacterManager::cl_CharacterManager()
 {
@@ -23,4 +25,13 @@ cl_Character* cl_CharacterManager::FindCharacter(const Ogre::String& id)
 {
     const auto found = m_characters.find(id);
     return found == m_characters.end() ? nullptr : found->second;
+}
+
+void cl_CharacterManager::GetActiveCharacters(std::list<cl_Character*>& characters) const
+{
+    for (const auto& entry : m_characters)
+    {
+        if (entry.second && entry.second->GetPuppet() && entry.second->GetPuppet()->IsActive())
+            characters.push_back(entry.second);
+    }
 }

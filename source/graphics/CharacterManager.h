@@ -13,6 +13,7 @@
 
 #include <pugixml.hpp>
 
+#include <list>
 #include <map>
 
 class cl_Character;
@@ -35,6 +36,8 @@ public:
     void AddCharacter(const Ogre::String& id, cl_Character* character);
     /** The character of that id, or null; nothing is loaded. */
     cl_Character* FindCharacter(const Ogre::String& id) override;
+    /** Appends the characters whose puppets are active. */
+    void GetActiveCharacters(std::list<cl_Character*>& characters) const;
 
     /** Loads the characters a scene includes ("characters" with "include" children); none can load yet. */
     void LoadSceneIncludes(pugi::xml_node characters) {}

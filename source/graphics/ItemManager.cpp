@@ -27,20 +27,9 @@
 #include <OgreSceneManager.h>
 #include <OgreTechnique.h>
 
-#include <tinyxml.h>
-
 namespace
 {
 const char* kParserNames[] = {"item", "patchitem"};
-
-/** The TinyXML element as a document of its own. */
-void CopyFromTiny(const TiXmlElement& element, pugi::xml_document& out)
-{
-    TiXmlPrinter printer;
-    printer.SetStreamPrinting();
-    element.Accept(&printer);
-    ParseXml(out, printer.CStr());
-}
 
 cl_SceneObjectTagPlacer g_tagPlacer;
 } // namespace
@@ -89,13 +78,10 @@ cl_ItemManager::~cl_ItemManager()
 // -------------------------------------------------------------------------------------------------
 // Chapter data
 
-void cl_ItemManager::Parse(TiXmlElement* element, const Ogre::String& resourceGroup, bool unload)
+void cl_ItemManager::Parse(pugi::xml_node element, const Ogre::String& resourceGroup, bool unload)
 {
-    if (!element || unload)
-        return;
-    pugi::xml_document copy;
-    CopyFromTiny(*element, copy);
-    ParseItem(copy.document_element(), resourceGroup, false);
+    if (!unload)
+        ParseItem(element, resourceGroup, false);
 }
 
 void cl_ItemManager::ReadAliases(pugi::xml_node element, std::list<Ogre::String>& aliases)
@@ -158,13 +144,9 @@ void cl_ItemManager::LoadSceneIncludes(pugi::xml_node items)
     {
         if (!include.attribute("itemfile"))
             continue;
-        TiXmlDocument file;
-        LoadXmlFromGameData(XmlAttribute(include, "itemfile"), file);
-        if (!file.RootElement())
-            continue;
         pugi::xml_document document;
-        for (const TiXmlElement* top = file.FirstChildElement(); top; top = top->NextSiblingElement())
-            CopyFromTiny(*top, document);
+        if (!LoadXmlFromGameData(XmlAttribute(include, "itemfile"), document))
+            continue;
         const pugi::xml_node item = document.child("vreldata").child("item");
         if (item.attribute("assetref"))
             LoadItem(XmlAttribute(item, "assetref"));
@@ -234,7 +216,7 @@ st_ItemRecord* cl_ItemManager::CreateRecord(const Ogre::String& name, pugi::xml_
     if (m_state && record->sceneItem)
     {
         ApplyItemPlacement(record);
-        record->sceneItem->LoadState(m_state->document_element().child(name.c_str()));
+        record->sceneItem->LoadState(IsXmlName(name) ? m_state.child(name.c_str()) : pugi::xml_node());
         record->sceneItem->SetAssetRef(name);
     }
     return record;
@@ -537,24 +519,21 @@ Ogre::String cl_ItemManager::GetItemIconTexture(const Ogre::String& itemId, cons
 
 pugi::xml_node cl_ItemManager::GetStateElement() const
 {
-    return m_state ? m_state->document_element() : pugi::xml_node();
+    return m_state;
 }
 
 void cl_ItemManager::OnReset()
 {
-    m_state.reset();
+    m_state = pugi::xml_node();
 }
 
 void cl_ItemManager::OnLoad(cl_GameState& gameState)
 {
-    m_state = std::make_unique<pugi::xml_document>();
-    TiXmlElement* root = gameState.GetDocument();
-    const TiXmlElement* element = root ? root->FirstChildElement("itemmanager") : nullptr;
-    if (element)
-        CopyFromTiny(*element, *m_state);
-    if (!m_state->document_element())
-        m_state->append_child("itemmanager");
-    for (pugi::xml_node child = XmlFirstElement(m_state->document_element()); child; child = XmlNextElement(child))
+    pugi::xml_node root = gameState.GetDocument();
+    m_state = XmlFirstElement(root, "itemmanager");
+    if (!m_state)
+        m_state = XmlAppendElement(root, "itemmanager");
+    for (pugi::xml_node child = XmlFirstElement(m_state); child; child = XmlNextElement(child))
     {
         const auto found = m_loaded.find(child.name());
         if (found == m_loaded.end() || found->second->emptied || !found->second->sceneItem)
@@ -573,7 +552,7 @@ void cl_ItemManager::NotifyGameStateSaving(cl_GameState& gameState)
                     "ItemManager could not save because it has no gamestate to save to.");
         return;
     }
-    pugi::xml_node element = m_state->document_element();
+    pugi::xml_node element = m_state;
     for (auto& entry : m_loaded)
     {
         st_ItemRecord* record = entry.second;
@@ -589,13 +568,4 @@ void cl_ItemManager::NotifyGameStateSaving(cl_GameState& gameState)
         pugi::xml_node child = element.child(entry.first.c_str());
         item->SaveState(child ? child : element.append_child(entry.first.c_str()));
     }
-    TiXmlElement* root = gameState.GetDocument();
-    if (!root)
-        return;
-    while (TiXmlElement* old = root->FirstChildElement("itemmanager"))
-        root->RemoveChild(old);
-    TiXmlDocument copy;
-    copy.Parse(XmlToString(element).c_str());
-    if (copy.RootElement())
-        root->InsertEndChild(*copy.RootElement());
 }

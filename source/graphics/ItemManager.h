@@ -52,7 +52,7 @@ public:
     ~cl_ItemManager() override;
 
     bool ExecuteCmd(cl_Command& command) override;
-    void Parse(TiXmlElement* element, const Ogre::String& resourceGroup, bool unload) override;
+    void Parse(pugi::xml_node element, const Ogre::String& resourceGroup, bool unload) override;
     void UnloadGroup(const Ogre::String& resourceGroup) override;
     void OnReset() override;
     void OnLoad(cl_GameState& gameState) override;
@@ -139,7 +139,7 @@ private:
     std::map<Ogre::String, st_ItemRecord*> m_loaded;
     std::map<Ogre::String, std::unique_ptr<pugi::xml_document>> m_elements;
     std::map<Ogre::String, Ogre::String> m_groups;
-    /** A copy of the game state's "itemmanager" element, written back at every save. */
-    std::unique_ptr<pugi::xml_document> m_state;
+    /** The game state's "itemmanager" element; null after a reset until a game state is loaded. */
+    pugi::xml_node m_state;
     IconTagSource m_iconTags;
 };

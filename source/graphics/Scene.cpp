@@ -490,11 +490,11 @@ void cl_Scene::SaveAtmoObjects()
         const st_NodePlacement placement = entry.second->GetPlacement();
         if (!placement.parent)
             continue;
-        TiXmlElement* atmo = asset->AddAtmoObject(entry.first);
-        atmo->SetAttribute("parent", placement.parent->getName().c_str());
+        pugi::xml_node atmo = asset->AddAtmoObject(entry.first);
+        XmlSetAttribute(atmo, "parent", placement.parent->getName());
         // Ogre writes a quaternion w first.
-        atmo->SetAttribute("offset", Ogre::StringConverter::toString(placement.position).c_str());
-        atmo->SetAttribute("rotation", Ogre::StringConverter::toString(placement.orientation).c_str());
+        XmlSetAttribute(atmo, "offset", Ogre::StringConverter::toString(placement.position));
+        XmlSetAttribute(atmo, "rotation", Ogre::StringConverter::toString(placement.orientation));
     }
 }
 

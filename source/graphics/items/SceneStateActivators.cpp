@@ -3,6 +3,8 @@
 #include "common/Logger.h"
 #include "common/XmlHelpers.h"
 #include "graphics/AnimatedPatch.h"
+#include "graphics/EffectManager.h"
+#include "graphics/effects/BaseEffect.h"
 #include "graphics/ItemManager.h"
 #include "graphics/Scene.h"
 #include "graphics/SceneManager.h"
@@ -32,11 +34,16 @@ float TimeOrMax(const char* text, float max, float scale)
 
 void cl_EffectStateActivator::Activate(cl_VisualStateHolder* holder)
 {
-    // Effects come with the effect manager; until it holds any, none can be found.
+    cl_EffectManager* effects = cl_EffectManager::GetSingletonPtr();
     for (const st_NamedSwitch& entry : m_entries)
     {
-        LOG_E("The Effect with the id '%s' could not be found!", entry.name.c_str());
-        return;
+        cl_BaseEffect* effect = effects ? effects->GetEffect(entry.name) : nullptr;
+        if (!effect)
+        {
+            LOG_E("The Effect with the id '%s' could not be found!", entry.name.c_str());
+            return;
+        }
+        effect->SetActive(entry.on);
     }
 }
 

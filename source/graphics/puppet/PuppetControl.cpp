@@ -4,14 +4,6 @@
 #include "graphics/items/SceneObject.h"
 #include "graphics/puppet/IPuppetControlListener.h"
 
-namespace
-{
-void XmlSetAttribute(pugi::xml_node node, const char* name, const char* value)
-{
-    pugi::xml_attribute attribute = node.attribute(name);
-    (attribute ? attribute : node.append_attribute(name)).set_value(value);
-}
-} // namespace
 
 void cl_PuppetControl::WriteStatus(pugi::xml_node element) const
 {

@@ -231,6 +231,8 @@ bool cl_SceneObject::SetLocation(const st_NodePlacement& placement)
     return true;
 }
 
+// The node and name forms reach this class's placement form directly, so that a subclass that
+// guards all three overloads sees one call per move.
 bool cl_SceneObject::SetLocation(Ogre::SceneNode* node)
 {
     if (!node || !m_sceneManager || !m_sceneManager->hasSceneNode("_game"))
@@ -239,22 +241,22 @@ bool cl_SceneObject::SetLocation(Ogre::SceneNode* node)
     st_NodePlacement placement;
     placement.parent = game;
     if (node == game)
-        return SetLocation(placement);
+        return cl_SceneObject::SetLocation(placement);
     if (node->getParentSceneNode() == game)
     {
         placement.position = node->getPosition();
         placement.orientation = node->getOrientation();
-        return SetLocation(placement);
+        return cl_SceneObject::SetLocation(placement);
     }
     placement.position = node->_getDerivedPosition() - game->_getDerivedPosition();
     placement.orientation = node->_getDerivedOrientation() * game->_getDerivedOrientation().Inverse();
-    return SetLocation(placement);
+    return cl_SceneObject::SetLocation(placement);
 }
 
 bool cl_SceneObject::SetLocation(const Ogre::String& location)
 {
     if (m_sceneManager && m_sceneManager->hasSceneNode(location))
-        return SetLocation(m_sceneManager->getSceneNode(location));
+        return cl_SceneObject::SetLocation(m_sceneManager->getSceneNode(location));
     LOG_W("Location '%s' could not be resolved! Nothing changed!", location.c_str());
     return false;
 }

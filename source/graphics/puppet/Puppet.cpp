@@ -275,8 +275,11 @@ bool cl_Puppet::SlaveObjectFromXml(pugi::xml_node element)
         LOG_E("SlaveObject definition lacks required attribute 'position'!");
         return false;
     }
-    Ogre::Entity* entity = CreateEntity(m_sceneManager, id + "_slave" + Ogre::StringConverter::toString(m_slaves.size()),
-                                        XmlAttribute(element, "meshfile"));
+    Ogre::String entityName = id + "_slave" + Ogre::StringConverter::toString(m_slaves.size());
+    // Two puppets with a slave of one id would ask Ogre for one entity name twice.
+    if (m_sceneManager->hasEntity(entityName) && m_node)
+        entityName = m_node->getName() + "_" + entityName;
+    Ogre::Entity* entity = CreateEntity(m_sceneManager, entityName, XmlAttribute(element, "meshfile"));
     if (!entity)
         return false;
     entity->setCastShadows(true);

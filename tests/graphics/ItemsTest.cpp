@@ -360,3 +360,105 @@ TEST_F(ItemsTest, ReloadingAnItemReconfiguresItsControlsInsteadOfAddingThem)
     record->sceneItem->SaveVisualStates(states.append_child("s"));
     EXPECT_TRUE(states.child("s").find_child_by_attribute("vs", "name", "sleepy"));
 }
+
+TEST_F(ItemsTest, ItemManagerCommandsFromLua)
+{
+    ParseSections(kChest);
+    ParseSections(R"(<item assetref="coin"><alias><a>coin_a</a><b>coin_b</b></alias>
+        <puppet><submeshes><submesh meshfile="box.mesh" name="face"/></submeshes></puppet></item>)");
+    ParseSections(R"(<patchitem assetref="key"/>)");
+    ParseSections(R"(<item><puppet/></item>)");
+    const auto lua = [this](const std::string& code) { EXPECT_TRUE(m_world->Lua(code)) << code; };
+
+    lua(R"(sendcmd("itemmanager", "PreloadItem", "chest") sendcmd("itemmanager", "PreloadItem", "chest"))");
+    EXPECT_EQ(m_world->m_log.Count("Loading Item 'chest'"), 1);
+    EXPECT_EQ(m_world->m_log.Count("Creating temp asset for item 'chest'."), 1);
+
+    // AddItem with 0 to 3 arguments; a patch item with one marks nothing.
+    lua(R"(sendcmd("itemmanager", "AddItem"))");
+    EXPECT_EQ(m_world->m_log.Count("Command 'AddItem' needs at least 1 arguments but got 0."), 1);
+    lua(R"(sendcmd("itemmanager", "AddItem", "chest", "", "extra"))");
+    EXPECT_FALSE(m_items->IsNamePresent(m_items->GetRecord("chest"), "chest"));
+    lua(R"(sendcmd("itemmanager", "AddItem", "chest"))");
+    EXPECT_TRUE(m_items->IsNamePresent(m_items->GetRecord("chest"), "chest"));
+    lua(R"(sendcmd("itemmanager", "AddItem", "key"))");
+    EXPECT_FALSE(m_items->IsNamePresent(m_items->GetRecord("key"), "key"));
+    lua(R"(sendcmd("itemmanager", "AddItem", "key", "nowhere"))");
+    EXPECT_TRUE(m_items->IsNamePresent(m_items->GetRecord("key"), "key"));
+    lua(R"(sendcmd("itemmanager", "AddItem", "ghost"))");
+    EXPECT_EQ(m_world->m_log.Count("Failed to add item 'ghost'!"), 1);
+
+    // Aliases: the first present name in byte order; both removed, the next Update detaches.
+    Game()->createChildSceneNode("till");
+    lua(R"(sendcmd("itemmanager", "AddItem", "coin_b", "till") sendcmd("itemmanager", "AddItem", "coin_a", "till"))");
+    cl_SceneItem* coin = m_items->GetRecord("coin_b")->sceneItem;
+    m_items->Update(0);
+    EXPECT_EQ(coin->GetAssetRef(), "coin_a");
+    lua(R"(sendcmd("itemmanager", "RemoveItem", "coin_a"))");
+    m_items->Update(0);
+    EXPECT_EQ(coin->GetAssetRef(), "coin_b");
+    EXPECT_EQ(coin->GetPlacement().parent, Game());
+    lua(R"(sendcmd("itemmanager", "RemoveItem", "coin_b"))");
+    EXPECT_EQ(coin->GetPlacement().parent, Game()) << "an item with aliases waits for the next update";
+    m_items->Update(0);
+    EXPECT_EQ(coin->GetPlacement().parent, nullptr);
+    EXPECT_FALSE(coin->GetPuppet()->IsActive());
+
+    lua(R"(sendcmd("itemmanager", "StopItemAnimation", "lamp"))");
+    EXPECT_FALSE(m_items->IsLoaded("lamp")) << "stopping never loads";
+    lua(R"(sendcmd("itemmanager", "PlayItemAnimation", "chest"))");
+    EXPECT_EQ(m_world->m_log.Count("Command 'PlayItemAnimation' needs at least 2 arguments but got 1."), 1);
+
+    lua(R"(sendcmd("itemmanager", "Scale", "ghost", 2.0) sendcmd("itemmanager", "Scale", "chest"))");
+    EXPECT_EQ(m_world->m_log.Count("Scaling item 'ghost' failed."), 1);
+    EXPECT_EQ(m_world->m_log.Count("Command 'Scale' needs an item id and a factor."), 1);
+    lua(R"(sendcmd("itemmanager", "Scale", "chest", 2))");
+    EXPECT_EQ(m_items->GetItemObject("chest")->GetSceneNode()->getScale(), Ogre::Vector3(2, 2, 2));
+
+    lua(R"(sendcmd("itemmanager", "HideSubMesh", 3, "body"))");
+    EXPECT_EQ(m_world->m_log.Count("The first parameter in a 'HideSubMesh' command needs to be an item id."), 1);
+    lua(R"(sendcmd("itemmanager", "ShowSubMesh", "chest"))");
+    EXPECT_EQ(m_world->m_log.Count("The second parameter in a 'ShowSubMesh' command needs to be a submesh name."), 1);
+    lua(R"(sendcmd("itemmanager", "HideSubMesh", "chest", "lid"))");
+    EXPECT_EQ(m_world->m_log.Count("Changing visibility of submesh 'lid' of item 'chest' failed."), 1);
+    lua(R"(sendcmd("itemmanager", "HideSubMesh", "chest", "body"))");
+    EXPECT_EQ(m_items->GetItemObject("chest")->GetPuppet()->GetSubMesh("body").node->getParentSceneNode(), nullptr);
+}
+
+TEST_F(ItemsTest, AnAliasOfAnUnloadedItemLoadsItAfresh)
+{
+    ParseSections(R"(<item assetref="coin"><alias><a>coin_a</a></alias>
+        <puppet><submeshes><submesh meshfile="box.mesh"/></submeshes></puppet></item>)");
+    ASSERT_TRUE(m_items->LoadItem("coin_a"));
+    EXPECT_EQ(m_world->m_log.Count("Loading Item 'coin'"), 1) << "the id, also through an alias";
+    EXPECT_TRUE(m_items->UnloadItem("coin"));
+    st_ItemRecord* again = m_items->LoadItem("coin_a");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->sceneItem, nullptr) << "an emptied record is loaded afresh";
+    EXPECT_TRUE(m_items->UnloadItem("coin_a"));
+    EXPECT_TRUE(m_items->UnloadItem("coin"));
+    EXPECT_FALSE(m_items->IsLoaded("coin_a"));
+}
+
+TEST_F(ItemsTest, SavingWritesTheItemsLookAndKeepsInactiveOnes)
+{
+    ParseSections(kChest);
+    ParseSections(R"(<item assetref="lamp"><puppet><submeshes><submesh meshfile="box.mesh" name="glass"/></submeshes></puppet></item>)");
+    m_world->m_gameState.Reset();
+    m_world->m_gameState.NotifySaving();
+    EXPECT_EQ(m_world->m_log.Count("ItemManager could not save because it has no gamestate to save to."), 1);
+
+    m_world->Install(R"(<gamestate><items/><scenes/><topics/><itemmanager><lamp kept="yes"/></itemmanager></gamestate>)");
+    ASSERT_TRUE(m_items->AddItem("chest"));
+    ASSERT_TRUE(m_items->LoadItem("lamp"));
+    m_items->GetItemObject("chest")->SetVisualState("closed");
+    const std::string saved = m_world->Save();
+    EXPECT_NE(saved.find("<lid visible=\"false\"/>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<lamp kept=\"yes\"/>"), std::string::npos) << "an inactive puppet keeps its old child";
+
+    m_items->UnloadItems();
+    m_world->Install(saved);
+    ASSERT_TRUE(m_items->AddItem("chest"));
+    EXPECT_FALSE(m_items->GetItemObject("chest")->GetPuppet()->GetSlaveObject("lid").entity->getVisible())
+        << "the lid stays closed across a save and load";
+}

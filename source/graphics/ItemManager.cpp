@@ -422,6 +422,21 @@ bool cl_ItemManager::AddItem(const Ogre::String& name, const Ogre::String& locat
     return true;
 }
 
+bool cl_ItemManager::PlaceItem(const Ogre::String& name, const Ogre::String& positionHelper,
+                               Ogre::SceneNode* avatarNode)
+{
+    st_ItemRecord* record = GetRecord(name);
+    if (!record || !record->sceneItem)
+        return false;
+    if (positionHelper.empty() || positionHelper == "void")
+        RemoveItemFromScene(record, name);
+    else if (positionHelper == "avatar" && avatarNode)
+        PlaceItemAtNode(name, record, avatarNode);
+    else
+        PlaceItemAtLocation(name, record, positionHelper);
+    return true;
+}
+
 void cl_ItemManager::ApplyItemPlacement(st_ItemRecord* record)
 {
     if (!record || !record->hasAliases || !record->sceneItem)

@@ -12,7 +12,7 @@
 #include "common/IGameTimeListener.h"
 #include "common/ISingleton.h"
 #include "common/IVreldataParser.h"
-#include "graphics/items/SceneObject.h"
+#include "graphics/SceneObject.h"
 
 #include <OgrePrerequisites.h>
 
@@ -97,6 +97,13 @@ public:
     void CollectPresentItems(std::list<cl_SceneItem*>& items);
     /** Present persistent scene items whose asset was made at run time. */
     void CollectAtmoItems(std::map<Ogre::String, cl_SceneItem*>& items);
+
+    /**
+     * For sequences: "" or "void" takes a loaded item out of the scene,
+     * "avatar" puts it at the avatar's node, another name at that location.
+     * False when no such item is loaded.
+     */
+    bool PlaceItem(const Ogre::String& name, const Ogre::String& positionHelper, Ogre::SceneNode* avatarNode);
 
     void SetItemPickable(const Ogre::String& name, bool pickable);
     /** "<prefix>_<id><tag>" with the texture "icon_<id><tag>.dds", made once. */

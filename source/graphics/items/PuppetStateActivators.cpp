@@ -3,7 +3,7 @@
 #include "common/Logger.h"
 #include "common/ScriptSystem.h"
 #include "common/XmlHelpers.h"
-#include "graphics/items/SceneObject.h"
+#include "graphics/SceneObject.h"
 #include "graphics/puppet/ControlledPuppet.h"
 #include "graphics/puppet/PuppetControl.h"
 

@@ -5,7 +5,7 @@
  * tells the party that asked when they start and end. The item manager owns
  * every scene item; the scene-item loader builds it from an "item" element.
  */
-#include "graphics/items/SceneObject.h"
+#include "graphics/SceneObject.h"
 #include "graphics/puppet/IPuppetControlListener.h"
 
 class cl_AutoActionControl;
@@ -34,10 +34,12 @@ public:
     bool SetLocation(Ogre::SceneNode* node) override;
     bool SetLocation(const Ogre::String& location) override;
     bool SetLocation(const st_NodePlacement& placement) override;
+    using cl_SceneObject::SetLocation;
 
     void OnControlEvent(cl_PuppetControl* control, int code) override;
 
     int GetExamineDistance() const { return m_examineDistance; }
+    int GetItemExamineDistance() const override { return m_examineDistance; }
     void SetExamineDistance(int distance) { m_examineDistance = distance; }
     bool IsPerforming() const { return m_pendingInitiator != nullptr; }
     cl_IdleAnimationControl* GetIdleControl() const { return m_idleControl; }

@@ -1,7 +1,7 @@
 #include "graphics/puppet/PuppetControl.h"
 
 #include "common/XmlHelpers.h"
-#include "graphics/items/SceneObject.h"
+#include "graphics/SceneObject.h"
 #include "graphics/puppet/IPuppetControlListener.h"
 
 

@@ -1,4 +1,4 @@
-#include "graphics/items/SceneObject.h"
+#include "graphics/SceneObject.h"
 
 #include "common/Logger.h"
 #include "common/XmlHelpers.h"
@@ -259,6 +259,26 @@ bool cl_SceneObject::SetLocation(const Ogre::String& location)
         return cl_SceneObject::SetLocation(m_sceneManager->getSceneNode(location));
     LOG_W("Location '%s' could not be resolved! Nothing changed!", location.c_str());
     return false;
+}
+
+void cl_SceneObject::SetLocation(Ogre::SceneNode* parent, const Ogre::Vector3& position,
+                                 const Ogre::Quaternion& orientation)
+{
+    st_NodePlacement placement;
+    placement.parent = parent;
+    placement.position = position;
+    placement.orientation = orientation;
+    SetLocation(placement);
+}
+
+Ogre::SceneNode* cl_SceneObject::PlaceAnimationOrigin(const Ogre::String& animationName)
+{
+    Ogre::SceneNode* node = GetSceneNode();
+    if (!m_targetNode || !node)
+        return nullptr;
+    m_targetNode->setPosition(node->_getDerivedPosition());
+    m_targetNode->setOrientation(node->_getDerivedOrientation());
+    return m_targetNode;
 }
 
 bool cl_SceneObject::ApplyStoredPlacement()

@@ -6,6 +6,7 @@
  * and writes the puppet's look into the game state. Sequences, commands and
  * picking find scene objects by id through the free functions below.
  */
+#include "assets/sequences/IStageObject.h"
 #include "graphics/items/VisualStateHolder.h"
 
 #include <OgrePrerequisites.h>
@@ -35,7 +36,7 @@ struct st_NodePlacement
     bool operator!=(const st_NodePlacement& other) const { return !(*this == other); }
 };
 
-class cl_SceneObject : public cl_VisualStateHolder
+class cl_SceneObject : public cl_VisualStateHolder, public IStageObject
 {
 public:
     /** Makes and owns a controlled puppet named like the asset reference. */
@@ -52,17 +53,27 @@ public:
     virtual void Reset() = 0;
     virtual Ogre::SceneManager* GetSceneManager() const { return m_sceneManager; }
     virtual cl_Puppet* GetPuppet() const { return m_puppet; }
-    virtual Ogre::SceneNode* GetSceneNode() const;
-    virtual void SetActive(bool active);
+    Ogre::SceneNode* GetSceneNode() const override;
+    void SetActive(bool active) override;
     virtual void SetScale(float scale);
     /** The material (autodetect group) on one sub-entity of the submesh; nothing when either is missing. */
     virtual void ChangeMaterial(const Ogre::String& subMesh, int subEntity, const Ogre::String& material);
     /** Below "_game" at the node's place; false for a null node or a scene without "_game". */
-    virtual bool SetLocation(Ogre::SceneNode* node);
+    bool SetLocation(Ogre::SceneNode* node) override;
     /** At the scene node of that name; a warning and false when there is none. */
-    virtual bool SetLocation(const Ogre::String& location);
+    bool SetLocation(const Ogre::String& location) override;
     /** The current placement changes nothing (the previous one stays); a null parent detaches. */
     virtual bool SetLocation(const st_NodePlacement& placement);
+    /** The placement form, for sequence actions. */
+    void SetLocation(Ogre::SceneNode* parent, const Ogre::Vector3& position,
+                     const Ogre::Quaternion& orientation) override;
+    /** Brings the focus node up to date, for callers that read positions next. */
+    void UpdateAttachment() override { UpdateFocusNode(); }
+    /**
+     * The target node at the animation's start. Without animation trees the
+     * start is where the object stands.
+     */
+    Ogre::SceneNode* PlaceAnimationOrigin(const Ogre::String& animationName) override;
     virtual void WriteStatus(pugi::xml_node element);
     /** Submesh and hidden-slave looks, updated in place; nothing for a borrowed puppet. */
     virtual void SaveState(pugi::xml_node element);

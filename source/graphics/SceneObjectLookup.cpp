@@ -3,7 +3,7 @@
 #include "graphics/CharacterManager.h"
 #include "graphics/ItemManager.h"
 #include "graphics/items/SceneItem.h"
-#include "graphics/items/SceneObject.h"
+#include "graphics/SceneObject.h"
 #include "graphics/items/SceneObjectTagPlacer.h"
 #include "graphics/puppet/Puppet.h"
 

@@ -39,6 +39,17 @@ pugi::xml_node PartElement(pugi::xml_node parent, const Ogre::String& name, bool
     return child;
 }
 
+/** The material (autodetect group) on one sub-entity; nothing when entity, index or material is missing. */
+void SetSubEntityMaterial(Ogre::Entity* entity, int subEntity, const Ogre::String& material)
+{
+    if (!entity || subEntity < 0 || static_cast<size_t>(subEntity) >= entity->getNumSubEntities())
+        return;
+    Ogre::MaterialPtr found = Ogre::MaterialManager::getSingleton().getByName(
+        material, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
+    if (found)
+        entity->getSubEntity(subEntity)->setMaterial(found);
+}
+
 pugi::xml_node FindOrAppend(pugi::xml_node parent, const char* name)
 {
     pugi::xml_node child = parent.child(name);
@@ -119,26 +130,12 @@ void cl_SceneObject::SetScale(float scale)
 
 void cl_SceneObject::ChangeMaterial(const Ogre::String& subMesh, int subEntity, const Ogre::String& material)
 {
-    if (!m_puppet)
-        return;
-    Ogre::Entity* entity = m_puppet->GetSubMesh(subMesh).entity;
-    if (!entity || subEntity < 0 || static_cast<size_t>(subEntity) >= entity->getNumSubEntities())
-        return;
-    Ogre::MaterialPtr found = Ogre::MaterialManager::getSingleton().getByName(
-        material, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
-    if (found)
-        entity->getSubEntity(subEntity)->setMaterial(found);
+    SetSubEntityMaterial(m_puppet ? m_puppet->GetSubMesh(subMesh).entity : nullptr, subEntity, material);
 }
 
 void cl_SceneObject::ChangeSlaveMaterial(const Ogre::String& slave, int subEntity, const Ogre::String& material)
 {
-    Ogre::Entity* entity = m_puppet ? m_puppet->GetSlaveObject(slave).entity : nullptr;
-    if (!entity || subEntity < 0 || static_cast<size_t>(subEntity) >= entity->getNumSubEntities())
-        return;
-    Ogre::MaterialPtr found = Ogre::MaterialManager::getSingleton().getByName(
-        material, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
-    if (found)
-        entity->getSubEntity(subEntity)->setMaterial(found);
+    SetSubEntityMaterial(m_puppet ? m_puppet->GetSlaveObject(slave).entity : nullptr, subEntity, material);
 }
 
 void cl_SceneObject::SetSubMeshAlpha(int textureUnit, const Ogre::String& subMesh, int subEntity, int pass,

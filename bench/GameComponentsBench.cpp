@@ -73,7 +73,7 @@ public:
     Ogre::SceneNode* GetSceneNode() const override { return nullptr; }
     void UpdateAttachment() override {}
     void SetActive(bool) override {}
-    void SetLocation(Ogre::SceneNode*) override {}
+    bool SetLocation(Ogre::SceneNode*) override { return false; }
     bool SetLocation(const Ogre::String&) override { return false; }
     void SetLocation(Ogre::SceneNode*, const Ogre::Vector3&, const Ogre::Quaternion&) override {}
     Ogre::SceneNode* PlaceAnimationOrigin(const Ogre::String&) override { return nullptr; }

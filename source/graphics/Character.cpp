@@ -173,3 +173,14 @@ void cl_Character::UpdateFocus()
     if (pending)
         pending->OnDone(IActionInitiator::DONE_ABORTED_WHILE_PROCESSING);
 }
+
+void cl_Character::PlayAnimation(const Ogre::String& path, const Ogre::String& position, const Ogre::Vector3& offset,
+                                 const Ogre::Quaternion& orientation, IActionInitiator* initiator)
+{
+    Fail(initiator);
+}
+
+void cl_Character::PerformAnimation(const Ogre::String& path, IActionInitiator* initiator)
+{
+    Fail(initiator);
+}

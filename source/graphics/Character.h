@@ -29,8 +29,26 @@ public:
         STATE_TURN_TO = 8,
     };
 
-    explicit cl_Character(const Ogre::String& id = Ogre::String()) : m_id(id) {}
+    /** A character without a scene manager has a puppet without a node. */
+    explicit cl_Character(const Ogre::String& id = Ogre::String()) : cl_SceneObject(nullptr, id), m_id(id) {}
+    cl_Character(Ogre::SceneManager* sceneManager, const Ogre::String& id)
+        : cl_SceneObject(sceneManager, id), m_id(id)
+    {
+    }
     ~cl_Character() override = default;
+
+    void PlayAnimation(const Ogre::String& path, const Ogre::String& position, const Ogre::Vector3& offset,
+                       const Ogre::Quaternion& orientation, IActionInitiator* initiator) override;
+    void PerformAnimation(const Ogre::String& path, IActionInitiator* initiator) override;
+    void AbortAnimation() override {}
+    using cl_SceneObject::SetLocation;
+    /** A character counts as active until it is deactivated, body or not. */
+    void SetActive(bool active) override
+    {
+        m_active = active;
+        cl_SceneObject::SetActive(active);
+    }
+    bool IsActive() const { return m_active; }
 
     const Ogre::String& GetCharacterId() const override { return m_id; }
     IStageObject* GetStageObject() override { return this; }
@@ -42,7 +60,7 @@ public:
     void SetCurrentInitiator(IActionInitiator* initiator) override { m_initiator = initiator; }
     float GetExamineDistance() const override { return m_examineDistance; }
     void SetExamineDistance(float distance) { m_examineDistance = distance; }
-    Ogre::SceneNode* GetPuppetNode() const override { return nullptr; }
+    Ogre::SceneNode* GetPuppetNode() const override { return GetSceneNode(); }
     int GetState() const { return m_state; }
 
     /**
@@ -97,27 +115,13 @@ public:
     }
     /** No focus control: false. */
     bool SetEyeSweepAngle(float angle) override { return false; }
-    /** No body: the animation cannot be played (code 2). */
-    void PerformAnimation(const Ogre::String& animation, IActionInitiator* initiator) override
-    {
-        Fail(initiator);
-    }
-    void PlayAnimation(const Ogre::String& animation, const Ogre::String& parent,
-                       const Ogre::Vector3& offset, const Ogre::Quaternion& rotation,
-                       IActionInitiator* initiator) override
-    {
-        Fail(initiator);
-    }
     /** Forgets the current initiator so that ending the action tells nobody. */
     virtual void ClearInitiator() { SetCurrentInitiator(nullptr); }
     /** After a location was loaded: takes the scene's environment and, with walk in, goes to the spawn point. */
     virtual void PlaceInScene(const Ogre::String& previousScene, const Ogre::String& spawnHint, bool walkIn) {}
-    virtual void Reset() {}
+    void Reset() override {}
     /** The custom off-position's helper name, "" for none. */
     virtual Ogre::String GetCustomOP() const { return ""; }
-    /** The visual state shown now, "" for none. */
-    virtual Ogre::String GetVisualStateName() const { return ""; }
-    virtual void SetVisualState(const Ogre::String& name) {}
 
 protected:
     /** Tells the initiator that the action started and failed, as a bodiless character does. */
@@ -126,6 +130,7 @@ protected:
     float ExamineDistanceFor(float distance) const;
 
 private:
+    bool m_active = true;
     Ogre::String m_id;
     int m_busyCount = 0;
     float m_idleTimer = 0.0f;

@@ -4,6 +4,7 @@
 #include "common/VreldataLoader.h"
 #include "gamecomponents/GameComponents.h"
 #include "graphics/Character.h"
+#include "graphics/puppet/Puppet.h"
 
 #include "common/XmlHelpers.h"
 
@@ -85,4 +86,13 @@ void cl_CharacterManager::Update(float dt)
 {
     for (const auto& entry : m_characters)
         entry.second->UpdateFocus();
+}
+
+void cl_CharacterManager::GetActiveCharacters(std::list<cl_Character*>& characters) const
+{
+    for (const auto& entry : m_characters)
+    {
+        if (entry.second && entry.second->GetPuppet() && entry.second->GetPuppet()->IsActive())
+            characters.push_back(entry.second);
+    }
 }

@@ -16,6 +16,7 @@
 
 #include <pugixml.hpp>
 
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -47,6 +48,8 @@ public:
     /** The character of that id, or null; nothing is loaded. */
     cl_Character* FindCharacter(const Ogre::String& id) override;
     IStageCharacter* FindStageCharacter(const Ogre::String& id) override;
+    /** Appends the characters whose puppets are active. */
+    void GetActiveCharacters(std::list<cl_Character*>& characters) const;
 
     /** Loads the characters a scene includes ("characters" with "include" children); none can load yet. */
     void LoadSceneIncludes(pugi::xml_node characters) {}

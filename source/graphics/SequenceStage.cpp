@@ -8,6 +8,7 @@
 #include "graphics/CharacterManager.h"
 #include "graphics/Curtain.h"
 #include "graphics/ItemManager.h"
+#include "graphics/items/SceneItem.h"
 #include "graphics/Patch.h"
 #include "graphics/Scene.h"
 #include "graphics/SceneManager.h"

@@ -104,7 +104,7 @@ TEST(CharacterActions, WithoutFocusTurnOrFaceControlsTheCharacterAnswersAsOneWit
     cl_NotingInitiator look("look", notes), again("again", notes), turn("turn", notes),
         wave("wave", notes);
     cl_Character anna("characters.anna");
-    cl_SceneObject box;
+    cl_Character box("characters.box"); // any scene object will do as a target
 
     // A focus begins at once; a second one ends the first with 1; without a
     // focus control the pending one is ended with 1 at the next update.
@@ -136,7 +136,7 @@ TEST(CharacterActions, TheManagersFrameEndsAFocusThatNoControlCanReach)
     std::vector<std::string> notes;
     cl_NotingInitiator look("look", notes);
     cl_Character anna("characters.anna");
-    cl_SceneObject box;
+    cl_Character box("characters.box"); // any scene object will do as a target
     manager.AddCharacter("characters.anna", &anna);
     anna.FocusOn(&box, &look, false, 0.0f, 0.0f);
     EXPECT_EQ((std::vector<std::string>{"look started"}), notes);

@@ -29,7 +29,11 @@ public:
     void UpdateAttachment() override { m_calls.push_back("UpdateAttachment"); }
     int GetItemExamineDistance() const override { return m_examineDistance; }
     void SetActive(bool active) override { m_calls.push_back(active ? "active" : "inactive"); }
-    void SetLocation(Ogre::SceneNode* node) override { m_calls.push_back("at node"); }
+    bool SetLocation(Ogre::SceneNode* node) override
+    {
+        m_calls.push_back("at node");
+        return true;
+    }
     bool SetLocation(const Ogre::String& locationName) override
     {
         m_calls.push_back("at " + locationName);

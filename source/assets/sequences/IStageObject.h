@@ -20,7 +20,8 @@ public:
     /** An item's examine distance (whole units), -1 when it sets none. */
     virtual int GetItemExamineDistance() const { return -1; }
     virtual void SetActive(bool active) = 0;
-    virtual void SetLocation(Ogre::SceneNode* node) = 0;
+    /** False when the object cannot be placed there. */
+    virtual bool SetLocation(Ogre::SceneNode* node) = 0;
     /** False when the location name cannot be resolved. */
     virtual bool SetLocation(const Ogre::String& locationName) = 0;
     virtual void SetLocation(Ogre::SceneNode* parent, const Ogre::Vector3& position,

@@ -173,7 +173,7 @@ void cl_VideoPlayer::StartMovie(const Ogre::String& fileName)
         StopMovie();
     if (!Ogre::Root::getSingletonPtr())
     {
-        VREL_LOG(LOG_ERROR, "The movie '%s' cannot play without the render engine", fileName.c_str());
+        VREL_LOG(LOG_INFO, "The movie '%s' is not shown without the render engine", fileName.c_str());
         return;
     }
     if (!m_sceneManager)

@@ -2,7 +2,18 @@
 
 #include "assets/sequences/ConditionSeqAction.h"
 #include "assets/sequences/LogicalAndSeqAction.h"
+#include "assets/sequences/actions/PlayMovieAction.h"
+#include "assets/sequences/actions/SoundActions.h"
+#include "assets/sequences/actions/SpeechActions.h"
 #include "assets/sequences/actions/AutoInteractionSeqAction.h"
+#include "assets/sequences/actions/CameraControlAction.h"
+#include "assets/sequences/actions/EmotionSeqAction.h"
+#include "assets/sequences/actions/EyeSweepAction.h"
+#include "assets/sequences/actions/FadeFromBlackAction.h"
+#include "assets/sequences/actions/FadeObjectAction.h"
+#include "assets/sequences/actions/FadePatchAction.h"
+#include "assets/sequences/actions/FadeToBlackAction.h"
+#include "assets/sequences/actions/FocusSeqAction.h"
 #include "assets/sequences/actions/GoToSeqAction.h"
 #include "assets/sequences/actions/InteractSeqAction.h"
 #include "assets/sequences/actions/MarkerSeqAction.h"
@@ -12,12 +23,13 @@
 #include "assets/sequences/actions/MoveToPositionSeqAction.h"
 #include "assets/sequences/actions/MoveToSeqAction.h"
 #include "assets/sequences/actions/PlaceAction.h"
+#include "assets/sequences/actions/PlayAnimationAction.h"
 #include "assets/sequences/actions/PlaceAtAnimoAction.h"
-#include "assets/sequences/actions/PlayMovieAction.h"
 #include "assets/sequences/actions/ScriptSeqAction.h"
-#include "assets/sequences/actions/SoundActions.h"
-#include "assets/sequences/actions/SpeechActions.h"
 #include "assets/sequences/actions/StubSeqAction.h"
+#include "assets/sequences/actions/TurnToSeqAction.h"
+#include "assets/sequences/actions/UnFocusSeqAction.h"
+#include "assets/sequences/actions/VisualStateSeqAction.h"
 #include "assets/sequences/actions/WaitAction.h"
 #include "common/Logger.h"
 
@@ -47,12 +59,12 @@ struct st_ActionType
 
 // In the order the names are compared; the first equal name wins.
 const st_ActionType kActionTypes[] = {
-    {"FocusAction", nullptr},
-    {"UnFocusAction", nullptr},
-    {"TurnToAction", nullptr},
-    {"EmotionAction", nullptr},
-    {"SpeachAction", Make<cl_SpeachSeqAction>},
-    {"OnScreenTextAction", Make<cl_OnScreenTextSeqAction>},
+    {"FocusAction", &Make<cl_FocusSeqAction>},
+    {"UnFocusAction", &Make<cl_UnFocusSeqAction>},
+    {"TurnToAction", &Make<cl_TurnToSeqAction>},
+    {"EmotionAction", &Make<cl_EmotionSeqAction>},
+    {"SpeachAction", &Make<cl_SpeachSeqAction>},
+    {"OnScreenTextAction", &Make<cl_OnScreenTextSeqAction>},
     {"MoveToInteractionTargetAction", &Make<cl_MoveToInteractionTargetSeqAction>},
     {"MoveToAction", &Make<cl_MoveToSeqAction>},
     {"MoveToCharacterAction", &Make<cl_MoveToCharacterSeqAction>},
@@ -65,26 +77,26 @@ const st_ActionType kActionTypes[] = {
     {"StubAction", &Make<cl_StubSeqAction>},
     {"MarkerAction", &Make<cl_MarkerSeqAction>},
     {"GoToAction", &Make<cl_GoToSeqAction>},
-    {"PlayAnimationAction", nullptr},
-    {"PlayItemAnimationAction", nullptr},
-    {"PlayCharacterAnimationAction", nullptr},
-    {"PlaySoundAction", Make<cl_PlaySoundAction>},
-    {"FadePatchAction", nullptr},
-    {"FadeObjectAction", nullptr},
-    {"StopSoundAction", Make<cl_StopSoundAction>},
-    {"CameraControlAction", nullptr},
+    {"PlayAnimationAction", &Make<cl_PlayAnimationAction>},
+    {"PlayItemAnimationAction", &Make<cl_PlayAnimationAction>},
+    {"PlayCharacterAnimationAction", &Make<cl_PlayAnimationAction>},
+    {"PlaySoundAction", &Make<cl_PlaySoundAction>},
+    {"FadePatchAction", &Make<cl_FadePatchAction>},
+    {"FadeObjectAction", &Make<cl_FadeObjectAction>},
+    {"StopSoundAction", &Make<cl_StopSoundAction>},
+    {"CameraControlAction", &Make<cl_CameraControlAction>},
     {"WaitAction", &Make<cl_WaitAction>},
     {"LogicalAndAction", &Make<cl_LogicalAndSeqAction>},
-    {"VisualStateAction", nullptr},
+    {"VisualStateAction", &Make<cl_VisualStateSeqAction>},
     {"PlaceAction", &Make<cl_PlaceAction>},
     {"PlaceAtAnimoAction", &Make<cl_PlaceAtAnimoAction>},
-    {"SpeachPositionAction", Make<cl_SpeachPositionAction>},
-    {"EyeSweepAction", nullptr},
-    {"FadeFromBlackAction", nullptr},
-    {"FadeToBlackAction", nullptr},
+    {"SpeachPositionAction", &Make<cl_SpeachPositionAction>},
+    {"EyeSweepAction", &Make<cl_EyeSweepAction>},
+    {"FadeFromBlackAction", &Make<cl_FadeFromBlackAction>},
+    {"FadeToBlackAction", &Make<cl_FadeToBlackAction>},
     {"ConditionAction", &MakeInMode<cl_ConditionSeqAction, false>},
     {"VrelConditionAction", &MakeInMode<cl_ConditionSeqAction, true>},
-    {"PlayMovieAction", Make<cl_PlayMovieAction>},
+    {"PlayMovieAction", &Make<cl_PlayMovieAction>},
 };
 
 Creator FindCreator(const char* type)

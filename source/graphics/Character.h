@@ -45,6 +45,8 @@ public:
     /** The visual state shown now, "" for none. */
     virtual Ogre::String GetVisualStateName() const { return ""; }
     virtual void SetVisualState(const Ogre::String& name) {}
+    /** The node the body stands on (null without a body); triggers, shots and hot spots follow it. */
+    virtual Ogre::SceneNode* GetSceneNode() const { return nullptr; }
 
 protected:
     /** Tells the initiator that the action started and failed, as a bodiless character does. */

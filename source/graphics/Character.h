@@ -47,6 +47,10 @@ public:
     virtual void SetVisualState(const Ogre::String& name) {}
     /** The node the body stands on (null without a body); triggers, shots and hot spots follow it. */
     virtual Ogre::SceneNode* GetSceneNode() const { return nullptr; }
+    /** The free node marking the point others aim at, brought up to date; null: the scene node. */
+    virtual Ogre::SceneNode* GetFocusNode() { return nullptr; }
+    /** Whether the body is animated now; an inactive body keeps what follows it where it was. */
+    virtual bool IsPuppetActive() const { return true; }
 
 protected:
     /** Tells the initiator that the action started and failed, as a bodiless character does. */

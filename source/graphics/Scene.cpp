@@ -24,6 +24,7 @@
 #include <OgreTechnique.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <OgreWireBoundingBox.h>
 #include <OgreStringConverter.h>
 
 #include <tinyxml.h>
@@ -143,6 +144,13 @@ void cl_Scene::OnUnloaded()
     if (m_sceneManager && m_rayQuery)
         m_sceneManager->destroyQuery(m_rayQuery);
     m_rayQuery = nullptr;
+    if (m_pickBox)
+    {
+        if (m_pickBox->isAttached())
+            m_pickBox->detachFromParent();
+        delete m_pickBox;
+        m_pickBox = nullptr;
+    }
     if (m_sceneManager && m_nodeMarker)
         m_sceneManager->destroyEntity(m_nodeMarker);
     m_nodeMarker = nullptr;

@@ -4,6 +4,7 @@
 // three items that have no item descriptions yet.
 #include "SceneWorld.h"
 
+#include "assets/ItemAsset.h"
 #include "assets/SceneAsset.h"
 #include "common/XmlHelpers.h"
 #include "graphics/navmesh/Navmesh.h"
@@ -187,4 +188,106 @@ TEST_F(DemoScenesTest, MarketPlaysItsMusicAndTheAlleyLeavesItOn)
     m_scenes->RequestScene("ch01_alley");
     SettleCurtain();
     EXPECT_EQ(m_sound->GetMixer()->GetMusic(), "artefaktthema") << "a scene without a sound section keeps the music";
+}
+
+TEST(ScreenEdgeTest, LeftRightAndTopBandsAboveTheBottomBandAreEdges)
+{
+    struct
+    {
+        float x, y;
+        bool edge;
+    } const points[] = {{0.5f, 0.97f, false}, {0.02f, 0.5f, true}, {0.02f, 0.97f, false},
+                        {0.5f, 0.04f, true},  {0.96f, 0.5f, true}, {0.5f, 0.5f, false}};
+    for (const auto& point : points)
+        EXPECT_EQ(IsNearScreenEdge(point.x, point.y), point.edge) << point.x << ", " << point.y;
+}
+
+TEST_F(DemoScenesTest, MarketPicksItsClickBoxesNearestFirstAndPlacesHotSpots)
+{
+    // As the application sets the location camera up: on a node of its own.
+    m_ogre->getRootSceneNode()->createChildSceneNode("camera_home")->attachObject(m_camera);
+    m_camera->setAspectRatio(4.0f / 3.0f);
+    StartIn(0);
+    cl_Scene* market = m_scenes->GetCurrentScene();
+    ASSERT_NE(market, nullptr);
+    m_ogre->getRootSceneNode()->_update(true, false);
+
+    // The camera's look-at point lies in the middle of the screen.
+    const Ogre::Vector3 ahead = m_camera->getDerivedPosition() + m_camera->getDerivedDirection() * 500.0f;
+    float x = 0.0f, y = 0.0f;
+    market->WorldToScreen(ahead, true, x, y);
+    EXPECT_NEAR(x, 0.5f, 1e-4f);
+    EXPECT_NEAR(y, 0.5f, 1e-4f);
+
+    Ogre::Entity* chestBox = m_ogre->getEntity("co_chest");
+    const Ogre::Vector3 chest = chestBox->getWorldBoundingBox(true).getCenter();
+    market->WorldToScreen(chest, true, x, y);
+    cl_ItemAsset* picked = market->PickItem(x, y);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->GetId(), "items_ch01_chest");
+    EXPECT_EQ(market->PickItem(0.5f, 0.99f), nullptr);
+
+    // A second click box between the camera and the chest, carrying the key.
+    Ogre::Entity* front = m_ogre->createEntity("co_front", "ch01_clickbox.mesh");
+    front->setQueryFlags(1);
+    front->getUserObjectBindings().setUserAny(Ogre::Any(Ogre::String("items_ch01_key")));
+    Ogre::SceneNode* node = m_ogre->getRootSceneNode()->createChildSceneNode(
+        "front_node", chest + (m_camera->getDerivedPosition() - chest).normalisedCopy() * 200.0f);
+    node->attachObject(front);
+    node->_update(true, false);
+    ASSERT_NE(market->PickItem(x, y), nullptr);
+    EXPECT_EQ(market->PickItem(x, y)->GetId(), "items_ch01_key") << "the nearer box wins";
+    cl_ItemAsset* key = m_world->m_pools.FindItem("items_ch01_key");
+    key->SetInteractionMode("none");
+    ASSERT_NE(market->PickItem(x, y), nullptr);
+    EXPECT_EQ(market->PickItem(x, y)->GetId(), "items_ch01_chest") << "a non-interactive box lets the farther win";
+    key->SetInteractionMode("");
+    m_world->m_log.Clear();
+    ASSERT_NE(market->PickItem(x, y), nullptr);
+    EXPECT_EQ(m_world->m_log.Count(
+                  "The Asset with the Id 'items_ch01_key' has no InteractionMode set. This is a false positive pick!"),
+              1);
+    key->SetInteractionMode("take");
+
+    // The wire box exists only with the debug flag.
+    const auto attached = [&] { return m_ogre->getRootSceneNode()->numAttachedObjects(); };
+    const unsigned short before = attached();
+    market->PickItem(x, y);
+    EXPECT_EQ(attached(), before);
+    market->ToggleDebugView();
+    market->PickItem(x, y);
+    EXPECT_EQ(attached(), before + 1);
+    market->ToggleDebugView();
+    market->PickItem(x, y);
+    EXPECT_EQ(attached(), before);
+
+    // The click-to-move pick meets the walkable floor at its height.
+    market->WorldToScreen(Ogre::Vector3(0, 0, 300), true, x, y);
+    const st_ScreenRayResult floor = market->PickScreenRay(x, y, 4);
+    ASSERT_TRUE(floor.hit) << x << ", " << y;
+    EXPECT_EQ(floor.entity->getName(), "cm_floor");
+    EXPECT_TRUE(floor.position.positionEquals(Ogre::Vector3(0, 0, 300), 1.0f)) << floor.position;
+
+    std::vector<st_HotSpot> spots;
+    market->GetHotSpots(spots);
+    std::vector<std::string> ids;
+    for (const st_HotSpot& spot : spots)
+    {
+        ids.push_back(spot.assetId + " " + spot.interactionMode);
+        EXPECT_TRUE(spot.x >= 0.0f && spot.x <= 1.0f && spot.y >= 0.0f && spot.y <= 1.0f) << spot.assetId;
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"items_ch01_lamp use", "items_ch01_key take", "items_ch01_chest use",
+                                             "characters_ch01_trader talk"}));
+    market->WorldToScreen(m_ogre->getSceneNode("co_positions_chest")->_getDerivedPosition(), true, x, y);
+    ASSERT_EQ(spots.size(), 4u);
+    EXPECT_FLOAT_EQ(spots[2].x, x);
+    EXPECT_FLOAT_EQ(spots[2].y, y);
+
+    // A sceneobject entry at a location the scene does not have is skipped with a warning.
+    m_world->m_log.Clear();
+    cl_SceneAsset* asset = market->GetAsset();
+    asset->SetItemLocation("items_ch01_key", "nowhere");
+    market->GetHotSpots(spots);
+    EXPECT_EQ(spots.size(), 3u);
+    EXPECT_EQ(m_world->m_log.Count("Couldn't resolve a the screen position of item 'items_ch01_key'!"), 1);
 }

@@ -14,6 +14,10 @@
 
 #include <OgreEntity.h>
 #include <OgreLight.h>
+#include <OgreStringConverter.h>
+#include <OgreSubEntity.h>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -290,4 +294,111 @@ TEST_F(DemoScenesTest, MarketPicksItsClickBoxesNearestFirstAndPlacesHotSpots)
     market->GetHotSpots(spots);
     EXPECT_EQ(spots.size(), 3u);
     EXPECT_EQ(m_world->m_log.Count("Couldn't resolve a the screen position of item 'items_ch01_key'!"), 1);
+}
+
+std::string Rounded(const Ogre::Vector3& v)
+{
+    return Ogre::StringConverter::toString(Ogre::Vector3(std::round(v.x), std::round(v.y), std::round(v.z)) +
+                                           Ogre::Vector3::ZERO);
+}
+
+TEST_F(DemoScenesTest, MarketAnswersTheSceneCommandsFromLua)
+{
+    StartIn(0);
+    cl_Scene* market = m_scenes->GetCurrentScene();
+    ASSERT_NE(market, nullptr);
+    cl_TestCharacter& player = AddCharacter("characters_player");
+    m_game->SetCurrentCharacter("characters_player");
+    const auto all = [&](const std::string& arguments) {
+        return m_world->Value("table.concat({sendcmd('scenemanager', " + arguments + ")}, ' ')");
+    };
+    const auto count = [&](const std::string& arguments) {
+        return m_world->Value("select('#', sendcmd('scenemanager', " + arguments + "))");
+    };
+    m_ogre->getSceneNode("positions_key")->setPosition(0, 40, 130);
+    Ogre::SceneNode* turned = m_ogre->getRootSceneNode()->createChildSceneNode("turned");
+    turned->yaw(Ogre::Degree(90));
+    Ogre::Light* spot = m_ogre->createLight("spot");
+    spot->setType(Ogre::Light::LT_SPOTLIGHT);
+    Ogre::Light* point = m_ogre->createLight("point");
+    point->setType(Ogre::Light::LT_POINT);
+
+    struct
+    {
+        const char* lua;
+        std::function<std::string()> read;
+        const char* expected;
+    } const cases[] = {
+        {"", [&] { return all("'GetSceneNodePosition', 'nope'"); }, "string:0 0 0"},
+        {"", [&] { return all("'GetSceneNodePosition', 'positions_chest'"); }, "string:700 0 -600"},
+        {"", [&] { return count("'GetPatchVisible', 'nope'"); }, "number:0"},
+        {"sendcmd('scenemanager', 'SetPatchVisible', 'market_flag', false)",
+         [&] { return m_world->Value("sendcmd('scenemanager', 'GetPatchVisible', 'market_flag')"); }, "boolean:false"},
+        {"", [&] { return m_world->Value("(function(x, y) return x == 0 and y == 0 end)(sendcmd('scenemanager', 'GetScrollOffset'))"); },
+         "boolean:true"},
+        {"sendcmd('scenemanager', 'SetLocation', 'items_ch01_chest', 'key')",
+         [&] { return market->GetAsset()->GetLocationOf("items_ch01_chest"); }, "positions_chest"},
+        {"sendcmd('scenemanager', 'SetLocation', 'items_ch01_chest', 'key', 'lamp', 'x')",
+         [&] { return m_world->m_pools.FindItem("items_ch01_chest")->GetCurrentScene(); }, "ch01_market"},
+        {"sendcmd('scenemanager', 'SetToSceneNode', 'characters_player', 'nowhere')",
+         [&] { return std::to_string(m_world->m_log.Count("Location 'nowhere' could not be resolved! Nothing changed!")); },
+         "1"},
+        {"sendcmd('scenemanager', 'SetVisualState', 'items_ch01_lamp', 'lit')",
+         [&] { return m_world->m_pools.FindItem("items_ch01_lamp")->GetVisualisation(); }, "lit"},
+        {"sendcmd('scenemanager', 'MoveSceneNode', 'positions_key', 10, 0, 0, false, true)",
+         [&] { return Ogre::StringConverter::toString(m_ogre->getSceneNode("positions_key")->getPosition()); },
+         "10 0 130"},
+        {"sendcmd('scenemanager', 'RotateSceneNode', 'turned', 90, 0, 0, false)",
+         [&] { return Rounded(turned->getOrientation() * Ogre::Vector3::UNIT_Z); }, "1 0 0"},
+        {"sendcmd('scenemanager', 'RotateSceneNode', 'turned', 90, 0, 0, true)",
+         [&] { return Rounded(turned->getOrientation() * Ogre::Vector3::UNIT_Z); }, "0 0 -1"},
+        {"sendcmd('scenemanager', 'SwapMaterial', 'clickObjectMat', 'clickMeshMat')",
+         [&] {
+             return m_ogre->getEntity("co_lamp")->getSubEntity(0)->getMaterialName() + " " +
+                    m_ogre->getEntity("co_chest")->getSubEntity(0)->getMaterialName();
+         },
+         "clickMeshMat clickMeshMat"},
+        {"sendcmd('scenemanager', 'SetFogParams', 0.1, 10, 20, 1, 0, 0)",
+         [&] { return Ogre::StringConverter::toString(m_ogre->getFogColour()); }, "1 0 0 1"},
+        {"sendcmd('scenemanager', 'SetFogParams', 0.1, 30, 40, 0) sendcmd('scenemanager', 'SetFogParams', 0.1, 30, 50)",
+         [&] {
+             return Ogre::StringConverter::toString(m_ogre->getFogColour()) + " " +
+                    Ogre::StringConverter::toString(m_ogre->getFogEnd());
+         },
+         "1 0 0 1 50"},
+        {"sendcmd('scenemanager', 'SetCookieTexture', 'spot', 'c.png') sendcmd('scenemanager', 'SetCookieTexture', 'point', 'c.png')",
+         [&] {
+             return std::to_string(spot->getUserObjectBindings().getUserAny().has_value()) +
+                    std::to_string(point->getUserObjectBindings().getUserAny().has_value());
+         },
+         "10"},
+        {"sendcmd('scenemanager', 'DisableLight', 'point')", [&] { return std::to_string(point->isVisible()); }, "0"},
+        {"sendcmd('scenemanager', 'SetPatchVisible', 'market_flag')",
+         [&] { return std::to_string(m_world->m_log.Count("Command 'SetPatchVisible' needs 2 arguments")); }, "1"},
+        {"sendcmd('scenemanager', 'BlockInteraction', true)",
+         [&] { return std::to_string(m_scenes->IsInteractionBlocked()); }, "1"},
+        {"sendcmd('scenemanager', 'SwitchToScene', 'nope')",
+         [&] { return std::to_string(m_scenes->IsSwitchWithoutSpawn()); }, "0"},
+    };
+    for (const auto& c : cases)
+    {
+        if (*c.lua)
+            ASSERT_TRUE(m_world->Lua(c.lua)) << c.lua;
+        EXPECT_EQ(c.read(), c.expected) << c.lua;
+    }
+    EXPECT_NEAR(m_ogre->getSceneNode("positions_key")->getPosition().y, 0.0f, 1e-3f) << "snapped to the floor";
+
+    // Behind an exit walk the scene is requested only once the character arrives.
+    m_scenes->SetInteractionBlocked(false);
+    m_scenes->SetRequestAfterWalk(true);
+    m_characterCalls.clear();
+    ASSERT_TRUE(m_world->Lua("sendcmd('scenemanager', 'GoToScene', 'ch01_alley')"));
+    ASSERT_EQ(m_characterCalls.size(), 1u);
+    EXPECT_EQ(m_characterCalls[0].rfind("characters_player MoveTo sp_ch01_alley", 0), 0u) << m_characterCalls[0];
+    EXPECT_EQ(m_scenes->GetTargetScene(), "ch01_alley");
+    EXPECT_EQ(m_world->m_pools.FindItem("characters_player")->GetCurrentScene(), "ch01_alley");
+    EXPECT_EQ(m_scenes->GetCurrentScene(), market) << "not before the walk ends";
+    player.Arrive();
+    SettleCurtain();
+    EXPECT_EQ(m_scenes->GetCurrentSceneName(), "ch01_alley");
 }

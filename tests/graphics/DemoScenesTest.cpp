@@ -7,6 +7,8 @@
 #include "assets/ItemAsset.h"
 #include "assets/SceneAsset.h"
 #include "common/XmlHelpers.h"
+#include "common/ValueSourceManager.h"
+#include "graphics/TriggerManager.h"
 #include "graphics/navmesh/Navmesh.h"
 #include "sound/Sound.h"
 #include "sound/SoundMixer.h"
@@ -401,4 +403,28 @@ TEST_F(DemoScenesTest, MarketAnswersTheSceneCommandsFromLua)
     player.Arrive();
     SettleCurtain();
     EXPECT_EQ(m_scenes->GetCurrentSceneName(), "ch01_alley");
+}
+
+TEST_F(DemoScenesTest, MarketFollowsThePlayerAndItsTriggersRun)
+{
+    cl_ValueSourceManager values;
+    m_ogre->getRootSceneNode()->createChildSceneNode("camera_home")->attachObject(m_camera);
+    StartIn(0);
+    EXPECT_EQ(Complaints(), kItemWarnings);
+    for (const char* shot : {"follow", "market_shake", "market_pan"})
+        EXPECT_TRUE(m_shots->HasShotGenerator(shot)) << shot;
+    cl_TriggerManager* triggers = m_managers->m_triggers.get();
+    for (const char* trigger : {"market_well", "market_flag_flutter", "market_gust"})
+        EXPECT_NE(triggers->GetTrigger(trigger), nullptr) << trigger;
+    ASSERT_TRUE(m_scenes->GetCurrentScene()->HasEdgeExit());
+    EXPECT_EQ(m_scenes->GetCurrentScene()->GetEdgeExitTarget(), "ch01_alley");
+
+    // The flag flutters once a turn of its animation; the wind rises within its period.
+    for (int frame = 0; frame < 6 * 60; ++frame)
+        m_world->Tick(1.0f / 60.0f);
+    EXPECT_EQ(m_world->Value("market_flag_flutters ~= nil and market_flag_flutters >= 2"), "boolean:true");
+    EXPECT_EQ(m_world->Value("market_gusty"), "boolean:true");
+
+    m_scenes->UnloadCurrentScene();
+    EXPECT_EQ(triggers->GetCount(), 0u) << "the scene's triggers leave with it";
 }

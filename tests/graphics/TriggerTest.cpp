@@ -46,7 +46,6 @@ protected:
         m_characters->AddCharacter("anna", m_anna.get());
         m_game->SetCurrentCharacter("anna");
     }
-    void TearDown() override { m_triggers.reset(); }
 
     bool Load(const std::string& triggers)
     {
@@ -69,7 +68,7 @@ protected:
     }
 
     cl_ValueSourceManager m_values;
-    std::unique_ptr<cl_TriggerManager> m_triggers = std::make_unique<cl_TriggerManager>();
+    cl_TriggerManager* m_triggers = m_managers->m_triggers.get();
     pugi::xml_document m_document;
     Ogre::SceneNode* m_parent = nullptr;
     Ogre::SceneNode* m_avatarNode = nullptr;

@@ -14,10 +14,10 @@
 #include "common/LuaScriptSystem.h"
 #include "common/OgreGameTime.h"
 #include "common/StringHelpers.h"
+#include "common/XmlHelpers.h"
 #include "statechart/StateChartSystem.h"
 
 #include <boost/filesystem.hpp>
-#include <tinyxml.h>
 
 #include <cstdio>
 #include <fstream>
@@ -84,11 +84,11 @@ inline std::string AssetElement(const st_PoolSize& pool, int index)
 class cl_BenchWorld
 {
 public:
-    cl_BenchWorld()
+    /** scale multiplies every pool (and the game state) of the 5,000-asset chapter. */
+    explicit cl_BenchWorld(int scale = 1)
         : m_chapter(boost::filesystem::temp_directory_path() /
                     boost::filesystem::unique_path("vrel-bench-%%%%-%%%%"))
     {
-        TiXmlBase::SetCondenseWhiteSpace(false);
         boost::filesystem::create_directories(m_chapter / "charts");
         Write("charts/twenty.scxml", TwentyStateChart());
         std::string scenes;
@@ -96,13 +96,15 @@ public:
         {
             // Half of each pool in folder files of 50 assets, half in the pool file.
             std::string poolFile = "<assetpool>";
-            for (int i = 0; i < pool.assets; ++i)
+            const st_PoolSize scaled{pool.pool, pool.prefix, pool.assets * scale,
+                                     pool.charted * scale};
+            for (int i = 0; i < scaled.assets; ++i)
             {
                 if (i % 2)
-                    poolFile += AssetElement(pool, i);
+                    poolFile += AssetElement(scaled, i);
                 else
                     m_folderFiles[std::string(pool.pool) + FormatString("/part%03i.xml", i / 100)] +=
-                        AssetElement(pool, i);
+                        AssetElement(scaled, i);
             }
             Write(std::string(pool.pool) + ".xml", poolFile + "</assetpool>");
         }
@@ -110,13 +112,13 @@ public:
             Write(file.first, file.second);
         // The chapter's initial game state holds every item, character, scene and topic state.
         std::string items, topics;
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 2000 * scale; ++i)
             items += FormatString("<item idref=\"items.thing%04i\" interactionmode=\"use\" visualisation=\"default\"/>", i);
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < 200 * scale; ++i)
             items += FormatString("<item idref=\"characters.person%04i\" interactionmode=\"talk\" visualisation=\"default\"/>", i);
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < 100 * scale; ++i)
             scenes += FormatString("<scene idref=\"scenes.place%04i\"/>", i);
-        for (int i = 0; i < 500; ++i)
+        for (int i = 0; i < 500 * scale; ++i)
             topics += FormatString("<topic idref=\"topics.subject%04i\" active=\"false\"/>", i);
         m_initialDocument = "<gamestate><items>" + items + "</items><scenes>" + scenes + "</scenes><topics>" +
                             topics + "</topics></gamestate>";
@@ -148,18 +150,15 @@ public:
 
     void Install(const std::string& document)
     {
-        TiXmlDocument parsed;
-        parsed.Parse(document.c_str());
-        m_gameState.InstallDocument(*parsed.RootElement());
+        pugi::xml_document parsed;
+        ParseXml(parsed, document);
+        m_gameState.InstallDocument(XmlFirstElement(parsed));
     }
 
     std::string SavedDocument()
     {
         m_gameState.NotifySaving();
-        TiXmlPrinter printer;
-        printer.SetStreamPrinting();
-        m_gameState.GetDocument()->Accept(&printer);
-        return printer.CStr();
+        return XmlToString(m_gameState.GetDocument());
     }
 
     std::vector<std::string> AllIds() const
@@ -201,7 +200,7 @@ public:
         return true;
     }
     void ClearHistory() override {}
-    void WriteHistoryToXml(TiXmlNode*, int) override {}
+    void WriteHistoryToXml(pugi::xml_node, int) override {}
 };
 
 } // namespace bench

@@ -7,8 +7,9 @@
 #include "assets/Asset.h"
 #include "assets/AssetLogic.h"
 
+#include "common/XmlHelpers.h"
+
 #include <benchmark/benchmark.h>
-#include <tinyxml.h>
 
 namespace
 {
@@ -35,6 +36,17 @@ void BM_LoadPools5000Assets1000Charts(benchmark::State& state)
     state.counters["charts"] = static_cast<double>(charts);
 }
 BENCHMARK(BM_LoadPools5000Assets1000Charts)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/** The same chapter 1, 4 and 16 times as large: the load should grow linearly. */
+void BM_LoadPoolsScaled(benchmark::State& state)
+{
+    cl_QuietLog log;
+    cl_BenchWorld world(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        world.Reload();
+    state.counters["assets"] = 5000.0 * static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_LoadPoolsScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FindAssetByIdOverAllPools(benchmark::State& state)
 {
@@ -77,11 +89,34 @@ void BM_ReadBackGameState(benchmark::State& state)
     cl_BenchWorld world;
     world.Start();
     const std::string saved = world.SavedDocument();
-    TiXmlDocument parsed;
-    parsed.Parse(saved.c_str());
+    pugi::xml_document parsed;
+    ParseXml(parsed, saved);
     for (auto _ : state)
-        world.m_gameState.InstallDocument(*parsed.RootElement());
+        world.m_gameState.InstallDocument(XmlFirstElement(parsed));
     state.counters["pending"] = static_cast<double>(world.m_pools.GetDelayedEvents().size());
 }
 BENCHMARK(BM_ReadBackGameState)->Unit(benchmark::kMillisecond);
+
+/** What a save writes: every listener's state, then the document as text. */
+void BM_WriteGameStateText(benchmark::State& state)
+{
+    cl_QuietLog log;
+    cl_BenchWorld world;
+    world.Start();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world.SavedDocument());
+}
+BENCHMARK(BM_WriteGameStateText)->Unit(benchmark::kMillisecond);
+
+/** What a load reads: the text parsed and installed. */
+void BM_ReadGameStateText(benchmark::State& state)
+{
+    cl_QuietLog log;
+    cl_BenchWorld world;
+    world.Start();
+    const std::string saved = world.SavedDocument();
+    for (auto _ : state)
+        world.Install(saved);
+}
+BENCHMARK(BM_ReadGameStateText)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -7,6 +7,7 @@
 #include "common/LuaScriptSystem.h"
 #include "common/OgreGameTime.h"
 #include "common/StringHelpers.h"
+#include "common/XmlHelpers.h"
 #include "graphics/Scene.h"
 #include "graphics/SceneManagers.h"
 #include "support/HeadlessChapterRuntime.h"
@@ -18,8 +19,6 @@
 #include <OgreSceneManager.h>
 #include <OgreTechnique.h>
 #include <benchmark/benchmark.h>
-
-#include <tinyxml.h>
 
 #include <chrono>
 #include <fstream>
@@ -58,9 +57,9 @@ public:
 
     void Parse(const std::string& section)
     {
-        TiXmlDocument document;
-        document.Parse(section.c_str());
-        m_scenes->Parse(document.RootElement(), "CHAPTERDATA", false);
+        pugi::xml_document document;
+        ParseXml(document, section);
+        m_scenes->Parse(XmlFirstElement(document), "CHAPTERDATA", false);
     }
 
     /** A box mesh of its own vertices. */
@@ -179,10 +178,10 @@ void BM_EnterDemoMarket(benchmark::State& state)
     std::ifstream in(kData + "chapters/ch01/ch01.vrd", std::ios::binary);
     std::ostringstream vrd;
     vrd << in.rdbuf();
-    TiXmlDocument document;
-    document.Parse(vrd.str().c_str());
-    for (TiXmlElement* scene = document.RootElement()->FirstChildElement("scene"); scene;
-         scene = scene->NextSiblingElement("scene"))
+    pugi::xml_document document;
+    ParseXml(document, vrd.str());
+    for (pugi::xml_node scene = XmlFirstElement(XmlFirstElement(document), "scene"); scene;
+         scene = XmlNextElement(scene, "scene"))
         world.m_scenes->Parse(scene, "CHAPTERDATA", false);
     world.m_scenes->SetQualityLevel(2);
 

@@ -18,7 +18,7 @@ packages=(
   libalut-dev
   libvorbis-dev
   libtheora-dev
-  libtinyxml-dev
+  libogg-dev
   libpugixml-dev
   libboost-filesystem-dev
   libboost-date-time-dev

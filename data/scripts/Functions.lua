@@ -5,3 +5,8 @@
 function SubtitlesOn()
     return GetConfigValue("subtitle") == "true"
 end
+
+-- Evening over the market square: its dusk compositor on or off.
+function SetEvening(on)
+    sendcmd("effectmanager", "SetActive", "dusk", on == true)
+end

@@ -73,7 +73,6 @@
 #include <OISInputManager.h>
 
 #include <boost/filesystem.hpp>
-#include <tinyxml.h>
 
 #include <chrono>
 #include <list>
@@ -141,7 +140,6 @@ VrelApp::VrelApp()
     m_scriptSystem->RegisterCmdReceiver("vrel", this);
     m_preferences->Load("config.xml");
     m_scriptSystem->LoadLuaFile(m_preferences->GetScriptPath() + "Functions.lua");
-    TiXmlBase::SetCondenseWhiteSpace(false);
 }
 
 void VrelApp::CreateManagers()

@@ -4,6 +4,7 @@
 #include "assets/GameState.h"
 #include "common/Argument.h"
 #include "common/ScriptSystem.h"
+#include "common/XmlHelpers.h"
 #include "statechart/IDataBinding.h"
 #include "statechart/SCLuaDataBinding.h"
 #include "statechart/ScriptAction.h"
@@ -11,32 +12,24 @@
 #include "statechart/StateChartLoader.h"
 #include "statechart/StateChartSystem.h"
 
-#include <tinyxml.h>
-
 namespace
 {
-const char* AttributeOr(const TiXmlElement* element, const char* name, const char* fallback)
+void RemoveChildren(pugi::xml_node parent, const char* name)
 {
-    const char* value = element->Attribute(name);
-    return value ? value : fallback;
-}
-
-void RemoveChildren(TiXmlElement* parent, const char* name)
-{
-    TiXmlElement* child = parent->FirstChildElement(name);
+    pugi::xml_node child = XmlFirstElement(parent, name);
     while (child)
     {
-        TiXmlElement* next = child->NextSiblingElement(name);
-        parent->RemoveChild(child);
+        pugi::xml_node next = XmlNextElement(child, name);
+        parent.remove_child(child);
         child = next;
     }
 }
 
-TiXmlElement* AppendWithStateId(TiXmlElement* parent, const char* name, const Ogre::String& id)
+pugi::xml_node AppendWithStateId(pugi::xml_node parent, const char* name, const Ogre::String& id)
 {
-    TiXmlElement element(name);
-    element.SetAttribute("stateid", id.c_str());
-    return parent->InsertEndChild(element)->ToElement();
+    pugi::xml_node element = XmlAppendElement(parent, name);
+    element.append_attribute("stateid").set_value(id.c_str());
+    return element;
 }
 } // namespace
 
@@ -74,32 +67,32 @@ void cl_AssetLogic::OnStateExited(const Ogre::String&, const Ogre::String&)
 {
 }
 
-void cl_AssetLogic::FromXml(const TiXmlElement* logicElement)
+void cl_AssetLogic::FromXml(pugi::xml_node logicElement)
 {
     m_parameters.clear();
     m_triggers.clear();
     if (!logicElement)
         return;
-    for (const TiXmlElement* parameter = logicElement->FirstChildElement("parameter"); parameter;
-         parameter = parameter->NextSiblingElement("parameter"))
+    for (pugi::xml_node parameter = XmlFirstElement(logicElement, "parameter"); parameter;
+         parameter = XmlNextElement(parameter, "parameter"))
     {
-        const char* key = parameter->Attribute("key");
-        const char* assetId = parameter->Attribute("assetid");
+        const char* key = XmlAttribute(parameter, "key", nullptr);
+        const char* assetId = XmlAttribute(parameter, "assetid", nullptr);
         if (key && assetId)
             m_parameters[key] = assetId;
     }
-    for (const TiXmlElement* trigger = logicElement->FirstChildElement("trigger"); trigger;
-         trigger = trigger->NextSiblingElement("trigger"))
+    for (pugi::xml_node trigger = XmlFirstElement(logicElement, "trigger"); trigger;
+         trigger = XmlNextElement(trigger, "trigger"))
     {
-        const char* name = trigger->Attribute("name");
+        const char* name = XmlAttribute(trigger, "name", nullptr);
         if (!name)
             continue;
         st_LogicTrigger entry;
         entry.name = name;
-        entry.condition = AttributeOr(trigger, "condition", "");
-        const TiXmlNode* first = trigger->FirstChild();
-        if (first && first->ToText())
-            entry.script = first->Value();
+        entry.condition = XmlAttribute(trigger, "condition");
+        const pugi::xml_node first = trigger.first_child();
+        if (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata)
+            entry.script = first.value();
         m_triggers.push_back(entry);
     }
 }
@@ -186,23 +179,23 @@ void cl_AssetLogic::ReadSavedConfiguration(StateChartInterpreter::StateIdList& s
 {
     if (!m_stateElement)
         return;
-    for (const TiXmlElement* state = m_stateElement->FirstChildElement("state"); state;
-         state = state->NextSiblingElement("state"))
+    for (pugi::xml_node state = XmlFirstElement(m_stateElement, "state"); state;
+         state = XmlNextElement(state, "state"))
     {
-        if (const char* id = state->Attribute("stateid"))
+        if (const char* id = XmlAttribute(state, "stateid", nullptr))
             states.push_back(id);
     }
-    for (const TiXmlElement* record = m_stateElement->FirstChildElement("history"); record;
-         record = record->NextSiblingElement("history"))
+    for (pugi::xml_node record = XmlFirstElement(m_stateElement, "history"); record;
+         record = XmlNextElement(record, "history"))
     {
-        const char* historyId = record->Attribute("stateid");
+        const char* historyId = XmlAttribute(record, "stateid", nullptr);
         if (!historyId)
             continue;
         StateChartInterpreter::StateIdList& recorded = history[historyId];
-        for (const TiXmlElement* state = record->FirstChildElement("state"); state;
-             state = state->NextSiblingElement("state"))
+        for (pugi::xml_node state = XmlFirstElement(record, "state"); state;
+             state = XmlNextElement(state, "state"))
         {
-            if (const char* id = state->Attribute("stateid"))
+            if (const char* id = XmlAttribute(state, "stateid", nullptr))
                 recorded.push_back(id);
         }
     }
@@ -223,7 +216,7 @@ void cl_AssetLogic::SaveState(cl_GameState& gameState)
     RemoveChildren(m_stateElement, "history");
     for (const auto& record : history)
     {
-        TiXmlElement* element = AppendWithStateId(m_stateElement, "history", record.first);
+        pugi::xml_node element = AppendWithStateId(m_stateElement, "history", record.first);
         for (const Ogre::String& id : record.second)
             AppendWithStateId(element, "state", id);
     }
@@ -238,13 +231,13 @@ bool cl_AssetLogic::AcceptsInteractionItem(const cl_Asset* heldAsset) const
 {
     if (!heldAsset || !m_stateElement)
         return false;
-    for (const TiXmlElement* entry = m_stateElement->FirstChildElement("interactionitem"); entry;
-         entry = entry->NextSiblingElement("interactionitem"))
+    for (pugi::xml_node entry = XmlFirstElement(m_stateElement, "interactionitem"); entry;
+         entry = XmlNextElement(entry, "interactionitem"))
     {
-        const char* item = entry->Attribute("item");
+        const char* item = XmlAttribute(entry, "item", nullptr);
         if (!item || heldAsset->GetId() != item)
             continue;
-        const char* condition = entry->Attribute("condition");
+        const char* condition = XmlAttribute(entry, "condition", nullptr);
         if (!condition)
             return true;
         const cl_AssetLogic* heldLogic = heldAsset->GetLogic();
@@ -254,41 +247,38 @@ bool cl_AssetLogic::AcceptsInteractionItem(const cl_Asset* heldAsset) const
     return false;
 }
 
-TiXmlElement* cl_AssetLogic::FindInteractionItem(const Ogre::String& itemId,
+pugi::xml_node cl_AssetLogic::FindInteractionItem(const Ogre::String& itemId,
                                                  const Ogre::String& condition) const
 {
-    if (!m_stateElement)
-        return nullptr;
-    for (TiXmlElement* entry = m_stateElement->FirstChildElement("interactionitem"); entry;
-         entry = entry->NextSiblingElement("interactionitem"))
+    for (pugi::xml_node entry = XmlFirstElement(m_stateElement, "interactionitem"); entry;
+         entry = XmlNextElement(entry, "interactionitem"))
     {
-        const char* item = entry->Attribute("item");
+        const char* item = XmlAttribute(entry, "item", nullptr);
         if (!item || itemId != item)
             continue;
-        const char* entryCondition = entry->Attribute("condition");
+        const char* entryCondition = XmlAttribute(entry, "condition", nullptr);
         if (condition.empty() ? !entryCondition : (entryCondition && condition == entryCondition))
             return entry;
     }
-    return nullptr;
+    return pugi::xml_node();
 }
 
 void cl_AssetLogic::AddInteractionItem(const Ogre::String& itemId, const Ogre::String& condition)
 {
     if (itemId.empty() || !m_stateElement || FindInteractionItem(itemId, condition))
         return;
-    TiXmlElement entry("interactionitem");
-    entry.SetAttribute("item", itemId.c_str());
+    pugi::xml_node entry = XmlAppendElement(m_stateElement, "interactionitem");
+    entry.append_attribute("item").set_value(itemId.c_str());
     if (!condition.empty())
-        entry.SetAttribute("condition", condition.c_str());
-    m_stateElement->InsertEndChild(entry);
+        entry.append_attribute("condition").set_value(condition.c_str());
 }
 
 void cl_AssetLogic::RemoveInteractionItem(const Ogre::String& itemId, const Ogre::String& condition)
 {
     if (itemId.empty())
         return;
-    if (TiXmlElement* entry = FindInteractionItem(itemId, condition))
-        m_stateElement->RemoveChild(entry);
+    if (pugi::xml_node entry = FindInteractionItem(itemId, condition))
+        m_stateElement.remove_child(entry);
 }
 
 void cl_AssetLogic::ClearInteractionList()

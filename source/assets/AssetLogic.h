@@ -20,7 +20,7 @@ class cl_Argument;
 class cl_Asset;
 class cl_GameState;
 class StateChartTemplate;
-class TiXmlElement;
+#include <pugixml.hpp>
 
 struct st_LogicTrigger
 {
@@ -47,7 +47,7 @@ public:
     /** Loads a chart file; null when it does not load. */
     static StateChartTemplate* LoadChart(const Ogre::String& path);
 
-    void FromXml(const TiXmlElement* logicElement);
+    void FromXml(pugi::xml_node logicElement);
     Ogre::String GetParam(const Ogre::String& key) const;
 
     /** The data stays the caller's and must live until the event was processed. */
@@ -65,7 +65,7 @@ public:
     bool HasChart() const { return m_interpreter != nullptr; }
     bool IsRunning() const { return m_running; }
     const Ogre::String& GetId() const { return m_id; }
-    TiXmlElement* GetStateElement() const { return m_stateElement; }
+    pugi::xml_node GetStateElement() const { return m_stateElement; }
     StateChartInterpreter* GetInterpreter() const { return m_interpreter; }
     const std::vector<st_LogicTrigger>& GetTriggers() const { return m_triggers; }
 
@@ -74,13 +74,13 @@ public:
 private:
     void ReadSavedConfiguration(StateChartInterpreter::StateIdList& states,
                                 StateChartInterpreter::HistoryIdMap& history) const;
-    TiXmlElement* FindInteractionItem(const Ogre::String& itemId,
+    pugi::xml_node FindInteractionItem(const Ogre::String& itemId,
                                       const Ogre::String& condition) const;
 
     StateChartInterpreter* m_interpreter = nullptr;
     std::map<Ogre::String, Ogre::String> m_parameters;
     Ogre::String m_id;
-    TiXmlElement* m_stateElement = nullptr;
+    pugi::xml_node m_stateElement;
     std::vector<st_LogicTrigger> m_triggers;
     bool m_running = false;
 };

@@ -7,8 +7,8 @@
 #include "common/GameTime.h"
 #include "common/Logger.h"
 #include "common/StringHelpers.h"
-
-#include <tinyxml.h>
+#include "common/XmlHelpers.h"
+#include "statechart/StateChartFileCache.h"
 
 #include <algorithm>
 #include <vector>
@@ -25,17 +25,28 @@ uint32_t TimerMilliseconds()
 }
 
 /** Parses a file; a broken one is reported once and contributes nothing. */
-bool ParseFile(TiXmlDocument& document, const Ogre::String& path, bool reportMissing)
+bool ParseFile(pugi::xml_document& document, const Ogre::String& path, bool reportMissing)
 {
-    if (!IsRegularFile(path))
-        return false; // a missing file (or a folder) adds nothing
-    if (document.LoadFile(path.c_str()))
+    const st_XmlResult result = ReadXmlFile(document, path);
+    switch (result.status)
+    {
+    case e_XmlStatus::Ok:
         return true;
-    if (document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE && !reportMissing)
+    case e_XmlStatus::Missing:
+    case e_XmlStatus::NotRegular:
+        return false; // a missing file (or a folder) adds nothing
+    case e_XmlStatus::ParseError:
+        LOG_W("Pool file '%s' could not be read: %s (row %i, column %i).", path.c_str(),
+              result.description.c_str(), result.row, result.column);
         return false;
-    LOG_W("Pool file '%s' could not be read: %s (row %i, column %i).", path.c_str(),
-          document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
-    return false;
+    case e_XmlStatus::ReadFailed:
+        if (reportMissing)
+            LogXmlFileFailure(path, result);
+        return false;
+    default:
+        LogXmlFileFailure(path, result);
+        return false;
+    }
 }
 } // namespace
 
@@ -97,7 +108,7 @@ cl_Asset* cl_AssetPool::CreateEmptyAsset(const Ogre::String& id)
 {
     if (Find(id))
         return nullptr;
-    cl_Asset* asset = CreateAsset(nullptr);
+    cl_Asset* asset = CreateAsset(pugi::xml_node());
     if (!asset)
         return nullptr;
     asset->SetId(id);
@@ -120,8 +131,11 @@ void cl_AssetPool::TickWhileLoading(int& counter)
 void cl_AssetPool::LoadAssets(const Ogre::String& basePath)
 {
     const uint32_t start = TimerMilliseconds();
+    cl_StateChartFileCache chartFiles;
+    m_chartFiles = &chartFiles;
     LoadFolderFiles(basePath + m_name + "/");
     LoadPoolFile(basePath + m_name + ".xml");
+    m_chartFiles = nullptr;
     LOG_I("%i %s loaded in %i ms.", static_cast<int>(m_assets.size()), m_name.c_str(),
           static_cast<int>(TimerMilliseconds() - start));
 }
@@ -138,11 +152,11 @@ void cl_AssetPool::LoadFolderFiles(const Ogre::String& folder)
     int counter = 0;
     for (const Ogre::String& file : files)
     {
-        TiXmlDocument document;
+        pugi::xml_document document;
         if (!ParseFile(document, file, true))
             continue;
-        for (const TiXmlElement* element = document.FirstChildElement("asset"); element;
-             element = element->NextSiblingElement("asset"))
+        for (pugi::xml_node element = XmlFirstElement(document, "asset"); element;
+             element = XmlNextElement(element, "asset"))
         {
             if (cl_Asset* asset = CreateAssetFromNode(element))
             {
@@ -157,15 +171,15 @@ void cl_AssetPool::LoadFolderFiles(const Ogre::String& folder)
 
 void cl_AssetPool::LoadPoolFile(const Ogre::String& file)
 {
-    TiXmlDocument document;
+    pugi::xml_document document;
     if (!ParseFile(document, file, false))
         return;
-    const TiXmlElement* pool = document.FirstChildElement("assetpool");
+    pugi::xml_node pool = XmlFirstElement(document, "assetpool");
     if (!pool)
         return;
     int counter = 0;
-    for (const TiXmlElement* element = pool->FirstChildElement("asset"); element;
-         element = element->NextSiblingElement("asset"))
+    for (pugi::xml_node element = XmlFirstElement(pool, "asset"); element;
+         element = XmlNextElement(element, "asset"))
     {
         if (cl_Asset* asset = CreateAssetFromNode(element))
         {
@@ -197,34 +211,35 @@ std::list<Ogre::String> cl_AssetPool::SplitTags(const Ogre::String& text)
     return tags;
 }
 
-cl_Asset* cl_AssetPool::CreateAssetFromNode(const TiXmlElement* element)
+cl_Asset* cl_AssetPool::CreateAssetFromNode(pugi::xml_node element)
 {
-    const char* id = element ? element->Attribute("id") : nullptr;
+    const char* id = XmlAttribute(element, "id", nullptr);
     if (!id || Find(id))
         return nullptr;
     cl_Asset* asset = CreateAsset(element);
     if (!asset)
         return nullptr;
     asset->SetId(id);
-    if (const char* name = element->Attribute("name"))
+    if (const char* name = XmlAttribute(element, "name", nullptr))
         asset->SetName(name);
 
-    const TiXmlElement* tagsElement = element->FirstChildElement("tags");
-    const char* tagText = tagsElement ? tagsElement->GetText() : nullptr;
-    if (tagText && *tagText)
+    pugi::xml_node tagsElement = XmlFirstElement(element, "tags");
+    const char* tagText = XmlText(tagsElement);
+    if (*tagText)
     {
         for (const Ogre::String& tag : SplitTags(tagText))
             asset->AddTag(tag);
     }
 
-    if (const TiXmlElement* logicElement = element->FirstChildElement("logic"))
+    if (pugi::xml_node logicElement = XmlFirstElement(element, "logic"))
     {
         StateChartTemplate* chart = nullptr;
-        if (const char* chartFile = logicElement->Attribute("statechart"))
+        if (const char* chartFile = XmlAttribute(logicElement, "statechart", nullptr))
         {
             cl_GameState* gameState = cl_GameState::GetSingletonPtr();
             const Ogre::String base = gameState ? gameState->GetBasePath() : Ogre::String();
-            chart = cl_AssetLogic::LoadChart(base + chartFile);
+            chart = m_chartFiles ? m_chartFiles->Build(base + chartFile)
+                                 : cl_AssetLogic::LoadChart(base + chartFile);
         }
         cl_AssetLogic* logic = new cl_AssetLogic(chart, id);
         logic->FromXml(logicElement);
@@ -237,26 +252,22 @@ Ogre::String cl_AssetPool::GetAssetXml(cl_Asset* asset)
 {
     if (!asset)
         return "";
-    TiXmlDocument document;
+    pugi::xml_document document;
     if (!asset->GetSourceFile().empty())
         LoadXmlFile(document, asset->GetSourceFile());
-    for (TiXmlElement* element = document.FirstChildElement("asset"); element;
-         element = element->NextSiblingElement("asset"))
+    for (pugi::xml_node element = XmlFirstElement(document, "asset"); element;
+         element = XmlNextElement(element, "asset"))
     {
-        const char* id = element->Attribute("id");
+        const char* id = XmlAttribute(element, "id", nullptr);
         if (id && asset->GetId() == id)
         {
             cl_AssetPool* owner = asset->GetPool() ? asset->GetPool() : this;
             owner->WriteAsset(element, asset);
-            element->RemoveAttribute("hash");
+            element.remove_attribute("hash");
             break;
         }
     }
-    TiXmlPrinter printer;
-    printer.SetIndent("");
-    printer.SetLineBreak("");
-    document.Accept(&printer);
-    return printer.CStr();
+    return XmlToString(document);
 }
 
 void cl_AssetPool::BindGameState(cl_GameState& gameState)
@@ -293,7 +304,7 @@ void cl_AssetPool::SaveLogicStates(cl_GameState& gameState)
         entry.second->SaveLogicState(gameState);
 }
 
-void cl_AssetPool::ExportThings(TiXmlElement* parent)
+void cl_AssetPool::ExportThings(pugi::xml_node parent)
 {
     for (auto& entry : m_assets)
     {
@@ -302,16 +313,12 @@ void cl_AssetPool::ExportThings(TiXmlElement* parent)
     }
 }
 
-void cl_AssetPool::ExportThing(TiXmlElement* parent, const Ogre::String& id, cl_Asset* asset)
+void cl_AssetPool::ExportThing(pugi::xml_node parent, const Ogre::String& id, cl_Asset* asset)
 {
-    TiXmlElement thing("thing");
-    thing.SetAttribute("name", id.c_str());
-    thing.SetAttribute("type", asset->GetThingType().c_str());
+    pugi::xml_node thing = XmlAppendElement(parent, "thing");
+    XmlSetAttribute(thing, "name", id);
+    XmlSetAttribute(thing, "type", asset->GetThingType());
     const Ogre::String content = asset->GetThingContent();
     if (!content.empty())
-    {
-        TiXmlText text(EscapeXml(content).c_str());
-        thing.InsertEndChild(text);
-    }
-    parent->InsertEndChild(thing);
+        XmlAppendText(thing, EscapeXml(content));
 }

@@ -12,9 +12,11 @@
 #include <map>
 #include <unordered_map>
 
+#include <pugixml.hpp>
+
 class cl_Asset;
 class cl_GameState;
-class TiXmlElement;
+class cl_StateChartFileCache;
 
 class cl_AssetPool
 {
@@ -25,13 +27,13 @@ public:
     virtual ~cl_AssetPool();
 
     /** Writes the asset's current content into its element (only sequences do). */
-    virtual void WriteAsset(TiXmlElement* element, cl_Asset* asset) {}
+    virtual void WriteAsset(pugi::xml_node element, cl_Asset* asset) {}
     /** A new asset of the pool's kind from its element (or null), not yet in the pool. */
-    virtual cl_Asset* CreateAsset(const TiXmlElement* element) = 0;
+    virtual cl_Asset* CreateAsset(pugi::xml_node element) = 0;
     /** Reads the kind's own attributes and children into the asset. */
-    virtual void UpdateAsset(cl_Asset* asset, const TiXmlElement* element) = 0;
-    virtual void ExportThings(TiXmlElement* parent);
-    virtual void ExportThing(TiXmlElement* parent, const Ogre::String& id, cl_Asset* asset);
+    virtual void UpdateAsset(cl_Asset* asset, pugi::xml_node element) = 0;
+    virtual void ExportThings(pugi::xml_node parent);
+    virtual void ExportThing(pugi::xml_node parent, const Ogre::String& id, cl_Asset* asset);
     virtual void SaveLogicStates(cl_GameState& gameState);
 
     const Ogre::String& GetName() const { return m_name; }
@@ -48,7 +50,7 @@ public:
     unsigned GetGeneration() const { return m_generation; }
 
     void LoadAssets(const Ogre::String& basePath);
-    cl_Asset* CreateAssetFromNode(const TiXmlElement* element);
+    cl_Asset* CreateAssetFromNode(pugi::xml_node element);
     Ogre::String GetAssetXml(cl_Asset* asset);
 
     void BindGameState(cl_GameState& gameState);
@@ -67,6 +69,8 @@ private:
     /** The same assets by id for Find: every id lookup of the game goes through it. */
     std::unordered_map<Ogre::String, cl_Asset*> m_index;
     unsigned m_generation = 0;
+    /** The chart files of the load in progress; null outside a load. */
+    cl_StateChartFileCache* m_chartFiles = nullptr;
 
     void LoadFolderFiles(const Ogre::String& folder);
     void LoadPoolFile(const Ogre::String& file);

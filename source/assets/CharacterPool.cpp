@@ -6,12 +6,11 @@
 #include "assets/TopicPool.h"
 #include "common/Logger.h"
 #include "common/StringHelpers.h"
-
-#include <tinyxml.h>
+#include "common/XmlHelpers.h"
 
 #include <cstdlib>
 
-cl_Asset* cl_CharacterPool::CreateAsset(const TiXmlElement* element)
+cl_Asset* cl_CharacterPool::CreateAsset(pugi::xml_node element)
 {
     cl_CharacterAsset* character = new cl_CharacterAsset();
     if (element)
@@ -19,13 +18,13 @@ cl_Asset* cl_CharacterPool::CreateAsset(const TiXmlElement* element)
     return character;
 }
 
-void cl_CharacterPool::UpdateAsset(cl_Asset* asset, const TiXmlElement* element)
+void cl_CharacterPool::UpdateAsset(cl_Asset* asset, pugi::xml_node element)
 {
     cl_CharacterAsset* character = dynamic_cast<cl_CharacterAsset*>(asset);
     if (!character || !element)
         return;
 
-    if (const char* colour = element->Attribute("speechcolor"))
+    if (const char* colour = XmlAttribute(element, "speechcolor", nullptr))
     {
         Ogre::String red, rest, green, blue;
         SplitString(colour, ",", red, rest);
@@ -45,14 +44,14 @@ void cl_CharacterPool::UpdateAsset(cl_Asset* asset, const TiXmlElement* element)
 
     std::vector<Ogre::String>& topics = character->GetTopicIds();
     topics.clear();
-    const TiXmlElement* list = element->FirstChildElement("topics");
+    pugi::xml_node list = XmlFirstElement(element, "topics");
     if (!list)
         return;
     cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
-    for (const TiXmlElement* topic = list->FirstChildElement("topic"); topic;
-         topic = topic->NextSiblingElement("topic"))
+    for (pugi::xml_node topic = XmlFirstElement(list, "topic"); topic;
+         topic = XmlNextElement(topic, "topic"))
     {
-        const char* ref = topic->Attribute("topicref");
+        const char* ref = XmlAttribute(topic, "topicref", nullptr);
         if (!ref)
             continue;
         topics.push_back(ref);

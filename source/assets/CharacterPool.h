@@ -6,6 +6,6 @@ class cl_CharacterPool : public cl_ItemPool
 {
 public:
     cl_CharacterPool() : cl_ItemPool("characters") {}
-    cl_Asset* CreateAsset(const TiXmlElement* element) override;
-    void UpdateAsset(cl_Asset* asset, const TiXmlElement* element) override;
+    cl_Asset* CreateAsset(pugi::xml_node element) override;
+    void UpdateAsset(cl_Asset* asset, pugi::xml_node element) override;
 };

@@ -7,6 +7,6 @@ class cl_CutscenePool : public cl_AssetPool
 {
 public:
     cl_CutscenePool() : cl_AssetPool("cutscenes") {}
-    cl_Asset* CreateAsset(const TiXmlElement*) override { return new cl_CutsceneAsset(); }
-    void UpdateAsset(cl_Asset*, const TiXmlElement*) override {}
+    cl_Asset* CreateAsset(pugi::xml_node) override { return new cl_CutsceneAsset(); }
+    void UpdateAsset(cl_Asset*, pugi::xml_node) override {}
 };

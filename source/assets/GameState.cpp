@@ -4,62 +4,29 @@
 #include "assets/PoolManager.h"
 #include "assets/TextPool.h"
 #include "common/Logger.h"
-
-#include <tinyxml.h>
+#include "common/XmlHelpers.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 
 namespace
 {
-TiXmlElement* FindByIdref(TiXmlElement* container, const char* childName, const Ogre::String& id)
+pugi::xml_node FindByIdref(const pugi::xml_node& container, const char* childName,
+                           const Ogre::String& id)
 {
-    if (!container)
-        return nullptr;
-    for (TiXmlElement* child = container->FirstChildElement(childName); child;
-         child = child->NextSiblingElement(childName))
+    for (pugi::xml_node child = XmlFirstElement(container, childName); child;
+         child = XmlNextElement(child, childName))
     {
-        const char* idref = child->Attribute("idref");
+        const char* idref = XmlAttribute(child, "idref", nullptr);
         if (idref && id == idref)
             return child;
     }
-    return nullptr;
-}
-
-TiXmlElement* AppendElement(TiXmlElement* parent, const char* name)
-{
-    TiXmlElement element(name);
-    return parent->InsertEndChild(element)->ToElement();
-}
-
-/** Hints are stored under an element named by the character id; any other name makes the save unreadable. */
-bool IsXmlName(const Ogre::String& name)
-{
-    if (name.empty())
-        return false;
-    for (size_t i = 0; i < name.size(); ++i)
-    {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        const bool letter = std::isalpha(c) || c == '_' || c >= 0x80;
-        const bool other = std::isdigit(c) || c == '-' || c == '.' || c == ':';
-        if (!letter && !(other && i > 0))
-            return false;
-    }
-    return true;
-}
-
-const char* AttributeOr(const TiXmlElement* element, const char* name, const char* fallback)
-{
-    const char* value = element ? element->Attribute(name) : nullptr;
-    return value ? value : fallback;
+    return pugi::xml_node();
 }
 } // namespace
 
 cl_GameState::~cl_GameState()
 {
-    delete m_document;
-    delete m_retiredDocument;
     m_listeners.clear();
 }
 
@@ -79,9 +46,8 @@ void cl_GameState::Reset()
     ForgetIndexes();
     if (m_document)
     {
-        delete m_retiredDocument;
-        m_retiredDocument = m_document;
-        m_document = nullptr;
+        m_retiredDocument = std::move(m_document);
+        m_root = pugi::xml_node();
     }
     for (IGameStateListener* listener : m_listeners)
         listener->OnReset();
@@ -100,16 +66,16 @@ void cl_GameState::SetBasePath(const Ogre::String& chapterPath, const Ogre::Stri
         pools->ReloadAll(loadListener, commonPath, chapterPath);
 }
 
-void cl_GameState::InstallDocument(const TiXmlElement& gamestate)
+void cl_GameState::InstallDocument(const pugi::xml_node& gamestate)
 {
-    std::unique_ptr<TiXmlElement> previous(m_document);
+    std::unique_ptr<pugi::xml_document> previous = std::move(m_document);
     ForgetIndexes();
-    m_document = gamestate.Clone()->ToElement();
+    m_document = std::make_unique<pugi::xml_document>();
+    m_root = m_document->append_copy(gamestate);
     NotifyLoaded();
     // previous is deleted only now: listeners may still have read from it.
     // Every asset is bound to the new document, so a reset's document can go too.
-    delete m_retiredDocument;
-    m_retiredDocument = nullptr;
+    m_retiredDocument.reset();
 }
 
 void cl_GameState::NotifyLoaded()
@@ -126,22 +92,22 @@ void cl_GameState::NotifySaving()
         listener->NotifyGameStateSaving(*this);
 }
 
-TiXmlElement* cl_GameState::GetChild(const char* name) const
+pugi::xml_node cl_GameState::GetChild(const char* name) const
 {
-    return m_document ? m_document->FirstChildElement(name) : nullptr;
+    return XmlFirstElement(m_root, name);
 }
 
-TiXmlElement* cl_GameState::GetOrCreateChild(const char* name)
+pugi::xml_node cl_GameState::GetOrCreateChild(const char* name)
 {
-    if (!m_document)
-        return nullptr;
-    TiXmlElement* child = m_document->FirstChildElement(name);
-    return child ? child : AppendElement(m_document, name);
+    if (!m_root)
+        return pugi::xml_node();
+    pugi::xml_node child = XmlFirstElement(m_root, name);
+    return child ? child : XmlAppendElement(m_root, name);
 }
 
-TiXmlElement* cl_GameState::GetOrCreateContainer(const char* name)
+pugi::xml_node cl_GameState::GetOrCreateContainer(const char* name)
 {
-    TiXmlElement* container = GetOrCreateChild(name);
+    pugi::xml_node container = GetOrCreateChild(name);
     if (!container)
         LOG_W("No game state is loaded; '%s' is not available.", name);
     return container;
@@ -149,68 +115,55 @@ TiXmlElement* cl_GameState::GetOrCreateContainer(const char* name)
 
 Ogre::String cl_GameState::GetCurrentScene() const
 {
-    return AttributeOr(GetChild("currentscene"), "sceneid", "");
+    return XmlAttribute(GetChild("currentscene"), "sceneid");
 }
 
 void cl_GameState::SetCurrentScene(const Ogre::String& id)
 {
-    if (TiXmlElement* element = GetOrCreateContainer("currentscene"))
-        element->SetAttribute("sceneid", id.c_str());
+    if (pugi::xml_node element = GetOrCreateContainer("currentscene"))
+        XmlSetAttribute(element, "sceneid", id);
 }
 
 Ogre::String cl_GameState::GetCurrentBackdrop() const
 {
-    return AttributeOr(GetChild("currentscene"), "backdrop", "default");
+    return XmlAttribute(GetChild("currentscene"), "backdrop", "default");
 }
 
 void cl_GameState::SetCurrentBackdrop(const Ogre::String& name)
 {
-    if (TiXmlElement* element = GetOrCreateContainer("currentscene"))
-        element->SetAttribute("backdrop", name.c_str());
+    if (pugi::xml_node element = GetOrCreateContainer("currentscene"))
+        XmlSetAttribute(element, "backdrop", name);
 }
 
 Ogre::String cl_GameState::GetCurrentCharacter() const
 {
-    return AttributeOr(GetChild("currentcharacter"), "characterid", "");
+    return XmlAttribute(GetChild("currentcharacter"), "characterid");
 }
 
 void cl_GameState::SetCurrentCharacter(const Ogre::String& id)
 {
-    if (TiXmlElement* element = GetOrCreateContainer("currentcharacter"))
-        element->SetAttribute("characterid", id.c_str());
+    if (pugi::xml_node element = GetOrCreateContainer("currentcharacter"))
+        XmlSetAttribute(element, "characterid", id);
 }
 
 Ogre::String cl_GameState::GetCurrentChapter() const
 {
-    const TiXmlElement* element = GetChild("currentchapter");
-    const TiXmlNode* first = element ? element->FirstChild() : nullptr;
-    const TiXmlText* text = first ? first->ToText() : nullptr;
-    return text ? text->Value() : "";
+    return XmlText(GetChild("currentchapter"));
 }
 
 void cl_GameState::SetCurrentChapter(const Ogre::String& id)
 {
-    if (!m_document)
+    if (!m_root)
     {
         LOG_W("No game state is loaded; '%s' is not available.", "currentchapter");
         return;
     }
-    TiXmlElement* element = m_document->FirstChildElement("currentchapter");
+    pugi::xml_node element = XmlFirstElement(m_root, "currentchapter");
     if (!element)
-    {
-        element = AppendElement(m_document, "currentchapter");
-        TiXmlText text(id.c_str());
-        element->InsertEndChild(text);
-        return;
-    }
-    for (TiXmlNode* child = element->FirstChild(); child; child = child->NextSibling())
-    {
-        if (child->ToText())
-        {
-            child->SetValue(id.c_str());
-            return;
-        }
-    }
+        return XmlAppendText(XmlAppendElement(m_root, "currentchapter"), id);
+    // An element without text stays as it is.
+    if (XmlText(element, nullptr))
+        XmlSetText(element, id);
 }
 
 void cl_GameState::SetCurrentHint(const Ogre::String& characterId, const Ogre::String& hintTextId)
@@ -221,26 +174,23 @@ void cl_GameState::SetCurrentHint(const Ogre::String& characterId, const Ogre::S
               characterId.c_str());
         return;
     }
-    TiXmlElement* hints = GetOrCreateContainer("currenthint");
+    pugi::xml_node hints = GetOrCreateContainer("currenthint");
     if (!hints)
         return;
-    TiXmlElement* hint = hints->FirstChildElement(characterId.c_str());
+    pugi::xml_node hint = XmlFirstElement(hints, characterId.c_str());
     if (!hint)
-        hint = AppendElement(hints, characterId.c_str());
-    hint->Clear();
-    TiXmlText text(hintTextId.c_str());
-    hint->InsertEndChild(text);
+        hint = XmlAppendElement(hints, characterId.c_str());
+    hint.remove_children();
+    XmlAppendText(hint, hintTextId);
 }
 
 Ogre::String cl_GameState::GetCurrentHintId() const
 {
     const Ogre::String character = GetCurrentCharacter();
-    const TiXmlElement* hints = GetChild("currenthint");
+    const pugi::xml_node hints = GetChild("currenthint");
     if (character.empty() || !hints)
         return "";
-    const TiXmlElement* hint = hints->FirstChildElement(character.c_str());
-    const char* text = hint ? hint->GetText() : nullptr;
-    return text ? text : "";
+    return XmlText(XmlFirstElement(hints, character.c_str()));
 }
 
 Ogre::String cl_GameState::GetCurrentHint() const
@@ -252,70 +202,70 @@ Ogre::String cl_GameState::GetCurrentHint() const
     return pools->GetTextPool().GetText(id);
 }
 
-TiXmlElement* cl_GameState::GetItemState(const Ogre::String& id)
+pugi::xml_node cl_GameState::GetItemState(const Ogre::String& id)
 {
-    TiXmlElement* items = GetOrCreateContainer("items");
+    pugi::xml_node items = GetOrCreateContainer("items");
     if (!items)
-        return nullptr;
-    if (TiXmlElement* found = FindIndexed(m_itemIndex, items, "item", id))
+        return pugi::xml_node();
+    if (pugi::xml_node found = FindIndexed(m_itemIndex, items, "item", id))
         return found;
     if (id.compare(0, 5, "items") == 0)
         LOG_E("No State found for item '%s'. Creating an empty one.", id.c_str());
-    TiXmlElement* state = AppendIndexed(m_itemIndex, items, "item", id);
-    state->SetAttribute("interactionmode", "none");
-    state->SetAttribute("visualisation", "default");
+    pugi::xml_node state = AppendIndexed(m_itemIndex, items, "item", id);
+    state.append_attribute("interactionmode").set_value("none");
+    state.append_attribute("visualisation").set_value("default");
     return state;
 }
 
-TiXmlElement* cl_GameState::GetSceneState(const Ogre::String& id) const
+pugi::xml_node cl_GameState::GetSceneState(const Ogre::String& id) const
 {
     return FindByIdref(GetChild("scenes"), "scene", id);
 }
 
-TiXmlElement* cl_GameState::GetTopicState(const Ogre::String& id)
+pugi::xml_node cl_GameState::GetTopicState(const Ogre::String& id)
 {
-    TiXmlElement* topics = GetOrCreateContainer("topics");
+    pugi::xml_node topics = GetOrCreateContainer("topics");
     if (!topics)
-        return nullptr;
-    if (TiXmlElement* found = FindIndexed(m_topicIndex, topics, "topic", id))
+        return pugi::xml_node();
+    if (pugi::xml_node found = FindIndexed(m_topicIndex, topics, "topic", id))
         return found;
     LOG_E("No State found for topic '%s'. Creating an empty one.", id.c_str());
     return AppendIndexed(m_topicIndex, topics, "topic", id);
 }
 
-TiXmlElement* cl_GameState::GetLogicNode(const Ogre::String& id)
+pugi::xml_node cl_GameState::GetLogicNode(const Ogre::String& id)
 {
-    TiXmlElement* logics = GetOrCreateContainer("logics");
+    pugi::xml_node logics = GetOrCreateContainer("logics");
     if (!logics)
-        return nullptr;
-    if (TiXmlElement* found = FindIndexed(m_logicIndex, logics, "logic", id))
+        return pugi::xml_node();
+    if (pugi::xml_node found = FindIndexed(m_logicIndex, logics, "logic", id))
         return found;
     return AppendIndexed(m_logicIndex, logics, "logic", id);
 }
 
-TiXmlElement* cl_GameState::FindIndexed(st_IdIndex& index, TiXmlElement* container,
-                                        const char* childName, const Ogre::String& id)
+pugi::xml_node cl_GameState::FindIndexed(st_IdIndex& index, const pugi::xml_node& container,
+                                         const char* childName, const Ogre::String& id)
 {
     if (index.container != container)
     {
         index.elements.clear();
         index.container = container;
-        for (TiXmlElement* child = container->FirstChildElement(childName); child;
-             child = child->NextSiblingElement(childName))
+        for (pugi::xml_node child = XmlFirstElement(container, childName); child;
+             child = XmlNextElement(child, childName))
         {
-            if (const char* idref = child->Attribute("idref"))
+            if (const char* idref = XmlAttribute(child, "idref", nullptr))
                 index.elements.emplace(idref, child);
         }
     }
     const auto it = index.elements.find(id);
-    return it == index.elements.end() ? nullptr : it->second;
+    return it == index.elements.end() ? pugi::xml_node() : it->second;
 }
 
-TiXmlElement* cl_GameState::AppendIndexed(st_IdIndex& index, TiXmlElement* container,
-                                          const char* childName, const Ogre::String& id)
+pugi::xml_node cl_GameState::AppendIndexed(st_IdIndex& index, pugi::xml_node container,
+                                           const char* childName, const Ogre::String& id)
 {
-    TiXmlElement* element = AppendElement(container, childName);
-    element->SetAttribute("idref", id.c_str());
+    pugi::xml_node element = XmlAppendElement(container, childName);
+    element.append_attribute("idref").set_value(id.c_str());
     index.elements.emplace(id, element);
     return element;
 }
@@ -324,7 +274,7 @@ void cl_GameState::ForgetIndexes()
 {
     for (st_IdIndex* index : {&m_itemIndex, &m_topicIndex, &m_logicIndex})
     {
-        index->container = nullptr;
+        index->container = pugi::xml_node();
         index->elements.clear();
     }
 }

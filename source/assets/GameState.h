@@ -11,13 +11,14 @@
 #include "common/ISingleton.h"
 
 #include <OgrePrerequisites.h>
+#include <pugixml.hpp>
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 class IDataLoadListener;
 class IGameStateListener;
-class TiXmlElement;
 
 class cl_GameState : public ISingleton<cl_GameState>
 {
@@ -37,14 +38,14 @@ public:
     const Ogre::String& GetCommonPath() const { return m_commonPath; }
 
     /** Installs a deep copy of a "gamestate" element, tells the listeners, then drops the old one. */
-    void InstallDocument(const TiXmlElement& gamestate);
+    void InstallDocument(const pugi::xml_node& gamestate);
     /** OnBeforeLoad to every listener, then OnLoad to every listener. */
     void NotifyLoaded();
     /** NotifyGameStateSaving to every listener, in order. */
     void NotifySaving();
 
     /** The root element "gamestate"; null while no game state is loaded. */
-    TiXmlElement* GetDocument() const { return m_document; }
+    pugi::xml_node GetDocument() const { return m_root; }
 
     Ogre::String GetCurrentScene() const;
     void SetCurrentScene(const Ogre::String& id);
@@ -61,18 +62,18 @@ public:
     Ogre::String GetCurrentHint() const;
 
     /** The item state; a missing one is created with default attributes. */
-    TiXmlElement* GetItemState(const Ogre::String& id);
+    pugi::xml_node GetItemState(const Ogre::String& id);
     /** The scene state, or null; never created. */
-    TiXmlElement* GetSceneState(const Ogre::String& id) const;
+    pugi::xml_node GetSceneState(const Ogre::String& id) const;
     /** The topic state; a missing one is created. */
-    TiXmlElement* GetTopicState(const Ogre::String& id);
+    pugi::xml_node GetTopicState(const Ogre::String& id);
     /** The logic element of an asset; created (with "logics") when missing. */
-    TiXmlElement* GetLogicNode(const Ogre::String& id);
+    pugi::xml_node GetLogicNode(const Ogre::String& id);
 
-    TiXmlElement* GetDatabindingNode() { return GetOrCreateChild("databinding"); }
-    TiXmlElement* GetInventoryNode() { return GetOrCreateChild("inventory"); }
-    TiXmlElement* GetQuestlogNode() { return GetOrCreateChild("questlog"); }
-    TiXmlElement* GetPartyNode() { return GetOrCreateChild("party"); }
+    pugi::xml_node GetDatabindingNode() { return GetOrCreateChild("databinding"); }
+    pugi::xml_node GetInventoryNode() { return GetOrCreateChild("inventory"); }
+    pugi::xml_node GetQuestlogNode() { return GetOrCreateChild("questlog"); }
+    pugi::xml_node GetPartyNode() { return GetOrCreateChild("party"); }
 
 private:
     /**
@@ -82,30 +83,31 @@ private:
      */
     struct st_IdIndex
     {
-        const TiXmlElement* container = nullptr;
-        std::unordered_map<Ogre::String, TiXmlElement*> elements;
+        pugi::xml_node container;
+        std::unordered_map<Ogre::String, pugi::xml_node> elements;
     };
     /** The child with that "idref", or null; the first one when there are several. */
-    TiXmlElement* FindIndexed(st_IdIndex& index, TiXmlElement* container, const char* childName,
-                              const Ogre::String& id);
+    pugi::xml_node FindIndexed(st_IdIndex& index, const pugi::xml_node& container,
+                               const char* childName, const Ogre::String& id);
     /** Appends a child with "idref" and enters it in the index. */
-    TiXmlElement* AppendIndexed(st_IdIndex& index, TiXmlElement* container, const char* childName,
-                                const Ogre::String& id);
+    pugi::xml_node AppendIndexed(st_IdIndex& index, pugi::xml_node container,
+                                 const char* childName, const Ogre::String& id);
     void ForgetIndexes();
 
-    TiXmlElement* GetChild(const char* name) const;
-    TiXmlElement* GetOrCreateChild(const char* name);
-    TiXmlElement* GetOrCreateContainer(const char* name);
+    pugi::xml_node GetChild(const char* name) const;
+    pugi::xml_node GetOrCreateChild(const char* name);
+    pugi::xml_node GetOrCreateContainer(const char* name);
 
     Ogre::String m_basePath;
     Ogre::String m_commonPath;
-    TiXmlElement* m_document = nullptr;
+    std::unique_ptr<pugi::xml_document> m_document;
+    pugi::xml_node m_root;
     /**
      * The document a reset took away. Assets stay bound to its elements until
      * the next document is installed (or the pools reload), so it is deleted
      * only then: a command in between changes a dead copy, not freed memory.
      */
-    TiXmlElement* m_retiredDocument = nullptr;
+    std::unique_ptr<pugi::xml_document> m_retiredDocument;
     std::vector<IGameStateListener*> m_listeners;
     st_IdIndex m_itemIndex;
     st_IdIndex m_topicIndex;

@@ -1,7 +1,7 @@
 #pragma once
 #include <OgrePrerequisites.h>
 
-class TiXmlElement;
+#include <pugixml.hpp>
 
 /**
  * The loaded scene's view of its scene asset: told at once of every placement
@@ -10,10 +10,10 @@ class TiXmlElement;
 class ISceneStateListener
 {
 public:
-    virtual void OnItemAdded(TiXmlElement* sceneObject) = 0;
-    virtual void OnItemRemoved(TiXmlElement* removedCopy) = 0;
-    virtual void OnCharacterAdded(TiXmlElement* puppet) = 0;
-    virtual void OnCharacterRemoved(TiXmlElement* removedCopy) = 0;
+    virtual void OnItemAdded(pugi::xml_node sceneObject) = 0;
+    virtual void OnItemRemoved(pugi::xml_node removedCopy) = 0;
+    virtual void OnCharacterAdded(pugi::xml_node puppet) = 0;
+    virtual void OnCharacterRemoved(pugi::xml_node removedCopy) = 0;
     virtual void OnStateBound() = 0;
     virtual void OnStateUnbinding() = 0;
     virtual void OnStateSaving() = 0;

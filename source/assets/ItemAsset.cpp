@@ -4,16 +4,15 @@
 #include "assets/GameState.h"
 #include "common/Logger.h"
 #include "common/StringHelpers.h"
-
-#include <tinyxml.h>
+#include "common/XmlHelpers.h"
 
 #include <cstdio>
 
 namespace
 {
-bool AttributeIs(const TiXmlElement* element, const char* name, const Ogre::String& value)
+bool AttributeIs(pugi::xml_node element, const char* name, const Ogre::String& value)
 {
-    const char* text = element->Attribute(name);
+    const char* text = XmlAttribute(element, name, nullptr);
     return text && value == text;
 }
 
@@ -32,14 +31,14 @@ void cl_ItemAsset::BindGameState(cl_GameState& gameState)
 
 Ogre::String cl_ItemAsset::GetStateAttribute(const char* name) const
 {
-    const char* value = m_stateElement ? m_stateElement->Attribute(name) : nullptr;
+    const char* value = m_stateElement ? XmlAttribute(m_stateElement, name, nullptr) : nullptr;
     return value ? value : "";
 }
 
 void cl_ItemAsset::SetStateAttribute(const char* name, const Ogre::String& value)
 {
     if (m_stateElement)
-        m_stateElement->SetAttribute(name, value.c_str());
+        XmlSetAttribute(m_stateElement, name, value);
 }
 
 Ogre::String cl_ItemAsset::GetInteractionMode() const { return GetStateAttribute("interactionmode"); }
@@ -76,12 +75,12 @@ Ogre::String cl_ItemAsset::GetInteractionSequence(const Ogre::String& mode) cons
 {
     if (!m_stateElement)
         return "none";
-    for (const TiXmlElement* entry = m_stateElement->FirstChildElement("interaction"); entry;
-         entry = entry->NextSiblingElement("interaction"))
+    for (pugi::xml_node entry = XmlFirstElement(m_stateElement, "interaction"); entry;
+         entry = XmlNextElement(entry, "interaction"))
     {
         if (AttributeIs(entry, "mode", mode))
         {
-            const char* sequence = entry->Attribute("sequenceref");
+            const char* sequence = XmlAttribute(entry, "sequenceref", nullptr);
             return sequence ? sequence : "";
         }
     }
@@ -92,19 +91,18 @@ void cl_ItemAsset::SetInteractionSequence(const Ogre::String& mode, const Ogre::
 {
     if (!m_stateElement)
         return;
-    for (TiXmlElement* entry = m_stateElement->FirstChildElement("interaction"); entry;
-         entry = entry->NextSiblingElement("interaction"))
+    for (pugi::xml_node entry = XmlFirstElement(m_stateElement, "interaction"); entry;
+         entry = XmlNextElement(entry, "interaction"))
     {
         if (AttributeIs(entry, "mode", mode))
         {
-            entry->SetAttribute("sequenceref", sequenceId.c_str());
+            XmlSetAttribute(entry, "sequenceref", sequenceId);
             return;
         }
     }
-    TiXmlElement entry("interaction");
-    entry.SetAttribute("mode", mode.c_str());
-    entry.SetAttribute("sequenceref", sequenceId.c_str());
-    m_stateElement->InsertEndChild(entry);
+    pugi::xml_node entry = XmlAppendElement(m_stateElement, "interaction");
+    XmlSetAttribute(entry, "mode", mode);
+    XmlSetAttribute(entry, "sequenceref", sequenceId);
 }
 
 Ogre::String cl_ItemAsset::GetUsedBySequence(const cl_Asset* heldItem) const
@@ -112,13 +110,13 @@ Ogre::String cl_ItemAsset::GetUsedBySequence(const cl_Asset* heldItem) const
     if (!heldItem || !m_stateElement)
         return "";
     const char* fallback = nullptr;
-    for (const TiXmlElement* entry = m_stateElement->FirstChildElement("interaction"); entry;
-         entry = entry->NextSiblingElement("interaction"))
+    for (pugi::xml_node entry = XmlFirstElement(m_stateElement, "interaction"); entry;
+         entry = XmlNextElement(entry, "interaction"))
     {
         if (!AttributeIs(entry, "mode", "used_by") || !AttributeIs(entry, "item", heldItem->GetId()))
             continue;
-        const char* condition = entry->Attribute("condition");
-        const char* sequence = entry->Attribute("sequenceref");
+        const char* condition = XmlAttribute(entry, "condition", nullptr);
+        const char* sequence = XmlAttribute(entry, "sequenceref", nullptr);
         if (condition && *condition)
         {
             if (InState(heldItem, condition))
@@ -136,23 +134,22 @@ void cl_ItemAsset::SetUsedByInteractionSequence(const Ogre::String& heldItemId,
 {
     if (!m_stateElement)
         return;
-    for (TiXmlElement* entry = m_stateElement->FirstChildElement("interaction"); entry;
-         entry = entry->NextSiblingElement("interaction"))
+    for (pugi::xml_node entry = XmlFirstElement(m_stateElement, "interaction"); entry;
+         entry = XmlNextElement(entry, "interaction"))
     {
-        const char* entryCondition = entry->Attribute("condition");
+        const char* entryCondition = XmlAttribute(entry, "condition", nullptr);
         if (AttributeIs(entry, "mode", "used_by") && AttributeIs(entry, "item", heldItemId) &&
             condition == (entryCondition ? entryCondition : ""))
         {
-            entry->SetAttribute("sequenceref", sequenceId.c_str());
+            XmlSetAttribute(entry, "sequenceref", sequenceId);
             return;
         }
     }
-    TiXmlElement entry("interaction");
-    entry.SetAttribute("mode", "used_by");
-    entry.SetAttribute("item", heldItemId.c_str());
-    entry.SetAttribute("condition", condition.c_str());
-    entry.SetAttribute("sequenceref", sequenceId.c_str());
-    m_stateElement->InsertEndChild(entry);
+    pugi::xml_node entry = XmlAppendElement(m_stateElement, "interaction");
+    XmlSetAttribute(entry, "mode", "used_by");
+    XmlSetAttribute(entry, "item", heldItemId);
+    XmlSetAttribute(entry, "condition", condition);
+    XmlSetAttribute(entry, "sequenceref", sequenceId);
 }
 
 Ogre::String cl_ItemAsset::GetCurrentMouseOverTextId(const cl_Asset* heldItem) const
@@ -161,7 +158,7 @@ Ogre::String cl_ItemAsset::GetCurrentMouseOverTextId(const cl_Asset* heldItem) c
         return "";
     if (!heldItem)
     {
-        const char* text = m_stateElement ? m_stateElement->Attribute("mouseoverref") : nullptr;
+        const char* text = XmlAttribute(m_stateElement, "mouseoverref", nullptr);
         if (text)
             return text;
     }
@@ -170,20 +167,20 @@ Ogre::String cl_ItemAsset::GetCurrentMouseOverTextId(const cl_Asset* heldItem) c
         const cl_AssetLogic* logic = GetLogic();
         if (!logic || !m_stateElement || !logic->AcceptsInteractionItem(heldItem))
             return "";
-        const TiXmlElement* fallback = nullptr;
-        for (const TiXmlElement* entry = m_stateElement->FirstChildElement("interactmouseover");
-             entry; entry = entry->NextSiblingElement("interactmouseover"))
+        pugi::xml_node fallback;
+        for (pugi::xml_node entry = XmlFirstElement(m_stateElement, "interactmouseover");
+             entry; entry = XmlNextElement(entry, "interactmouseover"))
         {
             if (!AttributeIs(entry, "itemref", heldItem->GetId()))
                 continue;
-            const char* condition = entry->Attribute("condition");
+            const char* condition = XmlAttribute(entry, "condition", nullptr);
             if (!condition)
                 fallback = entry;
-            else if (InState(heldItem, condition) && entry->Attribute("textref"))
-                return entry->Attribute("textref");
+            else if (InState(heldItem, condition) && XmlAttribute(entry, "textref", nullptr))
+                return XmlAttribute(entry, "textref", nullptr);
         }
-        if (fallback && fallback->Attribute("textref"))
-            return fallback->Attribute("textref");
+        if (fallback && XmlAttribute(fallback, "textref", nullptr))
+            return XmlAttribute(fallback, "textref", nullptr);
     }
     LOG_E("Current MouseOver-Text couldn't be retrieved for item-asset '%s'. State corrupted?",
           GetId().c_str());
@@ -200,27 +197,26 @@ void cl_ItemAsset::SetMouseOverText(const Ogre::String& textId, const Ogre::Stri
         SetStateAttribute("mouseoverref", textId.empty() ? "none" : textId);
         return;
     }
-    for (TiXmlElement* entry = m_stateElement->FirstChildElement("interactmouseover"); entry;
-         entry = entry->NextSiblingElement("interactmouseover"))
+    for (pugi::xml_node entry = XmlFirstElement(m_stateElement, "interactmouseover"); entry;
+         entry = XmlNextElement(entry, "interactmouseover"))
     {
         if (!AttributeIs(entry, "itemref", heldItemId))
             continue;
-        const char* entryCondition = entry->Attribute("condition");
+        const char* entryCondition = XmlAttribute(entry, "condition", nullptr);
         if (condition.empty() && !entryCondition)
         {
-            entry->SetAttribute("textref", textId.empty() ? "none" : textId.c_str());
+            XmlSetAttribute(entry, "textref", textId.empty() ? "none" : textId);
             return;
         }
         if (!condition.empty() && entryCondition && condition == entryCondition)
         {
-            entry->SetAttribute("textref", textId.c_str());
+            XmlSetAttribute(entry, "textref", textId);
             return;
         }
     }
-    TiXmlElement entry("interactmouseover");
-    entry.SetAttribute("itemref", heldItemId.c_str());
+    pugi::xml_node entry = XmlAppendElement(m_stateElement, "interactmouseover");
+    XmlSetAttribute(entry, "itemref", heldItemId);
     if (!condition.empty())
-        entry.SetAttribute("condition", condition.c_str());
-    entry.SetAttribute("textref", textId.c_str());
-    m_stateElement->InsertEndChild(entry);
+        XmlSetAttribute(entry, "condition", condition);
+    XmlSetAttribute(entry, "textref", textId);
 }

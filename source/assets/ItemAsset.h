@@ -7,7 +7,7 @@
  */
 #include "assets/Asset.h"
 
-class TiXmlElement;
+#include <pugixml.hpp>
 
 class cl_ItemAsset : public cl_Asset
 {
@@ -43,11 +43,11 @@ public:
     void SetMouseOverText(const Ogre::String& textId, const Ogre::String& heldItemId,
                           const Ogre::String& condition);
 
-    TiXmlElement* GetStateElement() const { return m_stateElement; }
+    pugi::xml_node GetStateElement() const { return m_stateElement; }
 
 protected:
     Ogre::String GetStateAttribute(const char* name) const;
     void SetStateAttribute(const char* name, const Ogre::String& value);
 
-    TiXmlElement* m_stateElement = nullptr;
+    pugi::xml_node m_stateElement;
 };

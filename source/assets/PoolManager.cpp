@@ -23,10 +23,9 @@
 #include "common/Logger.h"
 #include "common/ScriptSystem.h"
 #include "common/StringHelpers.h"
+#include "common/XmlHelpers.h"
 #include "statechart/SCLuaDataBinding.h"
 #include "statechart/StateChartSystem.h"
-
-#include <tinyxml.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -323,29 +322,26 @@ void cl_PoolManager::ReadDelayedEvents(cl_GameState& gameState)
 {
     // A walk in progress keeps its sentinel.
     m_delayedEvents.remove_if([](const st_DelayedEvent& pending) { return !pending.sentinel; });
-    TiXmlElement* root = gameState.GetDocument();
+    pugi::xml_node root = gameState.GetDocument();
     if (!root)
         return;
-    TiXmlElement* element = root->FirstChildElement("delayedevent");
+    pugi::xml_node element = XmlFirstElement(root, "delayedevent");
     while (element)
     {
-        TiXmlElement* next = element->NextSiblingElement("delayedevent");
-        const char* receiver = element->Attribute("receiver");
-        const char* eventstring = element->Attribute("eventstring");
-        const char* eventdata = element->Attribute("eventdata");
-        const char* delayText = element->Attribute("delay");
-        double delay = 0.0;
-        if (!delayText || sscanf(delayText, "%lf", &delay) != 1)
-            delay = 0.0;
+        pugi::xml_node next = XmlNextElement(element, "delayedevent");
+        const char* receiver = XmlAttribute(element, "receiver", nullptr);
+        const char* eventstring = XmlAttribute(element, "eventstring", nullptr);
+        const char* eventdata = XmlAttribute(element, "eventdata", nullptr);
+        const double delay = XmlAttributeDouble(element, "delay", 0.0);
 
         st_DelayedEvent pending;
         pending.receiver = receiver ? receiver : "";
         pending.eventstring = eventstring ? eventstring : "";
         pending.delay = static_cast<float>(delay);
         // Saves of this program carry the data's type; older ones only a string.
-        const TiXmlElement* typed = element->FirstChildElement("eventdata");
-        const char* typeName = element->Attribute("eventdatatype");
-        if (typed && ArgumentFromXml(pending.eventdata, *typed))
+        pugi::xml_node typed = XmlFirstElement(element, "eventdata");
+        const char* typeName = XmlAttribute(element, "eventdatatype", nullptr);
+        if (typed && ArgumentFromXml(pending.eventdata, typed))
         {
         }
         else if (!typeName ||
@@ -354,38 +350,36 @@ void cl_PoolManager::ReadDelayedEvents(cl_GameState& gameState)
             pending.eventdata.SetString(eventdata ? eventdata : "");
         }
         m_delayedEvents.push_back(std::move(pending));
-        root->RemoveChild(element);
+        root.remove_child(element);
         element = next;
     }
 }
 
 void cl_PoolManager::WriteDelayedEvents(cl_GameState& gameState) const
 {
-    TiXmlElement* root = gameState.GetDocument();
+    pugi::xml_node root = gameState.GetDocument();
     if (!root)
         return;
-    while (TiXmlElement* old = root->FirstChildElement("delayedevent"))
-        root->RemoveChild(old);
+    while (pugi::xml_node old = XmlFirstElement(root, "delayedevent"))
+        root.remove_child(old);
     for (const st_DelayedEvent& pending : m_delayedEvents)
     {
         if (pending.sentinel)
             continue;
-        TiXmlElement element("delayedevent");
-        element.SetAttribute("receiver", pending.receiver.c_str());
-        element.SetAttribute("eventstring", pending.eventstring.c_str());
-        element.SetAttribute("eventdata", ArgumentToText(pending.eventdata).c_str());
-        element.SetAttribute("delay", FormatString("%g", pending.delay).c_str());
+        pugi::xml_node element = XmlAppendElement(root, "delayedevent");
+        XmlSetAttribute(element, "receiver", pending.receiver);
+        XmlSetAttribute(element, "eventstring", pending.eventstring);
+        XmlSetAttribute(element, "eventdata", ArgumentToText(pending.eventdata));
+        XmlSetAttribute(element, "delay", FormatString("%g", pending.delay));
         // The data's type, so that an int comes back as an int.
         const int type = pending.eventdata.GetType();
         if (type != cl_Argument::TYPE_STRING)
-            element.SetAttribute("eventdatatype", ArgumentTypeName(pending.eventdata).c_str());
+            XmlSetAttribute(element, "eventdatatype", ArgumentTypeName(pending.eventdata));
         if (type == cl_Argument::TYPE_LIST || type == cl_Argument::TYPE_TABLE)
         {
-            TiXmlElement data("eventdata");
+            pugi::xml_node data = XmlAppendElement(element, "eventdata");
             ArgumentToXml(data, pending.eventdata);
-            element.InsertEndChild(data);
         }
-        root->InsertEndChild(element);
     }
 }
 
@@ -653,11 +647,14 @@ bool cl_PoolManager::CmdSetAsset(cl_Command& command)
         VREL_LOG_AT(LOG_ERROR, "cl_PoolManager::ExecuteCmd", "Asset '%s' not found.", id.c_str());
         return true;
     }
-    TiXmlDocument document;
-    document.Parse(StringArg(command, 1).c_str());
-    const TiXmlElement* element = document.FirstChildElement("asset");
-    if (!element)
+    pugi::xml_document document;
+    const st_XmlResult parsed = ParseXml(document, StringArg(command, 1));
+    const pugi::xml_node element = XmlFirstElement(document, "asset");
+    if (!parsed || !element)
     {
+        if (!parsed)
+            LOG_W("SetAsset for '%s': the text could not be parsed in row %i col %i: %s",
+                  id.c_str(), parsed.row, parsed.column, parsed.description.c_str());
         LOG_W("SetAsset for '%s' got no \"asset\" element.", id.c_str());
         return true;
     }

@@ -2,8 +2,7 @@
 
 #include "assets/GameState.h"
 #include "assets/ISceneStateListener.h"
-
-#include <tinyxml.h>
+#include "common/XmlHelpers.h"
 
 #include <algorithm>
 #include <memory>
@@ -36,81 +35,78 @@ void cl_SceneAsset::SaveLogicState(cl_GameState& gameState)
         listener->OnStateSaving();
 }
 
-TiXmlElement* cl_SceneAsset::FindChild(const char* name, const char* idAttribute,
+pugi::xml_node cl_SceneAsset::FindChild(const char* name, const char* idAttribute,
                                        const Ogre::String& id) const
 {
-    if (!m_stateElement)
-        return nullptr;
-    for (TiXmlElement* child = m_stateElement->FirstChildElement(name); child;
-         child = child->NextSiblingElement(name))
+    for (pugi::xml_node child = XmlFirstElement(m_stateElement, name); child;
+         child = XmlNextElement(child, name))
     {
-        const char* value = child->Attribute(idAttribute);
+        const char* value = XmlAttribute(child, idAttribute, nullptr);
         if (value && id == value)
             return child;
     }
-    return nullptr;
+    return pugi::xml_node();
 }
 
-void cl_SceneAsset::CollectChildren(const char* name, std::list<TiXmlElement*>& out) const
+void cl_SceneAsset::CollectChildren(const char* name, std::list<pugi::xml_node>& out) const
 {
     if (!m_stateElement)
         return;
-    for (TiXmlElement* child = m_stateElement->FirstChildElement(name); child;
-         child = child->NextSiblingElement(name))
+    for (pugi::xml_node child = XmlFirstElement(m_stateElement, name); child;
+         child = XmlNextElement(child, name))
         out.push_back(child);
 }
 
-void cl_SceneAsset::GetSceneObjectNodes(std::list<TiXmlElement*>& out) const
+void cl_SceneAsset::GetSceneObjectNodes(std::list<pugi::xml_node>& out) const
 {
     CollectChildren("sceneobject", out);
 }
 
-void cl_SceneAsset::GetPuppetNodes(std::list<TiXmlElement*>& out) const
+void cl_SceneAsset::GetPuppetNodes(std::list<pugi::xml_node>& out) const
 {
     CollectChildren("puppet", out);
 }
 
-void cl_SceneAsset::GetAtmoObjectNodes(std::list<TiXmlElement*>& out) const
+void cl_SceneAsset::GetAtmoObjectNodes(std::list<pugi::xml_node>& out) const
 {
     CollectChildren("atmoobject", out);
 }
 
-TiXmlElement* cl_SceneAsset::AddAtmoObject(const Ogre::String& itemId)
+pugi::xml_node cl_SceneAsset::AddAtmoObject(const Ogre::String& itemId)
 {
     if (!m_stateElement)
-        return nullptr;
-    if (TiXmlElement* existing = FindChild("atmoobject", "itemref", itemId))
+        return pugi::xml_node();
+    if (pugi::xml_node existing = FindChild("atmoobject", "itemref", itemId))
         return existing;
-    TiXmlElement element("atmoobject");
-    element.SetAttribute("itemref", itemId.c_str());
-    return m_stateElement->InsertEndChild(element)->ToElement();
+    pugi::xml_node element = XmlAppendElement(m_stateElement, "atmoobject");
+    element.append_attribute("itemref").set_value(itemId.c_str());
+    return element;
 }
 
 void cl_SceneAsset::ClearAtmoObjects()
 {
     if (!m_stateElement)
         return;
-    while (TiXmlElement* child = m_stateElement->FirstChildElement("atmoobject"))
-        m_stateElement->RemoveChild(child);
+    while (pugi::xml_node child = XmlFirstElement(m_stateElement, "atmoobject"))
+        m_stateElement.remove_child(child);
 }
 
 void cl_SceneAsset::SetItemLocation(const Ogre::String& itemId, const Ogre::String& location)
 {
     if (!m_stateElement)
         return;
-    if (TiXmlElement* object = FindChild("sceneobject", "itemref", itemId))
+    if (pugi::xml_node object = FindChild("sceneobject", "itemref", itemId))
     {
-        const char* old = object->Attribute("locationref");
+        const char* old = XmlAttribute(object, "locationref", nullptr);
         const Ogre::String oldLocation = old ? old : "";
-        object->SetAttribute("locationref", location.c_str());
+        XmlSetAttribute(object, "locationref", location);
         for (ISceneStateListener* listener : Listeners())
             listener->OnItemMoved(itemId, oldLocation, location);
         return;
     }
-    TiXmlElement element("sceneobject");
-    element.SetAttribute("itemref", itemId.c_str());
-    element.SetAttribute("locationref", location.c_str());
-    TiXmlElement* added = m_stateElement->InsertEndChild(element)->ToElement();
+    pugi::xml_node added = XmlAppendElement(m_stateElement, "sceneobject");
+    added.append_attribute("itemref").set_value(itemId.c_str());
+    added.append_attribute("locationref").set_value(location.c_str());
     for (ISceneStateListener* listener : Listeners())
         listener->OnItemAdded(added);
 }
@@ -120,11 +116,11 @@ void cl_SceneAsset::SetCharacterLocation(const Ogre::String& characterId,
 {
     if (!m_stateElement)
         return;
-    if (TiXmlElement* puppet = FindChild("puppet", "characterref", characterId))
+    if (pugi::xml_node puppet = FindChild("puppet", "characterref", characterId))
     {
-        const char* old = puppet->Attribute("locationref");
+        const char* old = XmlAttribute(puppet, "locationref", nullptr);
         const Ogre::String oldLocation = old ? old : "";
-        puppet->SetAttribute("locationref", location.c_str());
+        XmlSetAttribute(puppet, "locationref", location);
         if (notify)
         {
             for (ISceneStateListener* listener : Listeners())
@@ -132,63 +128,59 @@ void cl_SceneAsset::SetCharacterLocation(const Ogre::String& characterId,
         }
         return;
     }
-    TiXmlElement element("puppet");
-    element.SetAttribute("characterref", characterId.c_str());
-    element.SetAttribute("locationref", location.c_str());
-    TiXmlElement* added = m_stateElement->InsertEndChild(element)->ToElement();
+    pugi::xml_node added = XmlAppendElement(m_stateElement, "puppet");
+    added.append_attribute("characterref").set_value(characterId.c_str());
+    added.append_attribute("locationref").set_value(location.c_str());
     for (ISceneStateListener* listener : Listeners())
         listener->OnCharacterAdded(added);
 }
 
 Ogre::String cl_SceneAsset::GetLocationOf(const Ogre::String& id) const
 {
-    const TiXmlElement* found = FindChild("sceneobject", "itemref", id);
+    pugi::xml_node found = FindChild("sceneobject", "itemref", id);
     if (!found)
         found = FindChild("puppet", "characterref", id);
-    const char* location = found ? found->Attribute("locationref") : nullptr;
-    return location ? location : "";
+    return XmlAttribute(found, "locationref");
 }
 
 void cl_SceneAsset::RemoveItem(const Ogre::String& itemId)
 {
-    TiXmlElement* object = FindChild("sceneobject", "itemref", itemId);
+    pugi::xml_node object = FindChild("sceneobject", "itemref", itemId);
     if (!object)
         return;
-    std::unique_ptr<TiXmlNode> copy(object->Clone());
-    m_stateElement->RemoveChild(object);
+    // Listeners see the element after it left the state: a copy outlives the removal.
+    pugi::xml_document copy;
+    const pugi::xml_node removed = copy.append_copy(object);
+    m_stateElement.remove_child(object);
     for (ISceneStateListener* listener : Listeners())
-        listener->OnItemRemoved(copy->ToElement());
+        listener->OnItemRemoved(removed);
 }
 
 void cl_SceneAsset::RemoveCharacter(const Ogre::String& characterId, bool notify)
 {
-    TiXmlElement* puppet = FindChild("puppet", "characterref", characterId);
+    pugi::xml_node puppet = FindChild("puppet", "characterref", characterId);
     if (!puppet)
         return;
-    std::unique_ptr<TiXmlNode> copy(puppet->Clone());
-    m_stateElement->RemoveChild(puppet);
+    pugi::xml_document copy;
+    const pugi::xml_node removed = copy.append_copy(puppet);
+    m_stateElement.remove_child(puppet);
     if (!notify)
         return;
     for (ISceneStateListener* listener : Listeners())
-        listener->OnCharacterRemoved(copy->ToElement());
+        listener->OnCharacterRemoved(removed);
 }
 
 void cl_SceneAsset::SetNavmeshRef(const Ogre::String& name)
 {
     if (!m_stateElement)
         return;
-    TiXmlElement* navmesh = m_stateElement->FirstChildElement("navmesh");
+    pugi::xml_node navmesh = XmlFirstElement(m_stateElement, "navmesh");
     if (!navmesh)
-    {
-        TiXmlElement element("navmesh");
-        navmesh = m_stateElement->InsertEndChild(element)->ToElement();
-    }
-    navmesh->SetAttribute("navmeshref", name.c_str());
+        navmesh = XmlAppendElement(m_stateElement, "navmesh");
+    XmlSetAttribute(navmesh, "navmeshref", name);
 }
 
 Ogre::String cl_SceneAsset::GetNavmeshRef() const
 {
-    const TiXmlElement* navmesh = m_stateElement ? m_stateElement->FirstChildElement("navmesh") : nullptr;
-    const char* value = navmesh ? navmesh->Attribute("navmeshref") : nullptr;
-    return value ? value : "";
+    return XmlAttribute(XmlFirstElement(m_stateElement, "navmesh"), "navmeshref");
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 class ISceneStateListener;
-class TiXmlElement;
+#include <pugixml.hpp>
 
 class cl_SceneAsset : public cl_Asset
 {
@@ -23,10 +23,10 @@ public:
     void AddListener(ISceneStateListener* listener);
     void RemoveListener(ISceneStateListener* listener);
 
-    void GetSceneObjectNodes(std::list<TiXmlElement*>& out) const;
-    void GetPuppetNodes(std::list<TiXmlElement*>& out) const;
-    void GetAtmoObjectNodes(std::list<TiXmlElement*>& out) const;
-    TiXmlElement* AddAtmoObject(const Ogre::String& itemId);
+    void GetSceneObjectNodes(std::list<pugi::xml_node>& out) const;
+    void GetPuppetNodes(std::list<pugi::xml_node>& out) const;
+    void GetAtmoObjectNodes(std::list<pugi::xml_node>& out) const;
+    pugi::xml_node AddAtmoObject(const Ogre::String& itemId);
     void ClearAtmoObjects();
 
     void SetItemLocation(const Ogre::String& itemId, const Ogre::String& location);
@@ -40,15 +40,15 @@ public:
 
     const Ogre::String& GetParentScene() const { return m_parentScene; }
     void SetParentScene(const Ogre::String& parent) { m_parentScene = parent; }
-    TiXmlElement* GetStateElement() const { return m_stateElement; }
+    pugi::xml_node GetStateElement() const { return m_stateElement; }
 
 private:
     /** A copy to walk: a listener may leave while it is told. */
     std::vector<ISceneStateListener*> Listeners() const { return m_listeners; }
-    TiXmlElement* FindChild(const char* name, const char* idAttribute, const Ogre::String& id) const;
-    void CollectChildren(const char* name, std::list<TiXmlElement*>& out) const;
+    pugi::xml_node FindChild(const char* name, const char* idAttribute, const Ogre::String& id) const;
+    void CollectChildren(const char* name, std::list<pugi::xml_node>& out) const;
 
     Ogre::String m_parentScene;
-    TiXmlElement* m_stateElement = nullptr;
+    pugi::xml_node m_stateElement;
     std::vector<ISceneStateListener*> m_listeners;
 };

@@ -7,6 +7,6 @@ class cl_SequencePool : public cl_AssetPool
 {
 public:
     cl_SequencePool() : cl_AssetPool("sequences") {}
-    cl_Asset* CreateAsset(const TiXmlElement*) override { return new cl_SequenceAsset(); }
-    void UpdateAsset(cl_Asset*, const TiXmlElement*) override {}
+    cl_Asset* CreateAsset(pugi::xml_node) override { return new cl_SequenceAsset(); }
+    void UpdateAsset(cl_Asset*, pugi::xml_node) override {}
 };

@@ -2,10 +2,9 @@
 
 #include "assets/SpokentextAsset.h"
 #include "common/Logger.h"
+#include "common/XmlHelpers.h"
 
-#include <tinyxml.h>
-
-cl_Asset* cl_SpokentextPool::CreateAsset(const TiXmlElement* element)
+cl_Asset* cl_SpokentextPool::CreateAsset(pugi::xml_node element)
 {
     cl_SpokentextAsset* text = new cl_SpokentextAsset();
     if (element)
@@ -13,12 +12,12 @@ cl_Asset* cl_SpokentextPool::CreateAsset(const TiXmlElement* element)
     return text;
 }
 
-void cl_SpokentextPool::UpdateAsset(cl_Asset* asset, const TiXmlElement* element)
+void cl_SpokentextPool::UpdateAsset(cl_Asset* asset, pugi::xml_node element)
 {
     cl_SpokentextAsset* text = dynamic_cast<cl_SpokentextAsset*>(asset);
     if (!text || !element)
         return;
-    if (const char* speaker = element->Attribute("speakerref"))
+    if (const char* speaker = XmlAttribute(element, "speakerref", nullptr))
         text->SetSpeaker(speaker);
     ReadContent(text, element);
 }

@@ -6,7 +6,7 @@ class cl_SpokentextPool : public cl_TextPool
 {
 public:
     cl_SpokentextPool() : cl_TextPool("spokentexts") {}
-    cl_Asset* CreateAsset(const TiXmlElement* element) override;
-    void UpdateAsset(cl_Asset* asset, const TiXmlElement* element) override;
+    cl_Asset* CreateAsset(pugi::xml_node element) override;
+    void UpdateAsset(cl_Asset* asset, pugi::xml_node element) override;
     void SetLeafId(const Ogre::String& id, const Ogre::String& leafId);
 };

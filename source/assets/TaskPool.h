@@ -7,6 +7,6 @@ class cl_TaskPool : public cl_AssetPool
 {
 public:
     cl_TaskPool() : cl_AssetPool("tasks") {}
-    cl_Asset* CreateAsset(const TiXmlElement*) override { return new cl_TaskAsset(); }
-    void UpdateAsset(cl_Asset*, const TiXmlElement*) override {}
+    cl_Asset* CreateAsset(pugi::xml_node) override { return new cl_TaskAsset(); }
+    void UpdateAsset(cl_Asset*, pugi::xml_node) override {}
 };

@@ -2,10 +2,9 @@
 
 #include "assets/TextAsset.h"
 #include "common/Localizer.h"
+#include "common/XmlHelpers.h"
 
-#include <tinyxml.h>
-
-cl_Asset* cl_TextPool::CreateAsset(const TiXmlElement* element)
+cl_Asset* cl_TextPool::CreateAsset(pugi::xml_node element)
 {
     cl_TextAsset* text = new cl_TextAsset();
     if (element)
@@ -13,19 +12,20 @@ cl_Asset* cl_TextPool::CreateAsset(const TiXmlElement* element)
     return text;
 }
 
-void cl_TextPool::UpdateAsset(cl_Asset* asset, const TiXmlElement* element)
+void cl_TextPool::UpdateAsset(cl_Asset* asset, pugi::xml_node element)
 {
     ReadContent(asset, element);
 }
 
-void cl_TextPool::ReadContent(cl_Asset* asset, const TiXmlElement* element)
+void cl_TextPool::ReadContent(cl_Asset* asset, pugi::xml_node element)
 {
     cl_TextAsset* text = dynamic_cast<cl_TextAsset*>(asset);
-    const TiXmlElement* content = element ? element->FirstChildElement("content") : nullptr;
+    const pugi::xml_node content = XmlFirstElement(element, "content");
     if (!text || !content)
         return;
-    const TiXmlNode* first = content->FirstChild();
-    text->SetContent(first && first->ToText() ? first->Value() : "");
+    const pugi::xml_node first = content.first_child();
+    const bool isText = first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata;
+    text->SetContent(isText ? first.value() : "");
 }
 
 bool cl_TextPool::FindLocalisedText(const Ogre::String& id, Ogre::String& text)

@@ -5,9 +5,9 @@
 #include "assets/GameState.h"
 #include "assets/PoolManager.h"
 #include "assets/TopicPool.h"
+#include "common/XmlHelpers.h"
 
 #include <OgreString.h>
-#include <tinyxml.h>
 
 void cl_TopicAsset::BindGameState(cl_GameState& gameState)
 {
@@ -17,42 +17,37 @@ void cl_TopicAsset::BindGameState(cl_GameState& gameState)
 
 Ogre::String cl_TopicAsset::GetTitleRef() const
 {
-    const char* value = m_stateElement ? m_stateElement->Attribute("titleref") : nullptr;
+    const char* value = XmlAttribute(m_stateElement, "titleref", nullptr);
     return value ? value : "";
 }
 
 void cl_TopicAsset::SetTitleRef(const Ogre::String& textId)
 {
     if (m_stateElement)
-        m_stateElement->SetAttribute("titleref", textId.c_str());
+        XmlSetAttribute(m_stateElement, "titleref", textId);
 }
 
 Ogre::String cl_TopicAsset::GetSequenceRef() const
 {
-    const char* value = m_stateElement ? m_stateElement->Attribute("sequenceref") : nullptr;
+    const char* value = XmlAttribute(m_stateElement, "sequenceref", nullptr);
     return value ? value : "";
 }
 
 void cl_TopicAsset::SetSequenceRef(const Ogre::String& sequenceId)
 {
     if (m_stateElement)
-        m_stateElement->SetAttribute("sequenceref", sequenceId.c_str());
+        XmlSetAttribute(m_stateElement, "sequenceref", sequenceId);
 }
 
 bool cl_TopicAsset::IsActive() const
 {
-    const char* value = m_stateElement ? m_stateElement->Attribute("active") : nullptr;
-    if (!value)
-        return false;
-    Ogre::String text = value;
-    Ogre::StringUtil::toLowerCase(text);
-    return text == "true";
+    return XmlAttributeBool(m_stateElement, "active", false);
 }
 
 void cl_TopicAsset::SetActive(bool active)
 {
     if (m_stateElement)
-        m_stateElement->SetAttribute("active", active ? "true" : "false");
+        XmlSetAttribute(m_stateElement, "active", active ? "true" : "false");
     cl_AssetLogic* ownerLogic = m_owner ? m_owner->GetLogic() : nullptr;
     if (!ownerLogic)
         return;

@@ -7,7 +7,7 @@
 #include "assets/Asset.h"
 
 class cl_CharacterAsset;
-class TiXmlElement;
+#include <pugixml.hpp>
 
 class cl_TopicAsset : public cl_Asset
 {
@@ -40,11 +40,11 @@ public:
     void SetSequence(const Ogre::String& sequence) { m_sequence = sequence; }
     const Ogre::String& GetPlayerCharacter() const { return m_playerCharacter; }
     void SetPlayerCharacter(const Ogre::String& id) { m_playerCharacter = id; }
-    TiXmlElement* GetStateElement() const { return m_stateElement; }
+    pugi::xml_node GetStateElement() const { return m_stateElement; }
 
 private:
     bool m_exitTopic = false;
-    TiXmlElement* m_stateElement = nullptr;
+    pugi::xml_node m_stateElement;
     cl_CharacterAsset* m_owner = nullptr;
     Ogre::String m_title;
     Ogre::String m_parent;

@@ -1,11 +1,11 @@
 #include "assets/TopicPool.h"
 
 #include "assets/TopicAsset.h"
+#include "common/XmlHelpers.h"
 
 #include <OgreString.h>
-#include <tinyxml.h>
 
-cl_Asset* cl_TopicPool::CreateAsset(const TiXmlElement* element)
+cl_Asset* cl_TopicPool::CreateAsset(pugi::xml_node element)
 {
     cl_TopicAsset* topic = new cl_TopicAsset();
     if (element)
@@ -13,20 +13,20 @@ cl_Asset* cl_TopicPool::CreateAsset(const TiXmlElement* element)
     return topic;
 }
 
-void cl_TopicPool::UpdateAsset(cl_Asset* asset, const TiXmlElement* element)
+void cl_TopicPool::UpdateAsset(cl_Asset* asset, pugi::xml_node element)
 {
     cl_TopicAsset* topic = dynamic_cast<cl_TopicAsset*>(asset);
     if (!topic || !element)
         return;
-    if (const char* title = element->Attribute("titleref"))
+    if (const char* title = XmlAttribute(element, "titleref", nullptr))
         topic->SetTitle(title);
-    if (const char* parent = element->Attribute("parentref"))
+    if (const char* parent = XmlAttribute(element, "parentref", nullptr))
         topic->SetParentRef(parent);
-    if (const char* player = element->Attribute("playercharref"))
+    if (const char* player = XmlAttribute(element, "playercharref", nullptr))
         topic->SetPlayerCharacter(player);
-    if (const char* sequence = element->Attribute("sequenceref"))
+    if (const char* sequence = XmlAttribute(element, "sequenceref", nullptr))
         topic->SetSequence(sequence);
-    if (const char* exitTopic = element->Attribute("exittopic"))
+    if (const char* exitTopic = XmlAttribute(element, "exittopic", nullptr))
     {
         Ogre::String text = exitTopic;
         Ogre::StringUtil::toLowerCase(text);

@@ -8,7 +8,7 @@ class cl_TopicPool : public cl_AssetPool
 {
 public:
     cl_TopicPool() : cl_AssetPool("topics") {}
-    cl_Asset* CreateAsset(const TiXmlElement* element) override;
-    void UpdateAsset(cl_Asset* asset, const TiXmlElement* element) override;
+    cl_Asset* CreateAsset(pugi::xml_node element) override;
+    void UpdateAsset(cl_Asset* asset, pugi::xml_node element) override;
     cl_TopicAsset* FindTopic(const Ogre::String& id) const;
 };

@@ -3,8 +3,7 @@
 #include "common/ArgList.h"
 #include "common/ArgTable.h"
 #include "common/StringHelpers.h"
-
-#include <tinyxml.h>
+#include "common/XmlHelpers.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -78,17 +77,15 @@ bool ArgumentFromText(cl_Argument& out, const Ogre::String& typeName, const Ogre
     return false;
 }
 
-void ArgumentToXml(TiXmlElement& element, const cl_Argument& argument)
+void ArgumentToXml(pugi::xml_node element, const cl_Argument& argument)
 {
-    element.SetAttribute("type", ArgumentTypeName(argument).c_str());
+    element.append_attribute("type").set_value(ArgumentTypeName(argument).c_str());
     if (argument.GetType() == cl_Argument::TYPE_LIST)
     {
         const cl_ArgList* list = argument.GetList();
         for (int i = 0; i < list->GetCount(); ++i)
         {
-            TiXmlElement value("value");
-            ArgumentToXml(value, *list->Get(i));
-            element.InsertEndChild(value);
+            ArgumentToXml(XmlAppendElement(element, "value"), *list->Get(i));
         }
     }
     else if (argument.GetType() == cl_Argument::TYPE_TABLE)
@@ -97,57 +94,47 @@ void ArgumentToXml(TiXmlElement& element, const cl_Argument& argument)
         for (int i = 0; i < table->GetCount(); ++i)
         {
             const cl_ArgTable::st_Pair* pair = table->GetPair(i);
-            TiXmlElement pairElement("pair");
-            TiXmlElement key("key");
-            ArgumentToXml(key, pair->key);
-            pairElement.InsertEndChild(key);
-            TiXmlElement value("value");
-            ArgumentToXml(value, pair->value);
-            pairElement.InsertEndChild(value);
-            element.InsertEndChild(pairElement);
+            pugi::xml_node pairElement = XmlAppendElement(element, "pair");
+            ArgumentToXml(XmlAppendElement(pairElement, "key"), pair->key);
+            ArgumentToXml(XmlAppendElement(pairElement, "value"), pair->value);
         }
     }
     else
     {
         const Ogre::String text = ArgumentToText(argument);
-        if (!text.empty())
-        {
-            TiXmlText node(text.c_str());
-            element.InsertEndChild(node);
-        }
+        XmlAppendText(element, text);
     }
 }
 
-bool ArgumentFromXml(cl_Argument& out, const TiXmlElement& element)
+bool ArgumentFromXml(cl_Argument& out, const pugi::xml_node& element)
 {
-    const char* type = element.Attribute("type");
+    const char* type = XmlAttribute(element, "type", nullptr);
     if (!type)
         return false;
     const Ogre::String typeName = type;
     if (typeName == "list")
     {
         out.SetEmptyList();
-        for (const TiXmlElement* value = element.FirstChildElement("value"); value;
-             value = value->NextSiblingElement("value"))
-            ArgumentFromXml(*out.GetList()->Get(-1), *value);
+        for (pugi::xml_node value = XmlFirstElement(element, "value"); value;
+             value = XmlNextElement(value, "value"))
+            ArgumentFromXml(*out.GetList()->Get(-1), value);
         return true;
     }
     if (typeName == "table")
     {
         out.SetEmptyTable();
-        for (const TiXmlElement* pair = element.FirstChildElement("pair"); pair;
-             pair = pair->NextSiblingElement("pair"))
+        for (pugi::xml_node pair = XmlFirstElement(element, "pair"); pair;
+             pair = XmlNextElement(pair, "pair"))
         {
-            const TiXmlElement* key = pair->FirstChildElement("key");
-            const TiXmlElement* value = pair->FirstChildElement("value");
+            const pugi::xml_node key = XmlFirstElement(pair, "key");
+            const pugi::xml_node value = XmlFirstElement(pair, "value");
             if (!key || !value)
                 continue;
             cl_ArgTable::st_Pair* entry = out.GetTable()->GetPair(-1);
-            ArgumentFromXml(entry->key, *key);
-            ArgumentFromXml(entry->value, *value);
+            ArgumentFromXml(entry->key, key);
+            ArgumentFromXml(entry->value, value);
         }
         return true;
     }
-    const char* text = element.GetText();
-    return ArgumentFromText(out, typeName, text ? text : "");
+    return ArgumentFromText(out, typeName, XmlText(element));
 }

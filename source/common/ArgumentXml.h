@@ -8,7 +8,10 @@
 #include <OgrePrerequisites.h>
 
 class cl_Argument;
-class TiXmlElement;
+namespace pugi
+{
+class xml_node;
+}
 
 /** The name written in "type" for the argument's kind ("" for a pointer). */
 Ogre::String ArgumentTypeName(const cl_Argument& argument);
@@ -17,5 +20,5 @@ Ogre::String ArgumentToText(const cl_Argument& argument);
 /** Sets a scalar from its type name and text; false for an unknown type or unreadable text. */
 bool ArgumentFromText(cl_Argument& out, const Ogre::String& typeName, const Ogre::String& text);
 
-void ArgumentToXml(TiXmlElement& element, const cl_Argument& argument);
-bool ArgumentFromXml(cl_Argument& out, const TiXmlElement& element);
+void ArgumentToXml(pugi::xml_node element, const cl_Argument& argument);
+bool ArgumentFromXml(cl_Argument& out, const pugi::xml_node& element);

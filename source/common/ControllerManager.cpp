@@ -5,24 +5,18 @@
 #include "common/Logger.h"
 #include "common/SceneObjectTagController.h"
 #include "common/ScriptController.h"
+#include "common/XmlHelpers.h"
 
 #include <OgreSceneManager.h>
-#include <tinyxml.h>
 
 namespace
 {
-Ogre::String AttributeText(TiXmlElement* element, const char* name)
-{
-    const char* text = element->Attribute(name);
-    return text ? Ogre::String(text) : Ogre::String();
-}
-
 // Unloading the scene finds its controllers by name only: a nameless one
 // would outlive its scene.
-void SkipNameless(TiXmlElement* element)
+void SkipNameless(const pugi::xml_node& element)
 {
-    LOG_E("A '%s' controller without a name is skipped (row %i).", element->Value(),
-          element->Row());
+    LOG_E("A '%s' controller without a name is skipped (row %i).", element.name(),
+          XmlRow(element));
 }
 } // namespace
 
@@ -36,24 +30,22 @@ cl_ControllerManager::~cl_ControllerManager()
     }
 }
 
-void cl_ControllerManager::LoadControllers(Ogre::SceneManager* sceneManager, TiXmlElement* element)
+void cl_ControllerManager::LoadControllers(Ogre::SceneManager* sceneManager, const pugi::xml_node& element)
 {
-    if (!element)
-        return;
-    for (TiXmlElement* child = element->FirstChildElement("light"); child;
-         child = child->NextSiblingElement("light"))
+    for (pugi::xml_node child = XmlFirstElement(element, "light"); child;
+         child = XmlNextElement(child, "light"))
         LoadLight(sceneManager, child);
-    for (TiXmlElement* child = element->FirstChildElement("sceneobjecttag"); child;
-         child = child->NextSiblingElement("sceneobjecttag"))
+    for (pugi::xml_node child = XmlFirstElement(element, "sceneobjecttag"); child;
+         child = XmlNextElement(child, "sceneobjecttag"))
         LoadSceneObjectTag(sceneManager, child);
-    for (TiXmlElement* child = element->FirstChildElement("script"); child;
-         child = child->NextSiblingElement("script"))
+    for (pugi::xml_node child = XmlFirstElement(element, "script"); child;
+         child = XmlNextElement(child, "script"))
         LoadScript(child);
 }
 
-void cl_ControllerManager::LoadLight(Ogre::SceneManager* sceneManager, TiXmlElement* element)
+void cl_ControllerManager::LoadLight(Ogre::SceneManager* sceneManager, const pugi::xml_node& element)
 {
-    const Ogre::String name = AttributeText(element, "name");
+    const Ogre::String name = XmlAttribute(element, "name");
     if (name.empty())
         return SkipNameless(element);
     // A light controller without its light would only ever do nothing.
@@ -64,20 +56,19 @@ void cl_ControllerManager::LoadLight(Ogre::SceneManager* sceneManager, TiXmlElem
         return;
     }
     cl_LightController* controller = new cl_LightController(sceneManager->getLight(name));
-    TiXmlElement* intensity = element->FirstChildElement("intensity");
-    const Ogre::String source = intensity ? AttributeText(intensity, "src") : Ogre::String();
+    const Ogre::String source = XmlAttribute(XmlFirstElement(element, "intensity"), "src");
     if (!source.empty())
         controller->SetSource(source);
     AddController(name, controller);
 }
 
 void cl_ControllerManager::LoadSceneObjectTag(Ogre::SceneManager* sceneManager,
-                                              TiXmlElement* element)
+                                              const pugi::xml_node& element)
 {
-    const Ogre::String name = AttributeText(element, "name");
+    const Ogre::String name = XmlAttribute(element, "name");
     if (name.empty())
         return SkipNameless(element);
-    const Ogre::String nodeName = AttributeText(element, "scenenode");
+    const Ogre::String nodeName = XmlAttribute(element, "scenenode");
     // Ogre throws for an unknown node name; ask first.
     if (!sceneManager || !sceneManager->hasSceneNode(nodeName))
     {
@@ -86,28 +77,26 @@ void cl_ControllerManager::LoadSceneObjectTag(Ogre::SceneManager* sceneManager,
         return;
     }
     AddController(name, new cl_SceneObjectTagController(
-                            AttributeText(element, "sceneobject"), AttributeText(element, "slave"),
-                            AttributeText(element, "bone"), sceneManager->getSceneNode(nodeName)));
+                            XmlAttribute(element, "sceneobject"), XmlAttribute(element, "slave"),
+                            XmlAttribute(element, "bone"), sceneManager->getSceneNode(nodeName)));
 }
 
-void cl_ControllerManager::LoadScript(TiXmlElement* element)
+void cl_ControllerManager::LoadScript(const pugi::xml_node& element)
 {
-    if (AttributeText(element, "name").empty())
+    if (!*XmlAttribute(element, "name"))
         return SkipNameless(element);
-    TiXmlNode* first = element->FirstChild();
-    const TiXmlText* text = first ? first->ToText() : nullptr;
-    AddController(AttributeText(element, "name"),
-                  new cl_ScriptController(text ? Ogre::String(text->Value()) : Ogre::String()));
+    // Only text that comes first is the script, as written before any child element.
+    const pugi::xml_node first = element.first_child();
+    const bool isText = first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata;
+    AddController(XmlAttribute(element, "name"),
+                  new cl_ScriptController(isText ? first.value() : ""));
 }
 
-void cl_ControllerManager::RemoveControllers(TiXmlElement* element)
+void cl_ControllerManager::RemoveControllers(const pugi::xml_node& element)
 {
-    if (!element)
-        return;
-    for (TiXmlElement* child = element->FirstChildElement(); child;
-         child = child->NextSiblingElement())
+    for (pugi::xml_node child = XmlFirstElement(element); child; child = XmlNextElement(child))
     {
-        const Ogre::String name = AttributeText(child, "name");
+        const Ogre::String name = XmlAttribute(child, "name");
         if (name.empty())
             continue;
         const auto it = m_controllers.find(name);

@@ -13,7 +13,10 @@
 
 class cl_Controller;
 class ISceneObjectTagPlacer;
-class TiXmlElement;
+namespace pugi
+{
+class xml_node;
+}
 
 class cl_ControllerManager : public ISingleton<cl_ControllerManager>
 {
@@ -23,9 +26,9 @@ public:
     ~cl_ControllerManager() override;
 
     /** Creates the controllers of a "controller" element: lights, then tags, then scripts. */
-    void LoadControllers(Ogre::SceneManager* sceneManager, TiXmlElement* element);
+    void LoadControllers(Ogre::SceneManager* sceneManager, const pugi::xml_node& element);
     /** Deletes the controllers named by the element's children, whatever their element names. */
-    void RemoveControllers(TiXmlElement* element);
+    void RemoveControllers(const pugi::xml_node& element);
 
     /**
      * Takes ownership of the controller under the name. A null controller is
@@ -43,9 +46,9 @@ public:
     ISceneObjectTagPlacer* GetTagPointPlacer() const { return m_tagPointPlacer; }
 
 private:
-    void LoadLight(Ogre::SceneManager* sceneManager, TiXmlElement* element);
-    void LoadSceneObjectTag(Ogre::SceneManager* sceneManager, TiXmlElement* element);
-    void LoadScript(TiXmlElement* element);
+    void LoadLight(Ogre::SceneManager* sceneManager, const pugi::xml_node& element);
+    void LoadSceneObjectTag(Ogre::SceneManager* sceneManager, const pugi::xml_node& element);
+    void LoadScript(const pugi::xml_node& element);
     void EraseEntries(cl_Controller* controller);
 
     std::map<Ogre::String, cl_Controller*> m_controllers;

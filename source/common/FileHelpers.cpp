@@ -2,7 +2,6 @@
 
 #include <OgreResourceGroupManager.h>
 #include <boost/filesystem.hpp>
-#include <tinyxml.h>
 
 namespace fs = boost::filesystem;
 
@@ -35,24 +34,27 @@ bool IsRegularFile(const String& path)
     return fs::is_regular_file(fs::path(path), error);
 }
 
-bool LoadXmlFile(TiXmlDocument& document, const String& path)
+st_XmlResult LoadXmlFromGameData(const String& resourceName, pugi::xml_document& document)
 {
-    if (!IsRegularFile(path))
-        return false;
-    return document.LoadFile(path.c_str());
-}
-
-void LoadXmlFromGameData(const String& resourceName, TiXmlDocument& document)
-{
+    document.reset();
+    st_XmlResult missing;
+    missing.status = e_XmlStatus::Missing;
+    missing.description = "no such resource";
     Ogre::ResourceGroupManager* manager = Ogre::ResourceGroupManager::getSingletonPtr();
     if (!manager)
-        return;
+        return missing;
     Ogre::ResourceGroupManager& groups = *manager;
     Ogre::DataStreamPtr stream = groups.openResource(resourceName, "GAMEDATA", nullptr, false);
     if (!stream)
         stream = groups.openResource(resourceName, Ogre::RGN_AUTODETECT, nullptr, false);
     if (!stream)
-        return;
-    const String text = stream->getAsString();
-    document.Parse(text.c_str());
+        return missing;
+    if (stream->size() > kXmlFileSizeLimit)
+    {
+        st_XmlResult tooLarge;
+        tooLarge.status = e_XmlStatus::TooLarge;
+        tooLarge.description = "it is larger than " + std::to_string(kXmlFileSizeLimit >> 20) + " MB";
+        return tooLarge;
+    }
+    return ParseXml(document, stream->getAsString());
 }

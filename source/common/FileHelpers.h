@@ -3,11 +3,12 @@
  * File and resource helpers: creating folders, listing files by extension
  * and reading an XML document out of the "GAMEDATA" resource group.
  */
+#include "common/XmlHelpers.h"
+
 #include <OgrePrerequisites.h>
 
 #include <list>
 
-class TiXmlDocument;
 using Ogre::String;
 
 /** Creates the folder and its missing parents; throws the file-system library's error on failure. */
@@ -20,11 +21,8 @@ void ListFiles(std::list<String>& out, const String& folder, const String& exten
 bool IsRegularFile(const String& path);
 
 /**
- * Parses an XML file. Only regular files are opened: TinyXML would try to
- * read a folder whole and end the program. False, with the document's
- * error set by TinyXML, when the file is there but not well-formed.
+ * Reads the resource (from "GAMEDATA", else any group) and parses it
+ * (ParseXml); logs nothing. Missing when there is no such resource, TooLarge
+ * past kXmlFileSizeLimit.
  */
-bool LoadXmlFile(TiXmlDocument& document, const String& path);
-
-/** Reads the resource (from "GAMEDATA", else any group) and parses it; parse errors stay in the document. */
-void LoadXmlFromGameData(const String& resourceName, TiXmlDocument& document);
+st_XmlResult LoadXmlFromGameData(const String& resourceName, pugi::xml_document& document);

@@ -7,13 +7,17 @@
  */
 #include <OgrePrerequisites.h>
 
-class TiXmlElement;
+namespace pugi
+{
+class xml_node;
+}
 
 class IVreldataParser
 {
 public:
     /** Reads one section. The loader always passes unload false; a parser does nothing when it is true. */
-    virtual void Parse(TiXmlElement* element, const Ogre::String& resourceGroup, bool unload) = 0;
+    virtual void Parse(pugi::xml_node element, const Ogre::String& resourceGroup,
+                       bool unload) = 0;
     /** The named resource group is being unloaded. */
     virtual void UnloadGroup(const Ogre::String& resourceGroup) = 0;
 

@@ -3,8 +3,8 @@
 #include "common/GameTime.h"
 #include "common/StringHelpers.h"
 #include "common/VreldataLoader.h"
+#include "common/XmlHelpers.h"
 
-#include <tinyxml.h>
 
 #include <algorithm>
 #include <iterator>
@@ -185,27 +185,24 @@ cl_Localizer::~cl_Localizer()
         loader->UnregisterParser("language", this);
 }
 
-void cl_Localizer::Parse(TiXmlElement* element, const Ogre::String& resourceGroup, bool unload)
+void cl_Localizer::Parse(pugi::xml_node element, const Ogre::String& resourceGroup,
+                         bool unload)
 {
     if (unload || !element)
         return;
     ParseLanguage(element);
 }
 
-void cl_Localizer::ParseLanguage(TiXmlElement* element)
+void cl_Localizer::ParseLanguage(const pugi::xml_node& element)
 {
-    auto textOf = [](const TiXmlElement* child) {
-        const char* text = child->GetText();
-        return Ogre::String(text ? text : "");
-    };
-    if (const TiXmlElement* tokens = element->FirstChildElement("tokens"))
-        ParseTokenLines(textOf(tokens));
-    if (const TiXmlElement* format = element->FirstChildElement("dateformat"))
-        m_dateFormat = textOf(format);
-    if (const TiXmlElement* format = element->FirstChildElement("timeformat"))
-        m_timeFormat = textOf(format);
-    if (const TiXmlElement* format = element->FirstChildElement("datetimeformat"))
-        m_dateTimeFormat = textOf(format);
+    if (const pugi::xml_node tokens = XmlFirstElement(element, "tokens"))
+        ParseTokenLines(XmlText(tokens));
+    if (const pugi::xml_node format = XmlFirstElement(element, "dateformat"))
+        m_dateFormat = XmlText(format);
+    if (const pugi::xml_node format = XmlFirstElement(element, "timeformat"))
+        m_timeFormat = XmlText(format);
+    if (const pugi::xml_node format = XmlFirstElement(element, "datetimeformat"))
+        m_dateTimeFormat = XmlText(format);
 }
 
 void cl_Localizer::ParseTokenLines(std::string_view text)

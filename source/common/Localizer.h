@@ -24,9 +24,10 @@ public:
     ~cl_Localizer() override;
 
     /** The "language" section: token lines and the three formats. */
-    void Parse(TiXmlElement* element, const Ogre::String& resourceGroup, bool unload) override;
+    void Parse(pugi::xml_node element, const Ogre::String& resourceGroup,
+               bool unload) override;
     void UnloadGroup(const Ogre::String& resourceGroup) override {}
-    void ParseLanguage(TiXmlElement* element);
+    void ParseLanguage(const pugi::xml_node& element);
 
     /** The text stored under the key; the key itself when there is none. */
     Ogre::String GetText(const Ogre::String& key) const;

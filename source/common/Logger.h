@@ -17,7 +17,10 @@
 #include <cstdint>
 #include <set>
 
-class TiXmlNode;
+namespace pugi
+{
+class xml_node;
+}
 
 enum : int
 {
@@ -38,7 +41,7 @@ public:
 
     virtual bool Log(const Ogre::String& line, int levelBits) = 0;
     virtual void ClearHistory() = 0;
-    virtual void WriteHistoryToXml(TiXmlNode* node, int mask) = 0;
+    virtual void WriteHistoryToXml(pugi::xml_node node, int mask) = 0;
 
     void SetMask(int32_t mask) { m_mask = mask; }
     int32_t GetMask() const { return m_mask; }

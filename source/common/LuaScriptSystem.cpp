@@ -5,8 +5,7 @@
 #include "common/Command.h"
 #include "common/Logger.h"
 #include "common/StringHelpers.h"
-
-#include <tinyxml.h>
+#include "common/XmlHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -241,33 +240,6 @@ Ogre::String NumberKeyName(double key)
     return "n" + NumberText(key);
 }
 
-/** A key that the XML reader takes back as the same element name. */
-bool IsElementName(const Ogre::String& name)
-{
-    if (name.empty())
-        return false;
-    for (size_t i = 0; i < name.size(); ++i)
-    {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        const bool letter = std::isalpha(c) || c == '_' || c >= 127;
-        const bool other = std::isdigit(c) || c == '-' || c == '.' || c == ':';
-        if (!letter && !(i > 0 && other))
-            return false;
-    }
-    return true;
-}
-
-/** A text node for the string; spaces that the reader would fold are kept in CDATA. */
-TiXmlText* StringNode(const Ogre::String& text)
-{
-    TiXmlText* node = new TiXmlText(text.c_str());
-    const bool foldable = text.front() == ' ' || text.back() == ' ' ||
-                          text.find("  ") != Ogre::String::npos;
-    if (foldable && text.find("]]>") == Ogre::String::npos)
-        node->SetCDATA(true);
-    return node;
-}
-
 /** Pushes the key of an element: a number after the first letter when the kind is "N". */
 bool PushKey(lua_State* state, const char* name, const char* keyKind)
 {
@@ -493,7 +465,7 @@ int cl_LuaScriptSystem::lua_testfunc(lua_State* state)
     return 0;
 }
 
-void cl_LuaScriptSystem::GlobalsToXml(TiXmlElement* parent)
+void cl_LuaScriptSystem::GlobalsToXml(pugi::xml_node parent)
 {
     if (!m_state || !parent)
         return;
@@ -511,11 +483,11 @@ void cl_LuaScriptSystem::GlobalsToXml(TiXmlElement* parent)
 }
 
 void cl_LuaScriptSystem::LuaTableToXml(const Ogre::String& name, bool numberKey,
-                                       TiXmlElement* parent, std::vector<const void*>& path)
+                                       pugi::xml_node parent, std::vector<const void*>& path)
 {
-    TiXmlElement* element = new TiXmlElement(name.c_str());
-    element->SetAttribute("I", numberKey ? "N" : "S");
-    element->SetAttribute("V", "T");
+    pugi::xml_node element = XmlAppendElement(parent, name.c_str());
+    element.append_attribute("I").set_value(numberKey ? "N" : "S");
+    element.append_attribute("V").set_value("T");
     path.push_back(lua_topointer(m_state, -1));
 
     lua_pushnil(m_state);
@@ -541,7 +513,7 @@ void cl_LuaScriptSystem::LuaTableToXml(const Ogre::String& name, bool numberKey,
             continue;
         }
         // Such a key would make the whole document unreadable.
-        if (!IsElementName(childName))
+        if (!IsXmlName(childName))
         {
             LOG_W("The key '%s' of '%s' is no element name; the entry is not saved.",
                   childName.c_str(), name.c_str());
@@ -564,49 +536,44 @@ void cl_LuaScriptSystem::LuaTableToXml(const Ogre::String& name, bool numberKey,
             continue;
         }
 
-        TiXmlElement* child = new TiXmlElement(childName.c_str());
-        child->SetAttribute("I", childNumberKey ? "N" : "S");
-        if (valueType == LUA_TNUMBER)
+        // Functions, userdata and threads have no saved form.
+        if (valueType == LUA_TNUMBER || valueType == LUA_TBOOLEAN || valueType == LUA_TSTRING)
         {
-            child->SetAttribute("V", "N");
-            child->LinkEndChild(new TiXmlText(NumberText(lua_tonumber(m_state, -1)).c_str()));
+            pugi::xml_node child = XmlAppendElement(element, childName.c_str());
+            child.append_attribute("I").set_value(childNumberKey ? "N" : "S");
+            if (valueType == LUA_TNUMBER)
+            {
+                child.append_attribute("V").set_value("N");
+                XmlAppendText(child, NumberText(lua_tonumber(m_state, -1)));
+            }
+            else if (valueType == LUA_TBOOLEAN)
+            {
+                child.append_attribute("V").set_value("B");
+                XmlAppendText(child, lua_toboolean(m_state, -1) ? "true" : "false");
+            }
+            else
+            {
+                // Always "S", also for a text that spells a number, so it comes back as text.
+                size_t length = 0;
+                const char* text = lua_tolstring(m_state, -1, &length);
+                child.append_attribute("V").set_value("S");
+                XmlAppendText(child, Ogre::String(text, length));
+            }
         }
-        else if (valueType == LUA_TBOOLEAN)
-        {
-            child->SetAttribute("V", "B");
-            child->LinkEndChild(new TiXmlText(lua_toboolean(m_state, -1) ? "true" : "false"));
-        }
-        else if (valueType == LUA_TSTRING)
-        {
-            // Always "S", also for a text that spells a number, so it comes back as text.
-            size_t length = 0;
-            const char* text = lua_tolstring(m_state, -1, &length);
-            child->SetAttribute("V", "S");
-            if (length > 0)
-                child->LinkEndChild(StringNode(Ogre::String(text, length)));
-        }
-        else
-        {
-            delete child; // functions, userdata and threads have no saved form
-            child = nullptr;
-        }
-        if (child)
-            element->LinkEndChild(child);
         lua_pop(m_state, 1);
     }
 
     path.pop_back();
-    parent->LinkEndChild(element);
 }
 
-void cl_LuaScriptSystem::GlobalsFromXml(TiXmlElement* node)
+void cl_LuaScriptSystem::GlobalsFromXml(pugi::xml_node node)
 {
     if (!m_state)
         return;
     const int top = lua_gettop(m_state);
     ExecuteString("if _globals == nil then _globals = {} end");
     ExecuteString("_globals = {}");
-    const TiXmlElement* globals = node ? node->FirstChildElement("_globals") : nullptr;
+    const pugi::xml_node globals = XmlFirstElement(node, "_globals");
     if (globals)
     {
         lua_pushstring(m_state, "_globals");
@@ -618,23 +585,25 @@ void cl_LuaScriptSystem::GlobalsFromXml(TiXmlElement* node)
         LOG_E("Stack inconsistency: %i", lua_gettop(m_state) - top);
 }
 
-void cl_LuaScriptSystem::XmlToLuaTable(const TiXmlElement* element, int depth)
+void cl_LuaScriptSystem::XmlToLuaTable(const pugi::xml_node& element, int depth)
 {
     if (depth >= MAX_TABLE_DEPTH || !lua_checkstack(m_state, 3))
         return;
-    for (const TiXmlElement* child = element->FirstChildElement(); child;
-         child = child->NextSiblingElement())
+    for (pugi::xml_node child = XmlFirstElement(element); child; child = XmlNextElement(child))
     {
         // Only the first letter of each kind counts.
-        const char* keyKind = child->Attribute("I");
-        const char* valueKind = child->Attribute("V");
-        const TiXmlNode* first = child->FirstChild();
+        const char* keyKind = XmlAttribute(child, "I", nullptr);
+        const char* valueKind = XmlAttribute(child, "V", nullptr);
+        pugi::xml_node first = child.first_child();
+        while (first.type() == pugi::node_comment || first.type() == pugi::node_pi)
+            first = first.next_sibling();
+        const bool isText = first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata;
         if (!keyKind)
             continue;
 
-        if (first && first->ToElement())
+        if (first.type() == pugi::node_element)
         {
-            if (!PushKey(m_state, child->Value(), keyKind))
+            if (!PushKey(m_state, child.name(), keyKind))
                 continue;
             lua_newtable(m_state);
             XmlToLuaTable(child, depth + 1);
@@ -644,12 +613,12 @@ void cl_LuaScriptSystem::XmlToLuaTable(const TiXmlElement* element, int depth)
 
         const bool plainKey = keyKind[0] == 'N' || keyKind[0] == 'S';
         const char kind = valueKind ? valueKind[0] : '\0';
-        if (first && first->ToText())
+        if (isText)
         {
-            const char* text = first->Value();
+            const char* text = first.value();
             if (!plainKey || (kind != 'B' && kind != 'N' && kind != 'S'))
                 continue;
-            if (!PushKey(m_state, child->Value(), keyKind))
+            if (!PushKey(m_state, child.name(), keyKind))
                 continue;
             if (kind == 'B')
                 lua_pushboolean(m_state, std::strcmp(text, "true") == 0);
@@ -664,7 +633,7 @@ void cl_LuaScriptSystem::XmlToLuaTable(const TiXmlElement* element, int depth)
             // No text at all: an empty table, or (written so since strings keep their kind) an empty string.
             const bool emptyTable = kind == 'T';
             const bool emptyString = kind == 'S' && plainKey;
-            if (!(emptyTable || emptyString) || !PushKey(m_state, child->Value(), keyKind))
+            if (!(emptyTable || emptyString) || !PushKey(m_state, child.name(), keyKind))
                 continue;
             if (emptyTable)
                 lua_newtable(m_state);

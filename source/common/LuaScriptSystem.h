@@ -27,8 +27,8 @@ public:
     int GetDifficulty() override;
     bool GetGlobal(const Ogre::String& name, cl_Argument* out) override;
     bool SetGlobal(const Ogre::String& name, cl_Argument* value) override;
-    void GlobalsToXml(TiXmlElement* parent) override;
-    void GlobalsFromXml(TiXmlElement* node) override;
+    void GlobalsToXml(pugi::xml_node parent) override;
+    void GlobalsFromXml(pugi::xml_node node) override;
 
     /** The state every script runs in; null when it could not be created. */
     lua_State* GetLuaState() const { return m_state; }
@@ -41,10 +41,10 @@ public:
 private:
     void RegisterLuaFunctions();
     /** Writes the table on top of the stack as the element name below parent. */
-    void LuaTableToXml(const Ogre::String& name, bool numberKey, TiXmlElement* parent,
+    void LuaTableToXml(const Ogre::String& name, bool numberKey, pugi::xml_node parent,
                        std::vector<const void*>& path);
     /** Fills the table on top of the stack from the children of element. */
-    void XmlToLuaTable(const TiXmlElement* element, int depth);
+    void XmlToLuaTable(const pugi::xml_node& element, int depth);
 
     static int lua_sendcmd(lua_State* state);
     static int lua_execute(lua_State* state);

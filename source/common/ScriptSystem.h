@@ -9,7 +9,10 @@
 
 class cl_Argument;
 class cl_ArgList;
-class TiXmlElement;
+namespace pugi
+{
+class xml_node;
+}
 
 class cl_ScriptSystem : public cl_CommandDistributor, public ISingleton<cl_ScriptSystem>
 {
@@ -25,7 +28,7 @@ public:
     virtual bool GetGlobal(const Ogre::String& name, cl_Argument* out) = 0;
     virtual bool SetGlobal(const Ogre::String& name, cl_Argument* value) = 0;
     /** Writes the table _globals as a child element "_globals" of parent. */
-    virtual void GlobalsToXml(TiXmlElement* parent) = 0;
+    virtual void GlobalsToXml(pugi::xml_node parent) = 0;
     /** Rebuilds _globals from the first child element "_globals" of node. */
-    virtual void GlobalsFromXml(TiXmlElement* node) = 0;
+    virtual void GlobalsFromXml(pugi::xml_node node) = 0;
 };

@@ -12,9 +12,9 @@
 #include "common/ScriptSystem.h"
 #include "common/StaticFloat.h"
 #include "common/UnstableFloatNoise.h"
+#include "common/XmlHelpers.h"
 
 #include <OgreStringConverter.h>
-#include <tinyxml.h>
 
 #include <cstdio>
 
@@ -23,15 +23,6 @@ namespace
 const char* const RECEIVER_NAME = "valuemanager";
 
 /** Reads the attribute with "%lf"; an absent or unreadable one keeps the default. */
-float ReadNumber(TiXmlElement* element, const char* name, float defaultValue)
-{
-    const char* text = element ? element->Attribute(name) : nullptr;
-    double value = 0.0;
-    if (text && std::sscanf(text, "%lf", &value) == 1)
-        return static_cast<float>(value);
-    return defaultValue;
-}
-
 bool ReadsAsNumber(const char* text, float& value)
 {
     double number = 0.0;
@@ -89,27 +80,27 @@ cl_ValueSourceManager::~cl_ValueSourceManager()
     DeleteAll();
 }
 
-bool cl_ValueSourceManager::LoadFromXml(TiXmlElement* element)
+bool cl_ValueSourceManager::LoadFromXml(const pugi::xml_node& element)
 {
     if (!element)
         return false;
-    if (element->ValueStr() != "valuesources")
+    if (Ogre::String(element.name()) != "valuesources")
     {
         LOG_E("Couldn't load valuesources from xml - valuesources node expected.");
         return false;
     }
-    for (TiXmlElement* child = element->FirstChildElement("float"); child;
-         child = child->NextSiblingElement("float"))
+    for (pugi::xml_node child = XmlFirstElement(element, "float"); child;
+         child = XmlNextElement(child, "float"))
     {
-        const char* type = child->Attribute("type");
-        const char* name = child->Attribute("name");
+        const char* type = XmlAttribute(child, "type", nullptr);
+        const char* name = XmlAttribute(child, "name", nullptr);
         if (!type || !*type || !name || !*name)
         {
-            LOG_W("A float source without type or name is skipped (row %i).", child->Row());
+            LOG_W("A float source without type or name is skipped (row %i).", XmlRow(child));
         }
         else
         {
-            TiXmlElement* params = child->FirstChildElement("params");
+            const pugi::xml_node params = XmlFirstElement(child, "params");
             cl_FloatSource* source = nullptr;
             if (params || Ogre::String(type) == "time")
                 source = CreateFromXml(type, params);
@@ -120,7 +111,7 @@ bool cl_ValueSourceManager::LoadFromXml(TiXmlElement* element)
         }
 
         // Also for a source created earlier under the name.
-        const char* active = child->Attribute("active");
+        const char* active = XmlAttribute(child, "active", nullptr);
         if (name && active && Ogre::String(active) == "false")
         {
             if (cl_FloatSource* existing = GetFloatSource(name))
@@ -130,23 +121,23 @@ bool cl_ValueSourceManager::LoadFromXml(TiXmlElement* element)
     return true;
 }
 
-cl_FloatSource* cl_ValueSourceManager::CreateFromXml(const Ogre::String& type, TiXmlElement* params)
+cl_FloatSource* cl_ValueSourceManager::CreateFromXml(const Ogre::String& type, const pugi::xml_node& params)
 {
     if (type == "static")
-        return new cl_StaticFloat(ReadNumber(params, "value", 0.0f));
+        return new cl_StaticFloat(XmlAttributeFloat(params, "value", 0.0f));
     if (type == "time")
         return new cl_FloatTime();
     if (type == "noise")
     {
-        return new cl_FloatNoise(ReadNumber(params, "min", 0.0f), ReadNumber(params, "max", 0.0f),
-                                 ReadNumber(params, "freq", 0.0f));
+        return new cl_FloatNoise(XmlAttributeFloat(params, "min", 0.0f), XmlAttributeFloat(params, "max", 0.0f),
+                                 XmlAttributeFloat(params, "freq", 0.0f));
     }
     if (type == "sine" || type == "cosine")
     {
-        const float frequency = ReadNumber(params, "freq", 1.0f);
-        const float amplitude = ReadNumber(params, "amp", 1.0f);
-        const float offset = ReadNumber(params, "offset", 1.0f);
-        const float phase = ReadNumber(params, "phase", 0.0f);
+        const float frequency = XmlAttributeFloat(params, "freq", 1.0f);
+        const float amplitude = XmlAttributeFloat(params, "amp", 1.0f);
+        const float offset = XmlAttributeFloat(params, "offset", 1.0f);
+        const float phase = XmlAttributeFloat(params, "phase", 0.0f);
         if (type == "sine")
             return new cl_FloatSine(frequency, amplitude, offset, phase);
         return new cl_FloatCosine(frequency, amplitude, offset, phase);
@@ -155,35 +146,35 @@ cl_FloatSource* cl_ValueSourceManager::CreateFromXml(const Ogre::String& type, T
     {
         // Omitted timings default to noise that never drops out for long:
         // up for a second, down for no time.
-        const char* defaultOnDown = params->Attribute("defaultondown");
+        const char* defaultOnDown = XmlAttribute(params, "defaultondown", nullptr);
         return new cl_UnstableFloatNoise(
-            ReadNumber(params, "min", 0.0f), ReadNumber(params, "max", 0.0f),
-            ReadNumber(params, "freq", 0.0f), ReadNumber(params, "mindowntime", 0.0f),
-            ReadNumber(params, "maxdowntime", 0.0f), ReadNumber(params, "uptime", 1.0f),
+            XmlAttributeFloat(params, "min", 0.0f), XmlAttributeFloat(params, "max", 0.0f),
+            XmlAttributeFloat(params, "freq", 0.0f), XmlAttributeFloat(params, "mindowntime", 0.0f),
+            XmlAttributeFloat(params, "maxdowntime", 0.0f), XmlAttributeFloat(params, "uptime", 1.0f),
             defaultOnDown && Ogre::String(defaultOnDown) == "true",
-            ReadNumber(params, "default", 0.0f));
+            XmlAttributeFloat(params, "default", 0.0f));
     }
     if (type == "modifier")
     {
-        const char* sourceName = params->Attribute("src");
+        const char* sourceName = XmlAttribute(params, "src", nullptr);
         cl_FloatSource* source = sourceName ? GetFloatSource(sourceName) : nullptr;
         if (!source)
             return nullptr;
-        return new cl_FloatModifier(source, ReadNumber(params, "constant", 0.0f),
-                                    ReadNumber(params, "linear", 0.0f),
-                                    ReadNumber(params, "quadratic", 0.0f),
-                                    ReadNumber(params, "cubic", 0.0f));
+        return new cl_FloatModifier(source, XmlAttributeFloat(params, "constant", 0.0f),
+                                    XmlAttributeFloat(params, "linear", 0.0f),
+                                    XmlAttributeFloat(params, "quadratic", 0.0f),
+                                    XmlAttributeFloat(params, "cubic", 0.0f));
     }
     if (type == "operator")
         return CreateOperatorFromXml(params);
     return nullptr;
 }
 
-cl_FloatSource* cl_ValueSourceManager::CreateOperatorFromXml(TiXmlElement* params)
+cl_FloatSource* cl_ValueSourceManager::CreateOperatorFromXml(const pugi::xml_node& params)
 {
-    const FloatOperation operation = OperationByName(params->Attribute("op"));
-    const char* first = params->Attribute("src1");
-    const char* second = params->Attribute("src2");
+    const FloatOperation operation = OperationByName(XmlAttribute(params, "op", nullptr));
+    const char* first = XmlAttribute(params, "src1", nullptr);
+    const char* second = XmlAttribute(params, "src2", nullptr);
     if (!first)
         return nullptr;
     if (!second)
@@ -207,20 +198,20 @@ cl_FloatSource* cl_ValueSourceManager::CreateOperatorFromXml(TiXmlElement* param
     return nullptr;
 }
 
-bool cl_ValueSourceManager::RemoveByXml(TiXmlElement* element)
+bool cl_ValueSourceManager::RemoveByXml(const pugi::xml_node& element)
 {
     if (!element)
         return false;
-    if (element->ValueStr() != "valuesources")
+    if (Ogre::String(element.name()) != "valuesources")
     {
         LOG_E("Couldn't remove valuesources from xml - valuesources node expected.");
         return false;
     }
-    for (TiXmlElement* child = element->FirstChildElement("float"); child;
-         child = child->NextSiblingElement("float"))
+    for (pugi::xml_node child = XmlFirstElement(element, "float"); child;
+         child = XmlNextElement(child, "float"))
     {
-        const char* name = child->Attribute("name");
-        if (!name || !*name)
+        const char* name = XmlAttribute(child, "name");
+        if (!*name)
             continue;
         const SourceMap::iterator it = m_sources.find(name);
         if (it != m_sources.end())

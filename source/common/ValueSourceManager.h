@@ -15,7 +15,10 @@
 #include <map>
 
 class cl_FloatSource;
-class TiXmlElement;
+namespace pugi
+{
+class xml_node;
+}
 
 class cl_ValueSourceManager : public IGameTimeListener,
                               public ICommandReceiver,
@@ -27,9 +30,9 @@ public:
     ~cl_ValueSourceManager() override;
 
     /** Creates the sources of a "valuesources" element. */
-    bool LoadFromXml(TiXmlElement* element);
+    bool LoadFromXml(const pugi::xml_node& element);
     /** Deletes the sources named by the "float" children of a "valuesources" element. */
-    bool RemoveByXml(TiXmlElement* element);
+    bool RemoveByXml(const pugi::xml_node& element);
 
     /** Takes ownership; a source stored under the name before is deleted. */
     void AddFloatSource(const Ogre::String& name, cl_FloatSource* source);
@@ -49,8 +52,8 @@ public:
 private:
     using SourceMap = std::map<Ogre::String, cl_FloatSource*>;
 
-    cl_FloatSource* CreateFromXml(const Ogre::String& type, TiXmlElement* params);
-    cl_FloatSource* CreateOperatorFromXml(TiXmlElement* params);
+    cl_FloatSource* CreateFromXml(const Ogre::String& type, const pugi::xml_node& params);
+    cl_FloatSource* CreateOperatorFromXml(const pugi::xml_node& params);
     void Erase(SourceMap::iterator it);
 
     SourceMap m_sources;

@@ -7,6 +7,7 @@
 #include "common/Logger.h"
 #include "common/ScriptSystem.h"
 #include "common/StringHelpers.h"
+#include "common/XmlHelpers.h"
 
 #include <OgreCamera.h>
 #include <OgreDataStream.h>
@@ -18,7 +19,6 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
-#include <tinyxml.h>
 
 #include <algorithm>
 
@@ -64,44 +64,25 @@ public:
     void SetSpokenTextLeafId(const Ogre::String&, const Ogre::String&) override {}
 };
 
-Ogre::String ChildText(const TiXmlElement* parent, const char* name)
-{
-    const TiXmlElement* child = parent->FirstChildElement(name);
-    const char* text = child ? child->GetText() : nullptr;
-    return text ? text : "";
-}
-
-Ogre::String TextOf(const TiXmlElement* element)
-{
-    const char* text = element->GetText();
-    return text ? text : "";
-}
-
-Ogre::String AttributeOf(const TiXmlElement* element, const char* name)
-{
-    const char* value = element->Attribute(name);
-    return value ? value : "";
-}
-
 /** Sorts the named children into archives (type exactly "Zip") and folders. */
-void ReadLocations(const TiXmlElement* section, const char* name,
+void ReadLocations(const pugi::xml_node& section, const char* name,
                    std::vector<Ogre::String>& folders, std::vector<Ogre::String>& archives)
 {
-    for (const TiXmlElement* child = section->FirstChildElement(name); child;
-         child = child->NextSiblingElement(name))
+    for (pugi::xml_node child = XmlFirstElement(section, name); child;
+         child = XmlNextElement(child, name))
     {
-        if (AttributeOf(child, "type") == "Zip")
-            archives.push_back(TextOf(child));
+        if (Ogre::String(XmlAttribute(child, "type")) == "Zip")
+            archives.push_back(XmlText(child));
         else
-            folders.push_back(TextOf(child));
+            folders.push_back(XmlText(child));
     }
 }
 
-void ReadTexts(const TiXmlElement* section, const char* name, std::vector<Ogre::String>& out)
+void ReadTexts(const pugi::xml_node& section, const char* name, std::vector<Ogre::String>& out)
 {
-    for (const TiXmlElement* child = section->FirstChildElement(name); child;
-         child = child->NextSiblingElement(name))
-        out.push_back(TextOf(child));
+    for (pugi::xml_node child = XmlFirstElement(section, name); child;
+         child = XmlNextElement(child, name))
+        out.push_back(XmlText(child));
 }
 
 void WriteOgreLog(const Ogre::String& message)
@@ -157,54 +138,60 @@ void cl_VreldataLoader::parseScript(Ogre::DataStreamPtr& stream, const Ogre::Str
 {
     if (!stream)
         return;
+    if (stream->size() > kXmlFileSizeLimit)
+    {
+        LOG_E("The chapter data '%s' is not read: it is larger than %u MB.", stream->getName().c_str(),
+              static_cast<unsigned>(kXmlFileSizeLimit >> 20));
+        ++m_parseErrors;
+        return;
+    }
     ParseVrd(groupName, stream->getAsString(), stream->getName());
 }
 
 bool cl_VreldataLoader::ParseVrd(const Ogre::String& resourceGroup, const Ogre::String& text,
                                  const Ogre::String& fileName)
 {
-    TiXmlDocument document;
-    document.Parse(text.c_str());
-    if (document.Error())
+    pugi::xml_document document;
+    const st_XmlResult parsed = ParseXml(document, text);
+    if (!parsed)
     {
-        LOG_E("A parse error occured in '%s' in row %i col %i: %s", fileName.c_str(),
-              document.ErrorRow(), document.ErrorCol(), document.ErrorDesc());
+        LOG_E("A parse error occured in '%s' in row %i col %i: %s", fileName.c_str(), parsed.row,
+              parsed.column, parsed.description.c_str());
         // What was read before the error would be half a file; none of it is handed on.
         ++m_parseErrors;
         return false;
     }
-    TiXmlElement* root = document.FirstChildElement("vreldata");
-    if (!root)
-        return true;
-    for (TiXmlElement* section = root->FirstChildElement(); section;
-         section = section->NextSiblingElement())
+    const pugi::xml_node root = XmlFirstElement(document, "vreldata");
+    for (pugi::xml_node section = XmlFirstElement(root); section;
+         section = XmlNextElement(section))
     {
         // Looked up for each section: a parser may register others while it reads.
-        const auto it = m_parsers.find(section->ValueStr());
+        const auto it = m_parsers.find(section.name());
         if (it != m_parsers.end())
             it->second->Parse(section, resourceGroup, false);
     }
     return true;
 }
 
-void cl_VreldataLoader::Parse(TiXmlElement* element, const Ogre::String& resourceGroup,
+void cl_VreldataLoader::Parse(pugi::xml_node element, const Ogre::String& resourceGroup,
                               bool unload)
 {
-    if (unload || !element || !element->Attribute("id"))
+    const char* id = XmlAttribute(element, "id", nullptr);
+    if (unload || !id)
         return;
     ChapterInfo chapter;
-    chapter.folder = ChildText(element, "trubdata");
+    chapter.folder = XmlChildText(element, "trubdata");
     ReadLocations(element, "resourcelocation", chapter.resourceFolders, chapter.resourceArchives);
     ReadLocations(element, "speachlocation", chapter.speechFolders, chapter.speechArchives);
-    chapter.startScene = ChildText(element, "startscene");
-    chapter.title = AttributeOf(element, "title");
-    chapter.subtitle = AttributeOf(element, "subtitle");
-    chapter.illustration = AttributeOf(element, "illuname");
-    if (const TiXmlElement* start = element->FirstChildElement("startscene"))
-        chapter.startSceneIsScript = AttributeOf(start, "isscript") == "true";
+    chapter.startScene = XmlChildText(element, "startscene");
+    chapter.title = XmlAttribute(element, "title");
+    chapter.subtitle = XmlAttribute(element, "subtitle");
+    chapter.illustration = XmlAttribute(element, "illuname");
+    if (const pugi::xml_node start = XmlFirstElement(element, "startscene"))
+        chapter.startSceneIsScript = Ogre::String(XmlAttribute(start, "isscript")) == "true";
     ReadTexts(element, "language", chapter.textTables);
     ReadTexts(element, "leafids", chapter.leafIdTables);
-    m_chapters[element->Attribute("id")] = chapter;
+    m_chapters[id] = chapter;
 }
 
 void cl_VreldataLoader::GetChapterIds(std::vector<Ogre::String>& out) const

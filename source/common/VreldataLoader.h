@@ -47,7 +47,8 @@ public:
     Ogre::Real getLoadingOrder() const override { return 100.0f; }
 
     /** The "chapterdata" section. */
-    void Parse(TiXmlElement* element, const Ogre::String& resourceGroup, bool unload) override;
+    void Parse(pugi::xml_node element, const Ogre::String& resourceGroup,
+               bool unload) override;
     void UnloadGroup(const Ogre::String& resourceGroup) override {}
 
     /** Sets the parser of the element name, replacing an earlier one. */

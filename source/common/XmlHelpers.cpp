@@ -4,11 +4,15 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <list>
+#include <mutex>
 #include <strings.h>
 #include <vector>
 
@@ -126,6 +130,79 @@ private:
     bool m_failed = false;
 };
 
+/**
+ * Where the lines of recently parsed documents start, so that a loader can
+ * name the line of a node after the text is gone. Keyed by the document's
+ * root; a parse of the same document replaces its entry.
+ */
+class cl_LineTables
+{
+public:
+    void Record(const void* document, const char* text, std::size_t size)
+    {
+        std::vector<uint32_t> starts;
+        starts.reserve(size / 32 + 1);
+        const char* const end = text + size;
+        for (const char* at = text; at && at < end;)
+        {
+            at = static_cast<const char*>(std::memchr(at, '\n', end - at));
+            if (at)
+                starts.push_back(static_cast<uint32_t>(++at - text));
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Forget(document);
+        m_entries += starts.size();
+        m_tables.push_front({document, std::move(starts)});
+        while (m_tables.size() > kMostTables || (m_entries > kMostEntries && m_tables.size() > 1))
+        {
+            m_entries -= m_tables.back().starts.size();
+            m_tables.pop_back();
+        }
+    }
+    int RowOf(const void* document, std::size_t offset)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const st_Table& table : m_tables)
+        {
+            if (table.document == document)
+                return 1 + static_cast<int>(std::upper_bound(table.starts.begin(),
+                                                             table.starts.end(), offset) -
+                                            table.starts.begin());
+        }
+        return 0;
+    }
+
+private:
+    struct st_Table
+    {
+        const void* document;
+        std::vector<uint32_t> starts;
+    };
+    void Forget(const void* document)
+    {
+        for (auto it = m_tables.begin(); it != m_tables.end(); ++it)
+        {
+            if (it->document == document)
+            {
+                m_entries -= it->starts.size();
+                m_tables.erase(it);
+                return;
+            }
+        }
+    }
+    static constexpr std::size_t kMostTables = 256;
+    static constexpr std::size_t kMostEntries = std::size_t(1) << 22;
+    std::mutex m_mutex;
+    std::size_t m_entries = 0;
+    std::list<st_Table> m_tables;
+};
+
+cl_LineTables& LineTables()
+{
+    static cl_LineTables tables;
+    return tables;
+}
+
 constexpr unsigned kWriteFlags = pugi::format_indent | pugi::format_no_declaration;
 
 st_XmlResult Failure(e_XmlStatus status, const std::string& description)
@@ -165,6 +242,7 @@ st_XmlResult ParseXml(pugi::xml_document& document, const char* text, std::size_
     st_XmlResult result;
     const pugi::xml_parse_result parsed =
         document.load_buffer(text, size, options, pugi::encoding_utf8);
+    LineTables().Record(document.internal_object(), text, size);
     std::size_t errorOffset = parsed ? size : static_cast<std::size_t>(parsed.offset);
 
     // Only text longer than three bytes a level can nest too deep.
@@ -199,6 +277,14 @@ st_XmlResult ParseXml(pugi::xml_document& document, const char* text, std::size_
         XmlPosition(text, size, errorOffset, result.row, result.column);
     }
     return result;
+}
+
+int XmlRow(const pugi::xml_node& node)
+{
+    const std::ptrdiff_t offset = node.offset_debug();
+    if (offset < 0)
+        return 0;
+    return LineTables().RowOf(node.root().internal_object(), static_cast<std::size_t>(offset));
 }
 
 st_XmlResult ParseXml(pugi::xml_document& document, const std::string& text, unsigned options)
@@ -396,10 +482,18 @@ pugi::xml_node XmlAppendElement(pugi::xml_node parent, const char* name)
     return element;
 }
 
-void XmlAppendText(pugi::xml_node node, const std::string& text)
+void XmlSetAttribute(pugi::xml_node node, const char* name, const std::string& value)
 {
-    if (text.empty())
-        return;
+    pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute)
+        attribute = node.append_attribute(name);
+    attribute.set_value(value.c_str());
+}
+
+namespace
+{
+pugi::xml_node_type TextNodeTypeFor(const std::string& text)
+{
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     bool onlySpace = true;
     for (char c : text)
@@ -410,8 +504,26 @@ void XmlAppendText(pugi::xml_node node, const std::string& text)
                            text.find('\r') == std::string::npos;
     const bool looksLikeLayout = onlySpace || text.front() == ' ' || text.back() == ' ' ||
                                  text.find("  ") != std::string::npos;
-    const bool cdata = cdataSafe && looksLikeLayout;
-    node.append_child(cdata ? pugi::node_cdata : pugi::node_pcdata).set_value(text.c_str());
+    return cdataSafe && looksLikeLayout ? pugi::node_cdata : pugi::node_pcdata;
+}
+} // namespace
+
+void XmlAppendText(pugi::xml_node node, const std::string& text)
+{
+    if (!text.empty())
+        node.append_child(TextNodeTypeFor(text)).set_value(text.c_str());
+}
+
+void XmlSetText(pugi::xml_node node, const std::string& text)
+{
+    pugi::xml_node old = node.first_child();
+    while (old && old.type() != pugi::node_pcdata && old.type() != pugi::node_cdata)
+        old = old.next_sibling();
+    if (!old)
+        return XmlAppendText(node, text);
+    if (!text.empty())
+        node.insert_child_before(TextNodeTypeFor(text), old).set_value(text.c_str());
+    node.remove_child(old);
 }
 
 bool IsXmlName(const std::string& name)

@@ -77,6 +77,14 @@ bool LoadXmlFile(pugi::xml_document& document, const std::string& path, bool rep
 /** Logs a failure of ReadXmlFile other than a parse error (which callers word themselves); nothing for Ok. */
 void LogXmlFileFailure(const std::string& path, const st_XmlResult& result, bool reportMissing = true);
 
+/**
+ * The line (from 1) of an element or attribute's node in the text it was
+ * parsed from by ParseXml or ReadXmlFile, for messages about its content;
+ * 0 for a node made in code or when the document is older than the last
+ * 256 parsed (or than the last 4 million lines).
+ */
+int XmlRow(const pugi::xml_node& node);
+
 /** Row and column (from 1; a column counts characters, not bytes) of a byte offset in the text. */
 void XmlPosition(const char* text, std::size_t size, std::size_t offset, int& row, int& column);
 
@@ -122,6 +130,8 @@ pugi::xml_node XmlNextElement(const pugi::xml_node& node, const char* name = nul
 
 /** Appends a child element of that name. */
 pugi::xml_node XmlAppendElement(pugi::xml_node parent, const char* name);
+/** Sets the attribute, appending it after the others when the node has none of that name. */
+void XmlSetAttribute(pugi::xml_node node, const char* name, const std::string& value);
 /**
  * Appends the text as the node's content, so that reading it back gives the
  * same bytes: in CDATA when blanks at an end, a run of blanks or nothing but
@@ -129,6 +139,8 @@ pugi::xml_node XmlAppendElement(pugi::xml_node parent, const char* name);
  * empty text.
  */
 void XmlAppendText(pugi::xml_node node, const std::string& text);
+/** Gives the node's first text child (text or CDATA) the text, in its place, by the rule of XmlAppendText; appends one when it has none. */
+void XmlSetText(pugi::xml_node node, const std::string& text);
 
 /**
  * True for a name that both the writer and the reader take as the same

@@ -18,7 +18,6 @@
 
 #include <OgreLogManager.h>
 #include <OgreStringConverter.h>
-#include <tinyxml.h>
 
 #include <boost/filesystem.hpp>
 
@@ -94,24 +93,13 @@ void KeepBlankTexts(pugi::xml_node node)
     }
 }
 
-// The game state is still a TinyXML tree: these two carry it into a save's document and
-// back out of it, as unformatted text that both readers take byte for byte.
-bool AppendGameState(pugi::xml_node parent, const TiXmlElement& gamestate)
+/** Copies the game state into a save's document. */
+bool AppendGameState(pugi::xml_node parent, const pugi::xml_node& gamestate)
 {
-    TiXmlPrinter printer;
-    printer.SetStreamPrinting();
-    gamestate.Accept(&printer);
-    pugi::xml_document copy;
-    if (!ParseXml(copy, printer.Str(), kXmlReadOptions | pugi::parse_ws_pcdata))
+    if (!gamestate)
         return false;
-    KeepBlankTexts(parent.append_copy(copy.document_element()));
+    KeepBlankTexts(parent.append_copy(gamestate));
     return true;
-}
-
-bool ReadGameState(const pugi::xml_node& gamestate, TiXmlDocument& out)
-{
-    out.Parse(XmlToString(gamestate).c_str());
-    return !out.Error() && out.RootElement();
 }
 
 int GameSeconds()
@@ -351,7 +339,7 @@ bool cl_SaveGameManager::WriteSave(st_SaveGameEntry& entry)
     AppendText(root, "played", Ogre::StringConverter::toString(written.played));
 
     gameState->NotifySaving();
-    if (!AppendGameState(root, *gameState->GetDocument()))
+    if (!AppendGameState(root, gameState->GetDocument()))
     {
         LOG_E("Save game '%s' cannot be written: the game state does not print as XML.", written.file.c_str());
         return false;
@@ -534,17 +522,17 @@ bool cl_SaveGameManager::ApplyLoadedSave(pugi::xml_document& document, const st_
 {
     pugi::xml_node root = XmlFirstElement(document);
     UpgradeSaveGame(root);
-    TiXmlDocument gamestate;
-    if (!ReadGameState(XmlFirstElement(root, "gamestate"), gamestate))
+    const pugi::xml_node gamestate = XmlFirstElement(root, "gamestate");
+    if (!gamestate)
     {
-        LogLoadFailure(header.file, "its game state does not read back");
+        LogLoadFailure(header.file, "it holds no \"gamestate\"");
         return false;
     }
     if (cl_GameTime* time = cl_GameTime::GetSingletonPtr())
         time->SetTime(static_cast<float>(header.played));
     m_lastSaveTime = header.played;
     ClearLogHistory();
-    return ApplyGameState(header.chapter, *gamestate.RootElement());
+    return ApplyGameState(header.chapter, gamestate);
 }
 
 void cl_SaveGameManager::LoadAutosave()
@@ -571,7 +559,7 @@ void cl_SaveGameManager::RunPendingRequest()
         ApplyLoadedSave(request->document, request->header);
 }
 
-bool cl_SaveGameManager::ApplyGameState(const Ogre::String& chapterId, const TiXmlElement& gamestate)
+bool cl_SaveGameManager::ApplyGameState(const Ogre::String& chapterId, const pugi::xml_node& gamestate)
 {
     cl_VreldataLoader* loader = cl_VreldataLoader::GetSingletonPtr();
     cl_GameState* gameState = cl_GameState::GetSingletonPtr();
@@ -617,17 +605,17 @@ void cl_SaveGameManager::InstallChapterGameState()
     cl_GameState* gameState = cl_GameState::GetSingletonPtr();
     const Ogre::String file = loader->GetChapterPath() + "/gamestate.xml";
     pugi::xml_document document;
-    TiXmlDocument installed;
     const st_XmlResult result = ReadXmlFile(document, file);
+    pugi::xml_node installed = result ? XmlFirstElement(document, "gamestate") : pugi::xml_node();
     if (!result)
         LOG_E("The chapter's game state '%s' cannot be read (row %i col %i: %s); it starts empty.", file.c_str(),
               result.row, result.column, result.description.c_str());
-    else if (!XmlFirstElement(document, "gamestate"))
+    else if (!installed)
         LOG_E("The chapter's game state '%s' has no \"gamestate\"; it starts empty.", file.c_str());
-    else if (!ReadGameState(XmlFirstElement(document, "gamestate"), installed))
-        LOG_E("The chapter's game state '%s' does not read back; it starts empty.", file.c_str());
-    const TiXmlElement empty("gamestate");
-    gameState->InstallDocument(installed.RootElement() ? *installed.RootElement() : empty);
+    pugi::xml_document empty;
+    if (!installed)
+        installed = XmlAppendElement(empty, "gamestate");
+    gameState->InstallDocument(installed);
 }
 
 bool cl_SaveGameManager::StartChapterInternal(int difficulty, const Ogre::String& chapterId)

@@ -23,7 +23,6 @@
 #include <vector>
 
 class ISaveGameHost;
-class TiXmlElement;
 
 /** One save-game file as the menus list it. */
 struct st_SaveGameEntry
@@ -88,7 +87,7 @@ public:
      */
     bool LoadEntry(st_SaveGameEntry& entry);
     /** Installs the game state for the chapter (switching chapter when needed) and enters its scene. */
-    bool ApplyGameState(const Ogre::String& chapterId, const TiXmlElement& gamestate);
+    bool ApplyGameState(const Ogre::String& chapterId, const pugi::xml_node& gamestate);
     bool HasAutosave() const { return m_autosave.HoldsSave(); }
     void LoadAutosave();
 

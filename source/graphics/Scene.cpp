@@ -27,18 +27,15 @@
 #include <OgreWireBoundingBox.h>
 #include <OgreStringConverter.h>
 
-#include <tinyxml.h>
-
 #include <list>
 
 namespace
 {
 const char* const SCENE_ROOT = "_game";
 
-Ogre::String Attribute(const TiXmlElement* element, const char* name)
+Ogre::String Attribute(const pugi::xml_node& element, const char* name)
 {
-    const char* value = element ? element->Attribute(name) : nullptr;
-    return value ? value : "";
+    return XmlAttribute(element, name);
 }
 
 uint32_t Milliseconds()
@@ -410,9 +407,9 @@ void cl_Scene::SpawnSceneObjects()
     cl_SceneAsset* asset = GetAsset();
     if (!asset)
         return;
-    std::list<TiXmlElement*> entries;
+    std::list<pugi::xml_node> entries;
     asset->GetSceneObjectNodes(entries);
-    for (TiXmlElement* entry : entries)
+    for (const pugi::xml_node& entry : entries)
     {
         const uint32_t start = Milliseconds();
         const Ogre::String id = Attribute(entry, "itemref");
@@ -422,7 +419,7 @@ void cl_Scene::SpawnSceneObjects()
     entries.clear();
     asset->GetPuppetNodes(entries);
     cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr();
-    for (TiXmlElement* entry : entries)
+    for (const pugi::xml_node& entry : entries)
     {
         const uint32_t start = Milliseconds();
         const Ogre::String id = Attribute(entry, "characterref");
@@ -432,11 +429,11 @@ void cl_Scene::SpawnSceneObjects()
     }
     entries.clear();
     asset->GetAtmoObjectNodes(entries);
-    for (TiXmlElement* entry : entries)
+    for (const pugi::xml_node& entry : entries)
         SpawnAtmoObject(entry);
 }
 
-void cl_Scene::SpawnAtmoObject(TiXmlElement* entry)
+void cl_Scene::SpawnAtmoObject(pugi::xml_node entry)
 {
     const Ogre::String id = Attribute(entry, "itemref");
     const Ogre::String parentName = Attribute(entry, "parent");
@@ -459,15 +456,15 @@ void cl_Scene::RemoveSceneObjects()
     if (!asset)
         return;
     SaveAtmoObjects();
-    std::list<TiXmlElement*> entries;
+    std::list<pugi::xml_node> entries;
     asset->GetSceneObjectNodes(entries);
-    for (TiXmlElement* entry : entries)
+    for (const pugi::xml_node& entry : entries)
         RemoveItemFromScene(Attribute(entry, "locationref"), Attribute(entry, "itemref"));
     entries.clear();
     asset->GetPuppetNodes(entries);
     if (cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr())
     {
-        for (TiXmlElement* entry : entries)
+        for (const pugi::xml_node& entry : entries)
             characters->DeactivateCharacter(Attribute(entry, "characterref"));
     }
 }
@@ -539,23 +536,23 @@ Ogre::Entity* cl_Scene::FindItemClickEntity(const Ogre::String& itemId, const Og
 // -------------------------------------------------------------------------------------------------
 // ISceneStateListener
 
-void cl_Scene::OnItemAdded(TiXmlElement* sceneObject)
+void cl_Scene::OnItemAdded(pugi::xml_node sceneObject)
 {
     AddItemToScene(Attribute(sceneObject, "itemref"), Attribute(sceneObject, "locationref"));
 }
 
-void cl_Scene::OnItemRemoved(TiXmlElement* removedCopy)
+void cl_Scene::OnItemRemoved(pugi::xml_node removedCopy)
 {
     RemoveItemFromScene(Attribute(removedCopy, "locationref"), Attribute(removedCopy, "itemref"));
 }
 
-void cl_Scene::OnCharacterAdded(TiXmlElement* puppet)
+void cl_Scene::OnCharacterAdded(pugi::xml_node puppet)
 {
     if (cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr())
         characters->SpawnCharacter(Attribute(puppet, "characterref"), Attribute(puppet, "locationref"));
 }
 
-void cl_Scene::OnCharacterRemoved(TiXmlElement* removedCopy)
+void cl_Scene::OnCharacterRemoved(pugi::xml_node removedCopy)
 {
     if (cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr())
         characters->DeactivateCharacter(Attribute(removedCopy, "characterref"));

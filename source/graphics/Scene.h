@@ -183,10 +183,10 @@ public:
     bool IsDebug() const { return m_debug; }
 
     // ISceneStateListener ----------------------------------------------------------------------
-    void OnItemAdded(TiXmlElement* sceneObject) override;
-    void OnItemRemoved(TiXmlElement* removedCopy) override;
-    void OnCharacterAdded(TiXmlElement* puppet) override;
-    void OnCharacterRemoved(TiXmlElement* removedCopy) override;
+    void OnItemAdded(pugi::xml_node sceneObject) override;
+    void OnItemRemoved(pugi::xml_node removedCopy) override;
+    void OnCharacterAdded(pugi::xml_node puppet) override;
+    void OnCharacterRemoved(pugi::xml_node removedCopy) override;
     void OnStateBound() override;
     void OnStateUnbinding() override;
     void OnStateSaving() override;
@@ -224,7 +224,7 @@ private:
 
     void AttachClickEntity(const Ogre::String& itemId, const Ogre::String& location);
     void DetachClickEntity(const Ogre::String& itemId, const Ogre::String& location);
-    void SpawnAtmoObject(TiXmlElement* entry);
+    void SpawnAtmoObject(pugi::xml_node entry);
     static void TellReceiverShadows(Ogre::Entity* receiver, bool on);
 
     std::map<Ogre::String, st_NavmeshEntry> m_navmeshes;

@@ -4,6 +4,7 @@
 #include "graphics/SceneLoader.h"
 
 #include "assets/SceneAsset.h"
+#include "common/FileHelpers.h"
 #include "common/Logger.h"
 #include "common/XmlHelpers.h"
 #include "graphics/Backdrop.h"
@@ -23,8 +24,6 @@
 #include <OgreSubEntity.h>
 #include <OgreTechnique.h>
 #include <OgreTextureUnitState.h>
-
-#include <tinyxml.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -695,11 +694,11 @@ void cl_SceneLoader::destroySceneContent()
 
     if (cl_SceneAsset* asset = m_scene->GetAsset())
     {
-        std::list<TiXmlElement*> entries;
+        std::list<pugi::xml_node> entries;
         asset->GetSceneObjectNodes(entries);
-        for (TiXmlElement* entry : entries)
+        for (const pugi::xml_node& entry : entries)
         {
-            const char* location = entry->Attribute("locationref");
+            const char* location = XmlAttribute(entry, "locationref", nullptr);
             if (!location || !*location)
                 continue;
             destroyNode(location);

@@ -30,7 +30,6 @@
 #include <OgreSceneNode.h>
 #include <OgreTechnique.h>
 
-#include <tinyxml.h>
 
 #include <cstdio>
 #include <list>
@@ -69,27 +68,6 @@ float OptionalFloat(pugi::xml_node element, const char* name, float fallback)
     return *XmlAttribute(element, name) ? XmlAttributeFloat(element, name) : fallback;
 }
 
-/**
- * The value-source and controller managers still read TinyXML: they get a
- * copy of the section, kept alive for the call.
- */
-class cl_TinyCopy
-{
-public:
-    explicit cl_TinyCopy(pugi::xml_node element)
-    {
-        if (!element)
-            return;
-        std::ostringstream text;
-        element.print(text, "", pugi::format_raw);
-        m_document.Parse(text.str().c_str());
-    }
-    TiXmlElement* Get() { return m_document.RootElement(); }
-
-private:
-    TiXmlDocument m_document;
-};
-
 Ogre::SceneNode* SceneRoot(Ogre::SceneManager* sceneManager)
 {
     if (sceneManager->hasSceneNode(SCENE_ROOT))
@@ -120,20 +98,14 @@ void cl_SceneLoader::LoadScene(cl_Scene* scene, bool reload, int qualityLevel, c
     loadEnvironment(element.child("environment"));
     loadQuality(element.child("quality"));
     if (cl_ValueSourceManager* values = cl_ValueSourceManager::GetSingletonPtr())
-    {
-        cl_TinyCopy copy(element.child("valuesources"));
-        values->LoadFromXml(copy.Get());
-    }
+        values->LoadFromXml(element.child("valuesources"));
     if (cl_TriggerManager* triggers = cl_TriggerManager::GetSingletonPtr())
         triggers->LoadFromXml(element.child("triggers"));
     loadBackdrops(element);
     loadOsmData(element.child("osmdata"), SceneRoot(sceneManager));
     loadShots(element.child("shots"));
     if (cl_ControllerManager* controllers = cl_ControllerManager::GetSingletonPtr())
-    {
-        cl_TinyCopy copy(element.child("controller"));
-        controllers->LoadControllers(sceneManager, copy.Get());
-    }
+        controllers->LoadControllers(sceneManager, element.child("controller"));
     if (cl_EffectManager* effects = cl_EffectManager::GetSingletonPtr())
         effects->LoadEffects(sceneManager, *this, element.child("effects"));
     if (pugi::xml_node sound = element.child("sound"))
@@ -356,15 +328,9 @@ void cl_SceneLoader::UnloadScene(cl_Scene* scene, bool reload)
         sceneManager->destroyLight(light);
     scene->m_lights.clear();
     if (cl_ValueSourceManager* values = cl_ValueSourceManager::GetSingletonPtr())
-    {
-        cl_TinyCopy copy(element.child("valuesources"));
-        values->RemoveByXml(copy.Get());
-    }
+        values->RemoveByXml(element.child("valuesources"));
     if (cl_ControllerManager* controllers = cl_ControllerManager::GetSingletonPtr())
-    {
-        cl_TinyCopy copy(element.child("controller"));
-        controllers->RemoveControllers(copy.Get());
-    }
+        controllers->RemoveControllers(element.child("controller"));
     if (cl_TriggerManager* triggers = cl_TriggerManager::GetSingletonPtr())
         triggers->RemoveByXml(element.child("triggers"));
     if (cl_EffectManager* effects = cl_EffectManager::GetSingletonPtr())

@@ -28,8 +28,6 @@
 #include <OgreTextureManager.h>
 #include <OgreTextureUnitState.h>
 
-#include <tinyxml.h>
-
 namespace
 {
 const char* const RECEIVER_NAME = "scenemanager";
@@ -42,11 +40,10 @@ constexpr float SWITCH_FADE = 1.0f;
 constexpr float AVATAR_FOCUS_TOLERANCE = 40.0f;
 
 /** A copy of a chapter-data section as a document of its own. */
-void CopySection(const TiXmlElement& element, pugi::xml_document& out)
+void CopySection(const pugi::xml_node& element, pugi::xml_document& out)
 {
-    TiXmlPrinter printer;
-    element.Accept(&printer);
-    ParseXml(out, printer.CStr());
+    out.reset();
+    out.append_copy(element);
 }
 
 cl_ItemAsset* FindCurrentCharacterAsset()
@@ -161,9 +158,9 @@ void cl_SceneManager::BlockHudInput(bool blocked)
 // -------------------------------------------------------------------------------------------------
 // Chapter data
 
-void cl_SceneManager::Parse(TiXmlElement* element, const Ogre::String& resourceGroup, bool unload)
+void cl_SceneManager::Parse(pugi::xml_node element, const Ogre::String& resourceGroup, bool unload)
 {
-    const char* assetRef = element ? element->Attribute("assetref") : nullptr;
+    const char* assetRef = XmlAttribute(element, "assetref", nullptr);
     if (!assetRef || !*assetRef)
         return;
     const Ogre::String name = assetRef;
@@ -171,7 +168,7 @@ void cl_SceneManager::Parse(TiXmlElement* element, const Ogre::String& resourceG
     if (!scene)
         scene = std::make_unique<cl_Scene>();
     pugi::xml_document copy;
-    CopySection(*element, copy);
+    CopySection(element, copy);
     if (name == m_currentSceneName && scene.get() == m_currentScene && scene->IsLoaded())
         ReloadCurrentScene(copy.document_element());
     else
@@ -493,10 +490,9 @@ void cl_SceneManager::OnBeforeLoad()
 
 void cl_SceneManager::OnLoad(cl_GameState& gameState)
 {
-    TiXmlElement* root = gameState.GetDocument();
-    TiXmlElement* element = root ? root->FirstChildElement("scenemanager") : nullptr;
-    TiXmlElement* camera = element ? element->FirstChildElement("camera") : nullptr;
-    const char* shot = camera ? camera->Attribute("shot") : nullptr;
+    const pugi::xml_node camera =
+        XmlFirstElement(XmlFirstElement(gameState.GetDocument(), "scenemanager"), "camera");
+    const char* shot = XmlAttribute(camera, "shot", nullptr);
     if (shot && *shot)
     {
         if (cl_Camera* locationCamera = cl_Camera::GetSingletonPtr())
@@ -506,20 +502,19 @@ void cl_SceneManager::OnLoad(cl_GameState& gameState)
 
 void cl_SceneManager::NotifyGameStateSaving(cl_GameState& gameState)
 {
-    TiXmlElement* root = gameState.GetDocument();
+    pugi::xml_node root = gameState.GetDocument();
     if (!root)
         return;
-    while (TiXmlElement* old = root->FirstChildElement("scenemanager"))
-        root->RemoveChild(old);
-    TiXmlElement* element = root->LinkEndChild(new TiXmlElement("scenemanager"))->ToElement();
-    TiXmlElement* camera = element->LinkEndChild(new TiXmlElement("camera"))->ToElement();
+    while (pugi::xml_node old = XmlFirstElement(root, "scenemanager"))
+        root.remove_child(old);
+    pugi::xml_node camera = XmlAppendElement(XmlAppendElement(root, "scenemanager"), "camera");
     const cl_Camera* locationCamera = cl_Camera::GetSingletonPtr();
     if (!locationCamera)
         return;
     if (locationCamera->IsDynamic() && !locationCamera->GetCurrentGeneratorId().empty())
-        camera->SetAttribute("ShotActivator", locationCamera->GetCurrentGeneratorId().c_str());
+        XmlSetAttribute(camera, "ShotActivator", locationCamera->GetCurrentGeneratorId());
     else
-        camera->SetAttribute("shot", locationCamera->GetCurrentShotId().c_str());
+        XmlSetAttribute(camera, "shot", locationCamera->GetCurrentShotId());
 }
 
 // -------------------------------------------------------------------------------------------------

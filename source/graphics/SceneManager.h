@@ -102,7 +102,7 @@ public:
     // ICommandReceiver
     bool ExecuteCmd(cl_Command& command) override;
     // IVreldataParser
-    void Parse(TiXmlElement* element, const Ogre::String& resourceGroup, bool unload) override;
+    void Parse(pugi::xml_node element, const Ogre::String& resourceGroup, bool unload) override;
     void UnloadGroup(const Ogre::String& resourceGroup) override;
     // ICurtainListener
     void OnCurtainClosed() override;

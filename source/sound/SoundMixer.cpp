@@ -3,6 +3,7 @@
 #include "common/Logger.h"
 #include "sound/IMixerCallback.h"
 #include "sound/ISpokenLine.h"
+#include "sound/ManualPlaybackObject.h"
 #include "sound/PlaybackObject.h"
 #include "sound/Sound.h"
 #include "sound/SoundChannel.h"
@@ -122,6 +123,29 @@ cl_PlaybackObject* cl_SoundMixer::GetPlaybackObject(int playbackId) const
         return nullptr;
     }
     return found->second.playback;
+}
+
+int cl_SoundMixer::CreateManualPlayback(int channels, int sampleRate, float volume)
+{
+    cl_ManualPlaybackObject* stream = m_owner->GetPool()->CreateManualPlayback(channels, sampleRate);
+    return StartPlayback(stream, nullptr, cl_Sound::CHANNEL_SPEECH, volume);
+}
+
+bool cl_SoundMixer::FillAudioStream(int playbackId, const float* const* planes, int count)
+{
+    if (cl_ManualPlaybackObject* stream = FindManualPlayback(playbackId))
+    {
+        stream->AppendSamples(planes, count);
+        return true;
+    }
+    LOG_W("Stream %i has stopped unintentionally!", playbackId);
+    return false;
+}
+
+cl_ManualPlaybackObject* cl_SoundMixer::FindManualPlayback(int playbackId) const
+{
+    auto found = m_playbacks.find(playbackId);
+    return found != m_playbacks.end() ? dynamic_cast<cl_ManualPlaybackObject*>(found->second.playback) : nullptr;
 }
 
 bool cl_SoundMixer::SetPlaybackCallback(int playbackId, IMixerCallback* callback)

@@ -1,5 +1,7 @@
 #include "sound/SoundPool.h"
 
+#include "sound/ManualPlaybackObject.h"
+
 #include "common/Logger.h"
 #include "common/XmlHelpers.h"
 #include "common/Random15.h"
@@ -142,6 +144,13 @@ cl_PlaybackObject* cl_SoundPool::CreatePlaybackObject(const Ogre::String& path)
 cl_SpokentextPlaybackObject* cl_SoundPool::CreateSpokenTextPlayback(const Ogre::String& speakerId)
 {
     cl_SpokentextPlaybackObject* playback = new cl_SpokentextPlaybackObject(speakerId);
+    Keep(playback);
+    return playback;
+}
+
+cl_ManualPlaybackObject* cl_SoundPool::CreateManualPlayback(int channels, int sampleRate)
+{
+    cl_ManualPlaybackObject* playback = new cl_ManualPlaybackObject(channels, sampleRate);
     Keep(playback);
     return playback;
 }

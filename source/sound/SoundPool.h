@@ -21,6 +21,7 @@ class xml_node;
 }
 class cl_PlaybackObject;
 class cl_SpokentextPlaybackObject;
+class cl_ManualPlaybackObject;
 
 class cl_SoundPool
 {
@@ -45,6 +46,8 @@ public:
     /** The playback the definition asks for; null when it is missing or its stream file is. */
     cl_PlaybackObject* CreatePlaybackObject(const Ogre::String& path);
     cl_SpokentextPlaybackObject* CreateSpokenTextPlayback(const Ogre::String& speakerId);
+    /** A stream of samples fed while it plays (movie sound), kept by the pool. */
+    cl_ManualPlaybackObject* CreateManualPlayback(int channels, int sampleRate);
     /** Gives the spoken-text playback a random source of the id's definition, else id + ".wav". */
     void ResolveSpokenTextFile(const Ogre::String& id, cl_SpokentextPlaybackObject* playback) const;
     /**

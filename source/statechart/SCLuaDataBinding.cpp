@@ -3,9 +3,8 @@
 #include "common/Argument.h"
 #include "common/Logger.h"
 #include "common/LuaScriptSystem.h"
+#include "common/XmlHelpers.h"
 #include "statechart/ScriptAction.h"
-
-#include <tinyxml.h>
 
 namespace
 {
@@ -266,11 +265,11 @@ void cl_SCLuaDataBinding::RunScript(lua_State* state, const Ogre::String& script
         LogLuaError(ErrorText(state));
 }
 
-void cl_SCLuaDataBinding::SaveDataBindingGlobals(TiXmlElement* databinding)
+void cl_SCLuaDataBinding::SaveDataBindingGlobals(pugi::xml_node databinding)
 {
     cl_ScriptSystem* const system = cl_ScriptSystem::GetSingletonPtr();
     if (!databinding || !system)
         return;
-    databinding->Clear();
+    databinding.remove_children();
     system->GlobalsToXml(databinding);
 }

@@ -10,7 +10,10 @@
 #include <string>
 #include <unordered_map>
 
-class TiXmlElement;
+namespace pugi
+{
+class xml_node;
+}
 struct lua_State;
 
 class cl_SCLuaDataBinding : public IDataBinding
@@ -31,7 +34,7 @@ public:
     /** Runs the script with "this" set from the global of that name; "eventdata" stays. */
     void ExecuteScriptAs(const Ogre::String& script, const Ogre::String& name);
     /** Replaces the element's content with the Lua table "_globals". */
-    void SaveDataBindingGlobals(TiXmlElement* databinding);
+    void SaveDataBindingGlobals(pugi::xml_node databinding);
 
     /** While set, conditions are false and no script runs (the game state is being rebuilt). */
     bool m_suppressed = false;

@@ -66,6 +66,7 @@ void StateChartInterpreter::Start(const Ogre::String& instanceId)
 {
     const InstancePtr instance = GetInstance(instanceId);
     BeginStep(*instance);
+    instance->starting = true;
     for (BasicState* state : m_chart->GetRoot()->GetChildren())
     {
         if (state->GetKind() != STATE_KIND_INITIAL)
@@ -73,8 +74,9 @@ void StateChartInterpreter::Start(const Ogre::String& instanceId)
         EnterState(*instance, state);
         DefaultEntry(*instance, state);
         TakeTransitions(*instance, state, kNoEvent, nullptr);
-        return;
+        break;
     }
+    FinishStart(*instance);
 }
 
 void StateChartInterpreter::RestoreConfiguration(const StateIdList& stateIds,
@@ -109,6 +111,7 @@ void StateChartInterpreter::RestoreConfiguration(const StateIdList& stateIds,
 
     const InstancePtr instance = GetInstance(instanceId);
     BeginStep(*instance);
+    instance->starting = true;
     instance->history = std::move(records);
     for (BasicState* state : states)
     {
@@ -118,6 +121,7 @@ void StateChartInterpreter::RestoreConfiguration(const StateIdList& stateIds,
         DefaultEntry(*instance, state);
         TakeTransitions(*instance, state, kNoEvent, nullptr);
     }
+    FinishStart(*instance);
 }
 
 void StateChartInterpreter::SendEvent(const Ogre::String& eventName, const cl_Argument* eventData,
@@ -136,7 +140,14 @@ void StateChartInterpreter::Enqueue(st_Instance& instance, const Ogre::String& e
     if (eventData)
         entry.data.reset(new cl_Argument(*eventData));
     instance.queue.push_back(std::move(entry));
-    if (instance.queue.size() == 1)
+    if (instance.queue.size() == 1 && !instance.starting)
+        RunQueue(instance);
+}
+
+void StateChartInterpreter::FinishStart(st_Instance& instance)
+{
+    instance.starting = false;
+    if (!instance.queue.empty())
         RunQueue(instance);
 }
 
@@ -144,13 +155,19 @@ void StateChartInterpreter::RunQueue(st_Instance& instance)
 {
     // Whoever started this run holds the instance alive, also when a script removes it.
     const std::vector<BasicState*>& topLevel = m_chart->GetRoot()->GetChildren();
-    // A run begun inside Start or a restore is nested in that step: the step goes on
-    // counting its own eventless transitions afterwards, or a cycle would never stop.
-    const int outerSteps = instance.eventlessSteps;
-    const bool outerStopped = instance.stepStopped;
+    // One budget of eventless transitions for the whole run: a fresh budget for each
+    // event would let a cycle that raises events (through a final state) run a
+    // million steps per event sent.
+    BeginStep(instance);
     int processed = 0;
     while (!instance.queue.empty() && !instance.removed)
     {
+        // Once the guard cut the run no transition can be taken: the rest would only be walked.
+        if (instance.stepStopped)
+        {
+            instance.queue.clear();
+            break;
+        }
         if (++processed > kMaxEventsPerRun)
         {
             LOG_E("State chart '%s' of '%s' dropped %d events: more than %d events in one run, "
@@ -162,7 +179,6 @@ void StateChartInterpreter::RunQueue(st_Instance& instance)
             break;
         }
         const st_QueuedEvent& event = instance.queue.front();
-        BeginStep(instance);
         for (BasicState* state : topLevel)
         {
             if (ProcessEvent(instance, state, event))
@@ -170,8 +186,6 @@ void StateChartInterpreter::RunQueue(st_Instance& instance)
         }
         instance.queue.pop_front();
     }
-    instance.eventlessSteps = outerSteps;
-    instance.stepStopped = outerStopped;
 }
 
 bool StateChartInterpreter::IsStateActive(const Ogre::String& stateId,

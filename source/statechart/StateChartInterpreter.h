@@ -26,7 +26,10 @@ public:
     using StateIdList = std::vector<Ogre::String>;
     using HistoryIdMap = std::map<Ogre::String, StateIdList>;
 
-    /** Eventless transitions (initial and history steps included) one event may fire. */
+    /**
+     * Eventless transitions (initial and history steps included) that one event
+     * sent, with the events it raises, may fire.
+     */
     static constexpr int kMaxEventlessSteps = 1000;
     /** Events one instance may process before the sender's call returns. */
     static constexpr int kMaxEventsPerRun = 10000;
@@ -85,6 +88,9 @@ private:
         std::map<const BasicState*, std::vector<BasicState*>> history;
         int eventlessSteps = 0;
         bool stepStopped = false; // set when the eventless guard cut the current step
+        // Set while Start or a restore enters states: the events their final states
+        // raise wait until the configuration is complete, then run as one run.
+        bool starting = false;
         bool removed = false;
     };
     using InstancePtr = std::shared_ptr<st_Instance>;
@@ -115,6 +121,8 @@ private:
     bool IsInFinalState(const st_Instance& instance, const BasicState* state) const;
     void DefaultEntry(st_Instance& instance, BasicState* state);
     void RunAction(st_Instance& instance, IAction* content, cl_Argument* eventData);
+    /** Ends a Start or restore: the events it raised are processed now. */
+    void FinishStart(st_Instance& instance);
 
     void Stop(st_Instance& instance);
     BasicState* LastActiveTopLevelState(const st_Instance& instance) const;

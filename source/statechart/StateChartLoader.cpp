@@ -2,13 +2,11 @@
 
 #include "common/Logger.h"
 #include "common/StringHelpers.h"
+#include "common/XmlHelpers.h"
 #include "statechart/BasicState.h"
 #include "statechart/ScriptAction.h"
 #include "statechart/StateChartTemplate.h"
 #include "statechart/Transition.h"
-
-#include <boost/filesystem.hpp>
-#include <tinyxml.h>
 
 #include <cstring>
 #include <unordered_map>
@@ -26,16 +24,16 @@ struct st_LoaderContext
     std::vector<std::pair<Transition*, Ogre::String>> pendingTargets;
 };
 
-int32_t KindOfElement(const TiXmlElement& element)
+int32_t KindOfElement(const pugi::xml_node& element)
 {
-    const char* const name = element.Value();
+    const char* const name = element.name();
     if (std::strcmp(name, "parallel") == 0)
         return STATE_KIND_PARALLEL;
     if (std::strcmp(name, "final") == 0)
         return STATE_KIND_FINAL;
     if (std::strcmp(name, "history") == 0)
     {
-        const char* const type = element.Attribute("type");
+        const char* const type = XmlAttribute(element, "type", nullptr);
         return (type && std::strcmp(type, "deep") == 0) ? STATE_KIND_DEEP_HISTORY
                                                          : STATE_KIND_SHALLOW_HISTORY;
     }
@@ -45,28 +43,27 @@ int32_t KindOfElement(const TiXmlElement& element)
 }
 
 // Only the first child element counts, and it must be a "script" whose first node is text.
-IAction* ReadScriptContent(const TiXmlElement& element)
+IAction* ReadScriptContent(const pugi::xml_node& element)
 {
-    const TiXmlElement* const script = element.FirstChildElement();
-    if (!script || std::strcmp(script->Value(), "script") != 0)
+    const pugi::xml_node script = XmlFirstElement(element);
+    if (!script || std::strcmp(script.name(), "script") != 0)
         return nullptr;
-    const TiXmlNode* const first = script->FirstChild();
-    const TiXmlText* const text = first ? first->ToText() : nullptr;
-    if (!text)
+    const pugi::xml_node first = script.first_child();
+    if (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata)
         return nullptr;
-    return new cl_ScriptAction(text->Value());
+    return new cl_ScriptAction(first.value());
 }
 
-Transition* ParseTransitionElement(st_LoaderContext& context, const TiXmlElement& element)
+Transition* ParseTransitionElement(st_LoaderContext& context, const pugi::xml_node& element)
 {
     Transition* const transition = new Transition();
-    if (const char* cond = element.Attribute("cond"))
+    if (const char* cond = XmlAttribute(element, "cond", nullptr))
         transition->SetCond(cond);
-    if (const char* event = element.Attribute("event"))
+    if (const char* event = XmlAttribute(element, "event", nullptr))
         transition->SetEvent(event);
-    if (const char* target = element.Attribute("target"))
+    if (const char* target = XmlAttribute(element, "target", nullptr))
         context.pendingTargets.emplace_back(transition, target);
-    if (element.FirstChildElement())
+    if (XmlFirstElement(element))
         transition->SetAction(ReadScriptContent(element));
     return transition;
 }
@@ -81,29 +78,28 @@ void RegisterId(st_LoaderContext& context, BasicState* state)
     slot = state;
 }
 
-BasicState* ParseStateElement(st_LoaderContext& context, const TiXmlElement& element)
+BasicState* ParseStateElement(st_LoaderContext& context, const pugi::xml_node& element)
 {
-    const char* const id = element.Attribute("id");
+    const char* const id = XmlAttribute(element, "id", nullptr);
     if (!id)
     {
         LOG_W("State chart '%s': the <%s> element in line %d has no id and is skipped.",
-              context.name.c_str(), element.Value(), element.Row());
+              context.name.c_str(), element.name(), XmlRow(element));
         return nullptr;
     }
     BasicState* const state = new BasicState(id, KindOfElement(element));
     RegisterId(context, state);
 
-    for (const TiXmlElement* child = element.FirstChildElement(); child;
-         child = child->NextSiblingElement())
+    for (pugi::xml_node child = XmlFirstElement(element); child; child = XmlNextElement(child))
     {
-        const char* const name = child->Value();
+        const char* const name = child.name();
         if (std::strcmp(name, "transition") == 0)
-            state->AddTransition(ParseTransitionElement(context, *child));
+            state->AddTransition(ParseTransitionElement(context, child));
         else if (std::strcmp(name, "onentry") == 0)
-            state->SetOnEntry(ReadScriptContent(*child));
+            state->SetOnEntry(ReadScriptContent(child));
         else if (std::strcmp(name, "onexit") == 0)
-            state->SetOnExit(ReadScriptContent(*child));
-        else if (BasicState* const nested = ParseStateElement(context, *child))
+            state->SetOnExit(ReadScriptContent(child));
+        else if (BasicState* const nested = ParseStateElement(context, child))
             state->AddChild(nested);
     }
     return state;
@@ -161,37 +157,26 @@ StateChartTemplate* LoadStateChartTemplate(const Ogre::String& path)
 {
     Ogre::String fileName = path;
     ReplaceAll(fileName, "\\", "/");
-    // A folder (an empty chart name joined to the chapter's path) would have the XML
-    // reader ask for a buffer of impossible size and end the program.
-    boost::system::error_code error;
-    if (!boost::filesystem::is_regular_file(fileName, error))
+    // A missing file is the caller's to report; a broken one is logged with its position.
+    pugi::xml_document document;
+    if (!LoadXmlFile(document, fileName, false, kStateChartXmlOptions))
         return nullptr;
-
-    // Scripts are Lua: condensing their white space would turn a line comment
-    // into a comment over the rest of the script.
-    const bool condensed = TiXmlBase::IsWhiteSpaceCondensed();
-    TiXmlBase::SetCondenseWhiteSpace(false);
-    TiXmlDocument document;
-    document.LoadFile(fileName.c_str());
-    TiXmlBase::SetCondenseWhiteSpace(condensed);
-
-    return BuildStateChartTemplate(document.FirstChildElement("scxml"), fileName);
+    return BuildStateChartTemplate(XmlFirstElement(document, "scxml"), fileName);
 }
 
-StateChartTemplate* BuildStateChartTemplate(const TiXmlElement* scxml, const Ogre::String& name)
+StateChartTemplate* BuildStateChartTemplate(const pugi::xml_node& scxml, const Ogre::String& name)
 {
     if (!scxml)
         return nullptr;
     st_LoaderContext context{name, {}, {}};
     StateChartTemplate* const chart = new StateChartTemplate(name);
-    for (const TiXmlElement* child = scxml->FirstChildElement(); child;
-         child = child->NextSiblingElement())
+    for (pugi::xml_node child = XmlFirstElement(scxml); child; child = XmlNextElement(child))
     {
-        if (BasicState* const state = ParseStateElement(context, *child))
+        if (BasicState* const state = ParseStateElement(context, child))
             chart->AddTopLevelState(state);
     }
     ResolveTargets(context);
-    if (const char* const initialState = scxml->Attribute("initialstate"))
+    if (const char* const initialState = XmlAttribute(scxml, "initialstate", nullptr))
         AddInitialPseudoState(context, *chart, initialState);
     return chart;
 }

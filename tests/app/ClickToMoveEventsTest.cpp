@@ -3,8 +3,7 @@
 #include "assets/GameState.h"
 #include "common/Argument.h"
 #include "common/ScriptSystem.h"
-
-#include <tinyxml.h>
+#include "common/XmlHelpers.h"
 
 namespace
 {
@@ -33,9 +32,9 @@ protected:
             << "<assetpool><asset id=\"hero\"><logic statechart=\"charts/walker.scxml\"/></asset></assetpool>";
         cl_GameState* state = cl_GameState::GetSingletonPtr();
         state->SetBasePath(chapter, m_folders.Work() + "common/", nullptr);
-        TiXmlDocument document;
-        document.Parse("<gamestate><items/><scenes/><topics/><currentcharacter characterid=\"hero\"/></gamestate>");
-        state->InstallDocument(*document.RootElement());
+        pugi::xml_document document;
+        ParseXml(document, "<gamestate><items/><scenes/><topics/><currentcharacter characterid=\"hero\"/></gamestate>");
+        state->InstallDocument(XmlFirstElement(document));
         ShowScene();
     }
 };
@@ -67,5 +66,5 @@ TEST_F(ClickToMoveEventsTest, AHeldPartyStillTellsTheChartOfTheClickButDoesNotWa
     state.height = 600;
     m_app->mouseReleased(OIS::MouseEvent(nullptr, state), OIS::MB_Left);
     EXPECT_EQ(LuaCount("moves"), 1);
-    EXPECT_EQ(m_game->m_character.m_initiator, nullptr);
+    EXPECT_FALSE(m_game->m_character.m_initiator);
 }

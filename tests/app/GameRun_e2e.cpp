@@ -374,17 +374,38 @@ TEST_F(GameRun, AVideoModeTheRenderSystemNoLongerOffersGivesWayToTheDesktopMode)
 
 namespace
 {
-/** Runs the demo until the capture holds the seconds of audio, then quits; the exit code. */
+/** Where the capture first holds sound (an RMS over 0.2 s above 0.01), or -1. */
+double Onset(const cl_WaveCapture& heard)
+{
+    for (double t = 0.0; t + 0.2 < heard.Seconds(); t += 0.025)
+        if (heard.Rms(t, t + 0.2) > 0.01)
+            return t;
+    return -1.0;
+}
+
+/**
+ * Runs the demo until the capture holds the seconds of audio after the sound
+ * set in (or the seconds in all when nothing is heard by then), then quits;
+ * the exit code. The capture starts when the device opens, before every
+ * resource group loads, so how soon the music sets in depends on the machine.
+ */
 int RunWithSound(cl_GameProcess& game, const std::string& capture, double seconds,
                  const std::function<bool(double)>& waitForWindow, const std::function<void()>& pressQuit)
 {
     if (!waitForWindow(60.0))
         return -2;
-    const auto bytes = static_cast<uintmax_t>(44 + seconds * cl_WaveCapture::RATE * 4);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < end &&
-           (!fs::exists(capture) || fs::file_size(capture) < bytes) && !game.Poll())
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (std::chrono::steady_clock::now() < end && !game.Poll())
+    {
+        cl_WaveCapture heard;
+        if (fs::exists(capture) && heard.Read(capture))
+        {
+            const double onset = Onset(heard);
+            if (heard.Seconds() >= (onset < 0.0 ? 2.0 * seconds : onset + seconds))
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
     int code = -1;
     for (int attempt = 0; attempt < 180 && code < 0; ++attempt)
     {
@@ -412,21 +433,15 @@ TEST_F(GameRun, MenuMusicIsHeardAtTheVolumeOfThePreference)
                             << capture << "\n";
         cl_GameProcess game(m_display.Name(), Home(), VREL_SOURCE_DIR "/data",
                             {{"ALSOFT_DRIVERS", "wave"}, {"ALSOFT_CONF", conf}});
-        const int code = RunWithSound(game, capture, 10.0, [&](double s) { return WaitForWindow(s); },
+        const int code = RunWithSound(game, capture, 4.0, [&](double s) { return WaitForWindow(s); },
                                       [&] { PressQuitKeys(); });
         ASSERT_EQ(code, 0) << ReadFile(Home() + "stderr.txt");
 
         cl_WaveCapture heard;
         ASSERT_TRUE(heard.Read(capture)) << music;
-        // The capture starts when the device opens, before every resource group
-        // loads; how long that takes depends on the machine, so each level is
-        // measured from the moment the music set in, and the onset is bounded
-        // only by the start screen. The mixer's own tests hold the time from
-        // PlayMusic to sound.
-        double onset = -1.0;
-        for (double t = 0.0; t + 0.2 < heard.Seconds() && onset < 0.0; t += 0.025)
-            if (heard.Rms(t, t + 0.2) > 0.01)
-                onset = t;
+        // Each level is measured from the moment the music set in; the mixer's
+        // own tests hold the time from PlayMusic to sound.
+        const double onset = Onset(heard);
         if (music == 0)
         {
             levels[music] = heard.Rms(0.0, heard.Seconds());
@@ -462,4 +477,52 @@ TEST_F(GameRun, WithoutASoundDeviceTheGameStartsAndEndsNormally)
     const std::string log = ReadFile(UserFile("quab.log"));
     EXPECT_NE(log.find("alcOpenDevice ..."), std::string::npos);
     EXPECT_EQ(log.find("Choosen Sounddevice is:"), std::string::npos) << "no device was opened";
+}
+
+namespace
+{
+/** A well-formed element nested 60,000 deep: more than any reader may follow. */
+std::string NestedSixtyThousandDeep(const std::string& open, const std::string& close)
+{
+    std::string text = open + "\n";
+    for (int i = 0; i < 60000; ++i)
+        text += "<x>";
+    for (int i = 0; i < 60000; ++i)
+        text += "</x>";
+    return text + close + "\n";
+}
+} // namespace
+
+TEST_F(GameRun, AConfigNestedTooDeepIsKeptAsideAndTheDefaultsRun)
+{
+    fs::create_directories(Home() + USER_FOLDER);
+    const std::string deep = NestedSixtyThousandDeep("<config>", "</config>");
+    std::ofstream(UserFile("config.xml")) << deep;
+    cl_GameProcess game(m_display.Name(), Home());
+    ASSERT_TRUE(WaitForWindow(60.0)) << Written();
+    int code = -1;
+    for (int attempt = 0; attempt < 180 && code < 0; ++attempt)
+    {
+        PressQuitKeys();
+        code = game.Wait(0.5);
+    }
+    EXPECT_EQ(code, 0) << Written();
+    EXPECT_EQ(ReadFile(UserFile("config.xml.broken")), deep) << "the player's file is kept aside";
+    EXPECT_NE(ReadFile(UserFile("config.xml")).find("<fpscap>100</fpscap>"), std::string::npos)
+        << "the defaults were written in its place";
+}
+
+TEST_F(GameRun, AChapterListNestedTooDeepDoesNotStopTheProgram)
+{
+    const fs::path data = m_root / "gamedata";
+    fs::create_directories(data / "common");
+    std::ofstream((data / "common" / "chapters.vrd").string())
+        << NestedSixtyThousandDeep("<vreldata><chapterdata id=\"ch01\">", "</chapterdata></vreldata>");
+    fs::create_directories(Home() + USER_FOLDER);
+    std::ofstream(UserFile("config.xml")) << "<config><gamedata>" << data.string() << "/</gamedata><trubdata>"
+                                          << VREL_TEST_DATA << "/quit_direct/</trubdata></config>\n";
+    cl_GameProcess game(m_display.Name(), Home());
+    EXPECT_EQ(game.Wait(60.0), 0) << Written();
+    EXPECT_NE(ReadFile(UserFile("quab.log")).find("Parsing script chapters.vrd"), std::string::npos)
+        << "the file was read";
 }

@@ -19,7 +19,7 @@ namespace
 /** What the game looks like from outside: used to show that a failed load changed nothing. */
 struct st_Snapshot
 {
-    const TiXmlElement* document;
+    pugi::xml_node document;
     std::string printed;
     float time;
     int appState;

@@ -8,7 +8,6 @@
 
 #include <OgreLog.h>
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <fstream>
 #include <sstream>

@@ -74,7 +74,7 @@ TEST_F(SaveGameTest, ChapterStartInstallsPoolsAndGameStateAndEntersTheStartScene
 
 TEST_F(SaveGameTest, UnknownChapterStartsNothing)
 {
-    const TiXmlElement* document = State().GetDocument();
+    const pugi::xml_node document = State().GetDocument();
     EXPECT_FALSE(Saves().StartChapterInternal(0, "chapter9"));
     EXPECT_EQ(Chapter(), "ch01");
     EXPECT_EQ(State().GetDocument(), document);
@@ -95,8 +95,8 @@ TEST_F(SaveGameTest, ChapterWithoutGameStateFileStartsWithAnEmptyOne)
             boost::filesystem::remove(file);
         Log().Clear();
         ASSERT_TRUE(Saves().StartChapterInternal(0, "fx02"));
-        ASSERT_NE(State().GetDocument(), nullptr);
-        EXPECT_EQ(State().GetDocument()->ValueStr(), "gamestate");
+        ASSERT_TRUE(State().GetDocument());
+        EXPECT_STREQ(State().GetDocument().name(), "gamestate");
         EXPECT_EQ(Chapter(), "fx02");
         EXPECT_EQ(Log().Count(file), 1) << Complaints();
     }

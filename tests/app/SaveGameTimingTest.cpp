@@ -115,7 +115,7 @@ TEST_F(SaveGameTest, LoadAskedForByAScriptWaitsUntilTheScriptAndTheTickHaveRetur
     ASSERT_TRUE(Lua("_globals.note = 'gespeichert'"));
     ASSERT_TRUE(Saves().SaveQuicksave());
     ASSERT_TRUE(Lua("_globals.note = 'geaendert'"));
-    const TiXmlElement* document = State().GetDocument();
+    const pugi::xml_node document = State().GetDocument();
 
     ASSERT_TRUE(Lua("_globals.asked = sendcmd('test', 'quickload') _globals.after = 'weiter'"));
     EXPECT_EQ(Value("_globals.asked"), "boolean:true") << "the save was checked and will be loaded";

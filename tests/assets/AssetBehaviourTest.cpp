@@ -130,9 +130,9 @@ TEST(AssetLogicInteractions, TheHeldItemsChartDecidesConditionalEntries)
     door->AddInteractionItem("items.chartless", "idle");
     door->AddInteractionItem("items.chartless", "idle");
     // An entry without "item" never matches.
-    TiXmlElement broken("interactionitem");
-    broken.SetAttribute("condition", "idle");
-    door->GetStateElement()->InsertEndChild(broken);
+    XmlAppendElement(door->GetStateElement(), "interactionitem")
+        .append_attribute("condition")
+        .set_value("idle");
 
     const struct
     {
@@ -154,8 +154,8 @@ TEST(AssetLogicInteractions, TheHeldItemsChartDecidesConditionalEntries)
     }
     const auto entries = [&] {
         int count = 0;
-        for (const TiXmlElement* e = door->GetStateElement()->FirstChildElement("interactionitem"); e;
-             e = e->NextSiblingElement("interactionitem"))
+        for (pugi::xml_node e = XmlFirstElement(door->GetStateElement(), "interactionitem"); e;
+             e = XmlNextElement(e, "interactionitem"))
             ++count;
         return count;
     };
@@ -217,8 +217,8 @@ TEST(ItemHoverTexts, FollowFlagsTheHeldItemAndItsChart)
     door->SetMouseOverText("", "items.key", "glowing");
     EXPECT_EQ(Print(door->GetStateElement()),
               "<item idref=\"items.door\" interactionmode=\"none\" visualisation=\"default\" mouseoverref=\"none\" "
-              "interactionflags=\"131072\"><interactmouseover itemref=\"items.key\" condition=\"glowing\" textref=\"\" />"
-              "<interactmouseover itemref=\"items.key\" textref=\"none\" /></item>");
+              "interactionflags=\"131072\"><interactmouseover itemref=\"items.key\" condition=\"glowing\" textref=\"\"/>"
+              "<interactmouseover itemref=\"items.key\" textref=\"none\"/></item>");
 }
 
 TEST(ItemInteractions, InteractivityAndSequences)
@@ -322,9 +322,9 @@ TEST(TopicAssets, ActivationTellsTheOwnerAndChoosingDrivesTheTopicsChart)
     hello->SetActive(false);
     EXPECT_EQ(w->TakeNotes(), "characters.anna activated string:topics.hello | "
                               "characters.anna deactivated string:topics.hello");
-    EXPECT_EQ(Print(hello->GetStateElement()), "<topic idref=\"topics.hello\" active=\"false\" />");
+    EXPECT_EQ(Print(hello->GetStateElement()), "<topic idref=\"topics.hello\" active=\"false\"/>");
 
-    hello->GetStateElement()->SetAttribute("active", "TRUE");
+    XmlSetAttribute(hello->GetStateElement(), "active", "TRUE");
     EXPECT_TRUE(hello->IsActive()) << "compared lower-cased";
     EXPECT_TRUE(topics.FindTopic("topics.bye")->IsExitTopic());
 
@@ -356,10 +356,10 @@ namespace
 class cl_SceneRecorder : public ISceneStateListener
 {
 public:
-    void OnItemAdded(TiXmlElement* e) override { calls += "added " + Print(e) + "; "; }
-    void OnItemRemoved(TiXmlElement* e) override { calls += "removed " + Print(e) + "; "; }
-    void OnCharacterAdded(TiXmlElement* e) override { calls += "puppet " + Print(e) + "; "; }
-    void OnCharacterRemoved(TiXmlElement* e) override { calls += "unpuppet " + Print(e) + "; "; }
+    void OnItemAdded(pugi::xml_node e) override { calls += "added " + Print(e) + "; "; }
+    void OnItemRemoved(pugi::xml_node e) override { calls += "removed " + Print(e) + "; "; }
+    void OnCharacterAdded(pugi::xml_node e) override { calls += "puppet " + Print(e) + "; "; }
+    void OnCharacterRemoved(pugi::xml_node e) override { calls += "unpuppet " + Print(e) + "; "; }
     void OnStateBound() override { calls += "bound; "; }
     void OnStateUnbinding() override { calls += "binding; "; }
     void OnStateSaving() override { calls += "saving; "; }
@@ -389,16 +389,16 @@ TEST(SceneAssets, PlacementsChangeTheStateAndTellTheLoadedScene)
         const char* calls;
     } steps[] = {
         {[&] { hall->SetItemLocation("items.lamp", "table"); },
-         "added <sceneobject itemref=\"items.lamp\" locationref=\"table\" />; "},
+         "added <sceneobject itemref=\"items.lamp\" locationref=\"table\"/>; "},
         {[&] { hall->SetItemLocation("items.lamp", "shelf"); }, "moved items.lamp table>shelf; "},
         {[&] { hall->SetCharacterLocation("characters.anna", "door", false); },
-         "puppet <puppet characterref=\"characters.anna\" locationref=\"door\" />; "},
+         "puppet <puppet characterref=\"characters.anna\" locationref=\"door\"/>; "},
         {[&] { hall->SetCharacterLocation("characters.anna", "stairs", false); }, ""},
         {[&] { hall->SetCharacterLocation("characters.anna", "hearth", true); },
          "walked characters.anna stairs>hearth; "},
         {[&] { hall->RemoveCharacter("characters.anna", false); }, ""},
         {[&] { hall->RemoveItem("items.lamp"); },
-         "removed <sceneobject itemref=\"items.lamp\" locationref=\"shelf\" />; "},
+         "removed <sceneobject itemref=\"items.lamp\" locationref=\"shelf\"/>; "},
         {[&] { hall->RemoveItem("items.lamp"); }, ""},
         {[&] { w->Save(); }, "saving; "},
         {[&] { w->Install(kDocument); }, "binding; bound; "},
@@ -416,12 +416,12 @@ TEST(SceneAssets, PlacementsChangeTheStateAndTellTheLoadedScene)
     EXPECT_EQ(hall->GetLocationOf("items.key"), "floor");
     EXPECT_EQ(hall->GetNavmeshRef(), "upper");
     EXPECT_EQ(Print(w->m_gameState.GetSceneState("scenes.hall")),
-              "<scene idref=\"scenes.hall\"><sceneobject itemref=\"items.key\" locationref=\"floor\" />"
-              "<navmesh navmeshref=\"upper\" /></scene>");
+              "<scene idref=\"scenes.hall\"><sceneobject itemref=\"items.key\" locationref=\"floor\"/>"
+              "<navmesh navmeshref=\"upper\"/></scene>");
     hall->RemoveListener(&scene);
 
     auto* cellar = static_cast<cl_SceneAsset*>(w->m_pools.GetScenePool().Find("scenes.cellar"));
     cellar->SetItemLocation("items.key", "floor");
     EXPECT_EQ(cellar->GetLocationOf("items.key"), "") << "a scene without state element is silent";
-    EXPECT_EQ(w->m_gameState.GetSceneState("scenes.cellar"), nullptr) << "and never gets one";
+    EXPECT_FALSE(w->m_gameState.GetSceneState("scenes.cellar")) << "and never gets one";
 }

@@ -9,10 +9,10 @@
 #include "assets/TopicAsset.h"
 #include "assets/TopicPool.h"
 #include "common/TempFolder.h"
+#include "common/XmlHelpers.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <vector>
 
@@ -128,8 +128,6 @@ TEST(AssetTags, SplitAtBlanksUntilAnEmptyWord)
         {"door door", {"door"}},
     };
     // The application reads XML without condensing blanks; so does this test.
-    const bool condensed = TiXmlBase::IsWhiteSpaceCondensed();
-    TiXmlBase::SetCondenseWhiteSpace(false);
     for (const st_Case& c : cases)
     {
         cl_TempFolder folder;
@@ -138,7 +136,6 @@ TEST(AssetTags, SplitAtBlanksUntilAnEmptyWord)
         pool.LoadAssets(folder.Path());
         EXPECT_EQ(Tags(pool.Find("items.a")), c.tags) << "tags '" << c.text << "'";
     }
-    TiXmlBase::SetCondenseWhiteSpace(condensed);
 }
 
 TEST_F(AssetPoolTest, ALogicWithoutChartKeepsParametersAndTriggers)
@@ -151,7 +148,7 @@ TEST_F(AssetPoolTest, ALogicWithoutChartKeepsParametersAndTriggers)
     cl_ItemPool pool;
     pool.LoadAssets(m_chapter.Path());
     cl_AssetLogic* logic = pool.Find("items.lamp")->GetLogic();
-    ASSERT_NE(logic, nullptr);
+    ASSERT_TRUE(logic);
     EXPECT_FALSE(logic->HasChart());
     EXPECT_EQ(logic->GetParam("k"), "a2") << "the last parameter of a key wins";
     EXPECT_EQ(logic->GetParam("broken"), "");
@@ -164,8 +161,8 @@ TEST_F(AssetPoolTest, ALogicWithoutChartKeepsParametersAndTriggers)
 TEST_F(AssetPoolTest, AddAssetRefusesADuplicateWithAnError)
 {
     cl_ItemPool pool;
-    ASSERT_NE(pool.CreateEmptyAsset("items.a"), nullptr);
-    EXPECT_EQ(pool.CreateEmptyAsset("items.a"), nullptr);
+    ASSERT_TRUE(pool.CreateEmptyAsset("items.a"));
+    EXPECT_FALSE(pool.CreateEmptyAsset("items.a"));
     cl_ItemAsset* duplicate = new cl_ItemAsset();
     duplicate->SetId("items.a");
     EXPECT_FALSE(pool.AddAsset(duplicate));
@@ -179,7 +176,7 @@ TEST_F(AssetPoolTest, GetAssetXmlGivesTheSourceElementWithoutItsHash)
     cl_ItemPool pool;
     pool.LoadAssets(m_chapter.Path());
     EXPECT_EQ(pool.GetAssetXml(pool.Find("items.a")),
-              "<asset id=\"items.a\" name=\"A\"><tags>x</tags></asset><asset id=\"items.b\" />");
+              "<asset id=\"items.a\" name=\"A\"><tags>x</tags></asset><asset id=\"items.b\"/>");
     EXPECT_EQ(pool.GetAssetXml(nullptr), "");
 }
 
@@ -197,11 +194,11 @@ TEST_F(AssetPoolTest, CharactersReadSpeechColourAndTopicsAndOwnTheirTopics)
     pools.ReloadAll(nullptr, m_common.Path(), m_chapter.Path());
 
     auto* anna = dynamic_cast<cl_CharacterAsset*>(pools.FindItem("characters.anna"));
-    ASSERT_NE(anna, nullptr);
+    ASSERT_TRUE(anna);
     EXPECT_EQ(anna->GetSpeechColour(), Ogre::ColourValue(1.0f, 0.0f, 0.2f, 1.0f));
     EXPECT_EQ(anna->GetTopicIds(), (std::vector<std::string>{"topics.weather", "topics.unknown"}));
     EXPECT_EQ(pools.GetTopicPool().FindTopic("topics.weather")->GetOwner(), anna);
-    EXPECT_EQ(pools.GetTopicPool().FindTopic("topics.exit")->GetOwner(), nullptr);
+    EXPECT_FALSE(pools.GetTopicPool().FindTopic("topics.exit")->GetOwner());
 
     auto* ben = dynamic_cast<cl_CharacterAsset*>(pools.FindItem("characters.ben"));
     EXPECT_EQ(ben->GetSpeechColour(), Ogre::ColourValue::Black);
@@ -217,13 +214,11 @@ TEST_F(AssetPoolTest, ThingsAreExportedForCharactersOnly)
     m_chapter.Write("characters.xml", Pool(Asset("characters.anna")));
     m_chapter.Write("items.xml", Pool(Asset("items.lamp")));
     pools.ReloadAll(nullptr, m_common.Path(), m_chapter.Path());
-    TiXmlElement parent("things");
+    pugi::xml_document parentDocument;
+    pugi::xml_node parent = parentDocument.append_child("things");
     for (cl_AssetPool* pool : pools.GetPools())
-        pool->ExportThings(&parent);
-    TiXmlPrinter printer;
-    printer.SetStreamPrinting();
-    parent.Accept(&printer);
-    EXPECT_STREQ(printer.CStr(), "<things><thing name=\"characters.anna\" type=\"character\" /></things>");
+        pool->ExportThings(parent);
+    EXPECT_EQ(XmlToString(parent), "<things><thing name=\"characters.anna\" type=\"character\"/></things>");
 }
 
 TEST(TextAssets, ShortFormCutsAfterFiftyCharacters)

@@ -131,7 +131,7 @@ protected:
         ASSERT_TRUE(m_loader->LoadChapter(id));
         m_initialState = ReadFile(m_loader->GetChapterPath() + "/gamestate.xml");
         m_world.Install(m_initialState);
-        ASSERT_NE(m_world.m_gameState.GetDocument(), nullptr) << "gamestate.xml did not parse";
+        ASSERT_TRUE(m_world.m_gameState.GetDocument()) << "gamestate.xml did not parse";
         ASSERT_TRUE(m_world.Lua("_globals.difficulty =  1"));
     }
 
@@ -167,7 +167,7 @@ protected:
     void Click(const std::string& id)
     {
         cl_ItemAsset* item = Item(id);
-        ASSERT_NE(item, nullptr) << id;
+        ASSERT_TRUE(item) << id;
         ASSERT_TRUE(item->IsInteractive()) << id << " is not interactive";
         ASSERT_TRUE(m_world.Lua("click('" + Avatar() + "', '" + id + "', '" + item->GetInteractionMode() +
                                 "')"));
@@ -183,7 +183,7 @@ protected:
     void UseOn(const std::string& held, const std::string& id)
     {
         const cl_ItemAsset* item = Item(id);
-        ASSERT_NE(item, nullptr) << id;
+        ASSERT_TRUE(item) << id;
         ASSERT_TRUE(item->GetLogic()->AcceptsInteractionItem(Item(held)))
             << id << " does not accept " << held;
         ASSERT_TRUE(m_world.Lua("use_on('" + Avatar() + "', '" + held + "', '" + id + "')"));
@@ -248,7 +248,7 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
     for (const auto& [id, state] : initialStates)
     {
         const cl_Asset* asset = m_world.m_pools.FindAsset(id);
-        ASSERT_NE(asset, nullptr) << id;
+        ASSERT_TRUE(asset) << id;
         ASSERT_NE(asset->GetLogic(), nullptr) << id;
         EXPECT_TRUE(asset->GetLogic()->HasChart()) << id << ": its chart did not load";
         EXPECT_TRUE(asset->GetLogic()->IsRunning()) << id;
@@ -266,34 +266,34 @@ TEST_F(DemoWorldTest, StartingDocumentNamesOnlyAssetsThatExist)
     ASSERT_NE(m_world.m_pools.GetCharacterPool().Find(Avatar()), nullptr) << Avatar();
 
     auto* market = dynamic_cast<cl_SceneAsset*>(m_world.m_pools.GetScenePool().Find("ch01_market"));
-    ASSERT_NE(market, nullptr);
+    ASSERT_TRUE(market);
     ASSERT_NE(market->GetStateElement(), nullptr) << "the start scene needs a scene state";
-    std::list<TiXmlElement*> placed;
+    std::list<pugi::xml_node> placed;
     market->GetSceneObjectNodes(placed);
     market->GetPuppetNodes(placed);
     ASSERT_EQ(placed.size(), 5u);
-    for (const TiXmlElement* element : placed)
+    for (pugi::xml_node element : placed)
     {
-        const char* id = element->Attribute("itemref") ? element->Attribute("itemref")
-                                                       : element->Attribute("characterref");
-        ASSERT_NE(id, nullptr) << world::Print(element);
+        const char* id = XmlAttribute(element, "itemref", nullptr) ? XmlAttribute(element, "itemref", nullptr)
+                                                       : XmlAttribute(element, "characterref", nullptr);
+        ASSERT_TRUE(id) << world::Print(element);
         const cl_ItemAsset* item = Item(id);
-        ASSERT_NE(item, nullptr) << id;
+        ASSERT_TRUE(item) << id;
         EXPECT_EQ(item->GetCurrentScene(), "ch01_market") << id;
-        EXPECT_NE(element->Attribute("locationref"), nullptr) << id;
+        EXPECT_TRUE(XmlAttribute(element, "locationref", nullptr)) << id;
     }
 
     // Every text the player can see is in the text table, and there is a
     // text asset behind it for languages without a line.
     std::list<Ogre::String> textIds;
-    for (const TiXmlElement* item = state.GetDocument()->FirstChildElement("items")->FirstChildElement("item");
-         item; item = item->NextSiblingElement("item"))
+    for (pugi::xml_node item = XmlFirstElement(XmlFirstElement(state.GetDocument(), "items"), "item");
+         item; item = XmlNextElement(item, "item"))
     {
-        if (Ogre::String(item->Attribute("mouseoverref")) != "none")
-            textIds.push_back(item->Attribute("mouseoverref"));
-        for (const TiXmlElement* hover = item->FirstChildElement("interactmouseover"); hover;
-             hover = hover->NextSiblingElement("interactmouseover"))
-            textIds.push_back(hover->Attribute("textref"));
+        if (Ogre::String(XmlAttribute(item, "mouseoverref", nullptr)) != "none")
+            textIds.push_back(XmlAttribute(item, "mouseoverref", nullptr));
+        for (pugi::xml_node hover = XmlFirstElement(item, "interactmouseover"); hover;
+             hover = XmlNextElement(hover, "interactmouseover"))
+            textIds.push_back(XmlAttribute(hover, "textref", nullptr));
     }
     for (const cl_Asset* asset : std::list<cl_Asset*>{
              m_world.m_pools.FindAsset("topics_ch01_greeting"), m_world.m_pools.FindAsset("topics_ch01_wares"),
@@ -318,7 +318,7 @@ TEST_F(DemoWorldTest, CharactersSpeakInTheirColoursAndTheLeafTableNamesTheirLine
     const Ogre::ColourValue trader = Trader()->GetSpeechColour();
     EXPECT_EQ(trader, Ogre::ColourValue(230 / 255.0f, 170 / 255.0f, 60 / 255.0f, 1.0f));
     const auto* player = dynamic_cast<cl_CharacterAsset*>(Item(Avatar()));
-    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player);
     EXPECT_EQ(player->GetSpeechColour(), Ogre::ColourValue(120 / 255.0f, 180 / 255.0f, 1.0f, 1.0f));
 
     // An id of the leaf table without a spoken text would have logged an error.
@@ -327,7 +327,7 @@ TEST_F(DemoWorldTest, CharactersSpeakInTheirColoursAndTheLeafTableNamesTheirLine
     for (const auto& [id, leaf] : leafIds)
     {
         const auto* spoken = dynamic_cast<cl_SpokentextAsset*>(m_world.m_pools.GetSpokentextPool().Find(id));
-        ASSERT_NE(spoken, nullptr) << id << " of the leaf table has no spoken text";
+        ASSERT_TRUE(spoken) << id << " of the leaf table has no spoken text";
         EXPECT_EQ(spoken->GetLeafId(), leaf);
         EXPECT_NE(m_world.m_pools.GetCharacterPool().Find(spoken->GetSpeaker()), nullptr)
             << id << " is spoken by nobody: " << spoken->GetSpeaker();

@@ -58,35 +58,35 @@ TEST(GameStateRoundTrip, ChartsGlobalsAndDelayedEventsComeBackAfterAReset)
     const std::string saved = w->Save();
     w->TakeNotes();
 
-    TiXmlDocument document;
-    document.Parse(saved.c_str());
-    const TiXmlElement* root = document.RootElement();
-    ASSERT_NE(root, nullptr) << saved;
-    const TiXmlElement* logics = root->FirstChildElement("logics");
-    EXPECT_NE(Print(logics).find("<logic idref=\"items.house\"><state stateid=\"outside\" />"
-                                 "<history stateid=\"house.history\"><state stateid=\"attic.lit\" />"
+    pugi::xml_document document;
+    ParseXml(document, saved);
+    pugi::xml_node root = XmlFirstElement(document);
+    ASSERT_TRUE(root) << saved;
+    pugi::xml_node logics = XmlFirstElement(root, "logics");
+    EXPECT_NE(Print(logics).find("<logic idref=\"items.house\"><state stateid=\"outside\"/>"
+                                 "<history stateid=\"house.history\"><state stateid=\"attic.lit\"/>"
                                  "</history></logic>"),
               std::string::npos)
         << Print(logics);
     EXPECT_NE(Print(logics).find("<logic idref=\"items.key\"><interactionitem item=\"items.house\" "
-                                 "condition=\"glowing\" /><state stateid=\"glowing\" /></logic>"),
+                                 "condition=\"glowing\"/><state stateid=\"glowing\"/></logic>"),
               std::string::npos)
         << "interaction items first, then the states:\n" << Print(logics);
-    EXPECT_NE(Print(logics).find("<logic idref=\"characters.anna\"><state stateid=\"attic.dark\" /></logic>"),
+    EXPECT_NE(Print(logics).find("<logic idref=\"characters.anna\"><state stateid=\"attic.dark\"/></logic>"),
               std::string::npos)
         << Print(logics);
     std::vector<std::string> delayed;
-    for (const TiXmlElement* e = root->FirstChildElement("delayedevent"); e;
-         e = e->NextSiblingElement("delayedevent"))
+    for (pugi::xml_node e = XmlFirstElement(root, "delayedevent"); e;
+         e = XmlNextElement(e, "delayedevent"))
         delayed.push_back(Print(e));
     EXPECT_EQ(delayed,
               (std::vector<std::string>{
-                  "<delayedevent receiver=\"items.bell\" eventstring=\"poke\" eventdata=\"5\" delay=\"1\" eventdatatype=\"int\" />",
-                  "<delayedevent receiver=\"items.bell\" eventstring=\"poke\" eventdata=\"five\" delay=\"1.5\" />",
+                  "<delayedevent receiver=\"items.bell\" eventstring=\"poke\" eventdata=\"5\" delay=\"1\" eventdatatype=\"int\"/>",
+                  "<delayedevent receiver=\"items.bell\" eventstring=\"poke\" eventdata=\"five\" delay=\"1.5\"/>",
                   "<delayedevent receiver=\"items.bell\" eventstring=\"poke\" eventdata=\"\" delay=\"2\" eventdatatype=\"table\">"
                   "<eventdata type=\"table\"><pair><key type=\"string\">a</key><value type=\"int\">1</value></pair></eventdata></delayedevent>",
-                  "<delayedevent receiver=\"items.bell\" eventstring=\"poke\" eventdata=\"true\" delay=\"2.5\" eventdatatype=\"bool\" />",
-                  "<delayedevent receiver=\"items.bell\" eventstring=\"poke\" eventdata=\"0.25\" delay=\"3\" eventdatatype=\"double\" />",
+                  "<delayedevent receiver=\"items.bell\" eventstring=\"poke\" eventdata=\"true\" delay=\"2.5\" eventdatatype=\"bool\"/>",
+                  "<delayedevent receiver=\"items.bell\" eventstring=\"poke\" eventdata=\"0.25\" delay=\"3\" eventdatatype=\"double\"/>",
               }));
 
     // Everything the running game holds is thrown away before the load.
@@ -106,7 +106,7 @@ TEST(GameStateRoundTrip, ChartsGlobalsAndDelayedEventsComeBackAfterAReset)
     ASSERT_TRUE(w->Lua("sendcmd('poolmanager', 'SendToAsset', 'items.house', 'return', '')"));
     EXPECT_TRUE(InState(*w, "items.house", "attic.lit")) << "the deep history came back";
 
-    EXPECT_EQ(w->m_gameState.GetDocument()->FirstChildElement("delayedevent"), nullptr)
+    EXPECT_EQ(XmlFirstElement(w->m_gameState.GetDocument(), "delayedevent"), nullptr)
         << "the loaded events leave the document";
     const std::list<st_DelayedEvent>& pending = w->m_pools.GetDelayedEvents();
     ASSERT_EQ(pending.size(), 5u);
@@ -205,7 +205,7 @@ TEST(GameStateRoundTrip, SavingTwiceReplacesTheWrittenStates)
     ASSERT_TRUE(w->Lua("sendcmd('poolmanager', 'SendToAsset', 'characters.anna', 'light', '')"));
     w->Save();
     EXPECT_EQ(Print(w->LogicState("characters.anna")),
-              "<logic idref=\"characters.anna\"><state stateid=\"attic.lit\" /></logic>");
+              "<logic idref=\"characters.anna\"><state stateid=\"attic.lit\"/></logic>");
 }
 
 TEST(GameStateRoundTrip, CommandsBetweenAResetAndTheNextLoadChangeNoNewState)
@@ -217,11 +217,11 @@ TEST(GameStateRoundTrip, CommandsBetweenAResetAndTheNextLoadChangeNoNewState)
     ASSERT_TRUE(w->Lua(R"(sendcmd("poolmanager", "SetInteractionMode", "items.key", "use")
         sendcmd("poolmanager", "AddItemToInteractionList", "items.key", "door", "")
         sendcmd("poolmanager", "SendToAsset", "items.house", "enter", ""))"));
-    EXPECT_EQ(w->m_gameState.GetDocument(), nullptr);
+    EXPECT_FALSE(w->m_gameState.GetDocument());
 
     w->Install(cl_LuaWorld::kEmptyDocument);
     EXPECT_EQ(Print(w->ItemState("items.key")),
-              "<item idref=\"items.key\" interactionmode=\"none\" visualisation=\"default\" />");
-    EXPECT_EQ(Print(w->LogicState("items.key")), "<logic idref=\"items.key\" />");
+              "<item idref=\"items.key\" interactionmode=\"none\" visualisation=\"default\"/>");
+    EXPECT_EQ(Print(w->LogicState("items.key")), "<logic idref=\"items.key\"/>");
     EXPECT_TRUE(InState(*w, "items.house", "outside"));
 }

@@ -2,11 +2,11 @@
 #include "assets/IGameStateListener.h"
 #include "assets/PoolManager.h"
 #include "common/TempFolder.h"
+#include "common/XmlHelpers.h"
 #include "support/LogCapture.h"
 
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <string>
 #include <vector>
@@ -32,25 +32,20 @@ struct st_RecordingListener : IGameStateListener
     std::vector<std::string>& m_trace;
 };
 
-TiXmlElement ParseRoot(const char* xml)
+std::string Print(pugi::xml_node element)
 {
-    TiXmlDocument document;
-    document.Parse(xml);
-    return *document.RootElement();
-}
-
-std::string Print(const TiXmlElement* element)
-{
-    TiXmlPrinter printer;
-    printer.SetStreamPrinting();
-    element->Accept(&printer);
-    return printer.CStr();
+    return XmlToString(element);
 }
 
 class GameStateTest : public ::testing::Test
 {
 protected:
-    void Install(const char* xml) { m_state.InstallDocument(ParseRoot(xml)); }
+    void Install(const char* xml)
+    {
+        pugi::xml_document document;
+        ParseXml(document, xml);
+        m_state.InstallDocument(XmlFirstElement(document));
+    }
 
     cl_LogCapture m_log;
     cl_GameState m_state;
@@ -100,15 +95,15 @@ TEST_F(GameStateTest, GettersGiveTheirEmptyValuesWithoutADocumentOrElement)
     EXPECT_EQ(m_state.GetCurrentCharacter(), "");
     EXPECT_EQ(m_state.GetCurrentChapter(), "");
     EXPECT_EQ(m_state.GetCurrentHintId(), "");
-    EXPECT_EQ(m_state.GetItemState("items.key"), nullptr);
-    EXPECT_EQ(m_state.GetLogicNode("items.key"), nullptr);
-    EXPECT_EQ(m_state.GetDatabindingNode(), nullptr);
+    EXPECT_FALSE(m_state.GetItemState("items.key"));
+    EXPECT_FALSE(m_state.GetLogicNode("items.key"));
+    EXPECT_FALSE(m_state.GetDatabindingNode());
 
     Install("<gamestate/>");
     EXPECT_EQ(m_state.GetCurrentScene(), "");
     EXPECT_EQ(m_state.GetCurrentBackdrop(), "default");
-    EXPECT_EQ(m_state.GetSceneState("scenes.hall"), nullptr);
-    EXPECT_EQ(Print(m_state.GetDocument()), "<gamestate />")
+    EXPECT_FALSE(m_state.GetSceneState("scenes.hall"));
+    EXPECT_EQ(Print(m_state.GetDocument()), "<gamestate/>")
         << "a scene state is never created";
 }
 
@@ -122,8 +117,8 @@ TEST_F(GameStateTest, SettersCreateTheirElementsAtTheEnd)
     m_state.SetCurrentChapter("ch02");
 
     EXPECT_EQ(Print(m_state.GetDocument()),
-              "<gamestate><items /><currentscene sceneid=\"scenes.hall\" backdrop=\"night\" />"
-              "<currentcharacter characterid=\"characters.anna\" />"
+              "<gamestate><items/><currentscene sceneid=\"scenes.hall\" backdrop=\"night\"/>"
+              "<currentcharacter characterid=\"characters.anna\"/>"
               "<currentchapter>ch02</currentchapter></gamestate>");
     EXPECT_EQ(m_state.GetCurrentScene(), "scenes.hall");
     EXPECT_EQ(m_state.GetCurrentBackdrop(), "night");
@@ -144,7 +139,7 @@ TEST_F(GameStateTest, SetCurrentHintKeepsOneTextPerCharacter)
     m_state.SetCurrentHint("characters.anna", "texts.hint2");
     m_state.SetCurrentHint("characters.ben", "texts.hint3");
 
-    EXPECT_EQ(Print(m_state.GetDocument()->FirstChildElement("currenthint")),
+    EXPECT_EQ(Print(XmlFirstElement(m_state.GetDocument(), "currenthint")),
               "<currenthint><characters.anna>texts.hint2</characters.anna>"
               "<characters.ben>texts.hint3</characters.ben></currenthint>");
     EXPECT_EQ(m_state.GetCurrentHintId(), "texts.hint2");
@@ -161,9 +156,8 @@ TEST_F(GameStateTest, AHintForAnIdThatIsNoElementNameIsRefusedAndTheStateStaysRe
         EXPECT_EQ(m_log.Count("is not stored: the id is no valid XML element name."), 1);
     }
     m_state.SetCurrentHint("characters.anna", "texts.hint");
-    TiXmlDocument reread;
-    reread.Parse(Print(m_state.GetDocument()).c_str());
-    EXPECT_FALSE(reread.Error()) << Print(m_state.GetDocument());
+    pugi::xml_document reread;
+    EXPECT_TRUE(ParseXml(reread, Print(m_state.GetDocument()))) << Print(m_state.GetDocument());
     EXPECT_EQ(Print(m_state.GetDocument()),
               "<gamestate><currenthint><characters.anna>texts.hint</characters.anna></currenthint></gamestate>");
 }
@@ -205,11 +199,11 @@ TEST_F(GameStateTest, AMissingItemStateIsCreatedWithItsDefaultsAndLoggedOnceForI
 {
     Install("<gamestate><items><item idref='items.lamp' interactionmode='use'/></items></gamestate>");
 
-    EXPECT_STREQ(m_state.GetItemState("items.lamp")->Attribute("interactionmode"), "use");
+    EXPECT_STREQ(XmlAttribute(m_state.GetItemState("items.lamp"), "interactionmode"), "use");
     EXPECT_EQ(m_log.Count("No State found"), 0);
 
-    TiXmlElement* key = m_state.GetItemState("items.key");
-    EXPECT_EQ(Print(key), "<item idref=\"items.key\" interactionmode=\"none\" visualisation=\"default\" />");
+    pugi::xml_node key = m_state.GetItemState("items.key");
+    EXPECT_EQ(Print(key), "<item idref=\"items.key\" interactionmode=\"none\" visualisation=\"default\"/>");
     EXPECT_EQ(m_state.GetItemState("items.key"), key);
     EXPECT_EQ(m_log.Count("No State found for item 'items.key'. Creating an empty one."), 1);
     EXPECT_EQ(m_log.Bits().back(), LOG_ERROR);
@@ -221,8 +215,8 @@ TEST_F(GameStateTest, AMissingItemStateIsCreatedWithItsDefaultsAndLoggedOnceForI
 TEST_F(GameStateTest, AMissingTopicStateIsCreatedAndLogged)
 {
     Install("<gamestate><topics/></gamestate>");
-    TiXmlElement* topic = m_state.GetTopicState("topics.weather");
-    EXPECT_EQ(Print(topic), "<topic idref=\"topics.weather\" />");
+    pugi::xml_node topic = m_state.GetTopicState("topics.weather");
+    EXPECT_EQ(Print(topic), "<topic idref=\"topics.weather\"/>");
     EXPECT_EQ(m_state.GetTopicState("topics.weather"), topic);
     EXPECT_EQ(m_log.Count("No State found for topic 'topics.weather'. Creating an empty one."), 1);
 }
@@ -230,37 +224,37 @@ TEST_F(GameStateTest, AMissingTopicStateIsCreatedAndLogged)
 TEST_F(GameStateTest, GetLogicNodeCreatesLogicsAndTheLogic)
 {
     Install("<gamestate/>");
-    TiXmlElement* logic = m_state.GetLogicNode("items.lamp");
+    pugi::xml_node logic = m_state.GetLogicNode("items.lamp");
     EXPECT_EQ(Print(m_state.GetDocument()),
-              "<gamestate><logics><logic idref=\"items.lamp\" /></logics></gamestate>");
+              "<gamestate><logics><logic idref=\"items.lamp\"/></logics></gamestate>");
     EXPECT_EQ(m_state.GetLogicNode("items.lamp"), logic);
 }
 
 TEST_F(GameStateTest, NamedNodesAreFoundOrAppended)
 {
     Install("<gamestate><party/></gamestate>");
-    TiXmlElement* party = m_state.GetPartyNode();
-    EXPECT_EQ(party, m_state.GetDocument()->FirstChildElement("party"));
+    pugi::xml_node party = m_state.GetPartyNode();
+    EXPECT_EQ(party, XmlFirstElement(m_state.GetDocument(), "party"));
     m_state.GetDatabindingNode();
     m_state.GetInventoryNode();
     m_state.GetQuestlogNode();
     EXPECT_EQ(Print(m_state.GetDocument()),
-              "<gamestate><party /><databinding /><inventory /><questlog /></gamestate>");
+              "<gamestate><party/><databinding/><inventory/><questlog/></gamestate>");
 }
 
 TEST_F(GameStateTest, TheOldDocumentLivesUntilEveryListenerHasLoaded)
 {
     Install("<gamestate><currentscene sceneid='old'/></gamestate>");
-    const TiXmlElement* old = m_state.GetDocument();
+    pugi::xml_node old = m_state.GetDocument();
 
     struct st_Checker : IGameStateListener
     {
         void OnLoad(cl_GameState& state) override
         {
             m_sawNew = state.GetCurrentScene() == "new";
-            m_oldScene = m_old->FirstChildElement("currentscene")->Attribute("sceneid");
+            m_oldScene = XmlAttribute(XmlFirstElement(m_old, "currentscene"), "sceneid", nullptr);
         }
-        const TiXmlElement* m_old = nullptr;
+        pugi::xml_node m_old;
         bool m_sawNew = false;
         std::string m_oldScene;
     } checker;

@@ -14,10 +14,9 @@
 #include "common/LuaScriptSystem.h"
 #include "common/OgreGameTime.h"
 #include "common/TempFolder.h"
+#include "common/XmlHelpers.h"
 #include "statechart/StateChartSystem.h"
 #include "support/LogCapture.h"
-
-#include <tinyxml.h>
 
 #include <fstream>
 #include <sstream>
@@ -58,14 +57,11 @@ inline std::string Logic(const std::string& chart, const std::string& parameters
 }
 
 /** Prints an element on one line, as the comparisons of the tests want it. */
-inline std::string Print(const TiXmlNode* node)
+inline std::string Print(const pugi::xml_node& node)
 {
     if (!node)
         return "<null>";
-    TiXmlPrinter printer;
-    printer.SetStreamPrinting();
-    node->Accept(&printer);
-    return printer.CStr();
+    return XmlToString(node);
 }
 
 // Records what chart scripts see. Values print with their Lua type so that
@@ -92,14 +88,10 @@ class cl_LuaWorld
 public:
     cl_LuaWorld()
     {
-        // The application reads every XML file this way: scripts and tag
-        // texts keep their blanks.
-        m_condensed = TiXmlBase::IsWhiteSpaceCondensed();
-        TiXmlBase::SetCondenseWhiteSpace(false);
         m_scripts.ExecuteString(world::kNoteScript);
         m_clock.GetTimeGroup("default").maxcap = 1.0f;
     }
-    ~cl_LuaWorld() { TiXmlBase::SetCondenseWhiteSpace(m_condensed); }
+    ~cl_LuaWorld() = default;
     cl_LuaWorld(const cl_LuaWorld&) = delete;
     cl_LuaWorld& operator=(const cl_LuaWorld&) = delete;
 
@@ -126,11 +118,11 @@ public:
 
     void Install(const std::string& document)
     {
-        TiXmlDocument parsed;
-        parsed.Parse(document.c_str());
-        const TiXmlElement* root = parsed.RootElement();
+        pugi::xml_document parsed;
+        ParseXml(parsed, document);
+        pugi::xml_node root = XmlFirstElement(parsed);
         if (root)
-            m_gameState.InstallDocument(*root);
+            m_gameState.InstallDocument(root);
     }
 
     /** The document as it stands, ready to be installed again. */
@@ -165,8 +157,8 @@ public:
     void Tick(float seconds) { m_clock.Update(seconds); }
     void SetGameFlow(float flow) { m_clock.GetTimeGroup("default").timeflow = flow; }
 
-    TiXmlElement* ItemState(const std::string& id) { return m_gameState.GetItemState(id); }
-    TiXmlElement* LogicState(const std::string& id) { return m_gameState.GetLogicNode(id); }
+    pugi::xml_node ItemState(const std::string& id) { return m_gameState.GetItemState(id); }
+    pugi::xml_node LogicState(const std::string& id) { return m_gameState.GetLogicNode(id); }
 
     static constexpr const char* kEmptyDocument =
         "<gamestate><items/><scenes/><topics/></gamestate>";
@@ -180,7 +172,4 @@ public:
     cl_PoolManager m_pools;
     cl_TempFolder m_chapter;
     cl_TempFolder m_common;
-
-private:
-    bool m_condensed = true;
 };

@@ -74,8 +74,8 @@ std::string ItemState(cl_LuaWorld& w, const char* id)
 std::string Interactions(cl_LuaWorld& w, const char* id)
 {
     std::string text;
-    for (const TiXmlElement* entry = w.LogicState(id)->FirstChildElement("interactionitem"); entry;
-         entry = entry->NextSiblingElement("interactionitem"))
+    for (pugi::xml_node entry = XmlFirstElement(w.LogicState(id), "interactionitem"); entry;
+         entry = XmlNextElement(entry, "interactionitem"))
         text += Print(entry);
     return text;
 }
@@ -252,21 +252,21 @@ const std::vector<st_CommandCase>& CommandCases()
             sendcmd("poolmanager", "AddItemToInteractionList", "items.door", "key", "glowing"))", nullptr,
          [](cl_LuaWorld& w) {
              EXPECT_EQ(Interactions(w, "items.door"),
-                       "<interactionitem item=\"items.key\" />"
-                       "<interactionitem item=\"items.key\" condition=\"glowing\" />");
+                       "<interactionitem item=\"items.key\"/>"
+                       "<interactionitem item=\"items.key\" condition=\"glowing\"/>");
          }},
         {"AddItemToInteractionListCrossreferenced adds both ways",
          R"(sendcmd("poolmanager", "AddItemToInteractionListCrossreferenced", "items.door", "key", "glowing"))",
          nullptr,
          [](cl_LuaWorld& w) {
-             EXPECT_EQ(Interactions(w, "items.door"), "<interactionitem item=\"items.key\" condition=\"glowing\" />");
-             EXPECT_EQ(Interactions(w, "items.key"), "<interactionitem item=\"items.door\" condition=\"glowing\" />");
+             EXPECT_EQ(Interactions(w, "items.door"), "<interactionitem item=\"items.key\" condition=\"glowing\"/>");
+             EXPECT_EQ(Interactions(w, "items.key"), "<interactionitem item=\"items.door\" condition=\"glowing\"/>");
          }},
         {"AddItemToInteractionList on an asset without logic warns and changes nothing",
          R"(sendcmd("poolmanager", "AddItemToInteractionList", "items.plain", "key", ""))", nullptr,
          [](cl_LuaWorld& w) {
              EXPECT_EQ(w.m_log.Count("needs an asset with a logic; 'items.plain' has none"), 1);
-             EXPECT_EQ(Print(w.m_gameState.GetDocument()->FirstChildElement("logics")).find("items.plain"),
+             EXPECT_EQ(Print(XmlFirstElement(w.m_gameState.GetDocument(), "logics")).find("items.plain"),
                        std::string::npos);
          }},
         {"Interaction commands naming an item without logic warn and change nothing",
@@ -277,7 +277,7 @@ const std::vector<st_CommandCase>& CommandCases()
          nullptr,
          [](cl_LuaWorld& w) {
              EXPECT_EQ(w.m_log.Count("'items.plain' has none"), 3);
-             EXPECT_EQ(Interactions(w, "items.door"), "<interactionitem item=\"items.plain\" />")
+             EXPECT_EQ(Interactions(w, "items.door"), "<interactionitem item=\"items.plain\"/>")
                  << "only the plain add, whose target has a logic";
          }},
         {"RemoveItemFromInteractionList takes the condition only as third of exactly three",
@@ -286,7 +286,7 @@ const std::vector<st_CommandCase>& CommandCases()
             sendcmd("poolmanager", "RemoveItemFromInteractionList", "items.door", "key", "glowing", "extra"))",
          nullptr,
          [](cl_LuaWorld& w) {
-             EXPECT_EQ(Interactions(w, "items.door"), "<interactionitem item=\"items.key\" condition=\"glowing\" />");
+             EXPECT_EQ(Interactions(w, "items.door"), "<interactionitem item=\"items.key\" condition=\"glowing\"/>");
              w.Lua(R"(sendcmd("poolmanager", "RemoveItemFromInteractionList", "items.door", "key", "glowing"))");
              EXPECT_EQ(Interactions(w, "items.door"), "");
          }},
@@ -307,7 +307,7 @@ const std::vector<st_CommandCase>& CommandCases()
         {"SetCurrentMouseOverText without a held item",
          R"(sendcmd("poolmanager", "SetCurrentMouseOverText", "items.door", "text", "", ""))", nullptr,
          [](cl_LuaWorld& w) {
-             EXPECT_EQ(w.ItemState("items.door")->Attribute("mouseoverref"), std::string("texts.door"));
+             EXPECT_EQ(XmlAttribute(w.ItemState("items.door"), "mouseoverref", nullptr), std::string("texts.door"));
              EXPECT_EQ(static_cast<cl_ItemAsset*>(w.m_pools.FindItem("items.door"))->GetCurrentMouseOverTextId(nullptr),
                        "texts.door");
          }},
@@ -317,27 +317,27 @@ const std::vector<st_CommandCase>& CommandCases()
          [](cl_LuaWorld& w) {
              EXPECT_EQ(ItemState(w, "items.door"),
                        "<item idref=\"items.door\" interactionmode=\"none\" visualisation=\"default\">"
-                       "<interactmouseover itemref=\"items.key\" condition=\"glowing\" textref=\"texts.doorkey\" />"
+                       "<interactmouseover itemref=\"items.key\" condition=\"glowing\" textref=\"texts.doorkey\"/>"
                        "</item>");
          }},
         {"SetCurrentMouseOverTextCrossreferenced sets both items",
          R"(sendcmd("poolmanager", "SetCurrentMouseOverTextCrossreferenced", "items.door", "heldtext", "key", ""))",
          nullptr,
          [](cl_LuaWorld& w) {
-             EXPECT_NE(ItemState(w, "items.door").find("<interactmouseover itemref=\"items.key\" textref=\"texts.doorkey\" />"),
+             EXPECT_NE(ItemState(w, "items.door").find("<interactmouseover itemref=\"items.key\" textref=\"texts.doorkey\"/>"),
                        std::string::npos);
-             EXPECT_NE(ItemState(w, "items.key").find("<interactmouseover itemref=\"items.door\" textref=\"texts.doorkey\" />"),
+             EXPECT_NE(ItemState(w, "items.key").find("<interactmouseover itemref=\"items.door\" textref=\"texts.doorkey\"/>"),
                        std::string::npos);
          }},
         {"SetInteractionFlags", R"(sendcmd("poolmanager", "SetInteractionFlags", "items.plain", 65536))", nullptr,
          [](cl_LuaWorld& w) {
-             EXPECT_EQ(w.ItemState("items.plain")->Attribute("interactionflags"), std::string("65536"));
+             EXPECT_EQ(XmlAttribute(w.ItemState("items.plain"), "interactionflags", nullptr), std::string("65536"));
              EXPECT_FALSE(w.m_pools.FindItem("items.plain")->IsInteractive());
          }},
         {"SetInteractionMode takes the mode as it stands",
          R"(sendcmd("poolmanager", "SetInteractionMode", "items.plain", "key"))", nullptr,
          [](cl_LuaWorld& w) {
-             EXPECT_EQ(w.ItemState("items.plain")->Attribute("interactionmode"), std::string("key"));
+             EXPECT_EQ(XmlAttribute(w.ItemState("items.plain"), "interactionmode", nullptr), std::string("key"));
          }},
         {"SetInteractionSequence resolves the sequence key",
          R"(sendcmd("poolmanager", "SetInteractionSequence", "items.door", "examine", "seq")
@@ -346,7 +346,7 @@ const std::vector<st_CommandCase>& CommandCases()
              EXPECT_EQ(w.m_pools.FindItem("items.door")->GetInteractionSequence("examine"), "texts.door");
              EXPECT_EQ(ItemState(w, "items.door"),
                        "<item idref=\"items.door\" interactionmode=\"none\" visualisation=\"default\">"
-                       "<interaction mode=\"examine\" sequenceref=\"texts.door\" /></item>")
+                       "<interaction mode=\"examine\" sequenceref=\"texts.door\"/></item>")
                  << "one element per mode";
          }},
         {"SetUsedByInteractionSequence with a condition",
@@ -356,7 +356,7 @@ const std::vector<st_CommandCase>& CommandCases()
              EXPECT_EQ(ItemState(w, "items.door"),
                        "<item idref=\"items.door\" interactionmode=\"none\" visualisation=\"default\">"
                        "<interaction mode=\"used_by\" item=\"items.key\" condition=\"glowing\" "
-                       "sequenceref=\"sequences.unlock\" /></item>");
+                       "sequenceref=\"sequences.unlock\"/></item>");
          }},
         {"SetUsedByInteractionSequence with three arguments has an empty condition",
          R"(sendcmd("poolmanager", "SetUsedByInteractionSequence", "items.door", "key", "usedseq"))", nullptr,
@@ -384,7 +384,7 @@ const std::vector<st_CommandCase>& CommandCases()
         {"SetCurrentCharacterName", R"(sendcmd("poolmanager", "SetCurrentCharacterName", "characters.anna", "name"))",
          nullptr,
          [](cl_LuaWorld& w) {
-             EXPECT_EQ(w.ItemState("characters.anna")->Attribute("nameref"), std::string("texts.anna"));
+             EXPECT_EQ(XmlAttribute(w.ItemState("characters.anna"), "nameref", nullptr), std::string("texts.anna"));
          }},
         {"SetNotAllowedInteractionSequence",
          R"(sendcmd("poolmanager", "SetNotAllowedInteractionSequence", "characters.anna", "forbid"))", nullptr,
@@ -431,13 +431,13 @@ const std::vector<st_CommandCase>& CommandCases()
             sendcmd("poolmanager", "SetTopicTitle", "topics.weather", "title"))", nullptr,
          [](cl_LuaWorld& w) {
              EXPECT_EQ(Print(w.m_gameState.GetTopicState("topics.weather")),
-                       "<topic idref=\"topics.weather\" sequenceref=\"sequences.weather\" titleref=\"texts.weather\" />");
+                       "<topic idref=\"topics.weather\" sequenceref=\"sequences.weather\" titleref=\"texts.weather\"/>");
          }},
         {"SetTopicTitle of a topic without logic warns and changes nothing",
          R"(sendcmd("poolmanager", "SetTopicTitle", "topics.nologic", "title"))", nullptr,
          [](cl_LuaWorld& w) {
              EXPECT_EQ(w.m_log.Count("'topics.nologic' has none"), 1);
-             EXPECT_EQ(Print(w.m_gameState.GetTopicState("topics.nologic")), "<topic idref=\"topics.nologic\" />");
+             EXPECT_EQ(Print(w.m_gameState.GetTopicState("topics.nologic")), "<topic idref=\"topics.nologic\"/>");
          }},
         {"GetActiveSubTopicCount counts the open top-level topics and the sub-topics",
          R"(for _, id in ipairs({"topics.weather", "topics.rain", "topics.sun", "topics.bye"}) do
@@ -585,15 +585,15 @@ TEST(PoolManagerLookups, FindAssetPrefersTheEarlierPoolAndSeesAssetsAddedLater)
     w.Start();
     EXPECT_EQ(w.m_pools.FindAsset("shared")->GetTypeName(), "character");
     EXPECT_EQ(w.m_pools.FindItem("shared")->GetTypeName(), "character");
-    EXPECT_EQ(w.m_pools.FindAsset("items.new"), nullptr);
+    EXPECT_FALSE(w.m_pools.FindAsset("items.new"));
 
     cl_Asset* created = w.m_pools.GetItemPool().CreateEmptyAsset("items.new");
-    ASSERT_NE(created, nullptr);
+    ASSERT_TRUE(created);
     EXPECT_EQ(w.m_pools.FindAsset("items.new"), created);
 
     w.m_pools.ReloadAll(nullptr, w.m_common.Path(), w.m_chapter.Path());
-    EXPECT_EQ(w.m_pools.FindAsset("items.new"), nullptr) << "gone with the reload";
-    EXPECT_NE(w.m_pools.FindAsset("items.lamp"), nullptr);
+    EXPECT_FALSE(w.m_pools.FindAsset("items.new")) << "gone with the reload";
+    EXPECT_TRUE(w.m_pools.FindAsset("items.lamp"));
 }
 
 namespace
@@ -648,7 +648,7 @@ TEST(PoolManagerLoading, ANewChapterPathReloadsEveryPoolAndReportsTenSteps)
     w.m_gameState.SetBasePath(w.m_chapter.Path(), w.m_common.Path(), &steps);
     EXPECT_EQ(steps.steps, "started 10.......... finished");
     EXPECT_TRUE(w.m_pools.FindAsset("items.lamp")->GetTags().empty()) << "the chapter's definition wins";
-    EXPECT_NE(w.m_pools.FindAsset("items.coin"), nullptr);
+    EXPECT_TRUE(w.m_pools.FindAsset("items.coin"));
 
     steps.steps.clear();
     w.m_gameState.SetBasePath(w.m_chapter.Path(), w.m_common.Path(), &steps);

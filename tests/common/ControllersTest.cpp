@@ -8,11 +8,11 @@
 #include "common/ScriptController.h"
 #include "common/ScriptSystem.h"
 #include "common/ValueSourceManager.h"
+#include "common/XmlHelpers.h"
 #include "support/LogCapture.h"
 
 #include <OgreLight.h>
 #include <OgreSceneNode.h>
-#include <tinyxml.h>
 
 #include <map>
 #include <tuple>
@@ -35,8 +35,8 @@ public:
     int GetDifficulty() override { return 0; }
     bool GetGlobal(const Ogre::String&, cl_Argument*) override { return false; }
     bool SetGlobal(const Ogre::String&, cl_Argument*) override { return false; }
-    void GlobalsToXml(TiXmlElement*) override {}
-    void GlobalsFromXml(TiXmlElement*) override {}
+    void GlobalsToXml(pugi::xml_node) override {}
+    void GlobalsFromXml(pugi::xml_node) override {}
 
     std::vector<Ogre::String> ran;
 };
@@ -76,24 +76,24 @@ bool SameColour(const ColourValue& a, const ColourValue& b)
 class ControllersTest : public OgreTestFixture
 {
 protected:
-    TiXmlElement* Parse(TiXmlDocument& document, const char* xml)
+    pugi::xml_node Parse(pugi::xml_document& document, const char* xml)
     {
-        document.Parse(xml);
-        return document.RootElement();
+        ParseXml(document, xml);
+        return XmlFirstElement(document);
     }
     void LoadSources(const char* xml)
     {
-        TiXmlDocument document;
+        pugi::xml_document document;
         ASSERT_TRUE(m_sources.LoadFromXml(Parse(document, xml)));
     }
     void LoadControllers(const char* xml)
     {
-        TiXmlDocument document;
+        pugi::xml_document document;
         m_controllers.LoadControllers(m_sceneManager, Parse(document, xml));
     }
     void RemoveControllers(const char* xml)
     {
-        TiXmlDocument document;
+        pugi::xml_document document;
         m_controllers.RemoveControllers(Parse(document, xml));
     }
     Ogre::Light* MakeLight(const char* name, const ColourValue& diffuse, const ColourValue& specular)
@@ -120,7 +120,7 @@ TEST_F(ControllersTest, LightPulsesWithASineSource)
     LoadSources("<valuesources><float type='sine' name='pulse'><params freq='3'/></float>"
                 "</valuesources>");
     LoadControllers("<controller><light name='lamp'><intensity src='pulse'/></light></controller>");
-    ASSERT_NE(m_controllers.GetController("lamp"), nullptr);
+    ASSERT_TRUE(m_controllers.GetController("lamp"));
 
     // Nothing is applied at creation.
     EXPECT_TRUE(SameColour(light->getDiffuseColour(), diffuse));
@@ -151,7 +151,7 @@ TEST_F(ControllersTest, LightKeepsItsColoursWhileTheSourceNeverChanges)
         m_sources.Update(0.1f);
     EXPECT_TRUE(SameColour(light->getDiffuseColour(), diffuse));
     auto* controller = dynamic_cast<cl_LightController*>(m_controllers.GetController("lamp"));
-    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(controller);
     EXPECT_EQ(controller->GetIntensity(), 0.5f); // taken over when the source was set
 }
 
@@ -162,17 +162,17 @@ TEST_F(ControllersTest, LightControllerForgetsARemovedSourceAndTheSourceForgetsA
                 "</valuesources>");
     LoadControllers("<controller><light name='lamp'><intensity src='t'/></light></controller>");
     auto* controller = dynamic_cast<cl_LightController*>(m_controllers.GetController("lamp"));
-    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(controller);
     m_sources.RemoveFloatSource(m_sources.GetFloatSource("t"));
-    EXPECT_EQ(controller->GetSource(), nullptr);
+    EXPECT_FALSE(controller->GetSource());
 
     controller->SetSource("u");
     EXPECT_EQ(controller->GetSource(), m_sources.GetFloatSource("u"));
     controller->SetSource("nothing");
-    EXPECT_EQ(controller->GetSource(), nullptr);
+    EXPECT_FALSE(controller->GetSource());
     controller->SetSource("u");
     delete controller;
-    EXPECT_EQ(m_controllers.GetController("lamp"), nullptr);
+    EXPECT_FALSE(m_controllers.GetController("lamp"));
     m_sources.Update(1.0f); // "u" must not tell the deleted controller
 }
 
@@ -223,8 +223,8 @@ TEST_F(ControllersTest, ScriptControllerRunsItsTextEveryUpdateEvenWhenEmpty)
                     "<script name='e'></script></controller>");
     auto* script = dynamic_cast<cl_ScriptController*>(m_controllers.GetController("s"));
     auto* empty = dynamic_cast<cl_ScriptController*>(m_controllers.GetController("e"));
-    ASSERT_NE(script, nullptr);
-    ASSERT_NE(empty, nullptr);
+    ASSERT_TRUE(script);
+    ASSERT_TRUE(empty);
     script->Update(0.0f);
     script->Update(0.1f);
     empty->Update(0.1f);
@@ -258,10 +258,10 @@ TEST_F(ControllersTest, RemoveControllersDeletesByNameWhateverTheElement)
     RemoveControllers("<controller><anything name='a'/><light/><script name=''/>"
                       "<light name='unknown'/></controller>");
     EXPECT_EQ(m_deleted, 1);
-    EXPECT_EQ(m_controllers.GetController("a"), nullptr);
-    EXPECT_NE(m_controllers.GetController("b"), nullptr);
-    EXPECT_NE(m_controllers.GetController(""), nullptr);
-    m_controllers.RemoveControllers(nullptr);
+    EXPECT_FALSE(m_controllers.GetController("a"));
+    EXPECT_TRUE(m_controllers.GetController("b"));
+    EXPECT_TRUE(m_controllers.GetController(""));
+    m_controllers.RemoveControllers(pugi::xml_node());
     EXPECT_EQ(m_controllers.GetCount(), 2u);
 }
 
@@ -270,10 +270,11 @@ TEST_F(ControllersTest, NamelessControllersInASceneAreSkipped)
     cl_RecordingScripts scripts;
     Ogre::SceneNode* node = m_sceneManager->getRootSceneNode()->createChildSceneNode("n");
     (void)node;
-    LoadControllers("<controller><script>forever()</script>"
+    LoadControllers("<controller><script>forever()</script>\n"
                     "<sceneobjecttag scenenode='n' bone='b' sceneobject='x'/></controller>");
     EXPECT_EQ(m_controllers.GetCount(), 0u);
-    EXPECT_EQ(m_log.Count("controller without a name is skipped"), 2);
+    EXPECT_EQ(m_log.Count("'sceneobjecttag' controller without a name is skipped (row 2)"), 1);
+    EXPECT_EQ(m_log.Count("'script' controller without a name is skipped (row 1)"), 1);
 }
 
 TEST_F(ControllersTest, NullControllersAreRefusedWithTheirLines)
@@ -292,10 +293,10 @@ TEST_F(ControllersTest, ControllerMovesBetweenManagersAndDiesWithItsOwner)
         cl_ControllerManager other;
         ASSERT_TRUE(other.AddController("x", controller));
         ASSERT_TRUE(m_controllers.AddController("y", controller));
-        EXPECT_EQ(other.GetController("x"), nullptr);
+        EXPECT_FALSE(other.GetController("x"));
         EXPECT_EQ(controller->GetManager(), &m_controllers);
         m_controllers.RemoveController(controller);
-        EXPECT_EQ(controller->GetManager(), nullptr);
+        EXPECT_FALSE(controller->GetManager());
         ASSERT_TRUE(other.AddController("x", controller));
         other.AddController("z", new cl_CountedController(deleted));
     }
@@ -336,7 +337,7 @@ TEST_F(ControllersTest, OneFrameOfTheClockRunsSourcesAndScriptsBeforeTags)
     EXPECT_EQ(scripts.ran.size(), 2u);
     EXPECT_EQ(node->getPosition().x, 0.25f);
 
-    TiXmlDocument unload;
+    pugi::xml_document unload;
     m_controllers.RemoveControllers(Parse(unload, "<controller><a name='s'/><b name='tag'/></controller>"));
     m_clock.Update(0.25f); // deleted controllers left the clock
     EXPECT_EQ(scripts.ran.size(), 2u);

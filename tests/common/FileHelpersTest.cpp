@@ -1,13 +1,13 @@
 #include "common/FileHelpers.h"
 
 #include "common/TempFolder.h"
+#include "common/XmlHelpers.h"
 #include "support/LogCapture.h"
 
 #include <OgreLogManager.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <algorithm>
 #include <memory>
@@ -52,7 +52,7 @@ TEST(ListFiles, AFolderNamedLikeAFileIsSearchedButNotListed)
     ListFiles(files, temp.Path(), ".xml");
     EXPECT_EQ(Sorted(files), (std::vector<String>{temp.Path("pool.xml/inner.xml")}));
 
-    TiXmlDocument document;
+    pugi::xml_document document;
     EXPECT_FALSE(LoadXmlFile(document, temp.Path("pool.xml"))) << "a folder is no XML file";
     EXPECT_TRUE(LoadXmlFile(document, temp.Path("pool.xml/inner.xml")));
 }
@@ -114,31 +114,31 @@ protected:
 
 TEST_F(LoadXmlFromGameDataTest, ReadsFromGameDataAndElseFromAnyGroup)
 {
-    TiXmlDocument chapter;
-    LoadXmlFromGameData("chapter.xml", chapter);
-    ASSERT_FALSE(chapter.Error());
-    ASSERT_TRUE(chapter.RootElement());
-    EXPECT_STREQ(chapter.RootElement()->FirstChildElement("chapterdata")->Attribute("id"), "c1");
+    pugi::xml_document chapter;
+    ASSERT_TRUE(LoadXmlFromGameData("chapter.xml", chapter));
+    ASSERT_TRUE(XmlFirstElement(chapter));
+    EXPECT_STREQ(XmlAttribute(XmlFirstElement(XmlFirstElement(chapter), "chapterdata"), "id", nullptr), "c1");
 
-    TiXmlDocument menu;
+    pugi::xml_document menu;
     LoadXmlFromGameData("menu.xml", menu);
-    ASSERT_TRUE(menu.RootElement());
-    EXPECT_STREQ(menu.RootElement()->Value(), "menu");
+    ASSERT_TRUE(XmlFirstElement(menu));
+    EXPECT_STREQ(XmlFirstElement(menu).name(), "menu");
 }
 
-TEST_F(LoadXmlFromGameDataTest, ParseErrorsStayInTheDocumentWithoutAMessage)
+TEST_F(LoadXmlFromGameDataTest, ParseErrorsAreReturnedWithoutAMessage)
 {
-    TiXmlDocument broken;
-    LoadXmlFromGameData("broken.xml", broken);
-    EXPECT_TRUE(broken.Error());
+    pugi::xml_document broken;
+    const st_XmlResult result = LoadXmlFromGameData("broken.xml", broken);
+    EXPECT_EQ(result.status, e_XmlStatus::ParseError);
+    EXPECT_GT(result.row, 0);
     EXPECT_EQ(m_log.Lines().size(), 0u);
 }
 
 TEST_F(LoadXmlFromGameDataTest, AMissingResourceLeavesTheDocumentEmpty)
 {
-    TiXmlDocument missing;
-    EXPECT_NO_THROW(LoadXmlFromGameData("missing.xml", missing));
-    EXPECT_EQ(missing.FirstChild(), nullptr);
+    pugi::xml_document missing;
+    EXPECT_EQ(LoadXmlFromGameData("missing.xml", missing).status, e_XmlStatus::Missing);
+    EXPECT_FALSE(missing.first_child());
 }
 
 TEST(LoadXmlFromGameDataBeforeGameData, OtherGroupsAreSearchedWhileThereIsNoGameDataGroup)
@@ -152,10 +152,10 @@ TEST(LoadXmlFromGameDataBeforeGameData, OtherGroupsAreSearchedWhileThereIsNoGame
     groups.addResourceLocation(temp.Path("interface"), "FileSystem", "INTERFACEDATA");
     groups.initialiseAllResourceGroups();
 
-    TiXmlDocument menu;
+    pugi::xml_document menu;
     LoadXmlFromGameData("menu.xml", menu);
-    EXPECT_TRUE(menu.RootElement());
-    TiXmlDocument missing;
+    EXPECT_TRUE(XmlFirstElement(menu));
+    pugi::xml_document missing;
     EXPECT_NO_THROW(LoadXmlFromGameData("missing.xml", missing));
-    EXPECT_EQ(missing.FirstChild(), nullptr);
+    EXPECT_FALSE(missing.first_child());
 }

@@ -48,8 +48,8 @@ public:
     int GetDifficulty() override { return 0; }
     bool GetGlobal(const Ogre::String&, cl_Argument*) override { return false; }
     bool SetGlobal(const Ogre::String&, cl_Argument*) override { return false; }
-    void GlobalsToXml(TiXmlElement*) override {}
-    void GlobalsFromXml(TiXmlElement*) override {}
+    void GlobalsToXml(pugi::xml_node) override {}
+    void GlobalsFromXml(pugi::xml_node) override {}
 };
 
 class GameTimeTest : public ::testing::Test

@@ -1,10 +1,10 @@
 #include "common/Localizer.h"
 
 #include "common/GameTime.h"
+#include "common/XmlHelpers.h"
 
 #include <OgreDataStream.h>
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <functional>
 
@@ -47,11 +47,10 @@ st_DateTime At(int year, int month, int day, int hour, int minute)
 
 void ParseSection(cl_Localizer& localizer, const char* xml, bool unload = false)
 {
-    TiXmlBase::SetCondenseWhiteSpace(false);
-    TiXmlDocument document;
-    document.Parse(xml);
-    ASSERT_FALSE(document.Error()) << document.ErrorDesc();
-    localizer.Parse(document.RootElement(), "CHAPTERDATA", unload);
+    pugi::xml_document document;
+    const st_XmlResult parsed = ParseXml(document, xml);
+    ASSERT_TRUE(parsed) << parsed.description;
+    localizer.Parse(XmlFirstElement(document), "CHAPTERDATA", unload);
 }
 
 void LoadTable(cl_Localizer& localizer, const Ogre::String& table)

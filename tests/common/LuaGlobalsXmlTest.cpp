@@ -1,6 +1,6 @@
 #include "LuaTestFixture.h"
 
-#include <tinyxml.h>
+#include "common/XmlHelpers.h"
 
 namespace
 {
@@ -25,20 +25,19 @@ protected:
     /** Writes _globals below a "databinding" element and gives the document's text. */
     std::string Save()
     {
-        TiXmlElement databinding("databinding");
-        m_lua.GlobalsToXml(&databinding);
-        TiXmlPrinter printer;
-        databinding.Accept(&printer);
-        return printer.CStr();
+        pugi::xml_document databindingDocument;
+        pugi::xml_node databinding = databindingDocument.append_child("databinding");
+        m_lua.GlobalsToXml(databinding);
+        return XmlToString(databinding);
     }
 
     /** Reads _globals back from the text, as a loaded save game does. */
     void Load(const std::string& text)
     {
-        TiXmlDocument document;
-        document.Parse(text.c_str());
-        ASSERT_FALSE(document.Error()) << document.ErrorDesc() << "\n" << text;
-        m_lua.GlobalsFromXml(document.RootElement());
+        pugi::xml_document document;
+        const st_XmlResult parsed = ParseXml(document, text);
+        ASSERT_TRUE(parsed) << parsed.description << "\n" << text;
+        m_lua.GlobalsFromXml(XmlFirstElement(document));
     }
 
     /** Saves, loads and checks that _globals came back as it was. */
@@ -56,11 +55,12 @@ protected:
 TEST_F(LuaGlobalsXmlTest, WritesTheElementFormat)
 {
     Run("_globals = {a = 1, b = 'x', c = true, d = {}, [2] = 0.5}");
-    TiXmlElement databinding("databinding");
-    m_lua.GlobalsToXml(&databinding);
-    const TiXmlElement* globals = databinding.FirstChildElement("_globals");
-    ASSERT_NE(globals, nullptr);
-    EXPECT_STREQ(globals->Attribute("V"), "T");
+    pugi::xml_document databindingDocument;
+    pugi::xml_node databinding = databindingDocument.append_child("databinding");
+    m_lua.GlobalsToXml(databinding);
+    pugi::xml_node globals = XmlFirstElement(databinding, "_globals");
+    ASSERT_TRUE(globals);
+    EXPECT_STREQ(XmlAttribute(globals, "V", nullptr), "T");
 
     struct st_Expected
     {
@@ -77,15 +77,15 @@ TEST_F(LuaGlobalsXmlTest, WritesTheElementFormat)
     for (const st_Expected& entry : expected)
     {
         SCOPED_TRACE(entry.name);
-        const TiXmlElement* element = globals->FirstChildElement(entry.name);
-        ASSERT_NE(element, nullptr);
-        EXPECT_EQ(std::string(element->Attribute("I")), entry.keyKind);
-        EXPECT_EQ(std::string(element->Attribute("V")), entry.valueKind);
-        EXPECT_EQ(element->FirstAttribute()->Name(), std::string("I"));
+        pugi::xml_node element = XmlFirstElement(globals, entry.name);
+        ASSERT_TRUE(element);
+        EXPECT_EQ(std::string(XmlAttribute(element, "I", nullptr)), entry.keyKind);
+        EXPECT_EQ(std::string(XmlAttribute(element, "V", nullptr)), entry.valueKind);
+        EXPECT_EQ(element.first_attribute().name(), std::string("I"));
         if (entry.text)
-            EXPECT_STREQ(element->GetText(), entry.text);
+            EXPECT_STREQ(XmlText(element, nullptr), entry.text);
         else
-            EXPECT_EQ(element->FirstChild(), nullptr);
+            EXPECT_FALSE(element.first_child());
     }
     EXPECT_TRUE(m_log.Lines().empty());
 }
@@ -97,6 +97,8 @@ TEST_F(LuaGlobalsXmlTest, SavingAndLoadingKeepsEveryValueAndItsKind)
         "  third = 1 / 3, pi = math.pi, tiny = 1e-300, huge = 2^60, precise = 123456.7890123,\n"
         "  spaced = '  two  spaces ', blank = ' ', lines = 'a\\nb\\tc', markup = '<&>\"\\'',\n"
         "  cdataEnd = ']]> x', umlaut = '\\195\\164',\n"
+        "  blanks = '   ', newline = '\\n', cr = 'a\\rb', crlf = '\\r\\n', crEdge = ' x\\r ',\n"
+        "  reference = '&#x41; &amp;', stray = 'fish & chips', tab = '\\t',\n"
         "  mg_mastermind = {tries = 3, colours = {'red', 'green', {nested = true}}},\n"
         "  [1] = 'one', [-3] = 'minus', [1e6] = {deep = {deeper = {'bottom'}}}}");
     const std::string text = RoundTrip();
@@ -104,7 +106,7 @@ TEST_F(LuaGlobalsXmlTest, SavingAndLoadingKeepsEveryValueAndItsKind)
         "assert(_globals.empty == '' and _globals.third == 1 / 3)");
     // The text is what old readers understand too: plain "N", "S", "B" and "T" elements.
     EXPECT_NE(text.find("<five I=\"S\" V=\"S\">5</five>"), std::string::npos) << text;
-    EXPECT_NE(text.find("<empty I=\"S\" V=\"S\" />"), std::string::npos) << text;
+    EXPECT_NE(text.find("<empty I=\"S\" V=\"S\"/>"), std::string::npos) << text;
 }
 
 TEST_F(LuaGlobalsXmlTest, NumberKeysComeBackExactlyAndTheOldFormStillReads)
@@ -143,9 +145,9 @@ TEST_F(LuaGlobalsXmlTest, EntriesWithoutSavedFormAreLeftOutAndTheRestSurvives)
 
 TEST_F(LuaGlobalsXmlTest, OldFilesLoadWithTheirNumbersAndSkipBrokenEntries)
 {
-    TiXmlDocument document(std::string(VREL_TEST_DATA) + "/databinding_old.xml");
-    ASSERT_TRUE(document.LoadFile()) << document.ErrorDesc();
-    m_lua.GlobalsFromXml(document.RootElement());
+    pugi::xml_document document;
+    ASSERT_TRUE(ReadXmlFile(document, std::string(VREL_TEST_DATA) + "/databinding_old.xml"));
+    m_lua.GlobalsFromXml(XmlFirstElement(document));
     EXPECT_TRUE(m_log.Lines().empty());
     Run("local g = _globals\n"
         "assert(g.difficulty == 2 and g.name == 'Ansgar' and g.code == 5 and g.ratio == 0.333333)\n"
@@ -162,12 +164,13 @@ TEST_F(LuaGlobalsXmlTest, OldFilesLoadWithTheirNumbersAndSkipBrokenEntries)
 TEST_F(LuaGlobalsXmlTest, LoadingReplacesGlobalsEvenWithoutAGlobalsElement)
 {
     Run("_globals = {old = 1}");
-    TiXmlElement databinding("databinding");
-    m_lua.GlobalsFromXml(&databinding);
+    pugi::xml_document databindingDocument;
+    pugi::xml_node databinding = databindingDocument.append_child("databinding");
+    m_lua.GlobalsFromXml(databinding);
     Run("assert(type(_globals) == 'table' and next(_globals) == nil)");
 
     Run("_globals = nil");
-    m_lua.GlobalsFromXml(nullptr);
+    m_lua.GlobalsFromXml(pugi::xml_node());
     Run("assert(type(_globals) == 'table')");
     EXPECT_EQ(lua_gettop(State()), 0);
 }
@@ -175,9 +178,10 @@ TEST_F(LuaGlobalsXmlTest, LoadingReplacesGlobalsEvenWithoutAGlobalsElement)
 TEST_F(LuaGlobalsXmlTest, NothingIsWrittenWhenGlobalsIsNoTable)
 {
     Run("_globals = 'not a table'");
-    TiXmlElement databinding("databinding");
-    m_lua.GlobalsToXml(&databinding);
-    EXPECT_EQ(databinding.FirstChild(), nullptr);
+    pugi::xml_document databindingDocument;
+    pugi::xml_node databinding = databindingDocument.append_child("databinding");
+    m_lua.GlobalsToXml(databinding);
+    EXPECT_FALSE(databinding.first_child());
     EXPECT_TRUE(m_log.Lines().empty());
     EXPECT_EQ(lua_gettop(State()), 0);
 }

@@ -3,10 +3,10 @@
 #include "common/LuaScriptSystem.h"
 #include "common/OgreGameTime.h"
 #include "common/ValueSourceManager.h"
+#include "common/XmlHelpers.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 namespace
 {
@@ -16,12 +16,12 @@ class ValueManagerLuaTest : public ::testing::Test
 protected:
     void Load(const char* sources, const char* controllers)
     {
-        TiXmlDocument document;
-        document.Parse(sources);
-        ASSERT_TRUE(m_sources.LoadFromXml(document.RootElement()));
-        document.Clear();
-        document.Parse(controllers);
-        m_controllers.LoadControllers(nullptr, document.RootElement());
+        pugi::xml_document document;
+        ParseXml(document, sources);
+        ASSERT_TRUE(m_sources.LoadFromXml(XmlFirstElement(document)));
+        document.reset();
+        ParseXml(document, controllers);
+        m_controllers.LoadControllers(nullptr, XmlFirstElement(document));
     }
     void Run(const std::string& code)
     {

@@ -5,10 +5,10 @@
 #include "common/OgreGameTime.h"
 #include "common/StaticFloat.h"
 #include "common/ValueSourceManager.h"
+#include "common/XmlHelpers.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <cmath>
 
@@ -25,11 +25,11 @@ public:
 class ValueSourceManagerTest : public ::testing::Test
 {
 protected:
-    TiXmlElement* Parse(const char* xml)
+    pugi::xml_node Parse(const char* xml)
     {
-        m_document.Clear();
-        m_document.Parse(xml);
-        return m_document.RootElement();
+        m_document.reset();
+        ParseXml(m_document, xml);
+        return XmlFirstElement(m_document);
     }
     bool Load(const char* xml) { return m_manager.LoadFromXml(Parse(xml)); }
     void Advance(float seconds, int steps)
@@ -54,16 +54,16 @@ protected:
     }
 
     cl_LogCapture m_log;
-    TiXmlDocument m_document;
+    pugi::xml_document m_document;
     cl_ValueSourceManager m_manager;
 };
 } // namespace
 
 TEST_F(ValueSourceManagerTest, SceneDescriptionGivesItsValuesOverTime)
 {
-    TiXmlDocument file(VREL_TEST_DATA "/valuesources.xml");
-    ASSERT_TRUE(file.LoadFile());
-    ASSERT_TRUE(m_manager.LoadFromXml(file.RootElement()));
+    pugi::xml_document file;
+    ASSERT_TRUE(ReadXmlFile(file, VREL_TEST_DATA "/valuesources.xml"));
+    ASSERT_TRUE(m_manager.LoadFromXml(XmlFirstElement(file)));
 
     // Before the first frame only sources computed at creation have a value.
     EXPECT_FLOAT_EQ(m_manager.GetValue("level"), 3.5f);
@@ -96,7 +96,7 @@ TEST_F(ValueSourceManagerTest, SceneDescriptionGivesItsValuesOverTime)
     for (const st_Expected& e : expected)
     {
         SCOPED_TRACE(e.name);
-        ASSERT_NE(m_manager.GetFloatSource(e.name), nullptr);
+        ASSERT_TRUE(m_manager.GetFloatSource(e.name));
         EXPECT_NEAR(m_manager.GetValue(e.name), e.value, 1e-5f);
     }
 
@@ -107,7 +107,7 @@ TEST_F(ValueSourceManagerTest, SceneDescriptionGivesItsValuesOverTime)
     EXPECT_EQ(m_manager.GetValue("steady"), steady);
 
     for (const char* skipped : {"orphan", "constants", "lonely", "nofirst", "capitals"})
-        EXPECT_EQ(m_manager.GetFloatSource(skipped), nullptr) << skipped;
+        EXPECT_FALSE(m_manager.GetFloatSource(skipped)) << skipped;
 }
 
 TEST_F(ValueSourceManagerTest, DefaultSineMovesBetweenZeroAndTwo)
@@ -126,8 +126,8 @@ TEST_F(ValueSourceManagerTest, DefaultSineMovesBetweenZeroAndTwo)
 
 TEST_F(ValueSourceManagerTest, WrongOrMissingElementIsRefused)
 {
-    EXPECT_FALSE(m_manager.LoadFromXml(nullptr));
-    EXPECT_FALSE(m_manager.RemoveByXml(nullptr));
+    EXPECT_FALSE(m_manager.LoadFromXml(pugi::xml_node()));
+    EXPECT_FALSE(m_manager.RemoveByXml(pugi::xml_node()));
     EXPECT_FALSE(Load("<sources/>"));
     EXPECT_EQ(m_log.Count("Couldn't load valuesources from xml - valuesources node expected. -> "
                           "source/common/ValueSourceManager.cpp("),
@@ -147,7 +147,7 @@ TEST_F(ValueSourceManagerTest, IncompleteFloatElementsAreSkippedWithAWarning)
                      "<float type='time' name='c'/>"
                      "</valuesources>"));
     EXPECT_EQ(m_manager.GetCount(), 1u);
-    EXPECT_NE(m_manager.GetFloatSource("c"), nullptr);
+    EXPECT_TRUE(m_manager.GetFloatSource("c"));
     EXPECT_EQ(m_log.Count("skipped"), 3);
 }
 
@@ -185,9 +185,9 @@ TEST_F(ValueSourceManagerTest, RemoveByXmlDeletesTheNamedSourcesOnly)
         "<valuesources><float name='a'/><float name='unknown'/><float name=''/>"
         "<other name='c'/></valuesources>")));
     EXPECT_EQ(watch.destroyed, 1);
-    EXPECT_EQ(m_manager.GetFloatSource("a"), nullptr);
-    EXPECT_NE(m_manager.GetFloatSource("b"), nullptr);
-    EXPECT_NE(m_manager.GetFloatSource("c"), nullptr);
+    EXPECT_FALSE(m_manager.GetFloatSource("a"));
+    EXPECT_TRUE(m_manager.GetFloatSource("b"));
+    EXPECT_TRUE(m_manager.GetFloatSource("c"));
 }
 
 TEST_F(ValueSourceManagerTest, AddRemoveAndLookUpByCode)
@@ -234,7 +234,7 @@ TEST_F(ValueSourceManagerTest, AListenerMayRemoveSourcesDuringTheUpdate)
     m_manager.AddFloatSource("c", new cl_FloatTime());
     m_manager.GetFloatSource("a")->AddListener(&remover);
     m_manager.Update(1.0f);
-    EXPECT_EQ(m_manager.GetFloatSource("b"), nullptr);
+    EXPECT_FALSE(m_manager.GetFloatSource("b"));
     EXPECT_EQ(m_manager.GetValue("c"), 1.0f);
     m_manager.GetFloatSource("a")->RemoveListener(&remover);
 }

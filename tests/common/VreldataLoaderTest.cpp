@@ -6,6 +6,7 @@
 #include "common/IDataLoadListener.h"
 #include "common/Localizer.h"
 #include "common/ScriptSystem.h"
+#include "common/XmlHelpers.h"
 #include "support/HeadlessChapterRuntime.h"
 #include "support/LogCapture.h"
 
@@ -16,7 +17,6 @@
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <algorithm>
 #include <memory>
@@ -167,10 +167,10 @@ public:
 class cl_RecordingParser : public IVreldataParser
 {
 public:
-    void Parse(TiXmlElement* element, const Ogre::String& group, bool unload) override
+    void Parse(pugi::xml_node element, const Ogre::String& group, bool unload) override
     {
-        const char* id = element->Attribute("id");
-        parsed.push_back(element->ValueStr() + " " + (id ? id : "") + " " + group +
+        const char* id = XmlAttribute(element, "id", nullptr);
+        parsed.push_back(Ogre::String(element.name()) + " " + (id ? id : "") + " " + group +
                          (unload ? " unload" : ""));
     }
     void UnloadGroup(const Ogre::String& group) override { unloaded.push_back(group); }
@@ -194,8 +194,8 @@ public:
     int GetDifficulty() override { return 0; }
     bool GetGlobal(const Ogre::String&, cl_Argument*) override { return false; }
     bool SetGlobal(const Ogre::String&, cl_Argument*) override { return false; }
-    void GlobalsToXml(TiXmlElement*) override {}
-    void GlobalsFromXml(TiXmlElement*) override {}
+    void GlobalsToXml(pugi::xml_node) override {}
+    void GlobalsFromXml(pugi::xml_node) override {}
 
     cl_ArgList results;
     std::vector<Ogre::String> ran;
@@ -211,7 +211,6 @@ class VreldataLoaderTest : public ::testing::Test, public cl_HeadlessChapterRunt
 protected:
     void SetUp() override
     {
-        TiXmlBase::SetCondenseWhiteSpace(false);
         StartOgre("chapter-test.log", &m_host, &m_ogreLines);
     }
 
@@ -293,6 +292,35 @@ TEST_F(VreldataLoaderTest, ChapterRecordIsTheLastSectionOfItsId)
     EXPECT_EQ(Joined(chapter.leafIdTables), "leafs.txt");
 }
 
+namespace
+{
+/** A stream that claims more bytes than any chapter file may have; reading it fails the test. */
+class cl_HugeStream : public Ogre::DataStream
+{
+public:
+    cl_HugeStream() : Ogre::DataStream("huge.vrd") { mSize = kXmlFileSizeLimit + 1; }
+    size_t read(void*, size_t) override
+    {
+        ADD_FAILURE() << "a file over the size limit is read";
+        return 0;
+    }
+    void skip(long) override {}
+    void seek(size_t) override {}
+    size_t tell() const override { return 0; }
+    bool eof() const override { return true; }
+    void close() override {}
+};
+} // namespace
+
+TEST_F(VreldataLoaderTest, AFileOverTheSizeLimitIsNotRead)
+{
+    Ogre::DataStreamPtr stream(new cl_HugeStream());
+    m_loader->parseScript(stream, "CHAPTERDATA");
+    ASSERT_EQ(m_log.Lines().size(), 1u);
+    EXPECT_EQ(m_log.Lines()[0].rfind("The chapter data 'huge.vrd' is not read: it is larger than 256 MB.", 0), 0u)
+        << m_log.Lines()[0];
+}
+
 TEST_F(VreldataLoaderTest, AFileThatIsNotWellFormedIsReportedAndHandsNothingOn)
 {
     cl_RecordingParser scenes;
@@ -308,7 +336,7 @@ TEST_F(VreldataLoaderTest, AFileThatIsNotWellFormedIsReportedAndHandsNothingOn)
     EXPECT_FALSE(read);
     EXPECT_TRUE(scenes.parsed.empty()) << Joined(scenes.parsed);
     ASSERT_EQ(m_log.Lines().size(), 1u);
-    EXPECT_EQ(m_log.Lines()[0].rfind("A parse error occured in 'broken.vrd' in row 4 col 1: ", 0), 0u)
+    EXPECT_EQ(m_log.Lines()[0].rfind("A parse error occured in 'broken.vrd' in row 4 col 3: ", 0), 0u)
         << m_log.Lines()[0];
     EXPECT_NE(m_log.Lines()[0].find("<cl_VreldataLoader::ParseVrd>"), Ogre::String::npos);
     EXPECT_EQ(m_log.Bits()[0], LOG_ERROR);
@@ -425,7 +453,7 @@ TEST_F(VreldataLoaderTest, DemoChapterLoadsAndUnloads)
               "SetGameStateBasePath " + kDemoData + "scripts/ch01/ | " + kDemoData + "scripts/common/, "
               "LoadAllCharacters, DestroyChapterLoadingScreen, SetCamera LocationCam, ShowPointer");
     EXPECT_EQ(m_host.currentCamera->getName(), "LocationCam");
-    EXPECT_EQ(m_host.previousCamera, nullptr);
+    EXPECT_FALSE(m_host.previousCamera);
     EXPECT_FALSE(m_root->hasSceneManager("loading_screen"));
 
     const cl_RecordingScreen& screen = *m_host.destroyedScreen;
@@ -498,7 +526,7 @@ TEST_F(VreldataLoaderTest, FailedLoadsLeaveNoChapterBehind)
     };
     const st_Case cases[] = {
         {"missing_archive", "Unable to open zip file", ""},
-        {"broken_file", "A parse error occured in 'broken.vrd' in row 5 col 1", "ch00/"},
+        {"broken_file", "A parse error occured in 'broken.vrd' in row 5 col 3", "ch00/"},
     };
     StartFixtures();
     cl_RecordingParser scenes;

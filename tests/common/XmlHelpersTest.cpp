@@ -195,7 +195,7 @@ TEST(XmlValues, NullSafeReadsWithDefaults)
 
     EXPECT_STREQ(XmlAttribute(e, "i1"), "12");
     EXPECT_STREQ(XmlAttribute(e, "no"), "");
-    EXPECT_EQ(XmlAttribute(none, "i1", nullptr), nullptr);
+    EXPECT_FALSE(XmlAttribute(none, "i1", nullptr));
     EXPECT_STREQ(XmlText(e), " x ") << "the first text after a comment, CDATA included";
     EXPECT_STREQ(XmlChildText(e, "child"), "inner");
     EXPECT_STREQ(XmlChildText(e, "empty", "d"), "d");

@@ -4,6 +4,7 @@
 #include "SceneManagers.h"
 #include "assets/LuaWorld.h"
 #include "common/OgreTestFixture.h"
+#include "common/XmlHelpers.h"
 #include "graphics/Scene.h"
 
 #include <OgreCamera.h>
@@ -22,8 +23,6 @@
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
-
-#include <tinyxml.h>
 
 #include <memory>
 #include <vector>
@@ -160,9 +159,9 @@ protected:
     /** Hands the scene section to the manager and enters it at the quality level. */
     void Enter(const std::string& section, int quality)
     {
-        TiXmlDocument document;
-        document.Parse(section.c_str());
-        m_scenes->Parse(document.RootElement(), "CHAPTERDATA", false);
+        pugi::xml_document document;
+        ParseXml(document, section);
+        m_scenes->Parse(XmlFirstElement(document), "CHAPTERDATA", false);
         m_scenes->UnloadCurrentScene();
         m_scenes->SetQualityLevel(quality);
         m_scenes->SwitchScene("scenes_lit", "default", false, false);

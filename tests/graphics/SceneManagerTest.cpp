@@ -232,7 +232,7 @@ TEST_F(SceneManagerTest, ShotIsSavedAndRestoredAtTheNextEntry)
     EXPECT_EQ(m_shots->GetCurrentShotId(), "default");
     m_shots->ActivateShot("close");
     const std::string saved = m_world->Save();
-    EXPECT_NE(saved.find("<scenemanager><camera shot=\"close\" /></scenemanager>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<scenemanager><camera shot=\"close\"/></scenemanager>"), std::string::npos) << saved;
 
     m_world->Install(saved);
     m_world->m_gameState.NotifyLoaded();

@@ -1,6 +1,7 @@
 #include "app/services/Preferences.h"
 
 #include "common/IPreferenceListener.h"
+#include "common/XmlHelpers.h"
 #include "common/TempFolder.h"
 #include "support/LogCapture.h"
 
@@ -112,10 +113,31 @@ TEST_F(PreferencesTest, ABrokenUserFileIsKeptBesideTheNewOneAtSave)
     preferences.Save();
 
     EXPECT_EQ(m_temp.Read("user/config.xml.broken"), broken);
-    TiXmlDocument written;
-    ASSERT_TRUE(written.LoadFile(m_temp.Path("user/config.xml").c_str()));
-    EXPECT_STREQ(written.FirstChildElement("config")->FirstChildElement("music")->GetText(), "60");
+    pugi::xml_document written;
+    ASSERT_TRUE(ReadXmlFile(written, m_temp.Path("user/config.xml"), kXmlKeepOptions));
+    EXPECT_STREQ(XmlText(XmlFirstElement(XmlFirstElement(written, "config"), "music"), nullptr), "60");
     EXPECT_FALSE(m_temp.Exists("work/config.xml.broken")) << "the defaults are not touched";
+}
+
+TEST_F(PreferencesTest, AUserFileNestedTooDeepIsLoggedWithItsPlaceAndKeptAside)
+{
+    std::string deep = "<config>\n";
+    for (int i = 0; i < 60000; ++i)
+        deep += "<x>";
+    for (int i = 0; i < 60000; ++i)
+        deep += "</x>";
+    deep += "</config>\n";
+    WriteUser(deep);
+    WriteDefaults(kDefaultConfig);
+    cl_Preferences& preferences = Make();
+    preferences.Load("config.xml");
+    EXPECT_EQ(preferences.GetValue("fpscap"), "100") << "the defaults are read instead";
+    EXPECT_EQ(m_log.Count("The preferences file '" + m_temp.Path("user/config.xml") +
+                          "' cannot be read: Elements nested deeper than 1000 levels "
+                          "(row 2, column 2998)."),
+              1);
+    preferences.Save();
+    EXPECT_EQ(m_temp.Read("user/config.xml.broken"), deep);
 }
 
 TEST_F(PreferencesTest, EveryBrokenUserFileIsKeptUnderANameOfItsOwn)
@@ -204,14 +226,14 @@ TEST_F(PreferencesTest, SetValueCreatesFillsOrReplacesTheTextAndAlwaysNotifies)
     EXPECT_EQ(preferences.GetValue("hotspots"), "off");
 
     preferences.Save();
-    TiXmlDocument written;
-    ASSERT_TRUE(written.LoadFile(m_temp.Path("user/config.xml").c_str()));
-    const TiXmlElement* root = written.FirstChildElement("config");
+    pugi::xml_document written;
+    ASSERT_TRUE(ReadXmlFile(written, m_temp.Path("user/config.xml"), kXmlKeepOptions));
+    pugi::xml_node root = XmlFirstElement(written, "config");
     ASSERT_TRUE(root);
-    EXPECT_STREQ(root->LastChild()->Value(), "hotspots");
+    EXPECT_STREQ(root.last_child().name(), "hotspots");
     bool commentKept = false;
-    for (const TiXmlNode* node = root->FirstChild(); node; node = node->NextSibling())
-        commentKept = commentKept || node->ToComment();
+    for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling())
+        commentKept = commentKept || node.type() == pugi::node_comment;
     EXPECT_TRUE(commentKept) << "other content is written back unchanged";
 }
 

@@ -1,19 +1,20 @@
 #include "app/services/VrelLog.h"
 #include "common/GameTime.h"
 #include "common/Localizer.h"
+#include "common/XmlHelpers.h"
 #include "support/StoppedClock.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 namespace
 {
 Ogre::String EntryTime(cl_VrelLog& log)
 {
-    TiXmlElement history("history");
-    log.WriteHistoryToXml(&history, -1);
-    const TiXmlElement* entry = history.FirstChildElement("entry");
-    return entry && entry->Attribute("time") ? entry->Attribute("time") : "<none>";
+    pugi::xml_document historyDocument;
+    pugi::xml_node history = historyDocument.append_child("history");
+    log.WriteHistoryToXml(history, -1);
+    pugi::xml_node entry = XmlFirstElement(history, "entry");
+    return entry && XmlAttribute(entry, "time", nullptr) ? XmlAttribute(entry, "time", nullptr) : "<none>";
 }
 } // namespace
 

@@ -3,12 +3,12 @@
 #include "common/GameTime.h"
 #include "common/ILogListener.h"
 #include "common/TempFolder.h"
+#include "common/XmlHelpers.h"
 #include "support/StoppedClock.h"
 
 #include <OgreLog.h>
 #include <OgreLogManager.h>
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <utility>
 #include <vector>
@@ -269,15 +269,16 @@ namespace
 {
 std::vector<std::pair<Ogre::String, Ogre::String>> HistoryAsXml(cl_Logger& log, int mask)
 {
-    TiXmlElement node("history");
-    log.WriteHistoryToXml(&node, mask);
+    pugi::xml_document nodeDocument;
+    pugi::xml_node node = nodeDocument.append_child("history");
+    log.WriteHistoryToXml(node, mask);
     std::vector<std::pair<Ogre::String, Ogre::String>> entries;
-    for (const TiXmlElement* entry = node.FirstChildElement(); entry;
-         entry = entry->NextSiblingElement())
+    for (pugi::xml_node entry = XmlFirstElement(node); entry;
+         entry = XmlNextElement(entry))
     {
-        EXPECT_STREQ(entry->Value(), "entry");
-        EXPECT_NE(entry->Attribute("time"), nullptr);
-        entries.emplace_back(entry->GetText() ? entry->GetText() : "", entry->Attribute("time"));
+        EXPECT_STREQ(entry.name(), "entry");
+        EXPECT_TRUE(XmlAttribute(entry, "time", nullptr));
+        entries.emplace_back(XmlText(entry, nullptr) ? XmlText(entry, nullptr) : "", XmlAttribute(entry, "time", nullptr));
     }
     return entries;
 }
@@ -309,7 +310,7 @@ TEST_F(LogTest, HistoryKeepsAcceptedLinesOldestFirstAndWritesThoseInTheMask)
 
     m_log.ClearHistory();
     EXPECT_TRUE(HistoryAsXml(m_log, -1).empty());
-    m_log.WriteHistoryToXml(nullptr, -1); // no node: nothing to write into
+    m_log.WriteHistoryToXml(pugi::xml_node(), -1); // no node: nothing to write into
 }
 
 TEST_F(LogTest, HistoryEntriesCarryTheClocksTimeInWholeSeconds)

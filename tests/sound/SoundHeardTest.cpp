@@ -9,17 +9,6 @@
 
 using SoundSynth::Tone;
 
-// The parent runs the test in a hearing child and reports its failures.
-#define HEARD_IN_CHILD()                                                                          \
-    do                                                                                            \
-    {                                                                                             \
-        if (!cl_WaveCapture::IsChild())                                                           \
-        {                                                                                         \
-            cl_WaveCapture::RunInChild(m_folder.Path());                                          \
-            return;                                                                               \
-        }                                                                                         \
-    } while (0)
-
 namespace
 {
 class SoundHeardTest : public ::testing::Test

@@ -183,3 +183,15 @@ public:
 private:
     std::vector<double> m_left;
 };
+
+// The parent runs the test in a hearing child and reports its failures; the
+// test fixture has a temporary folder m_folder for the capture.
+#define HEARD_IN_CHILD()                                                                          \
+    do                                                                                            \
+    {                                                                                             \
+        if (!cl_WaveCapture::IsChild())                                                           \
+        {                                                                                         \
+            cl_WaveCapture::RunInChild(m_folder.Path());                                          \
+            return;                                                                               \
+        }                                                                                         \
+    } while (0)

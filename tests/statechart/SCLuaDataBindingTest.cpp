@@ -4,11 +4,11 @@
 #include "common/Command.h"
 #include "common/ICommandReceiver.h"
 #include "common/LuaScriptSystem.h"
+#include "common/XmlHelpers.h"
 #include "statechart/SCLuaDataBinding.h"
 #include "statechart/StateChartSystem.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 namespace
 {
@@ -210,13 +210,14 @@ TEST_F(SCLuaDataBinding, WhileSuppressedConditionsAreFalseAndScriptsDoNotRun)
 TEST_F(SCLuaDataBinding, SavingGlobalsReplacesTheElementsContent)
 {
     lua.ExecuteString("_globals = { difficulty = 2 }");
-    TiXmlElement databinding("databinding");
-    databinding.LinkEndChild(new TiXmlElement("stale"));
-    binding->SaveDataBindingGlobals(&databinding);
-    ASSERT_TRUE(databinding.FirstChildElement());
-    EXPECT_STREQ(databinding.FirstChildElement()->Value(), "_globals");
-    EXPECT_EQ(databinding.FirstChildElement()->NextSiblingElement(), nullptr);
-    EXPECT_TRUE(databinding.FirstChildElement("_globals")->FirstChildElement("difficulty"));
+    pugi::xml_document databindingDocument;
+    pugi::xml_node databinding = databindingDocument.append_child("databinding");
+    XmlAppendElement(databinding, "stale");
+    binding->SaveDataBindingGlobals(databinding);
+    ASSERT_TRUE(XmlFirstElement(databinding));
+    EXPECT_STREQ(XmlFirstElement(databinding).name(), "_globals");
+    EXPECT_FALSE(XmlNextElement(XmlFirstElement(databinding)));
+    EXPECT_TRUE(XmlFirstElement(XmlFirstElement(databinding, "_globals"), "difficulty"));
 }
 
 TEST(SCLuaDataBindingLifetime, ANewScriptSystemGetsFreshChunks)

@@ -182,7 +182,9 @@ TEST(StateChartGuards, EventlessCyclesStopAndTheChartStaysUsable)
     {
         const char* event;
         const char* stoppedAt;
-    } cases[] = {{"spin", "stopped at the state 'A'"}, {"nest", "stopped at the state 'P.init'"}};
+    } cases[] = {{"spin", "stopped at the state 'A'"},
+                 {"nest", "stopped at the state 'P.init'"},
+                 {"finish", "stopped at the state 'R'"}}; // the done events share the budget
     for (const auto& c : cases)
     {
         cl_CapturingLog log;

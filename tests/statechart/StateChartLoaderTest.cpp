@@ -1,11 +1,11 @@
 #include "StateChartTestSupport.h"
 
+#include "common/XmlHelpers.h"
 #include "statechart/BasicState.h"
 #include "statechart/StateChartTemplate.h"
 #include "statechart/Transition.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 namespace
 {
@@ -81,7 +81,7 @@ TEST_F(StateChartLoader, TopLevelStatesHaveNoParentAndTheInitialPseudoStateComes
     ASSERT_EQ(topLevel.size(), 7u);
     EXPECT_EQ(Ids(topLevel), "top toplevelsend dup dup jump multiline ");
     for (const BasicState* state : topLevel)
-        EXPECT_EQ(state->GetParent(), nullptr);
+        EXPECT_FALSE(state->GetParent());
 
     const BasicState* initial = topLevel.back();
     EXPECT_EQ(initial->GetKind(), STATE_KIND_INITIAL);
@@ -138,12 +138,11 @@ TEST_F(StateChartLoader, ScriptsKeepTheirLineBreaks)
 {
     EXPECT_EQ(ScriptOf(root->FindById("multiline")->GetOnEntry()),
               "a = 1 -- a line comment\nb = 2");
-    EXPECT_TRUE(TiXmlBase::IsWhiteSpaceCondensed());
 }
 
 TEST_F(StateChartLoader, AStateWithoutIdIsSkippedWithOneWarning)
 {
-    EXPECT_EQ(root->FindById("lostchild"), nullptr);
+    EXPECT_FALSE(root->FindById("lostchild"));
     for (const BasicState* child : top->GetChildren())
         EXPECT_FALSE(child->GetId().empty());
     EXPECT_EQ(log.CountContaining("State chart '" + DataFile("loader.scxml") +
@@ -193,8 +192,8 @@ TEST(StateChartLoading, BackslashesInThePathLoadTheSameFileIntoSeparateCharts)
 
 TEST(StateChartLoading, NoFileOrNoScxmlElementGivesNull)
 {
-    EXPECT_EQ(LoadStateChartTemplate(DataFile("does_not_exist.scxml")), nullptr);
-    EXPECT_EQ(LoadStateChartTemplate(DataFile("")), nullptr); // the folder itself
-    EXPECT_EQ(LoadStateChartTemplate(DataFile("not_a_chart.xml")), nullptr);
-    EXPECT_EQ(BuildStateChartTemplate(nullptr), nullptr);
+    EXPECT_FALSE(LoadStateChartTemplate(DataFile("does_not_exist.scxml")));
+    EXPECT_FALSE(LoadStateChartTemplate(DataFile(""))); // the folder itself
+    EXPECT_FALSE(LoadStateChartTemplate(DataFile("not_a_chart.xml")));
+    EXPECT_FALSE(BuildStateChartTemplate(pugi::xml_node()));
 }

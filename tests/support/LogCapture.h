@@ -5,6 +5,8 @@
  */
 #include "common/Logger.h"
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -23,7 +25,7 @@ public:
         return true;
     }
     void ClearHistory() override {}
-    void WriteHistoryToXml(TiXmlNode*, int) override {}
+    void WriteHistoryToXml(pugi::xml_node, int) override {}
 
     /** How many lines contain the text. */
     int Count(const std::string& text) const

@@ -42,44 +42,9 @@ bool HoldsContent(const Ogre::String& path)
     return !error && size > 0;
 }
 
-TiXmlText* FirstText(TiXmlElement* element)
+Ogre::String ValueIn(const pugi::xml_node& root, const Ogre::String& key)
 {
-    for (TiXmlNode* node = element->FirstChild(); node; node = node->NextSibling())
-    {
-        if (TiXmlText* text = node->ToText())
-            return text;
-    }
-    return nullptr;
-}
-
-Ogre::String ValueIn(const TiXmlElement* root, const Ogre::String& key)
-{
-    if (!root)
-        return Ogre::String();
-    TiXmlElement* element = const_cast<TiXmlElement*>(root->FirstChildElement(key.c_str()));
-    if (!element)
-        return Ogre::String();
-    const TiXmlText* text = FirstText(element);
-    return text ? Ogre::String(text->Value()) : Ogre::String();
-}
-
-/**
- * A key becomes an element name; one that is no XML name would make the
- * written file unreadable and so lose every setting at the next start.
- */
-bool IsXmlName(const Ogre::String& key)
-{
-    if (key.empty())
-        return false;
-    for (size_t i = 0; i < key.size(); ++i)
-    {
-        const unsigned char c = static_cast<unsigned char>(key[i]);
-        const bool letter = std::isalpha(c) || c == '_' || c == ':' || c >= 0x80;
-        const bool other = std::isdigit(c) || c == '-' || c == '.';
-        if (!letter && !(other && i > 0))
-            return false;
-    }
-    return true;
+    return XmlChildText(root, key.c_str());
 }
 } // namespace
 
@@ -96,6 +61,8 @@ Ogre::String cl_Preferences::GetValue(const Ogre::String& key) const
 
 void cl_Preferences::SetValue(const Ogre::String& key, const Ogre::String& value)
 {
+    // A key becomes an element name; one that is no XML name would make the
+    // written file unreadable and so lose every setting at the next start.
     if (m_root && !IsXmlName(key))
     {
         LOG_E("Preference key '%s' is no valid XML element name; the value is not stored.",
@@ -103,13 +70,10 @@ void cl_Preferences::SetValue(const Ogre::String& key, const Ogre::String& value
     }
     else if (m_root)
     {
-        TiXmlElement* element = m_root->FirstChildElement(key.c_str());
+        pugi::xml_node element = XmlFirstElement(m_root, key.c_str());
         if (!element)
-            element = m_root->InsertEndChild(TiXmlElement(key.c_str()))->ToElement();
-        if (TiXmlText* text = FirstText(element))
-            text->SetValue(value.c_str());
-        else
-            element->LinkEndChild(new TiXmlText(value.c_str()));
+            element = XmlAppendElement(m_root, key.c_str());
+        XmlSetText(element, value);
     }
     Notify(key, value, true);
 }
@@ -119,24 +83,23 @@ void cl_Preferences::Load(const Ogre::String& fileName)
     if (!fileName.empty())
         m_fileName = fileName;
 
-    m_root = nullptr;
+    m_root = pugi::xml_node();
     Ogre::String read = UserFile();
     if (!ParseUserFile(m_document))
     {
         read = JoinPath(m_workingFolder, m_fileName);
-        m_document.Clear();
-        if (!LoadXmlFile(m_document, read))
+        if (!LoadXmlFile(m_document, read, false, kXmlKeepOptions))
         {
             LOG_W("No readable '%s' in the user or the working folder; all preferences are empty.",
                   m_fileName.c_str());
-            m_document.Clear();
+            m_document.reset();
         }
     }
-    m_root = m_document.FirstChildElement("config");
-    if (!m_root && m_document.RootElement())
+    m_root = XmlFirstElement(m_document, "config");
+    if (!m_root && XmlFirstElement(m_document))
     {
         LOG_W("The preferences file '%s' has the root '%s' and not 'config'; all preferences are empty.",
-              read.c_str(), m_document.RootElement()->Value());
+              read.c_str(), XmlFirstElement(m_document).name());
     }
 
     for (const auto& entry : m_listeners)
@@ -149,10 +112,10 @@ void cl_Preferences::Load(const Ogre::String& fileName)
 
 void cl_Preferences::Save()
 {
-    TiXmlDocument onDisk;
-    const TiXmlElement* diskRoot = nullptr;
+    pugi::xml_document onDisk;
+    pugi::xml_node diskRoot;
     if (ParseUserFile(onDisk))
-        diskRoot = onDisk.FirstChildElement("config");
+        diskRoot = XmlFirstElement(onDisk, "config");
     else
         KeepBrokenUserFile();
 
@@ -176,8 +139,10 @@ void cl_Preferences::Save()
     }
 
     const Ogre::String path = UserFile();
-    if (!m_document.SaveFile(path.c_str()))
-        LOG_E("Could not write the preferences to '%s'.", path.c_str());
+    const st_XmlResult written = SaveXmlFile(m_document, path);
+    if (!written)
+        LOG_E("Could not write the preferences to '%s': %s", path.c_str(),
+              written.description.c_str());
 }
 
 cl_Preferences::ListenerList& cl_Preferences::GetListeners(const Ogre::String& key)
@@ -226,18 +191,23 @@ Ogre::String cl_Preferences::UserFile() const
     return JoinPath(m_userFolder, m_fileName);
 }
 
-bool cl_Preferences::ParseUserFile(TiXmlDocument& document) const
+bool cl_Preferences::ParseUserFile(pugi::xml_document& document) const
 {
     const Ogre::String path = UserFile();
-    document.Clear();
-    if (LoadXmlFile(document, path))
+    const st_XmlResult result = ReadXmlFile(document, path, kXmlKeepOptions);
+    if (result)
         return true;
-    if (IsRegularFile(path) && HoldsContent(path))
+    // A missing or empty file (and a folder in its place) is no error: there is nothing to read.
+    if (result.status == e_XmlStatus::ParseError && HoldsContent(path))
     {
         LOG_E("The preferences file '%s' cannot be read: %s (row %i, column %i).", path.c_str(),
-              document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
+              result.description.c_str(), result.row, result.column);
     }
-    document.Clear();
+    else if (result.status == e_XmlStatus::TooLarge || result.status == e_XmlStatus::ReadFailed)
+    {
+        LogXmlFileFailure(path, result);
+    }
+    document.reset();
     return false;
 }
 

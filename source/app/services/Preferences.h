@@ -9,7 +9,7 @@
 #include "common/ISingleton.h"
 
 #include <OgrePrerequisites.h>
-#include <tinyxml.h>
+#include <pugixml.hpp>
 
 #include <list>
 #include <map>
@@ -52,14 +52,14 @@ public:
 private:
     Ogre::String UserFile() const;
     /** Parses the user's file; logs where a file that exists is not well-formed. */
-    bool ParseUserFile(TiXmlDocument& document) const;
+    bool ParseUserFile(pugi::xml_document& document) const;
     /** Moves a user file that cannot be parsed aside so that writing does not destroy it. */
     void KeepBrokenUserFile() const;
     void Notify(const Ogre::String& key, const Ogre::String& value, bool immediate);
 
     std::map<Ogre::String, ListenerList> m_listeners;
-    TiXmlDocument m_document;
-    TiXmlElement* m_root = nullptr;
+    pugi::xml_document m_document;
+    pugi::xml_node m_root;
     Ogre::String m_fileName = "config.xml";
     const Ogre::String m_userFolder;
     const Ogre::String m_workingFolder;

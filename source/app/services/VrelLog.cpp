@@ -3,9 +3,9 @@
 #include "common/GameTime.h"
 #include "common/Localizer.h"
 #include "common/StringHelpers.h"
+#include "common/XmlHelpers.h"
 
 #include <OgreLogManager.h>
-#include <tinyxml.h>
 
 cl_VrelLog::cl_VrelLog()
 {
@@ -48,7 +48,7 @@ void cl_VrelLog::ClearHistory()
     m_history.clear();
 }
 
-void cl_VrelLog::WriteHistoryToXml(TiXmlNode* node, int mask)
+void cl_VrelLog::WriteHistoryToXml(pugi::xml_node node, int mask)
 {
     if (!node)
         return;
@@ -56,14 +56,12 @@ void cl_VrelLog::WriteHistoryToXml(TiXmlNode* node, int mask)
     {
         if ((entry.levelBits & mask) != entry.levelBits)
             continue;
-        TiXmlElement element("entry");
+        pugi::xml_node element = XmlAppendElement(node, "entry");
         const uint32_t seconds = entry.time / 1000;
         const cl_Localizer* localizer = cl_Localizer::GetSingletonPtr();
         const Ogre::String time = localizer ? localizer->FormatDuration(static_cast<int>(seconds))
                                             : FormatString("%u", seconds);
-        element.SetAttribute("time", time.c_str());
-        TiXmlText text(entry.line.c_str());
-        element.InsertEndChild(text);
-        node->InsertEndChild(element);
+        element.append_attribute("time").set_value(time.c_str());
+        XmlAppendText(element, entry.line);
     }
 }

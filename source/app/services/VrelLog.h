@@ -17,7 +17,7 @@ public:
 
     bool Log(const Ogre::String& line, int levelBits) override;
     void ClearHistory() override;
-    void WriteHistoryToXml(TiXmlNode* node, int mask) override;
+    void WriteHistoryToXml(pugi::xml_node node, int mask) override;
 
     void SetForwardToOgre(bool forward) { m_forwardToOgre = forward; }
     bool GetForwardToOgre() const { return m_forwardToOgre; }

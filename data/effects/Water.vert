@@ -1,0 +1,19 @@
+#version 120
+// Screen position for the projective look-ups, the eye ray and the ripple coordinates.
+uniform mat4 worldViewProj;
+uniform mat4 world;
+uniform vec3 eyePosition;
+uniform float time;
+uniform float waveScale;
+varying vec4 vProjected;
+varying vec3 vEye;
+varying vec2 vRipple;
+
+void main()
+{
+    gl_Position = worldViewProj * gl_Vertex;
+    vProjected = gl_Position;
+    vec4 worldPosition = world * gl_Vertex;
+    vEye = worldPosition.xyz - eyePosition;
+    vRipple = worldPosition.xz * waveScale + vec2(time * 0.02, time * 0.013);
+}

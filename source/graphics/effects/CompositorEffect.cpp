@@ -1,0 +1,78 @@
+#include "graphics/effects/CompositorEffect.h"
+
+#include "common/Logger.h"
+#include "common/XmlHelpers.h"
+
+#include <OgreCamera.h>
+#include <OgreCompositorInstance.h>
+#include <OgreCompositorManager.h>
+#include <OgreSceneManager.h>
+#include <OgreViewport.h>
+
+namespace
+{
+/** The viewport of the location camera, else of any camera of the scene manager that has one. */
+Ogre::Viewport* LocationViewport(Ogre::SceneManager* sceneManager)
+{
+    if (!sceneManager)
+        return nullptr;
+    if (sceneManager->hasCamera("LocationCam"))
+        if (Ogre::Viewport* viewport = sceneManager->getCamera("LocationCam")->getViewport())
+            return viewport;
+    for (const auto& entry : sceneManager->getCameras())
+        if (Ogre::Viewport* viewport = entry.second->getViewport())
+            return viewport;
+    return nullptr;
+}
+} // namespace
+
+cl_CompositorEffect::cl_CompositorEffect(Ogre::String kind, Ogre::String id)
+    : cl_BaseEffect(std::move(kind), std::move(id))
+{
+    // Inactive until the manager switches it, so that an enabled one is enabled by that switch.
+    SetActive(false);
+}
+
+cl_CompositorEffect::~cl_CompositorEffect()
+{
+    Unload();
+}
+
+void cl_CompositorEffect::LoadFromXml(pugi::xml_node element, Ogre::SceneManager* sceneManager)
+{
+    const pugi::xml_node compositor = element.child("template");
+    if (!compositor)
+        return;
+    m_name = XmlText(compositor);
+    m_viewport = LocationViewport(sceneManager);
+    if (!m_viewport)
+    {
+        LOG_W("Compositor '%s' of effect '%s' has no viewport to go on.", m_name.c_str(), GetId().c_str());
+        return;
+    }
+    try
+    {
+        m_instance = Ogre::CompositorManager::getSingleton().addCompositor(m_viewport, m_name, -1);
+    }
+    catch (const Ogre::Exception& e)
+    {
+        LOG_E("Compositor '%s' could not be added: %s", m_name.c_str(), e.getDescription().c_str());
+        m_instance = nullptr;
+    }
+    if (!m_instance)
+        LOG_W("Compositor '%s' of effect '%s' was not found.", m_name.c_str(), GetId().c_str());
+}
+
+void cl_CompositorEffect::OnActiveChanged(bool on)
+{
+    if (m_instance)
+        m_instance->setEnabled(on);
+}
+
+void cl_CompositorEffect::Unload()
+{
+    if (m_instance && m_viewport)
+        Ogre::CompositorManager::getSingleton().removeCompositor(m_viewport, m_name);
+    m_instance = nullptr;
+    m_viewport = nullptr;
+}

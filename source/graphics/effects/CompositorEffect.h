@@ -1,0 +1,26 @@
+#pragma once
+/**
+ * The "compositor" kind of scene effect: an Ogre compositor (the text of
+ * "template") added at the end of the chain of the viewport that shows the
+ * location camera, enabled while the effect is active. It starts inactive.
+ */
+#include "graphics/effects/BaseEffect.h"
+
+class cl_CompositorEffect : public cl_BaseEffect
+{
+public:
+    cl_CompositorEffect(Ogre::String kind, Ogre::String id);
+    ~cl_CompositorEffect() override;
+
+    void LoadFromXml(pugi::xml_node element, Ogre::SceneManager* sceneManager) override;
+    void Unload() override;
+    void OnActiveChanged(bool on) override;
+
+    Ogre::CompositorInstance* GetInstance() const { return m_instance; }
+    Ogre::Viewport* GetViewport() const { return m_viewport; }
+
+private:
+    Ogre::CompositorInstance* m_instance = nullptr;
+    Ogre::Viewport* m_viewport = nullptr;
+    Ogre::String m_name;
+};

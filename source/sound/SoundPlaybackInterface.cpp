@@ -1,0 +1,98 @@
+#include "sound/SoundPlaybackInterface.h"
+
+#include "sound/ManualPlaybackObject.h"
+#include "sound/Sound.h"
+#include "sound/SoundMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Enough for the quarter second the playback layer hands on ahead, and more.
+const double k_rememberedSeconds = 0.5;
+
+cl_SoundMixer* Mixer()
+{
+    cl_Sound* sound = cl_Sound::GetSingletonPtr();
+    return sound ? sound->GetMixer() : nullptr;
+}
+}  // namespace
+
+SoundPlaybackInterface::SoundPlaybackInterface(cl_TheoraVideoClip* clip, int channelCount, int frequency)
+    : TheoraAudioInterface(clip, channelCount, frequency)
+{
+}
+
+void SoundPlaybackInterface::InsertData(const float* const* planes, int sampleCount)
+{
+    cl_SoundMixer* mixer = Mixer();
+    if (!mixer || sampleCount <= 0)
+        return;
+    if (m_playbackId == -1 || !Feed(planes, sampleCount))
+    {
+        // No stream yet, or it was taken away: this block opens a new one.
+        // Without a source (no device) the block is dropped and the next one
+        // tries again.
+        const bool lost = m_playbackId != -1;
+        const int id = mixer->CreateManualPlayback(GetChannelCount(), GetFrequency(), 1.0f);
+        m_playbackId = id > 0 ? id : -1;
+        if (m_playbackId != -1)
+        {
+            if (lost)
+                Replay();
+            Feed(planes, sampleCount);
+        }
+    }
+    Remember(planes, sampleCount);
+}
+
+bool SoundPlaybackInterface::Feed(const float* const* planes, int sampleCount)
+{
+    cl_SoundMixer* mixer = Mixer();
+    if (!mixer->FillAudioStream(m_playbackId, planes, sampleCount))
+        return false;
+    const cl_ManualPlaybackObject* stream = mixer->FindManualPlayback(m_playbackId);
+    m_unplayedFrames = stream ? stream->GetUnplayedFrames() : 0;
+    m_lastBlock = std::chrono::steady_clock::now();
+    return true;
+}
+
+void SoundPlaybackInterface::Remember(const float* const* planes, int sampleCount)
+{
+    const size_t keep = static_cast<size_t>(k_rememberedSeconds * GetFrequency());
+    for (int c = 0; c < std::min(GetChannelCount(), 2); ++c)
+    {
+        std::vector<float>& recent = m_recent[c];
+        recent.insert(recent.end(), planes[c], planes[c] + sampleCount);
+        if (recent.size() > 2 * keep)
+            recent.erase(recent.begin(), recent.end() - static_cast<long>(keep));
+    }
+}
+
+void SoundPlaybackInterface::Replay()
+{
+    const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_lastBlock).count();
+    const long unplayed = m_unplayedFrames - std::lround(since * GetFrequency());
+    const long frames = std::min<long>(unplayed, static_cast<long>(m_recent[0].size()));
+    if (frames <= 0)
+        return;
+    const float* planes[2];
+    for (int c = 0; c < 2; ++c)
+    {
+        const std::vector<float>& recent = m_recent[std::min(c, GetChannelCount() - 1)];
+        planes[c] = recent.data() + (recent.size() - static_cast<size_t>(frames));
+    }
+    Feed(planes, static_cast<int>(frames));
+}
+
+void SoundPlaybackInterface::StopPlayback()
+{
+    cl_SoundMixer* mixer = Mixer();
+    if (mixer && m_playbackId != -1)
+    {
+        if (cl_ManualPlaybackObject* stream = mixer->FindManualPlayback(m_playbackId))
+            stream->Stop();
+    }
+    m_playbackId = -1;
+}

@@ -1,0 +1,38 @@
+// A compositor effect on the location camera's view: disabled until
+// switched on, with the read-back pixels to show it.
+#include "EffectRender.h"
+
+#include "graphics/effects/CompositorEffect.h"
+
+#include <OgreCompositorInstance.h>
+#include <OgreCompositorChain.h>
+#include <OgreCompositorManager.h>
+
+TEST_F(EffectRenderTest, ACompositorChangesThePixelsOnlyWhileActive)
+{
+    m_screen->getBuffer()->getRenderTarget()->getViewport(0)->setBackgroundColour(Ogre::ColourValue::White);
+    Load(R"(<effects>
+        <effect id="dusk" type="compositor" enabled="false"><template>Vrel/Dusk</template></effect>
+        <effect id="none" type="compositor"/>
+      </effects>)");
+    auto* dusk = dynamic_cast<cl_CompositorEffect*>(m_effects->GetEffect("dusk"));
+    ASSERT_NE(dusk, nullptr);
+    ASSERT_NE(dusk->GetInstance(), nullptr);
+    EXPECT_EQ(dusk->GetViewport(), m_camera->getViewport());
+    EXPECT_FALSE(dusk->GetInstance()->getEnabled());
+    EXPECT_TRUE(m_effects->GetEffect("none")->IsActive()) << "without a template it does nothing";
+    Render();
+    const Ogre::Vector3 middle = m_camera->getRealPosition() + m_camera->getRealDirection() * 100.0f;
+    EXPECT_GT(At(middle).b, 0.9f);
+
+    m_effects->GetEffect("dusk")->SetActive(true);
+    Render();
+    const Ogre::ColourValue tinted = At(middle);
+    EXPECT_GT(tinted.r, 0.9f);
+    EXPECT_NEAR(tinted.b, 0.3f, 0.05f);
+
+    m_effects->UnloadEffects(m_document.first_child());
+    EXPECT_FALSE(Ogre::CompositorManager::getSingleton().hasCompositorChain(m_camera->getViewport()) &&
+                 Ogre::CompositorManager::getSingleton().getCompositorChain(m_camera->getViewport())
+                     ->getCompositor("Vrel/Dusk"));
+}

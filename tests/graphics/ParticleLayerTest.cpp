@@ -1,0 +1,288 @@
+// The particle layer without a window: scripts into templates, systems made
+// from them, exact live counts from rates and lifetimes, fast-forward, the
+// fading stop and the dynamic attributes.
+#include "graphics/effects/DynamicAttribute.h"
+#include "graphics/effects/EntityEmitterFactory.h"
+#include "graphics/effects/ParticleAffector.h"
+#include "graphics/effects/ParticleEmitter.h"
+#include "graphics/effects/ParticleSystem.h"
+#include "graphics/effects/ParticleSystemManager.h"
+#include "graphics/effects/ParticleTechnique.h"
+#include "graphics/effects/StandardEmitters.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+const char* const kScript = R"(
+// Two layers: sparks that rise and smoke.
+system Test/Fire
+{
+    fast_forward 2 0.25
+    technique sparks
+    {
+        quota 40
+        material Test/Spark
+        default_particle_width 3
+        default_particle_height 4
+        emitter Point core
+        {
+            emission_rate 8
+            time_to_live 1
+            velocity random 10 20
+            direction 0 1 0
+            angle 15
+        }
+        emitter Box wide
+        {
+            emission_rate curve 0 0 2 10
+            box_width 50
+            box_height 2
+            box_depth 30
+            no_such_thing 1
+        }
+        affector LinearForce
+        {
+            force_vector 0 -9.8 0
+        }
+        affector Colour fade
+        {
+            time_colour 0 1 0.5 0 1
+            time_colour 1 0 0 0 0
+        }
+    }
+    technique
+    {
+        emitter Circle ring { radius 12 }
+        emitter Spiral unknown
+        {
+        }
+        affector Scale { xyz_scale 2 }
+    }
+}
+)";
+
+class ParticleLayerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { std::srand(7); }
+
+    /** A system of one technique with one point emitter. */
+    cl_ParticleSystem* MakeSystem(float rate, float timeToLive, size_t quota = 1000)
+    {
+        cl_ParticleSystem* system = m_manager.CreateSystem("test" + std::to_string(m_count++), nullptr);
+        auto* technique = new cl_ParticleTechnique();
+        technique->SetQuota(quota);
+        auto* emitter = new cl_PointEmitter();
+        emitter->EmissionRate().SetValue(rate);
+        emitter->TimeToLive().SetValue(timeToLive);
+        technique->AddEmitter(emitter);
+        system->AddTechnique(technique);
+        return system;
+    }
+
+    cl_LogCapture m_log;
+    cl_ParticleSystemManager m_manager;
+    int m_count = 0;
+};
+} // namespace
+
+TEST_F(ParticleLayerTest, AScriptBecomesATemplateWithItsTechniquesEmittersAndAffectors)
+{
+    EXPECT_EQ(m_manager.ParseScript(kScript, "fire.vparticle"), 1);
+    const cl_ParticleSystem* fire = m_manager.GetTemplate("Test/Fire");
+    ASSERT_NE(fire, nullptr);
+    EXPECT_FLOAT_EQ(fire->GetFastForwardTime(), 2.0f);
+    EXPECT_FLOAT_EQ(fire->GetFastForwardInterval(), 0.25f);
+    ASSERT_EQ(fire->GetNumTechniques(), 2u);
+
+    const cl_ParticleTechnique* sparks = fire->GetTechnique("sparks");
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_EQ(sparks->GetQuota(), 40u);
+    EXPECT_EQ(sparks->GetMaterialName(), "Test/Spark");
+    EXPECT_FLOAT_EQ(sparks->GetDefaultWidth(), 3.0f);
+    EXPECT_FLOAT_EQ(sparks->GetDefaultHeight(), 4.0f);
+    ASSERT_EQ(sparks->GetNumEmitters(), 2u);
+    EXPECT_EQ(sparks->GetEmitter(0)->GetEmitterType(), "Point");
+    EXPECT_EQ(sparks->GetEmitter(0)->GetName(), "core");
+    EXPECT_EQ(sparks->GetEmitter(0)->Velocity().GetType(), cl_DynamicAttribute::RANDOM);
+    auto* wide = dynamic_cast<cl_BoxEmitter*>(sparks->GetEmitter("wide"));
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->GetSize(), Ogre::Vector3(50, 2, 30));
+    EXPECT_FLOAT_EQ(wide->EmissionRate().GetValue(1.0f), 5.0f);
+    ASSERT_EQ(sparks->GetNumAffectors(), 2u);
+    EXPECT_EQ(sparks->GetAffector(0)->GetAffectorType(), "LinearForce");
+    EXPECT_EQ(sparks->GetAffector(1)->GetName(), "fade");
+
+    // The second technique keeps its circle and its affector; the unknown emitter type is dropped.
+    const cl_ParticleTechnique* second = fire->GetTechnique(1);
+    ASSERT_EQ(second->GetNumEmitters(), 1u);
+    EXPECT_FLOAT_EQ(dynamic_cast<cl_CircleEmitter*>(second->GetEmitter(0))->GetRadius(), 12.0f);
+    EXPECT_EQ(second->GetNumAffectors(), 1u);
+    EXPECT_EQ(m_log.Count("'no_such_thing'"), 1);
+    EXPECT_EQ(m_log.Count("unknown emitter type"), 1);
+}
+
+TEST_F(ParticleLayerTest, BrokenScriptsAreLoggedAndSkippedWithoutHarmingTheRest)
+{
+    const struct
+    {
+        const char* text;
+        int templates;
+        const char* logged;
+    } cases[] = {
+        {"system A\n{\n technique\n {\n quota many\n }\n}\n", 1, "'quota'"},
+        {"system B\n{\n", 1, "not closed"},
+        {"}\nsystem C\n{\n}\n", 1, "'}' without '{'"},
+        {"particle_system D\n{\n}\n", 0, "expected 'system"},
+        {"system E\n{\n technique { emitter Point { emission_rate random 1 } }\n}\n", 1, "'emission_rate'"},
+        {"system F\n{\n}\nsystem F\n{\n}\n", 1, "defined already"},
+    };
+    for (const auto& c : cases)
+    {
+        m_log.Clear();
+        m_manager.DestroyAllTemplates();
+        EXPECT_EQ(m_manager.ParseScript(c.text, "broken.vparticle"), c.templates) << c.text;
+        EXPECT_EQ(m_log.Count(c.logged), 1) << c.text;
+    }
+}
+
+TEST_F(ParticleLayerTest, SystemsAreCopiedFromTheTemplateAndTemplatesGoWithoutThem)
+{
+    m_manager.ParseScript(kScript, "fire.vparticle");
+    cl_ParticleSystem* system = m_manager.CreateSystem("fire1", "Test/Fire", nullptr);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->GetTemplateName(), "Test/Fire");
+    EXPECT_EQ(system->GetState(), cl_ParticleSystem::STOPPED);
+    ASSERT_EQ(system->GetNumTechniques(), 2u);
+    EXPECT_EQ(system->GetTechnique(0)->GetEmitter("wide")->EmissionRate().GetType(), cl_DynamicAttribute::CURVED);
+    EXPECT_FLOAT_EQ(system->GetFastForwardTime(), 2.0f);
+
+    EXPECT_EQ(m_manager.CreateSystem("fire1", "Test/Fire", nullptr), nullptr) << "a name in use is refused";
+    EXPECT_EQ(m_manager.CreateSystem("fire2", "Test/Nothing", nullptr), nullptr);
+    EXPECT_EQ(m_log.Count("Particle template 'Test/Nothing' not found"), 1);
+
+    m_manager.DestroyAllTemplates();
+    EXPECT_EQ(m_manager.GetTemplate("Test/Fire"), nullptr);
+    system->Start();
+    system->Update(0.5f);
+    EXPECT_GT(system->GetNumParticles(), 0u) << "a system outlives its template";
+    m_manager.DestroySystem(system);
+    EXPECT_EQ(m_manager.GetSystem("fire1"), nullptr);
+}
+
+TEST_F(ParticleLayerTest, LiveCountsFollowRatesAndLifetimesExactly)
+{
+    const struct
+    {
+        float rate;
+        float timeToLive;
+        size_t quota;
+        int steps;
+        size_t live;
+    } cases[] = {
+        {8.0f, 1.0f, 1000, 4, 4},    // one a step, none dead yet
+        {8.0f, 1.0f, 1000, 8, 8},    // the first still lives: it dies in the ninth step
+        {8.0f, 1.0f, 1000, 40, 8},   // steady: rate × lifetime
+        {16.0f, 0.5f, 1000, 40, 8},  // two a step, four steps each
+        {4.0f, 1.0f, 1000, 40, 4},   // one every other step
+        {80.0f, 1.0f, 25, 40, 25},   // the quota caps it
+        {0.0f, 1.0f, 1000, 40, 0},
+    };
+    for (const auto& c : cases)
+    {
+        cl_ParticleSystem* system = MakeSystem(c.rate, c.timeToLive, c.quota);
+        system->Start();
+        for (int i = 0; i < c.steps; ++i)
+            system->Update(0.125f);
+        EXPECT_EQ(system->GetNumParticles(), c.live) << c.rate << "/s, " << c.timeToLive << " s, " << c.steps;
+        EXPECT_FLOAT_EQ(system->GetElapsedTime(), c.steps * 0.125f);
+    }
+}
+
+TEST_F(ParticleLayerTest, FastForwardRunsItsTimeInIntervalSteps)
+{
+    cl_ParticleSystem* system = MakeSystem(8.0f, 1.0f);
+    system->SetFastForward(3.0f, 0.125f);
+    system->Start();
+    system->FastForward();
+    EXPECT_FLOAT_EQ(system->GetElapsedTime(), 3.0f);
+    EXPECT_EQ(system->GetNumParticles(), 8u);
+
+    cl_ParticleSystem* none = MakeSystem(8.0f, 1.0f);
+    none->Start();
+    none->FastForward();
+    EXPECT_EQ(none->GetNumParticles(), 0u) << "without fast-forward settings nothing runs";
+}
+
+TEST_F(ParticleLayerTest, StopFadeLetsTheLiveParticlesFinishWhileStopClearsAtOnce)
+{
+    cl_ParticleSystem* system = MakeSystem(8.0f, 1.0f);
+    system->Start();
+    for (int i = 0; i < 20; ++i)
+        system->Update(0.125f);
+    ASSERT_EQ(system->GetNumParticles(), 8u);
+    system->StopFade();
+    EXPECT_EQ(system->GetState(), cl_ParticleSystem::STOPPING);
+    for (size_t left = 7; left > 0; --left)
+    {
+        system->Update(0.125f);
+        EXPECT_EQ(system->GetNumParticles(), left);
+    }
+    system->Update(0.125f);
+    EXPECT_EQ(system->GetNumParticles(), 0u);
+    EXPECT_EQ(system->GetState(), cl_ParticleSystem::STOPPED);
+
+    system->Start();
+    system->Update(0.5f);
+    ASSERT_GT(system->GetNumParticles(), 0u);
+    system->Stop();
+    EXPECT_EQ(system->GetNumParticles(), 0u);
+    system->Update(0.5f);
+    EXPECT_EQ(system->GetNumParticles(), 0u) << "a stopped system emits nothing";
+}
+
+TEST_F(ParticleLayerTest, DynamicAttributesGiveTheirValueAtTimeT)
+{
+    const cl_DynamicAttribute fixed(5.0f);
+    const cl_DynamicAttribute curve = cl_DynamicAttribute::Curved({{2.0f, 10.0f}, {0.0f, 0.0f}, {4.0f, 2.0f}});
+    const struct
+    {
+        const cl_DynamicAttribute& attribute;
+        float time;
+        float value;
+    } cases[] = {
+        {fixed, 0.0f, 5.0f}, {fixed, 100.0f, 5.0f},  {curve, -1.0f, 0.0f}, {curve, 0.0f, 0.0f},
+        {curve, 1.0f, 5.0f}, {curve, 2.0f, 10.0f},   {curve, 3.0f, 6.0f},  {curve, 9.0f, 2.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(c.attribute.GetValue(c.time), c.value) << "at " << c.time;
+
+    const cl_DynamicAttribute random = cl_DynamicAttribute::Random(4.0f, 2.0f);
+    float low = 10.0f, high = 0.0f;
+    for (int i = 0; i < 200; ++i)
+    {
+        const float value = random.GetValue(0.0f);
+        low = std::min(low, value);
+        high = std::max(high, value);
+    }
+    EXPECT_GE(low, 2.0f);
+    EXPECT_LE(high, 4.0f);
+    EXPECT_LT(low, 2.5f);
+    EXPECT_GT(high, 3.5f);
+}
+
+TEST_F(ParticleLayerTest, ASecondFactoryOfATypeIsRefused)
+{
+    EXPECT_TRUE(m_manager.AddEmitterFactory(new cl_EntityEmitterFactory()));
+    EXPECT_FALSE(m_manager.AddEmitterFactory(new cl_EntityEmitterFactory()));
+    EXPECT_EQ(m_log.Count("Emitter type 'Entity' is registered already."), 1);
+    EXPECT_NE(m_manager.GetEmitterFactory("Point"), nullptr);
+    EXPECT_EQ(m_manager.GetEmitterFactory("Nope"), nullptr);
+    const std::unique_ptr<cl_ParticleAffector> colour(m_manager.CreateAffector("Colour"));
+    EXPECT_NE(colour, nullptr);
+}

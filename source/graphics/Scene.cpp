@@ -141,6 +141,7 @@ void cl_Scene::OnUnloaded()
     if (m_sceneManager && m_rayQuery)
         m_sceneManager->destroyQuery(m_rayQuery);
     m_rayQuery = nullptr;
+    m_pickMeshes.clear();
     if (m_pickBox)
     {
         if (m_pickBox->isAttached())

@@ -215,6 +215,19 @@ public:
 private:
     friend class cl_SceneLoader;
 
+    /** An entity's world triangles for picking, with the placement they were read at. */
+    struct st_PickMesh
+    {
+        std::vector<Ogre::Vector3> vertices;
+        std::vector<uint32_t> indices;
+        Ogre::Vector3 position = Ogre::Vector3::ZERO;
+        Ogre::Quaternion orientation = Ogre::Quaternion::IDENTITY;
+        Ogre::Vector3 scale = Ogre::Vector3::UNIT_SCALE;
+        bool valid = false;
+    };
+    const st_PickMesh& PickMesh(Ogre::Entity* entity);
+    size_t CollectHits(Ogre::RaySceneQueryResult* results, const Ogre::Ray& ray, std::vector<st_PolygonHit>& hits);
+
     struct st_NavmeshEntry
     {
         Ogre::String name;
@@ -242,6 +255,8 @@ private:
     std::vector<Ogre::Entity*> m_plainEntities;
     Ogre::Entity* m_nodeMarker = nullptr;
     Ogre::WireBoundingBox* m_pickBox = nullptr;
+    // Read again when an entity moves; forgotten when the scene unloads (entities go with it).
+    std::map<Ogre::Entity*, st_PickMesh> m_pickMeshes;
     std::vector<Ogre::Light*> m_lights;
     bool m_debug = false;
     std::map<Ogre::String, Ogre::String> m_clickObjects;

@@ -9,6 +9,7 @@
 #include "assets/SceneAsset.h"
 #include "common/Logger.h"
 #include "common/MeshPicking.h"
+#include "common/XmlHelpers.h"
 #include "graphics/Character.h"
 #include "graphics/CharacterManager.h"
 #include "graphics/ISceneHud.h"
@@ -20,35 +21,44 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreWireBoundingBox.h>
-#include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
 const uint32_t PICK_MASK = 3;
 const char* const ENTITY_TYPE = "Entity";
 
-/** The nearest distance at which the ray meets one of the entity's triangles, from either side. */
-bool NearestTriangleHit(Ogre::Entity* entity, const Ogre::Ray& ray, float& distance)
+/** The nearest distance at which the ray meets one of the triangles, from either side (Moeller-Trumbore). */
+bool NearestTriangleHit(const std::vector<Ogre::Vector3>& vertices, const std::vector<uint32_t>& indices,
+                        const Ogre::Ray& ray, float& distance)
 {
-    Ogre::SceneNode* node = entity->getParentSceneNode();
-    if (!node)
-        return false;
-    // Reused between picks: the hover runs every frame.
-    static std::vector<Ogre::Vector3> vertices;
-    static std::vector<uint32_t> indices;
-    GetMeshData(entity, node->_getDerivedPosition(), node->_getDerivedOrientation(), node->_getDerivedScale(),
-                vertices, indices);
+    const Ogre::Vector3& origin = ray.getOrigin();
+    const Ogre::Vector3& direction = ray.getDirection();
     bool hit = false;
     for (size_t i = 0; i + 2 < indices.size(); i += 3)
     {
-        const std::pair<bool, Ogre::Real> result =
-            Ogre::Math::intersects(ray, vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]],
-                                   true, true);
-        if (result.first && (!hit || result.second < distance))
+        const Ogre::Vector3& a = vertices[indices[i]];
+        const Ogre::Vector3 ab = vertices[indices[i + 1]] - a;
+        const Ogre::Vector3 ac = vertices[indices[i + 2]] - a;
+        const Ogre::Vector3 p = direction.crossProduct(ac);
+        const float determinant = ab.dotProduct(p);
+        if (std::fabs(determinant) < 1e-12f)
+            continue; // the ray runs along the triangle's plane
+        const float inverse = 1.0f / determinant;
+        const Ogre::Vector3 t = origin - a;
+        const float u = t.dotProduct(p) * inverse;
+        if (u < 0.0f || u > 1.0f)
+            continue;
+        const Ogre::Vector3 q = t.crossProduct(ab);
+        const float v = direction.dotProduct(q) * inverse;
+        if (v < 0.0f || u + v > 1.0f)
+            continue;
+        const float along = ac.dotProduct(q) * inverse;
+        if (along >= 0.0f && (!hit || along < distance))
         {
-            distance = result.second;
+            distance = along;
             hit = true;
         }
     }
@@ -65,10 +75,9 @@ cl_ItemAsset* FindPickableAsset(const Ogre::String& id)
     return static_cast<cl_ItemAsset*>(pools->GetCharacterPool().Find(id));
 }
 
-const char* Attribute(const TiXmlElement* element, const char* name)
+const char* Attribute(const pugi::xml_node& element, const char* name)
 {
-    const char* value = element->Attribute(name);
-    return value ? value : "";
+    return XmlAttribute(element, name);
 }
 } // namespace
 
@@ -91,9 +100,27 @@ Ogre::RaySceneQueryResult* cl_Scene::QueryScreenRay(float x, float y, uint32_t q
     return &m_rayQuery->execute();
 }
 
-namespace
+const cl_Scene::st_PickMesh& cl_Scene::PickMesh(Ogre::Entity* entity)
 {
-size_t CollectHits(Ogre::RaySceneQueryResult* results, const Ogre::Ray& ray, std::vector<st_PolygonHit>& hits)
+    st_PickMesh& mesh = m_pickMeshes[entity];
+    Ogre::SceneNode* node = entity->getParentSceneNode();
+    const Ogre::Vector3& position = node->_getDerivedPosition();
+    const Ogre::Quaternion& orientation = node->_getDerivedOrientation();
+    const Ogre::Vector3& scale = node->_getDerivedScale();
+    // The world triangles stay while the entity stands still and is not animated by a skeleton.
+    if (!mesh.valid || entity->hasSkeleton() || mesh.position != position || mesh.orientation != orientation ||
+        mesh.scale != scale)
+    {
+        GetMeshData(entity, position, orientation, scale, mesh.vertices, mesh.indices);
+        mesh.position = position;
+        mesh.orientation = orientation;
+        mesh.scale = scale;
+        mesh.valid = true;
+    }
+    return mesh;
+}
+
+size_t cl_Scene::CollectHits(Ogre::RaySceneQueryResult* results, const Ogre::Ray& ray, std::vector<st_PolygonHit>& hits)
 {
     hits.clear();
     if (!results)
@@ -103,15 +130,17 @@ size_t CollectHits(Ogre::RaySceneQueryResult* results, const Ogre::Ray& ray, std
         if (!entry.movable || entry.movable->getMovableType() != ENTITY_TYPE)
             continue;
         auto* entity = static_cast<Ogre::Entity*>(entry.movable);
+        if (!entity->getParentSceneNode())
+            continue;
+        const st_PickMesh& mesh = PickMesh(entity);
         float distance = 0.0f;
-        if (NearestTriangleHit(entity, ray, distance))
+        if (NearestTriangleHit(mesh.vertices, mesh.indices, ray, distance))
             hits.push_back({distance, ray.getPoint(distance), entity});
     }
     std::stable_sort(hits.begin(), hits.end(),
                      [](const st_PolygonHit& a, const st_PolygonHit& b) { return a.distance < b.distance; });
     return hits.size();
 }
-} // namespace
 
 size_t cl_Scene::PickPolygons(float x, float y, std::vector<st_PolygonHit>& hits)
 {
@@ -205,9 +234,9 @@ void cl_Scene::GetHotSpots(std::vector<st_HotSpot>& out)
         auto* item = FindPickableAsset(id);
         out.push_back({x, y, item ? item->GetInteractionMode() : "", id});
     };
-    std::list<TiXmlElement*> entries;
+    std::list<pugi::xml_node> entries;
     asset->GetSceneObjectNodes(entries);
-    for (const TiXmlElement* entry : entries)
+    for (const pugi::xml_node& entry : entries)
     {
         const Ogre::String id = Attribute(entry, "itemref");
         const Ogre::String location = Attribute(entry, "locationref");
@@ -227,7 +256,7 @@ void cl_Scene::GetHotSpots(std::vector<st_HotSpot>& out)
     entries.clear();
     asset->GetPuppetNodes(entries);
     cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr();
-    for (const TiXmlElement* entry : entries)
+    for (const pugi::xml_node& entry : entries)
     {
         const Ogre::String id = Attribute(entry, "characterref");
         const Ogre::String location = Attribute(entry, "locationref");

@@ -164,14 +164,9 @@ void BM_UnloadLargeScene(benchmark::State& state)
 }
 BENCHMARK(BM_UnloadLargeScene)->Unit(benchmark::kMillisecond);
 
-/**
- * The demo market from its chapter-data section to the end of the load. The
- * first entry (reported as "cold_ms") also has Ogre read the market's meshes
- * from disk; the timed entries find them in Ogre's caches.
- */
-void BM_EnterDemoMarket(benchmark::State& state)
+/** The demo chapter's resource groups and its scene sections, handed to the scene manager. */
+void ParseDemoScenes(cl_SceneBenchWorld& world)
 {
-    cl_SceneBenchWorld world;
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
     groups.createResourceGroup("GAMEDATA", false);
     groups.addResourceLocation(kData + "common", "FileSystem", "GAMEDATA", false);
@@ -187,6 +182,17 @@ void BM_EnterDemoMarket(benchmark::State& state)
     for (pugi::xml_node scene = XmlFirstElement(XmlFirstElement(document), "scene"); scene;
          scene = XmlNextElement(scene, "scene"))
         world.m_scenes->Parse(scene, "CHAPTERDATA", false);
+}
+
+/**
+ * The demo market from its chapter-data section to the end of the load. The
+ * first entry (reported as "cold_ms") also has Ogre read the market's meshes
+ * from disk; the timed entries find them in Ogre's caches.
+ */
+void BM_EnterDemoMarket(benchmark::State& state)
+{
+    cl_SceneBenchWorld world;
+    ParseDemoScenes(world);
     world.m_scenes->SetQualityLevel(2);
 
     const auto start = std::chrono::steady_clock::now();
@@ -207,21 +213,7 @@ BENCHMARK(BM_EnterDemoMarket)->Unit(benchmark::kMillisecond);
 /** The demo market entered in a bench world, the camera on a node of its own as the game sets it up. */
 void EnterMarket(cl_SceneBenchWorld& world)
 {
-    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    groups.createResourceGroup("GAMEDATA", false);
-    groups.addResourceLocation(kData + "common", "FileSystem", "GAMEDATA", false);
-    groups.initialiseResourceGroup("GAMEDATA");
-    groups.createResourceGroup("CHAPTERDATA", false);
-    groups.addResourceLocation(kData + "chapters/ch01", "FileSystem", "CHAPTERDATA", false);
-    groups.initialiseResourceGroup("CHAPTERDATA");
-    std::ifstream in(kData + "chapters/ch01/ch01.vrd", std::ios::binary);
-    std::ostringstream vrd;
-    vrd << in.rdbuf();
-    pugi::xml_document document;
-    ParseXml(document, vrd.str());
-    for (pugi::xml_node scene = XmlFirstElement(XmlFirstElement(document), "scene"); scene;
-         scene = XmlNextElement(scene, "scene"))
-        world.m_scenes->Parse(scene, "CHAPTERDATA", false);
+    ParseDemoScenes(world);
     world.m_ogre->getRootSceneNode()->createChildSceneNode("camera_home")->attachObject(world.m_camera);
     world.m_camera->setAspectRatio(4.0f / 3.0f);
     world.m_scenes->SwitchScene("ch01_market", "default", false, false);

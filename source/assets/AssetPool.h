@@ -38,7 +38,7 @@ public:
 
     const Ogre::String& GetName() const { return m_name; }
 
-    void Clear();
+    virtual void Clear();
     /** Takes the asset unless its id is taken; a refused asset is deleted. */
     bool AddAsset(cl_Asset* asset);
     cl_Asset* Find(const Ogre::String& id) const;
@@ -74,5 +74,7 @@ private:
 
     void LoadFolderFiles(const Ogre::String& folder);
     void LoadPoolFile(const Ogre::String& file);
+    /** False, with a warning naming the file and place, for an asset without id or with one already taken. */
+    bool HasFreeId(pugi::xml_node element, const Ogre::String& file) const;
     void TickWhileLoading(int& counter);
 };

@@ -4,27 +4,49 @@
 #include "gamecomponents/DialogSystem.h"
 #include "gamecomponents/ICharacterDirectory.h"
 #include "gamecomponents/IGameComponentListener.h"
+#include "gamecomponents/Inventory.h"
 #include "gamecomponents/SaveGameManager.h"
+#include "gamecomponents/SequencePlayer.h"
 #include "gamecomponents/VideoPlayer.h"
 
 cl_GameComponents::cl_GameComponents()
-    : m_dialogSystem(new cl_DialogSystem),
+    : m_inventory(new cl_Inventory),
+      m_sequencePlayer(new cl_SequencePlayer(m_inventory)),
+      m_dialogSystem(new cl_DialogSystem),
       m_saveGameManager(new cl_SaveGameManager),
       m_videoPlayer(new cl_VideoPlayer)
 {
+    if (cl_GameState* state = cl_GameState::GetSingletonPtr())
+        state->AddListener(this);
+    m_sequencePlayer->GetListeners().push_back(this);
 }
 
 cl_GameComponents::~cl_GameComponents()
 {
-    delete m_dialogSystem;
-    delete m_saveGameManager;
+    if (cl_GameState* state = cl_GameState::GetSingletonPtr())
+        state->RemoveListener(this);
     delete m_videoPlayer;
+    delete m_saveGameManager;
+    delete m_inventory;
+    delete m_dialogSystem;
+    delete m_sequencePlayer;
+}
+
+void cl_GameComponents::OnReset()
+{
+    m_sequencePlayer->Clear();
+}
+
+void cl_GameComponents::OnPathChanged()
+{
+    // The pools are about to be reloaded: nothing may go on running their sequences.
+    m_sequencePlayer->Clear();
 }
 
 bool cl_GameComponents::IsInteractionAllowed() const
 {
-    // No sequence, scene change or avatar switch can hold the party yet; only a movie could.
-    return !GetVideoPlayer()->IsPlaying();
+    // No scene change or avatar switch can hold the party yet.
+    return m_sequencePlayer->IsForegroundInterruptible() && !GetVideoPlayer()->IsPlaying();
 }
 
 bool cl_GameComponents::OnLeftClick()

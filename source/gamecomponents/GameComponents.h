@@ -4,30 +4,47 @@
  * and the pointer's game state: the hovered item, the hovered party
  * portrait, the item held on the pointer and the controlled character. The
  * application feeds it the hover pick and the clicks. This form owns the
- * services and keeps the pointer state; the click rules come with the
- * sequences, so no click is taken yet.
+ * services (the inventory and the sequence player among them) and keeps the
+ * pointer state; it empties the sequence player when the game state is
+ * dropped or the chapter changes. The click rules come later, so no click
+ * is taken yet.
  */
+#include "assets/IGameStateListener.h"
 #include "assets/PoolManager.h"
 #include "common/ISingleton.h"
+#include "gamecomponents/ISequencePlayerListener.h"
 
 #include <list>
 
 class cl_Character;
 class cl_CharacterAsset;
 class cl_DialogSystem;
+class cl_Inventory;
 class ICharacterDirectory;
 class cl_ItemAsset;
 class cl_SaveGameManager;
+class cl_SequencePlayer;
 class cl_VideoPlayer;
 class IGameComponentListener;
 
-class cl_GameComponents : public IHoverTextOwner, public ISingleton<cl_GameComponents>
+class cl_GameComponents : public IHoverTextOwner,
+                          public IGameStateListener,
+                          public ISequencePlayerListener,
+                          public ISingleton<cl_GameComponents>
 {
 public:
     cl_GameComponents();
     ~cl_GameComponents() override;
 
-    /** Whether the party may act: no sequence holds it and no movie plays. */
+    void OnReset() override;
+    void OnPathChanged() override;
+
+    void OnSequenceStarted(cl_SequenceAsset* sequence, int channel) override { UpdateHoverText(); }
+    void OnSequenceNotified(cl_SequenceAsset* sequence) override { UpdateHoverText(); }
+    void OnSequenceAborted(cl_SequenceAsset* sequence) override { UpdateHoverText(); }
+    void OnSequenceFinished(cl_SequenceAsset* sequence) override { UpdateHoverText(); }
+
+    /** Whether the party may act: the foreground channel is interruptible and no movie plays. */
     virtual bool IsInteractionAllowed() const;
     /** True when the game took the left click; the application then makes no scene pick. */
     virtual bool OnLeftClick();
@@ -63,12 +80,16 @@ public:
     virtual cl_DialogSystem* GetDialogSystem() const { return m_dialogSystem; }
     virtual cl_SaveGameManager* GetSaveGameManager() const { return m_saveGameManager; }
     virtual cl_VideoPlayer* GetVideoPlayer() const { return m_videoPlayer; }
+    cl_Inventory* GetInventory() const { return m_inventory; }
+    cl_SequencePlayer* GetSequencePlayer() const { return m_sequencePlayer; }
 
 private:
     cl_ItemAsset* m_hoveredItem = nullptr;
     cl_CharacterAsset* m_hoveredPartyMember = nullptr;
     cl_ItemAsset* m_heldItem = nullptr;
     cl_Character* m_avatar = nullptr;
+    cl_Inventory* m_inventory = nullptr;
+    cl_SequencePlayer* m_sequencePlayer = nullptr;
     ICharacterDirectory* m_characterDirectory = nullptr;
     cl_DialogSystem* m_dialogSystem = nullptr;
     cl_SaveGameManager* m_saveGameManager = nullptr;

@@ -1,13 +1,95 @@
 #include "graphics/Character.h"
 
-#include "assets/IActionInitiator.h"
+#include "assets/ISyncedActionInitiator.h"
+#include "common/Logger.h"
+
+namespace
+{
+constexpr float kDefaultExamineDistance = 280.0f;
+
+Ogre::String InitiatorName(IActionInitiator* initiator)
+{
+    ISyncedActionInitiator* named = dynamic_cast<ISyncedActionInitiator*>(initiator);
+    return named ? named->GetInitiatorName() : Ogre::String("unknown");
+}
+} // namespace
+
+void cl_Character::NewAction(IActionInitiator* initiator, int state)
+{
+    if (!IsActive())
+        VREL_LOG(LOG_CHARACTER | LOG_ERROR, "Inactive character '%s' can't perform actions!",
+                 m_id.c_str());
+    VREL_LOG(LOG_CHARACTER, "'%s' received new action '%s'!", m_id.c_str(),
+             InitiatorName(initiator).c_str());
+    if (m_initiator)
+        ActionDone(IActionInitiator::DONE_ABORTED_WHILE_PROCESSING);
+    m_initiator = initiator;
+    m_initiatorStarted = false;
+    m_state = state;
+}
+
+void cl_Character::ActionDone(int code)
+{
+    IActionInitiator* initiator = m_initiator;
+    if (initiator && !m_initiatorStarted)
+    {
+        m_initiatorStarted = true;
+        initiator->OnActionStarted();
+        if (m_initiator != initiator)
+            return; // the start report handed the character a new action
+    }
+    if (initiator)
+    {
+        static const char* const kLines[] = {
+            "'%s' finished action '%s'!", "'%s' aborted processing of action '%s'!",
+            "'%s' failed to perform action '%s'!", "'%s' aborted action '%s'!"};
+        const char* line = kLines[code >= 0 && code <= 3 ? code : 2];
+        VREL_LOG(LOG_CHARACTER, line, m_id.c_str(), InitiatorName(initiator).c_str());
+    }
+    // Idle again before the initiator hears of it, so that it may hand out the next action.
+    m_state = STATE_IDLE;
+    m_initiator = nullptr;
+    m_initiatorStarted = false;
+    if (initiator)
+        initiator->OnDone(code);
+}
+
+float cl_Character::ExamineDistanceFor(float distance) const
+{
+    if (distance > 0.0f)
+        return distance;
+    return m_examineDistance > 0.0f ? m_examineDistance : kDefaultExamineDistance;
+}
 
 void cl_Character::Fail(IActionInitiator* initiator)
 {
     if (!initiator)
         return;
-    initiator->OnActionStarted();
-    initiator->OnDone(IActionInitiator::DONE_FAILED);
+    NewAction(initiator, STATE_MOVE_TO);
+    ActionDone(IActionInitiator::DONE_FAILED); // no body to act with
+}
+
+void cl_Character::Examine(IActionInitiator* initiator, Ogre::SceneNode* target,
+                           const Ogre::String& targetName, float distance)
+{
+    NewAction(initiator, STATE_EXAMINE);
+    // Without a target, or without a movement control to walk with, the walk fails.
+    ActionDone(IActionInitiator::DONE_FAILED);
+}
+
+void cl_Character::MoveTo(IActionInitiator* initiator, Ogre::SceneNode* target,
+                          float positionTolerance, float rotationTolerance)
+{
+    NewAction(initiator, STATE_MOVE_TO);
+    ActionDone(IActionInitiator::DONE_FAILED);
+}
+
+void cl_Character::MoveToAnimOrigin(bool exactMatch, IActionInitiator* initiator,
+                                    const Ogre::String& animationName)
+{
+    const float tolerance = exactMatch ? 0.0f : 5.0f;
+    const float rotation = exactMatch ? 0.0f : 3.0f;
+    MoveTo(initiator, PlaceAnimationOrigin(animationName), tolerance, rotation);
 }
 
 void cl_Character::WalkToPoint(const Ogre::Vector3& target, IActionInitiator* initiator)

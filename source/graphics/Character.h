@@ -1,25 +1,67 @@
 #pragma once
 /**
  * A character in a scene, performing one action at a time for an
- * initiator. The application's click-to-move hands the controlled
- * character a walk; the scene manager places characters when a location is
- * entered and walks them into place during an avatar switch. Characters
- * come with the character loader; this base has no body, so every action
- * starts and fails at once (code 2).
+ * initiator, and held from idling by a busy count while sequences or
+ * dialogues use it. The application's click-to-move hands the controlled
+ * character a walk, sequence actions hand it examine and move walks, and
+ * the scene manager places characters when a location is entered and walks
+ * them into place during an avatar switch. This form has no body and no
+ * puppet controls, so every action fails (code 2) once begun.
  */
+#include "assets/sequences/IStageCharacter.h"
+#include "graphics/SceneObject.h"
+
 #include <OgrePrerequisites.h>
 #include <OgreVector.h>
 
 class IActionInitiator;
 
-class cl_Character
+class cl_Character : public cl_SceneObject, public IStageCharacter
 {
 public:
-    cl_Character() = default;
-    virtual ~cl_Character() = default;
+    /** States of NewAction. */
+    enum : int
+    {
+        STATE_IDLE = 0,
+        STATE_MOVE_TO = 4,
+        STATE_TURN_TO_TARGET = 6,
+        STATE_EXAMINE = 7,
+        STATE_TURN_TO = 8,
+    };
+
+    explicit cl_Character(const Ogre::String& id = Ogre::String()) : m_id(id) {}
+    ~cl_Character() override = default;
+
+    const Ogre::String& GetCharacterId() const override { return m_id; }
+    IStageObject* GetStageObject() override { return this; }
+    int GetBusyCount() const override { return m_busyCount; }
+    void SetBusyCount(int count) override { m_busyCount = count; }
+    float GetIdleTimer() const override { return m_idleTimer; }
+    void SetIdleTimer(float seconds) override { m_idleTimer = seconds; }
+    IActionInitiator* GetCurrentInitiator() const override { return m_initiator; }
+    void SetCurrentInitiator(IActionInitiator* initiator) override { m_initiator = initiator; }
+    float GetExamineDistance() const override { return m_examineDistance; }
+    void SetExamineDistance(float distance) { m_examineDistance = distance; }
+    Ogre::SceneNode* GetPuppetNode() const override { return nullptr; }
+    int GetState() const { return m_state; }
+
+    /**
+     * Ends a running action first (code 1), then stores the initiator as the
+     * current one, not yet told that it started, and sets the state.
+     */
+    void NewAction(IActionInitiator* initiator, int state);
+    /** Tells the initiator that it started when it was not told yet, logs the end, goes idle, then calls its OnDone. */
+    void ActionDone(int code) override;
 
     /** Walks to the world point; the initiator's OnDone gets 0 on arrival, 2 when the walk fails. */
     virtual void WalkToPoint(const Ogre::Vector3& target, IActionInitiator* initiator);
+    void Examine(IActionInitiator* initiator, Ogre::SceneNode* target,
+                 const Ogre::String& targetName, float distance) override;
+    void MoveTo(IActionInitiator* initiator, Ogre::SceneNode* target, float positionTolerance,
+                float rotationTolerance) override;
+    void MoveToAnimOrigin(bool exactMatch, IActionInitiator* initiator,
+                          const Ogre::String& animationName) override;
+
     /** Walks to the node and turns to the final angle (360: keep the arrival direction). */
     virtual void MoveTo(Ogre::SceneNode* target, float arrivalDistance, float finalAngle,
                         IActionInitiator* initiator);
@@ -29,16 +71,10 @@ public:
     /** Looks at the target at once, as if the focus action had completed. */
     virtual void FocusOnAtOnce(cl_Character* target, float bodyTurnTolerance) {}
     virtual void ReleaseFocus() {}
-    /** Ends the current action with the code; the initiator is told unless it was cleared. */
-    virtual void ActionDone(int code) {}
     /** Forgets the current initiator so that ending the action tells nobody. */
-    virtual void ClearInitiator() {}
+    virtual void ClearInitiator() { SetCurrentInitiator(nullptr); }
     /** After a location was loaded: takes the scene's environment and, with walk in, goes to the spawn point. */
     virtual void PlaceInScene(const Ogre::String& previousScene, const Ogre::String& spawnHint, bool walkIn) {}
-    virtual void SetLocation(Ogre::SceneNode* node) {}
-    /** Puts the character at the current scene's location of that name. */
-    virtual void SetLocation(const Ogre::String& location) {}
-    virtual void SetActive(bool active) {}
     virtual void Reset() {}
     /** The custom off-position's helper name, "" for none. */
     virtual Ogre::String GetCustomOP() const { return ""; }
@@ -54,5 +90,16 @@ public:
 
 protected:
     /** Tells the initiator that the action started and failed, as a bodiless character does. */
-    static void Fail(IActionInitiator* initiator);
+    void Fail(IActionInitiator* initiator);
+    /** The distance an examine walk keeps: the given one, else the examine distance, else 280. */
+    float ExamineDistanceFor(float distance) const;
+
+private:
+    Ogre::String m_id;
+    int m_busyCount = 0;
+    float m_idleTimer = 0.0f;
+    IActionInitiator* m_initiator = nullptr;
+    bool m_initiatorStarted = false;
+    int m_state = STATE_IDLE;
+    float m_examineDistance = 0.0f;
 };

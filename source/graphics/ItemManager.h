@@ -23,6 +23,18 @@ public:
 
     void SetSceneManager(Ogre::SceneManager* sceneManager) { m_sceneManager = sceneManager; }
     Ogre::SceneManager* GetSceneManager() const { return m_sceneManager; }
+    /** The scene object of a loaded item; null when none is loaded. */
+    virtual cl_SceneObject* GetItemObject(const Ogre::String& itemId) { return nullptr; }
+    /**
+     * Places a loaded item with a scene object: "" or "void" removes it from
+     * the scene, else at the node, else at the named location. False when
+     * no such item is loaded.
+     */
+    virtual bool PlaceItem(const Ogre::String& itemId, const Ogre::String& positionHelper,
+                           Ogre::SceneNode* avatarNode)
+    {
+        return false;
+    }
 
     /** Unloads every loaded item; none is loaded. */
     void UnloadItems() {}

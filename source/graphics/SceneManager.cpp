@@ -11,6 +11,7 @@
 #include "common/VreldataLoader.h"
 #include "common/XmlHelpers.h"
 #include "gamecomponents/GameComponents.h"
+#include "gamecomponents/SequencePlayer.h"
 #include "graphics/Camera.h"
 #include "graphics/Character.h"
 #include "graphics/CharacterManager.h"
@@ -383,7 +384,8 @@ void cl_SceneManager::SwitchAvatar(const Ogre::String& characterId)
     const Ogre::String previousId = CurrentCharacterId();
     if (next == previous)
         return;
-    // The sequence player's foreground channel advances here once sequences run.
+    if (cl_GameComponents* game = cl_GameComponents::GetSingletonPtr())
+        game->GetSequencePlayer()->AdvanceChannel(cl_SequencePlayer::FOREGROUND);
     if (!previous)
     {
         SetCurrentCharacter(characterId);

@@ -2,6 +2,7 @@
 
 #include "common/Argument.h"
 #include "common/Logger.h"
+#include "common/LuaCallBudget.h"
 #include "common/LuaScriptSystem.h"
 #include "common/XmlHelpers.h"
 #include "statechart/ScriptAction.h"
@@ -102,82 +103,22 @@ cl_SCLuaDataBinding::cl_SCLuaDataBinding()
     }
 }
 
-cl_SCLuaDataBinding::~cl_SCLuaDataBinding()
-{
-    ReleaseChunks();
-}
-
-void cl_SCLuaDataBinding::ReleaseChunks()
-{
-    // The references live in the state they were made in; a state that is gone took them along.
-    const cl_LuaScriptSystem* system = LuaSystem();
-    if (system && m_cacheState && system->GetLuaState() == m_cacheState)
-    {
-        for (ChunkCache* cache : {&m_conditions, &m_scripts})
-        {
-            for (const auto& entry : *cache)
-                luaL_unref(m_cacheState, LUA_REGISTRYINDEX, entry.second.ref);
-        }
-        lua_pushlightuserdata(m_cacheState, this);
-        lua_pushnil(m_cacheState);
-        lua_rawset(m_cacheState, LUA_REGISTRYINDEX);
-    }
-    m_conditions.clear();
-    m_scripts.clear();
-    m_cacheState = nullptr;
-}
+cl_SCLuaDataBinding::~cl_SCLuaDataBinding() = default;
 
 lua_State* cl_SCLuaDataBinding::PrepareState()
 {
-    cl_LuaScriptSystem* system = LuaSystem();
-    lua_State* state = system ? system->GetLuaState() : nullptr;
-    if (!state)
-        return nullptr;
-    // A new state may reuse the address of a closed one: the chunks belong to the
-    // state that carries this binding's mark in its registry.
-    lua_pushlightuserdata(state, this);
-    lua_rawget(state, LUA_REGISTRYINDEX);
-    const bool marked = lua_toboolean(state, -1) != 0;
-    lua_pop(state, 1);
-    if (!marked || state != m_cacheState)
-    {
-        if (state == m_cacheState)
-            m_cacheState = nullptr; // the old state is gone, and its references with it
-        ReleaseChunks();
-        lua_pushlightuserdata(state, this);
-        lua_pushboolean(state, 1);
-        lua_rawset(state, LUA_REGISTRYINDEX);
-        m_cacheState = state;
-    }
-    return state;
+    lua_State* state = m_conditions.Prepare();
+    return state ? m_scripts.Prepare() : nullptr;
 }
 
-bool cl_SCLuaDataBinding::PushChunk(lua_State* state, ChunkCache& cache, const Ogre::String& key,
-                                    const Ogre::String& code)
+bool cl_SCLuaDataBinding::PushChunk(lua_State* state, cl_LuaChunkCache& cache,
+                                    const Ogre::String& key, const Ogre::String& code)
 {
-    auto found = cache.find(key);
-    if (found == cache.end())
-    {
-        st_Chunk chunk{LUA_NOREF, Ogre::String()};
-        // Named by its own text, so that messages quote the start of the code.
-        if (luaL_loadbuffer(state, code.data(), code.size(), code.c_str()) == 0)
-        {
-            chunk.ref = luaL_ref(state, LUA_REGISTRYINDEX);
-        }
-        else
-        {
-            chunk.error = ErrorText(state);
-            lua_pop(state, 1);
-        }
-        found = cache.emplace(key, std::move(chunk)).first;
-    }
-    if (found->second.ref == LUA_NOREF)
-    {
-        LogLuaError(found->second.error.c_str());
-        return false;
-    }
-    lua_rawgeti(state, LUA_REGISTRYINDEX, found->second.ref);
-    return true;
+    Ogre::String error;
+    if (cache.Push(state, key, code, error))
+        return true;
+    LogLuaError(error.c_str());
+    return false;
 }
 
 bool cl_SCLuaDataBinding::EvaluateCondition(const Ogre::String& condition, cl_Argument* eventData,
@@ -199,7 +140,7 @@ bool cl_SCLuaDataBinding::EvaluateCondition(const Ogre::String& condition, cl_Ar
         SetEventData(system, eventData);
         if (PushChunk(state, m_conditions, condition, "return " + condition))
         {
-            if (lua_pcall(state, 0, LUA_MULTRET, 0) == 0)
+            if (cl_LuaCallBudget::Call(state, 0, LUA_MULTRET) == 0)
             {
                 ran = true;
                 // With several booleans the last one the chunk returns decides.
@@ -261,7 +202,7 @@ void cl_SCLuaDataBinding::ExecuteScriptAs(const Ogre::String& script, const Ogre
 
 void cl_SCLuaDataBinding::RunScript(lua_State* state, const Ogre::String& script)
 {
-    if (PushChunk(state, m_scripts, script, script) && lua_pcall(state, 0, 0, 0) != 0)
+    if (PushChunk(state, m_scripts, script, script) && cl_LuaCallBudget::Call(state, 0, 0) != 0)
         LogLuaError(ErrorText(state));
 }
 

@@ -5,10 +5,10 @@
  * "eventdata" set for the call and restored after it. Charts, asset triggers
  * and script sequence actions share the one instance of cl_StateChartSystem.
  */
+#include "common/LuaChunkCache.h"
 #include "statechart/IDataBinding.h"
 
 #include <string>
-#include <unordered_map>
 
 namespace pugi
 {
@@ -40,25 +40,15 @@ public:
     bool m_suppressed = false;
 
 private:
-    // Each condition and script is compiled once and kept by its text: a chunk in
-    // the Lua registry, or the message of its failed compilation.
-    struct st_Chunk
-    {
-        int ref;
-        Ogre::String error;
-    };
-    using ChunkCache = std::unordered_map<Ogre::String, st_Chunk>;
-
     class cl_GlobalsScope;
 
     lua_State* PrepareState();
     /** Pushes the compiled chunk; false with the message logged when it does not compile. */
-    bool PushChunk(lua_State* state, ChunkCache& cache, const Ogre::String& key,
+    bool PushChunk(lua_State* state, cl_LuaChunkCache& cache, const Ogre::String& key,
                    const Ogre::String& code);
     void RunScript(lua_State* state, const Ogre::String& script);
-    void ReleaseChunks();
 
-    lua_State* m_cacheState = nullptr;
-    ChunkCache m_conditions;
-    ChunkCache m_scripts;
+    // Each condition and script is compiled once and kept by its text.
+    cl_LuaChunkCache m_conditions;
+    cl_LuaChunkCache m_scripts;
 };

@@ -136,14 +136,7 @@ protected:
     }
 
     /** Every warning and error logged so far. */
-    std::string Complaints() const
-    {
-        std::string text;
-        for (size_t i = 0; i < m_world.m_log.Lines().size(); ++i)
-            if (m_world.m_log.Bits()[i] & 3)
-                text += m_world.m_log.Lines()[i] + "\n";
-        return text;
-    }
+    std::string Complaints() const { return m_world.m_log.Complaints(); }
 
     cl_ItemAsset* Item(const std::string& id) const { return m_world.m_pools.FindItem(id); }
 
@@ -231,7 +224,7 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
 
     const std::map<std::string, size_t> expectedCounts = {
         {"items", 3}, {"texts", 12}, {"scenes", 2}, {"topics", 4}, {"characters", 2},
-        {"cutscenes", 0}, {"minigames", 0}, {"sequences", 0}, {"spokentexts", 2}, {"tasks", 1}};
+        {"cutscenes", 0}, {"minigames", 0}, {"sequences", 3}, {"spokentexts", 2}, {"tasks", 1}};
     for (cl_AssetPool* pool : m_world.m_pools.GetPools())
     {
         std::list<cl_Asset*> assets;

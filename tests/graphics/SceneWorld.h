@@ -88,7 +88,11 @@ public:
         Note("PlaceInScene '" + previous + "' " + hint + (walkIn ? " walk in" : " stay"));
     }
     void SetLocation(Ogre::SceneNode* node) override { Note("SetLocation " + (node ? node->getName() : "<none>")); }
-    void SetLocation(const Ogre::String& location) override { Note("SetLocation '" + location + "'"); }
+    bool SetLocation(const Ogre::String& location) override
+    {
+        Note("SetLocation '" + location + "'");
+        return true;
+    }
     void SetActive(bool active) override { Note(active ? "SetActive" : "SetInactive"); }
     void Reset() override { Note("Reset"); }
     Ogre::String GetVisualStateName() const override { return visualState; }

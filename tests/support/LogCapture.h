@@ -33,6 +33,17 @@ public:
         return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(),
             [&](const std::string& line) { return line.find(text) != std::string::npos; }));
     }
+    /** Every error and warning line, each followed by a line break. */
+    std::string Complaints() const
+    {
+        std::string text;
+        for (size_t i = 0; i < m_lines.size(); ++i)
+        {
+            if (m_bits[i] & (LOG_ERROR | LOG_WARNING))
+                text += m_lines[i] + "\n";
+        }
+        return text;
+    }
     void Clear()
     {
         m_lines.clear();

@@ -1,0 +1,241 @@
+// Sequences through the player: starting and completing a 20-action instant
+// sequence until its caller hears "sequence.Done" (markers, then one-line
+// scripts), a player frame with 50 running sequences each on a wait or a
+// walk, and loading 200 sequence files of 20 actions into the pool.
+#include "assets/AssetLogic.h"
+#include "assets/IActionInitiator.h"
+#include "assets/SceneAsset.h"
+#include "common/ArgList.h"
+#include "assets/GameState.h"
+#include "assets/ItemAsset.h"
+#include "assets/PoolManager.h"
+#include "assets/sequences/ISequenceStage.h"
+#include "assets/sequences/IStageCharacter.h"
+#include "assets/sequences/SequenceAsset.h"
+#include "assets/sequences/SequencePool.h"
+#include "common/Logger.h"
+#include "common/LuaScriptSystem.h"
+#include "common/OgreGameTime.h"
+#include "common/StringHelpers.h"
+#include "common/XmlHelpers.h"
+#include "gamecomponents/SequencePlayer.h"
+#include "statechart/StateChartSystem.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/filesystem.hpp>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = boost::filesystem;
+
+class cl_QuietLog : public cl_Logger
+{
+public:
+    cl_QuietLog() { SetMask(LOG_ERROR | LOG_WARNING); }
+    bool Log(const Ogre::String&, int) override { return true; }
+    void ClearHistory() override {}
+    void WriteHistoryToXml(pugi::xml_node, int) override {}
+};
+
+/** A character that takes every walk and never arrives. */
+class cl_SlowWalker : public IStageCharacter
+{
+public:
+    const Ogre::String& GetCharacterId() const override { return m_id; }
+    IStageObject* GetStageObject() override { return nullptr; }
+    int GetBusyCount() const override { return m_busy; }
+    void SetBusyCount(int count) override { m_busy = count; }
+    float GetIdleTimer() const override { return 0.0f; }
+    void SetIdleTimer(float) override {}
+    IActionInitiator* GetCurrentInitiator() const override { return nullptr; }
+    void SetCurrentInitiator(IActionInitiator*) override {}
+    float GetExamineDistance() const override { return 0.0f; }
+    Ogre::SceneNode* GetPuppetNode() const override { return nullptr; }
+    void ActionDone(int) override {}
+    void Examine(IActionInitiator* initiator, Ogre::SceneNode*, const Ogre::String&, float) override
+    {
+        initiator->OnActionStarted();
+    }
+    void MoveTo(IActionInitiator* initiator, Ogre::SceneNode*, float, float) override
+    {
+        initiator->OnActionStarted();
+    }
+    void MoveToAnimOrigin(bool, IActionInitiator* initiator, const Ogre::String&) override
+    {
+        initiator->OnActionStarted();
+    }
+
+private:
+    Ogre::String m_id = "walker";
+    int m_busy = 0;
+};
+
+class cl_Stage : public ISequenceStage
+{
+public:
+    IStageCharacter* GetCurrentCharacter() override { return &m_walker; }
+    IStageCharacter* GetCharacter(const Ogre::String&) override { return &m_walker; }
+    IStageObject* FindSceneObject(const Ogre::String&) override { return nullptr; }
+    IStageObject* GetItemObject(const Ogre::String&) override { return nullptr; }
+    cl_SceneAsset* GetCurrentSceneAsset() override { return m_scene; }
+    Ogre::SceneNode* GetInteractionNode(const Ogre::String&) override { return nullptr; }
+    Ogre::SceneNode* GetSceneNode(const Ogre::String&) override
+    {
+        return reinterpret_cast<Ogre::SceneNode*>(&m_node);
+    }
+    bool PlaceItem(const Ogre::String&, const Ogre::String&) override { return false; }
+    bool IsInCurrentInventory(const Ogre::String&) override { return false; }
+    void UseExit(const Ogre::String&) override {}
+
+    cl_SlowWalker m_walker;
+    cl_SceneAsset* m_scene = nullptr;
+    char m_node = 0;
+};
+
+std::string Actions(const char* kind, int count)
+{
+    std::string actions;
+    for (int i = 0; i < count; ++i)
+    {
+        if (std::string(kind) == "marker")
+            actions += FormatString("<action type=\"MarkerAction\" id=\"a%i\" marker=\"m%i\"/>", i, i);
+        else
+            actions += FormatString("<action type=\"VrelScriptAction\" id=\"a%i\">x = %i</action>", i, i);
+    }
+    return actions;
+}
+
+/** The gameplay model in the application's order, over a temporary chapter folder. */
+class cl_World
+{
+public:
+    cl_World()
+        : m_chapter(fs::temp_directory_path() / fs::unique_path("vrel-bench-%%%%-%%%%"))
+    {
+        fs::create_directories(m_chapter / "charts");
+        Write("charts/caller.scxml",
+              "<scxml initialstate=\"idle\"><state id=\"idle\">"
+              "<transition event=\"sequence.Done\"><script>done = (done or 0) + 1</script>"
+              "</transition></state></scxml>");
+        Write("items.xml", "<assetpool><asset id=\"items.caller\"><logic "
+                           "statechart=\"charts/caller.scxml\"/></asset></assetpool>");
+        Write("scenes.xml", "<assetpool><asset id=\"scenes.hall\"/></assetpool>");
+    }
+    ~cl_World()
+    {
+        m_pools.GetSequencePool().SetStage(nullptr);
+        boost::system::error_code ignored;
+        fs::remove_all(m_chapter, ignored);
+    }
+
+    void Write(const std::string& name, const std::string& text)
+    {
+        fs::create_directories((m_chapter / name).parent_path());
+        std::ofstream(( m_chapter / name).string()) << text;
+    }
+
+    void Start()
+    {
+        m_state.SetBasePath(m_chapter.string() + "/", m_chapter.string() + "/common/", nullptr);
+        pugi::xml_document document;
+        ParseXml(document, "<gamestate><items/><scenes/><topics/></gamestate>");
+        m_state.InstallDocument(document.document_element());
+        m_stage.m_scene = static_cast<cl_SceneAsset*>(m_pools.FindAsset("scenes.hall"));
+        m_pools.GetSequencePool().SetStage(&m_stage);
+    }
+
+    cl_SequenceAsset* Make(const std::string& id, const std::string& body)
+    {
+        pugi::xml_document document;
+        ParseXml(document, "<asset id=\"" + id + "\">" + body + "</asset>");
+        m_owned.emplace_back(m_pools.GetSequencePool().CreateSequence(document.document_element()));
+        return m_owned.back().get();
+    }
+
+    cl_QuietLog m_log;
+    cl_LuaScriptSystem m_scripts;
+    cl_OgreGameTime m_clock;
+    cl_GameState m_state;
+    cl_StateChartSystem m_charts;
+    cl_PoolManager m_pools;
+    cl_Stage m_stage;
+    cl_SequencePlayer m_player;
+    fs::path m_chapter;
+    std::vector<std::unique_ptr<cl_SequenceAsset>> m_owned;
+};
+
+void RunInstant(benchmark::State& state, const char* kind)
+{
+    cl_World world;
+    world.Start();
+    cl_SequenceAsset* sequence = world.Make("seq.instant", Actions(kind, 20));
+    cl_AssetLogic* caller = world.m_pools.FindAsset("items.caller")->GetLogic();
+    for (auto _ : state)
+    {
+        sequence->SetCallerLogic(caller);
+        world.m_player.PlaySequence(sequence, -1, false);
+        world.m_player.Update(0.016f);
+    }
+    cl_ArgList results;
+    world.m_scripts.ExecuteString("return done", &results);
+    if (results.GetCount() == 0 || results.Get(0)->GetInt() != static_cast<int>(state.iterations()))
+        state.SkipWithError("the caller did not hear every sequence.Done");
+}
+
+void BM_InstantMarkerSequence(benchmark::State& state)
+{
+    RunInstant(state, "marker");
+}
+BENCHMARK(BM_InstantMarkerSequence)->Unit(benchmark::kMicrosecond);
+
+void BM_InstantScriptSequence(benchmark::State& state)
+{
+    RunInstant(state, "script");
+}
+BENCHMARK(BM_InstantScriptSequence)->Unit(benchmark::kMicrosecond);
+
+void BM_PlayerFrameWithFiftyRunningSequences(benchmark::State& state)
+{
+    cl_World world;
+    world.Start();
+    for (int i = 0; i < 50; ++i)
+    {
+        const std::string body =
+            i % 2 ? "<action type=\"WaitAction\" duration=\"1e9\"/>"
+                  : "<action type=\"MoveToPositionAction\" locationref=\"spot\"/>";
+        world.m_player.PlaySequence(world.Make(FormatString("seq.%i", i), body), i, false);
+    }
+    for (auto _ : state)
+        world.m_player.Update(0.016f);
+}
+BENCHMARK(BM_PlayerFrameWithFiftyRunningSequences)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadTwoHundredSequenceFiles(benchmark::State& state)
+{
+    cl_World world;
+    for (int i = 0; i < 200; ++i)
+    {
+        std::string chain;
+        for (int a = 0; a < 20; ++a)
+            chain += FormatString("<action type=\"%s\" id=\"a%i\" marker=\"m%i\">x = 1</action>",
+                                  a % 2 ? "MarkerAction" : "VrelScriptAction", a, a);
+        world.Write(FormatString("sequences/seq%03i.xml", i),
+                    FormatString("<asset id=\"seq.%03i\">", i) + chain + "</asset>");
+    }
+    cl_SequencePool& pool = world.m_pools.GetSequencePool();
+    const std::string base = world.m_chapter.string() + "/";
+    for (auto _ : state)
+    {
+        pool.Clear();
+        pool.LoadAssets(base);
+    }
+    if (pool.GetCount() != 200)
+        state.SkipWithError("not every sequence loaded");
+}
+BENCHMARK(BM_LoadTwoHundredSequenceFiles)->Unit(benchmark::kMillisecond);
+} // namespace

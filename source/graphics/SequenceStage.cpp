@@ -1,0 +1,101 @@
+#include "graphics/SequenceStage.h"
+
+#include "assets/GameState.h"
+#include "gamecomponents/GameComponents.h"
+#include "gamecomponents/Inventory.h"
+#include "graphics/Character.h"
+#include "graphics/CharacterManager.h"
+#include "graphics/ItemManager.h"
+#include "graphics/Scene.h"
+#include "graphics/SceneManager.h"
+
+#include <OgreSceneManager.h>
+
+namespace
+{
+cl_Scene* CurrentScene()
+{
+    cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
+    return scenes ? scenes->GetCurrentScene() : nullptr;
+}
+} // namespace
+
+IStageCharacter* cl_SequenceStage::GetCurrentCharacter()
+{
+    cl_GameComponents* game = cl_GameComponents::GetSingletonPtr();
+    return game ? game->GetCurrentCharacter() : nullptr;
+}
+
+IStageCharacter* cl_SequenceStage::GetCharacter(const Ogre::String& id)
+{
+    cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr();
+    return characters ? characters->FindCharacter(id) : nullptr;
+}
+
+IStageObject* cl_SequenceStage::FindSceneObject(const Ogre::String& id)
+{
+    if (id.empty() || id == "avatar")
+    {
+        cl_GameComponents* game = cl_GameComponents::GetSingletonPtr();
+        return game ? game->GetCurrentCharacter() : nullptr;
+    }
+    cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr();
+    if (cl_Character* character = characters ? characters->FindCharacter(id) : nullptr)
+        return character;
+    return GetItemObject(id);
+}
+
+IStageObject* cl_SequenceStage::GetItemObject(const Ogre::String& itemId)
+{
+    cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
+    return items ? items->GetItemObject(itemId) : nullptr;
+}
+
+cl_SceneAsset* cl_SequenceStage::GetCurrentSceneAsset()
+{
+    cl_Scene* scene = CurrentScene();
+    return scene ? scene->GetAsset() : nullptr;
+}
+
+Ogre::SceneNode* cl_SequenceStage::GetInteractionNode(const Ogre::String& characterName)
+{
+    cl_Scene* scene = CurrentScene();
+    return scene ? scene->GetInteractionNode(characterName) : nullptr;
+}
+
+Ogre::SceneNode* cl_SequenceStage::GetSceneNode(const Ogre::String& name)
+{
+    cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
+    Ogre::SceneManager* ogre = scenes ? scenes->GetOgreSceneManager() : nullptr;
+    if (!ogre || !ogre->hasSceneNode(name))
+        return nullptr;
+    return ogre->getSceneNode(name);
+}
+
+bool cl_SequenceStage::PlaceItem(const Ogre::String& itemId, const Ogre::String& positionHelper)
+{
+    cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
+    if (!items)
+        return false;
+    IStageCharacter* avatar = GetCurrentCharacter();
+    return items->PlaceItem(itemId, positionHelper, avatar ? avatar->GetPuppetNode() : nullptr);
+}
+
+bool cl_SequenceStage::IsInCurrentInventory(const Ogre::String& itemId)
+{
+    cl_GameComponents* game = cl_GameComponents::GetSingletonPtr();
+    cl_GameState* state = cl_GameState::GetSingletonPtr();
+    if (!game || !game->GetInventory() || !state)
+        return false;
+    return game->GetInventory()->HasItem(state->GetCurrentCharacter(), itemId);
+}
+
+void cl_SequenceStage::UseExit(const Ogre::String& exitItemId)
+{
+    // The exit in use names the spawn point of the next scene; the change waits for the walk out.
+    if (cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr())
+    {
+        scenes->SetSpawnHint(exitItemId);
+        scenes->SetRequestAfterWalk(true);
+    }
+}

@@ -1,0 +1,97 @@
+// The demo chapter's sequences, played headless: the pools of
+// data/scripts/ch01/ and data/scripts/common/ with the chapter's
+// gamestate.xml, a test scene and a recording player character that walks
+// wherever it is sent. Nothing in the demo may log a warning or an error.
+#include "assets/LuaWorld.h"
+
+#include "assets/AssetLogic.h"
+#include "assets/ItemAsset.h"
+#include "assets/sequences/SequenceAsset.h"
+#include "assets/sequences/SequencePool.h"
+#include "gamecomponents/Inventory.h"
+#include "gamecomponents/SequencePlayer.h"
+#include "support/TestStage.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+const std::string kScripts = std::string(VREL_SOURCE_DIR) + "/data/scripts/";
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+class DemoSequencesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_world.m_gameState.SetBasePath(kScripts + "ch01/", kScripts + "common/", nullptr);
+        m_world.Install(ReadFile(kScripts + "ch01/gamestate.xml"));
+        m_world.m_pools.GetSequencePool().SetStage(&m_stage);
+        cl_RecordingCharacter& player = m_stage.AddCharacter("characters_player", true);
+        player.m_arriveAtOnce = true;
+        m_stage.AddItem("items_ch01_key");
+        m_stage.AddItem("items_ch01_chest");
+    }
+    void TearDown() override { m_world.m_pools.GetSequencePool().SetStage(nullptr); }
+
+    /** Every warning and error logged so far. */
+    std::string Complaints() const { return m_world.m_log.Complaints(); }
+    void PlayUntilIdle(int channel)
+    {
+        for (int frame = 0; frame < 200 && m_player.GetQueue(channel) &&
+                            !m_player.GetQueue(channel)->empty();
+             ++frame)
+            m_world.Tick(0.05f);
+    }
+    cl_ItemAsset* Item(const std::string& id) { return m_world.m_pools.FindItem(id); }
+
+    cl_LuaWorld m_world;
+    cl_TestStage m_stage;
+    cl_Inventory m_inventory;
+    cl_SequencePlayer m_player{&m_inventory};
+};
+} // namespace
+
+TEST_F(DemoSequencesTest, TheIntroRunsItsFlowToTheEnd)
+{
+    cl_SequenceAsset* intro =
+        static_cast<cl_SequenceAsset*>(m_world.m_pools.GetSequencePool().Find("sequences_ch01_intro"));
+    ASSERT_NE(nullptr, intro);
+    m_player.PlaySequence(intro, cl_SequencePlayer::FOREGROUND, false);
+    EXPECT_EQ("boolean:false", m_world.Value("_globals.intro_seen"));
+    PlayUntilIdle(cl_SequencePlayer::FOREGROUND);
+    EXPECT_EQ("boolean:true", m_world.Value("_globals.intro_seen"));
+    const std::string greeting = m_world.Value("_globals.intro_greeting");
+    EXPECT_TRUE(greeting == "string:morning" || greeting == "string:busy") << greeting;
+    EXPECT_EQ("", Complaints());
+}
+
+TEST_F(DemoSequencesTest, TakingTheKeyAndUnlockingTheChestPlayTheirSequences)
+{
+    cl_ItemAsset* key = Item("items_ch01_key");
+    cl_ItemAsset* chest = Item("items_ch01_chest");
+    m_player.VisualizeInteraction(nullptr, key);
+    PlayUntilIdle(cl_SequencePlayer::FOREGROUND);
+    EXPECT_TRUE(key->GetLogic()->IsInState("held"));
+    EXPECT_EQ("boolean:true", m_world.Value("_globals.key_taken"));
+
+    m_player.VisualizeInteraction(key, chest);
+    PlayUntilIdle(cl_SequencePlayer::FOREGROUND);
+    EXPECT_TRUE(chest->GetLogic()->IsInState("open"));
+    EXPECT_EQ("string:items_ch01_chest", m_world.Value("_globals.chest_opened_by"));
+    EXPECT_EQ("boolean:true", m_world.Value("_globals.chest_sequence_done"));
+    EXPECT_EQ("Examine items_ch01_key -1 | Examine items_ch01_chest -1",
+              m_stage.m_current->m_calls[0] + " | " + m_stage.m_current->m_calls[1]);
+    EXPECT_EQ(0, m_stage.m_current->m_busy);
+    EXPECT_EQ("", Complaints());
+}

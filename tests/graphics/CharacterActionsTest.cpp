@@ -1,0 +1,97 @@
+// The character as sequences drive it: one action at a time, reported to
+// its initiator in a fixed order with the character category's log lines;
+// and the stage through which the sequence actions find characters.
+#include "assets/sequences/NonInstantSeqAction.h"
+#include "gamecomponents/GameComponents.h"
+#include "graphics/Character.h"
+#include "graphics/CharacterManager.h"
+#include "graphics/SequenceStage.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+/** An initiator that notes its callbacks and is named by its id in the character's lines. */
+class cl_NotingInitiator : public cl_NonInstantSeqAction
+{
+public:
+    cl_NotingInitiator(const std::string& name, std::vector<std::string>& notes)
+        : cl_NonInstantSeqAction(pugi::xml_node()), m_notes(notes)
+    {
+        m_id = name;
+    }
+    Ogre::String GetTypeName() const override { return "Noting"; }
+    void OnActionStarted() override { m_notes.push_back(m_id + " started"); }
+    void OnDone(int code) override { m_notes.push_back(m_id + " done " + std::to_string(code)); }
+
+private:
+    std::vector<std::string>& m_notes;
+};
+} // namespace
+
+TEST(CharacterActions, ANewActionEndsTheRunningOneAndEveryEndIsReportedInOrder)
+{
+    cl_LogCapture log;
+    std::vector<std::string> notes;
+    cl_NotingInitiator first("first", notes), second("second", notes);
+    cl_Character anna("characters.anna");
+
+    anna.NewAction(&first, cl_Character::STATE_MOVE_TO);
+    EXPECT_EQ(&first, anna.GetCurrentInitiator());
+    anna.NewAction(&second, cl_Character::STATE_EXAMINE);
+    anna.ActionDone(IActionInitiator::DONE_FINISHED);
+    anna.ActionDone(IActionInitiator::DONE_FAILED); // idle: nobody to tell
+
+    EXPECT_EQ((std::vector<std::string>{"first started", "first done 1", "second started",
+                                        "second done 0"}),
+              notes);
+    EXPECT_EQ(nullptr, anna.GetCurrentInitiator());
+    EXPECT_EQ(cl_Character::STATE_IDLE, anna.GetState());
+    EXPECT_EQ(1, log.Count("'characters.anna' received new action 'first'!"));
+    EXPECT_EQ(1, log.Count("'characters.anna' aborted processing of action 'first'!"));
+    EXPECT_EQ(1, log.Count("'characters.anna' finished action 'second'!"));
+    for (int bits : log.Bits())
+        EXPECT_EQ(LOG_CHARACTER, bits);
+
+    // A bodiless character fails every walk once it has begun it.
+    notes.clear();
+    anna.Examine(&first, nullptr, "items.box", 0.0f);
+    anna.MoveTo(&second, nullptr, 0.0f, 0.0f);
+    EXPECT_EQ((std::vector<std::string>{"first started", "first done 2", "second started",
+                                        "second done 2"}),
+              notes);
+    EXPECT_EQ(1, log.Count("'characters.anna' failed to perform action 'second'!"));
+
+    // An inactive character still acts, with an error of the character category.
+    log.Clear();
+    anna.SetActive(false);
+    anna.MoveToAnimOrigin(true, &first, "sit");
+    EXPECT_EQ(1, log.Count("Inactive character 'characters.anna' can't perform actions!"));
+    EXPECT_EQ(LOG_CHARACTER | LOG_ERROR, log.Bits()[0]);
+}
+
+TEST(CharacterActions, TheStageFindsTheControlledAndTheLoadedCharacters)
+{
+    cl_GameComponents game;
+    cl_CharacterManager characters;
+    cl_Character anna("characters.anna"), bob("characters.bob");
+    characters.AddCharacter("characters.anna", &anna);
+    characters.AddCharacter("characters.bob", &bob);
+    game.SetCurrentCharacter("characters.anna");
+
+    cl_SequenceStage stage;
+    EXPECT_EQ(&anna, stage.GetCurrentCharacter());
+    EXPECT_EQ(&bob, stage.GetCharacter("characters.bob"));
+    EXPECT_EQ(nullptr, stage.GetCharacter("avatar"));
+    EXPECT_EQ(static_cast<IStageObject*>(&anna), stage.FindSceneObject("avatar"));
+    EXPECT_EQ(static_cast<IStageObject*>(&anna), stage.FindSceneObject(""));
+    EXPECT_EQ(static_cast<IStageObject*>(&bob), stage.FindSceneObject("characters.bob"));
+    EXPECT_EQ(nullptr, stage.FindSceneObject("items.box"));
+    EXPECT_EQ(nullptr, stage.GetCurrentSceneAsset());
+    EXPECT_FALSE(stage.PlaceItem("items.box", "void"));
+    EXPECT_FALSE(stage.IsInCurrentInventory("items.box"));
+}

@@ -10,6 +10,9 @@
 #include "common/ValueSourceManager.h"
 #include "graphics/TriggerManager.h"
 #include "graphics/navmesh/Navmesh.h"
+#include "graphics/EffectManager.h"
+#include "graphics/effects/SoundEffect.h"
+#include "sound/PlaybackObject.h"
 #include "sound/Sound.h"
 #include "sound/SoundMixer.h"
 #include "sound/SoundPool.h"
@@ -427,4 +430,36 @@ TEST_F(DemoScenesTest, MarketFollowsThePlayerAndItsTriggersRun)
 
     m_scenes->UnloadCurrentScene();
     EXPECT_EQ(triggers->GetCount(), 0u) << "the scene's triggers leave with it";
+}
+
+TEST_F(DemoScenesTest, TheFountainIsHeardAndFadesToSilenceWithinASecondBeforeTheSwitch)
+{
+    cl_EffectManager effects; // ticked on "fx" by the game clock, as in the game
+    StartIn(1);
+    m_world->Tick(1.0f / 60.0f);
+    auto* fountain = dynamic_cast<cl_SoundEffect*>(effects.GetEffect("fountain"));
+    ASSERT_NE(fountain, nullptr);
+    EXPECT_EQ(m_world->m_log.Count("no scene node"), 0) << "the fountain's node is there";
+    EXPECT_EQ(fountain->GetPositionNode(), "fountain");
+    ASSERT_GT(fountain->GetPlaybackId(), 0) << "the water runs from the start";
+    cl_PlaybackObject* water = m_sound->GetMixer()->GetPlaybackObject(fountain->GetPlaybackId());
+    ASSERT_NE(water, nullptr);
+    EXPECT_GT(water->GetVolume(), 0.5f) << "the fountain lies near the middle of the view";
+
+    m_scenes->RequestScene("ch01_alley");
+    float elapsed = 0.0f, silentAt = -1.0f, switchedAt = -1.0f;
+    for (int frame = 0; frame < 600 && m_scenes->GetCurrentSceneName() != "ch01_alley"; ++frame)
+    {
+        m_world->Tick(1.0f / 60.0f);
+        elapsed += 1.0f / 60.0f;
+        if (switchedAt < 0.0f && effects.GetEffect("fountain") == nullptr)
+            switchedAt = elapsed; // the market is unloaded
+        if (switchedAt < 0.0f && silentAt < 0.0f && water->GetVolume() <= 0.0f)
+            silentAt = elapsed;
+    }
+    ASSERT_EQ(m_scenes->GetCurrentSceneName(), "ch01_alley");
+    EXPECT_NEAR(silentAt, 1.0f, 0.1f);
+    EXPECT_GT(switchedAt, silentAt) << "silent before the switch";
+    EXPECT_EQ(effects.GetEffect("fountain"), nullptr) << "unloaded with its scene";
+    EXPECT_EQ(m_sound->GetMixer()->GetPlaybackCount(), 0u) << "the water stopped with its scene";
 }

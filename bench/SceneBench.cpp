@@ -8,11 +8,15 @@
 #include "common/OgreGameTime.h"
 #include "common/StringHelpers.h"
 #include "common/XmlHelpers.h"
+#include "common/MeshPicking.h"
 #include "graphics/Scene.h"
 #include "graphics/SceneManagers.h"
 #include "support/HeadlessChapterRuntime.h"
 
+#include <OgreCamera.h>
+#include <OgreEntity.h>
 #include <OgreManualObject.h>
+#include <OgreSceneNode.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
 #include <OgreResourceGroupManager.h>
@@ -160,14 +164,9 @@ void BM_UnloadLargeScene(benchmark::State& state)
 }
 BENCHMARK(BM_UnloadLargeScene)->Unit(benchmark::kMillisecond);
 
-/**
- * The demo market from its chapter-data section to the end of the load. The
- * first entry (reported as "cold_ms") also has Ogre read the market's meshes
- * from disk; the timed entries find them in Ogre's caches.
- */
-void BM_EnterDemoMarket(benchmark::State& state)
+/** The demo chapter's resource groups and its scene sections, handed to the scene manager. */
+void ParseDemoScenes(cl_SceneBenchWorld& world)
 {
-    cl_SceneBenchWorld world;
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
     groups.createResourceGroup("GAMEDATA", false);
     groups.addResourceLocation(kData + "common", "FileSystem", "GAMEDATA", false);
@@ -183,6 +182,17 @@ void BM_EnterDemoMarket(benchmark::State& state)
     for (pugi::xml_node scene = XmlFirstElement(XmlFirstElement(document), "scene"); scene;
          scene = XmlNextElement(scene, "scene"))
         world.m_scenes->Parse(scene, "CHAPTERDATA", false);
+}
+
+/**
+ * The demo market from its chapter-data section to the end of the load. The
+ * first entry (reported as "cold_ms") also has Ogre read the market's meshes
+ * from disk; the timed entries find them in Ogre's caches.
+ */
+void BM_EnterDemoMarket(benchmark::State& state)
+{
+    cl_SceneBenchWorld world;
+    ParseDemoScenes(world);
     world.m_scenes->SetQualityLevel(2);
 
     const auto start = std::chrono::steady_clock::now();
@@ -200,4 +210,80 @@ void BM_EnterDemoMarket(benchmark::State& state)
     state.counters["cold_ms"] = cold;
 }
 BENCHMARK(BM_EnterDemoMarket)->Unit(benchmark::kMillisecond);
+/** The demo market entered in a bench world, the camera on a node of its own as the game sets it up. */
+void EnterMarket(cl_SceneBenchWorld& world)
+{
+    ParseDemoScenes(world);
+    world.m_ogre->getRootSceneNode()->createChildSceneNode("camera_home")->attachObject(world.m_camera);
+    world.m_camera->setAspectRatio(4.0f / 3.0f);
+    world.m_scenes->SwitchScene("ch01_market", "default", false, false);
+    world.m_ogre->getRootSceneNode()->_update(true, false);
+}
+
+/** The hover pick with the pointer over the chest's click box. */
+void BM_HoverPickOverChest(benchmark::State& state)
+{
+    cl_SceneBenchWorld world;
+    EnterMarket(world);
+    cl_Scene* market = world.m_scenes->GetCurrentScene();
+    float x = 0.0f, y = 0.0f;
+    // Without a game state no item is placed: the chest's click box goes to its location here.
+    Ogre::Entity* chest = world.m_ogre->getEntity("co_chest");
+    if (!chest->getParentSceneNode())
+        world.m_ogre->getSceneNode("co_positions_chest")->attachObject(chest);
+    world.m_ogre->getRootSceneNode()->_update(true, false);
+    market->WorldToScreen(chest->getWorldBoundingBox(true).getCenter(), true, x, y);
+    std::vector<st_PolygonHit> hits;
+    market->PickPolygons(x, y, hits);
+    if (hits.empty())
+        state.SkipWithError("the chest is not under the pointer");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(market->PickItem(x, y));
+}
+BENCHMARK(BM_HoverPickOverChest)->Unit(benchmark::kMicrosecond);
+
+/** The hover pick with 40 click entities of 500 triangles each under the pointer. */
+void BM_HoverPickForty500TriangleEntities(benchmark::State& state)
+{
+    cl_SceneBenchWorld world;
+    EnterMarket(world);
+    // A grid of 250 quads (500 triangles) facing the camera.
+    Ogre::ManualObject* grid = world.m_ogre->createManualObject();
+    grid->begin("BaseWhite", Ogre::RenderOperation::OT_TRIANGLE_LIST, "General");
+    for (int row = 0; row <= 10; ++row)
+        for (int column = 0; column <= 25; ++column)
+            grid->position(column * 4.0f - 50.0f, row * 4.0f - 20.0f, 0.0f);
+    for (int row = 0; row < 10; ++row)
+        for (int column = 0; column < 25; ++column)
+        {
+            const int corner = row * 26 + column;
+            grid->quad(corner, corner + 1, corner + 27, corner + 26);
+        }
+    grid->end();
+    grid->convertToMesh("bench_grid", "General");
+    world.m_ogre->destroyManualObject(grid);
+    const Ogre::Vector3 eye = world.m_camera->getDerivedPosition();
+    const Ogre::Vector3 ahead = world.m_camera->getDerivedDirection();
+    for (int i = 0; i < 40; ++i)
+    {
+        Ogre::Entity* entity = world.m_ogre->createEntity("co_bench_" + std::to_string(i), "bench_grid");
+        entity->setQueryFlags(1);
+        Ogre::SceneNode* node = world.m_ogre->getRootSceneNode()->createChildSceneNode(eye + ahead * (100.0f + 10.0f * i));
+        node->setOrientation(world.m_camera->getDerivedOrientation());
+        node->attachObject(entity);
+    }
+    world.m_ogre->getRootSceneNode()->_update(true, false);
+    cl_Scene* market = world.m_scenes->GetCurrentScene();
+    std::vector<st_PolygonHit> hits;
+    market->PickPolygons(0.5f, 0.5f, hits);
+    state.counters["entities_hit"] = static_cast<double>(hits.size());
+    std::vector<Ogre::Vector3> vertices;
+    std::vector<uint32_t> indices;
+    GetMeshData(hits.front().entity, Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, Ogre::Vector3::UNIT_SCALE,
+                vertices, indices);
+    state.counters["triangles_each"] = static_cast<double>(indices.size() / 3);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(market->PickItem(0.5f, 0.5f));
+}
+BENCHMARK(BM_HoverPickForty500TriangleEntities)->Unit(benchmark::kMicrosecond);
 } // namespace

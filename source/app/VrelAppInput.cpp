@@ -139,8 +139,7 @@ void VrelApp::ClickToMove(float x, float y)
     cl_Scene* scene = scenes ? scenes->GetCurrentScene() : nullptr;
     if (!scene || scene->HandleEdgeClick(x, y))
         return;
-    st_ScreenRayResult result;
-    scene->QueryScreenRay(result, x, y, WALKABLE_QUERY_MASK);
+    const st_ScreenRayResult result = scene->PickScreenRay(x, y, WALKABLE_QUERY_MASK);
     cl_Character* character = game ? game->GetCurrentCharacter() : nullptr;
     if (!result.hit || !character)
         return;

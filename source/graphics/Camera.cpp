@@ -1,5 +1,7 @@
 #include "graphics/Camera.h"
 
+#include <algorithm>
+
 #include "common/ArgList.h"
 #include "common/Command.h"
 #include "common/GameTime.h"
@@ -102,7 +104,18 @@ st_Shot cl_Camera::GetShot(const Ogre::String& id) const
     if (found != m_shots.end())
         return found->second;
     if (cl_ShotGenerator* generator = GetShotGenerator(id))
-        return generator->ComputeShot();
+    {
+        // A generator whose shot names itself, directly or through others, would recurse.
+        if (std::find(m_computing.begin(), m_computing.end(), generator) != m_computing.end())
+        {
+            LOG_W("Shot generator '%s' asks for its own shot; the current shot is used.", id.c_str());
+            return m_currentShot;
+        }
+        m_computing.push_back(generator);
+        const st_Shot shot = generator->ComputeShot();
+        m_computing.pop_back();
+        return shot;
+    }
     if (id != "current")
         LOG_W("Shot '%s' not found.", id.c_str());
     return m_currentShot;

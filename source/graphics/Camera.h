@@ -16,6 +16,7 @@
 #include <OgrePrerequisites.h>
 
 #include <map>
+#include <vector>
 #include <memory>
 
 class cl_Backdrop;
@@ -96,6 +97,8 @@ private:
     Ogre::Camera* m_camera = nullptr;
     std::map<Ogre::String, st_Shot> m_shots;
     std::map<Ogre::String, std::unique_ptr<cl_ShotGenerator>> m_generators;
+    // The generators computing now, innermost last.
+    mutable std::vector<cl_ShotGenerator*> m_computing;
     bool m_widescreen = false;
     Ogre::String m_pendingShotId;
     /** The node the camera hung on before "AttachTo" moved it; "AttachTo" "" brings it back. */

@@ -122,6 +122,8 @@ public:
     void Reset() override {}
     /** The custom off-position's helper name, "" for none. */
     virtual Ogre::String GetCustomOP() const { return ""; }
+    /** Whether the body is animated now; an inactive body keeps what follows it where it was. */
+    virtual bool IsPuppetActive() const { return IsActive(); }
 
     /** Speaking flag on: a speech line of this character runs until EndSpeech. */
     virtual void BeginSpeech() { m_speaking = true; }

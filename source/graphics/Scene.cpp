@@ -25,6 +25,7 @@
 #include <OgreTechnique.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <OgreWireBoundingBox.h>
 #include <OgreStringConverter.h>
 
 #include <list>
@@ -141,6 +142,14 @@ void cl_Scene::OnUnloaded()
     if (m_sceneManager && m_rayQuery)
         m_sceneManager->destroyQuery(m_rayQuery);
     m_rayQuery = nullptr;
+    m_pickMeshes.clear();
+    if (m_pickBox)
+    {
+        if (m_pickBox->isAttached())
+            m_pickBox->detachFromParent();
+        delete m_pickBox;
+        m_pickBox = nullptr;
+    }
     if (m_sceneManager && m_nodeMarker)
         m_sceneManager->destroyEntity(m_nodeMarker);
     m_nodeMarker = nullptr;

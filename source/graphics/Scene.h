@@ -13,6 +13,7 @@
 
 #include <OgrePrerequisites.h>
 #include <OgreQuaternion.h>
+#include <OgreSceneQuery.h>
 #include <OgreVector.h>
 
 #include <pugixml.hpp>
@@ -35,6 +36,26 @@ struct st_ScreenRayResult
     Ogre::Vector3 position = Ogre::Vector3::ZERO;
     bool hit = false;
 };
+
+/** An entity whose triangles a pick ray met, and where. */
+struct st_PolygonHit
+{
+    float distance = 0.0f;
+    Ogre::Vector3 point = Ogre::Vector3::ZERO;
+    Ogre::Entity* entity = nullptr;
+};
+
+/** One interactive object on the screen, normalised from the top left. */
+struct st_HotSpot
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    Ogre::String interactionMode;
+    Ogre::String assetId;
+};
+
+/** True in the left, right and top bands of the screen, never in the bottom band. */
+bool IsNearScreenEdge(float x, float y);
 
 /** Where an exported object stands below its parent. */
 struct st_Placement
@@ -142,15 +163,24 @@ public:
     Ogre::Entity* FindItemClickEntity(const Ogre::String& itemId, const Ogre::String& location) const;
 
     // Picking ----------------------------------------------------------------------------------
-    /** The item under the point (x, y from 0 to 1 across the viewport), or null. */
-    virtual cl_ItemAsset* PickItem(float x, float y) { return nullptr; }
+    /** The interactive item under the point (x, y from 0 to 1 across the viewport), or null. */
+    virtual cl_ItemAsset* PickItem(float x, float y);
     /** True when the point lies at an edge exit and the exit scene was requested. */
-    virtual bool HandleEdgeClick(float x, float y) { return false; }
-    /** The nearest entity with the query mask on the ray through the point. */
-    virtual void QueryScreenRay(st_ScreenRayResult& result, float x, float y, uint32_t queryMask)
-    {
-        result = st_ScreenRayResult();
-    }
+    virtual bool HandleEdgeClick(float x, float y);
+    /** The coarse ray query through the point with the mask, sorted by distance; null while not loaded. */
+    Ogre::RaySceneQueryResult* QueryScreenRay(float x, float y, uint32_t queryMask);
+    /** The entities whose triangles the ray through the point meets (mask 3), nearest first. */
+    size_t PickPolygons(float x, float y, std::vector<st_PolygonHit>& hits);
+    /** The nearest triangle hit on the ray through the point among entities with the mask. */
+    virtual st_ScreenRayResult PickScreenRay(float x, float y, uint32_t queryMask);
+    /** Normalised: 0 to 1 from the top left; otherwise clip space. */
+    void WorldToScreen(const Ogre::Vector3& position, bool normalised, float& x, float& y) const;
+    void GetHotSpots(std::vector<st_HotSpot>& out);
+    Ogre::Entity* FindClickEntity(const Ogre::String& name) const;
+    Ogre::Entity* FindSceneEntity(const Ogre::String& name) const;
+    /** With the debug flag: a wire box around the object (hidden for null); without: no box. */
+    void ShowPickBox(Ogre::MovableObject* object);
+    bool IsDebug() const { return m_debug; }
 
     // ISceneStateListener ----------------------------------------------------------------------
     void OnItemAdded(pugi::xml_node sceneObject) override;
@@ -185,6 +215,19 @@ public:
 private:
     friend class cl_SceneLoader;
 
+    /** An entity's world triangles for picking, with the placement they were read at. */
+    struct st_PickMesh
+    {
+        std::vector<Ogre::Vector3> vertices;
+        std::vector<uint32_t> indices;
+        Ogre::Vector3 position = Ogre::Vector3::ZERO;
+        Ogre::Quaternion orientation = Ogre::Quaternion::IDENTITY;
+        Ogre::Vector3 scale = Ogre::Vector3::UNIT_SCALE;
+        bool valid = false;
+    };
+    const st_PickMesh& PickMesh(Ogre::Entity* entity);
+    size_t CollectHits(Ogre::RaySceneQueryResult* results, const Ogre::Ray& ray, std::vector<st_PolygonHit>& hits);
+
     struct st_NavmeshEntry
     {
         Ogre::String name;
@@ -212,6 +255,8 @@ private:
     std::vector<Ogre::Entity*> m_plainEntities;
     Ogre::Entity* m_nodeMarker = nullptr;
     Ogre::WireBoundingBox* m_pickBox = nullptr;
+    // Read again when an entity moves; forgotten when the scene unloads (entities go with it).
+    std::map<Ogre::Entity*, st_PickMesh> m_pickMeshes;
     std::vector<Ogre::Light*> m_lights;
     bool m_debug = false;
     std::map<Ogre::String, Ogre::String> m_clickObjects;

@@ -16,6 +16,7 @@
 #include "graphics/EffectManager.h"
 #include "graphics/ItemManager.h"
 #include "graphics/Scene.h"
+#include "graphics/ShotGeneratorFactory.h"
 #include "graphics/TriggerManager.h"
 #include "sound/Sound.h"
 #include "sound/SoundMixer.h"
@@ -267,7 +268,12 @@ void cl_SceneLoader::loadShots(pugi::xml_node shots)
                         OptionalFloat(shot, "rotation", 0.0f),
                         XmlAttribute(shot, "backdrop", "default"));
     }
-    // Shot activators come with the shot generators.
+    for (pugi::xml_node activator : shots.children("shotactivator"))
+    {
+        std::unique_ptr<cl_ShotGenerator> generator = CreateShotGenerator(activator, m_scene);
+        if (generator)
+            camera->AddShotGenerator(XmlAttribute(activator, "name"), std::move(generator));
+    }
 }
 
 void cl_SceneLoader::loadSound(pugi::xml_node soundElement)

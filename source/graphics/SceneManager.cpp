@@ -148,12 +148,6 @@ cl_Scene* cl_SceneManager::FindScene(const Ogre::String& name) const
     return found == m_scenes.end() ? nullptr : found->second.get();
 }
 
-bool cl_SceneManager::ExecuteCmd(cl_Command& command)
-{
-    // The scene commands are not offered yet.
-    return false;
-}
-
 void cl_SceneManager::BlockHudInput(bool blocked)
 {
     if (!m_hud)

@@ -44,6 +44,7 @@ public:
     void Init(Ogre::SceneManager* sceneManager, Ogre::Camera* camera);
     /** The HUD whose pointer flags, subtitles and caption the switches drive; null for none. */
     void SetHud(ISceneHud* hud) { m_hud = hud; }
+    ISceneHud* GetHud() const { return m_hud; }
 
     // Scene switches ---------------------------------------------------------------------------
     /** Asks for a switch through the curtain; unknown and overlay scenes are ignored. */

@@ -166,12 +166,13 @@ public:
         m_events.push_back("scene.HandleEdgeClick");
         return m_edgeExit;
     }
-    void QueryScreenRay(st_ScreenRayResult& result, float x, float y, uint32_t queryMask) override
+    st_ScreenRayResult PickScreenRay(float x, float y, uint32_t queryMask) override
     {
-        m_events.push_back("scene.QueryScreenRay " + std::to_string(queryMask));
-        result = st_ScreenRayResult();
+        m_events.push_back("scene.PickScreenRay " + std::to_string(queryMask));
+        st_ScreenRayResult result;
         result.hit = m_hit;
         result.position = Ogre::Vector3(1, 2, 3);
+        return result;
     }
     bool m_edgeExit = false;
     bool m_hit = true;

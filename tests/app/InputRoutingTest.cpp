@@ -131,11 +131,11 @@ TEST_F(InputRoutingTest, MouseReleaseGoesToMinigameGameSceneThenGui)
     static char heldItem;
     const st_ReleaseCase cases[] = {
         {"walk", OIS::MB_Left, false, false, false, false, false, true, true,
-         {"game.LeftClick", "scene.HandleEdgeClick", "scene.QueryScreenRay 4", "character.WalkToPoint", "gui.MouseReleased 0"}},
+         {"game.LeftClick", "scene.HandleEdgeClick", "scene.PickScreenRay 4", "character.WalkToPoint", "gui.MouseReleased 0"}},
         {"party held: no walk", OIS::MB_Left, false, false, false, false, false, true, false,
-         {"game.LeftClick", "scene.HandleEdgeClick", "scene.QueryScreenRay 4", "gui.MouseReleased 0"}},
+         {"game.LeftClick", "scene.HandleEdgeClick", "scene.PickScreenRay 4", "gui.MouseReleased 0"}},
         {"no ground hit", OIS::MB_Left, false, false, false, false, false, false, true,
-         {"game.LeftClick", "scene.HandleEdgeClick", "scene.QueryScreenRay 4", "gui.MouseReleased 0"}},
+         {"game.LeftClick", "scene.HandleEdgeClick", "scene.PickScreenRay 4", "gui.MouseReleased 0"}},
         {"edge exit walks nowhere", OIS::MB_Left, false, false, false, false, true, true, true,
          {"game.LeftClick", "scene.HandleEdgeClick", "gui.MouseReleased 0"}},
         {"held item: no walk", OIS::MB_Left, false, false, false, true, false, true, true,

@@ -7,10 +7,12 @@
 #include "assets/IActionInitiator.h"
 #include "assets/ItemAsset.h"
 #include "assets/SceneAsset.h"
+#include "common/ValueSourceManager.h"
 #include "common/XmlHelpers.h"
 #include "graphics/AnimatedPatch.h"
 #include "graphics/items/PatchItem.h"
 #include "graphics/items/SceneItem.h"
+#include "graphics/TriggerManager.h"
 #include "graphics/navmesh/Navmesh.h"
 #include "graphics/puppet/Puppet.h"
 #include "graphics/EffectManager.h"
@@ -22,6 +24,10 @@
 
 #include <OgreEntity.h>
 #include <OgreLight.h>
+#include <OgreStringConverter.h>
+#include <OgreSubEntity.h>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -311,6 +317,239 @@ TEST_F(DemoScenesTest, PatchAnimationsFollowTheirFramesOnSyntheticTime)
     for (int frame = 0; frame < 600 && broken.calls.size() < 2; ++frame)
         m_world->Tick(1.0f / 60.0f);
     EXPECT_EQ(broken.calls, (std::vector<std::string>{"started", "done 2"})) << "a followup without its patch ends it";
+}
+
+TEST(ScreenEdgeTest, LeftRightAndTopBandsAboveTheBottomBandAreEdges)
+{
+    struct
+    {
+        float x, y;
+        bool edge;
+    } const points[] = {{0.5f, 0.97f, false}, {0.02f, 0.5f, true}, {0.02f, 0.97f, false},
+                        {0.5f, 0.04f, true},  {0.96f, 0.5f, true}, {0.5f, 0.5f, false}};
+    for (const auto& point : points)
+        EXPECT_EQ(IsNearScreenEdge(point.x, point.y), point.edge) << point.x << ", " << point.y;
+}
+
+TEST_F(DemoScenesTest, MarketPicksItsClickBoxesNearestFirstAndPlacesHotSpots)
+{
+    // As the application sets the location camera up: on a node of its own.
+    m_ogre->getRootSceneNode()->createChildSceneNode("camera_home")->attachObject(m_camera);
+    m_camera->setAspectRatio(4.0f / 3.0f);
+    StartIn(0);
+    cl_Scene* market = m_scenes->GetCurrentScene();
+    ASSERT_NE(market, nullptr);
+    m_ogre->getRootSceneNode()->_update(true, false);
+
+    // The camera's look-at point lies in the middle of the screen.
+    const Ogre::Vector3 ahead = m_camera->getDerivedPosition() + m_camera->getDerivedDirection() * 500.0f;
+    float x = 0.0f, y = 0.0f;
+    market->WorldToScreen(ahead, true, x, y);
+    EXPECT_NEAR(x, 0.5f, 1e-4f);
+    EXPECT_NEAR(y, 0.5f, 1e-4f);
+
+    Ogre::Entity* chestBox = m_ogre->getEntity("co_chest");
+    const Ogre::Vector3 chest = chestBox->getWorldBoundingBox(true).getCenter();
+    market->WorldToScreen(chest, true, x, y);
+    cl_ItemAsset* picked = market->PickItem(x, y);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->GetId(), "items_ch01_chest");
+    EXPECT_EQ(market->PickItem(0.5f, 0.99f), nullptr);
+
+    // A second click box between the camera and the chest, carrying the key.
+    Ogre::Entity* front = m_ogre->createEntity("co_front", "ch01_clickbox.mesh");
+    front->setQueryFlags(1);
+    front->getUserObjectBindings().setUserAny(Ogre::Any(Ogre::String("items_ch01_key")));
+    Ogre::SceneNode* node = m_ogre->getRootSceneNode()->createChildSceneNode(
+        "front_node", chest + (m_camera->getDerivedPosition() - chest).normalisedCopy() * 200.0f);
+    node->attachObject(front);
+    node->_update(true, false);
+    ASSERT_NE(market->PickItem(x, y), nullptr);
+    EXPECT_EQ(market->PickItem(x, y)->GetId(), "items_ch01_key") << "the nearer box wins";
+    cl_ItemAsset* key = m_world->m_pools.FindItem("items_ch01_key");
+    key->SetInteractionMode("none");
+    ASSERT_NE(market->PickItem(x, y), nullptr);
+    EXPECT_EQ(market->PickItem(x, y)->GetId(), "items_ch01_chest") << "a non-interactive box lets the farther win";
+    key->SetInteractionMode("");
+    m_world->m_log.Clear();
+    ASSERT_NE(market->PickItem(x, y), nullptr);
+    EXPECT_EQ(m_world->m_log.Count(
+                  "The Asset with the Id 'items_ch01_key' has no InteractionMode set. This is a false positive pick!"),
+              1);
+    key->SetInteractionMode("take");
+
+    // The wire box exists only with the debug flag.
+    const auto attached = [&] { return m_ogre->getRootSceneNode()->numAttachedObjects(); };
+    const unsigned short before = attached();
+    market->PickItem(x, y);
+    EXPECT_EQ(attached(), before);
+    market->ToggleDebugView();
+    market->PickItem(x, y);
+    EXPECT_EQ(attached(), before + 1);
+    market->ToggleDebugView();
+    market->PickItem(x, y);
+    EXPECT_EQ(attached(), before);
+
+    // The click-to-move pick meets the walkable floor at its height.
+    market->WorldToScreen(Ogre::Vector3(0, 0, 300), true, x, y);
+    const st_ScreenRayResult floor = market->PickScreenRay(x, y, 4);
+    ASSERT_TRUE(floor.hit) << x << ", " << y;
+    EXPECT_EQ(floor.entity->getName(), "cm_floor");
+    EXPECT_TRUE(floor.position.positionEquals(Ogre::Vector3(0, 0, 300), 1.0f)) << floor.position;
+
+    std::vector<st_HotSpot> spots;
+    market->GetHotSpots(spots);
+    std::vector<std::string> ids;
+    for (const st_HotSpot& spot : spots)
+    {
+        ids.push_back(spot.assetId + " " + spot.interactionMode);
+        EXPECT_TRUE(spot.x >= 0.0f && spot.x <= 1.0f && spot.y >= 0.0f && spot.y <= 1.0f) << spot.assetId;
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"items_ch01_lamp use", "items_ch01_key take", "items_ch01_chest use",
+                                             "characters_ch01_trader talk"}));
+    market->WorldToScreen(m_ogre->getSceneNode("co_positions_chest")->_getDerivedPosition(), true, x, y);
+    ASSERT_EQ(spots.size(), 4u);
+    EXPECT_FLOAT_EQ(spots[2].x, x);
+    EXPECT_FLOAT_EQ(spots[2].y, y);
+
+    // A sceneobject entry at a location the scene does not have is skipped with a warning.
+    m_world->m_log.Clear();
+    cl_SceneAsset* asset = market->GetAsset();
+    asset->SetItemLocation("items_ch01_key", "nowhere");
+    market->GetHotSpots(spots);
+    EXPECT_EQ(spots.size(), 3u);
+    EXPECT_EQ(m_world->m_log.Count("Couldn't resolve a the screen position of item 'items_ch01_key'!"), 1);
+}
+
+std::string Rounded(const Ogre::Vector3& v)
+{
+    return Ogre::StringConverter::toString(Ogre::Vector3(std::round(v.x), std::round(v.y), std::round(v.z)) +
+                                           Ogre::Vector3::ZERO);
+}
+
+TEST_F(DemoScenesTest, MarketAnswersTheSceneCommandsFromLua)
+{
+    StartIn(0);
+    cl_Scene* market = m_scenes->GetCurrentScene();
+    ASSERT_NE(market, nullptr);
+    cl_TestCharacter& player = AddCharacter("characters_player");
+    m_game->SetCurrentCharacter("characters_player");
+    const auto all = [&](const std::string& arguments) {
+        return m_world->Value("table.concat({sendcmd('scenemanager', " + arguments + ")}, ' ')");
+    };
+    const auto count = [&](const std::string& arguments) {
+        return m_world->Value("select('#', sendcmd('scenemanager', " + arguments + "))");
+    };
+    m_ogre->getSceneNode("positions_key")->setPosition(0, 40, 130);
+    Ogre::SceneNode* turned = m_ogre->getRootSceneNode()->createChildSceneNode("turned");
+    turned->yaw(Ogre::Degree(90));
+    Ogre::Light* spot = m_ogre->createLight("spot");
+    spot->setType(Ogre::Light::LT_SPOTLIGHT);
+    Ogre::Light* point = m_ogre->createLight("point");
+    point->setType(Ogre::Light::LT_POINT);
+
+    struct
+    {
+        const char* lua;
+        std::function<std::string()> read;
+        const char* expected;
+    } const cases[] = {
+        {"", [&] { return all("'GetSceneNodePosition', 'nope'"); }, "string:0 0 0"},
+        {"", [&] { return all("'GetSceneNodePosition', 'positions_chest'"); }, "string:700 0 -600"},
+        {"", [&] { return count("'GetPatchVisible', 'nope'"); }, "number:0"},
+        {"sendcmd('scenemanager', 'SetPatchVisible', 'market_flag', false)",
+         [&] { return m_world->Value("sendcmd('scenemanager', 'GetPatchVisible', 'market_flag')"); }, "boolean:false"},
+        {"", [&] { return m_world->Value("(function(x, y) return x == 0 and y == 0 end)(sendcmd('scenemanager', 'GetScrollOffset'))"); },
+         "boolean:true"},
+        {"sendcmd('scenemanager', 'SetLocation', 'items_ch01_chest', 'key')",
+         [&] { return market->GetAsset()->GetLocationOf("items_ch01_chest"); }, "positions_chest"},
+        {"sendcmd('scenemanager', 'SetLocation', 'items_ch01_chest', 'key', 'lamp', 'x')",
+         [&] { return m_world->m_pools.FindItem("items_ch01_chest")->GetCurrentScene(); }, "ch01_market"},
+        {"sendcmd('scenemanager', 'SetToSceneNode', 'characters_player', 'nowhere')",
+         [&] { return std::to_string(m_world->m_log.Count("Location 'nowhere' could not be resolved! Nothing changed!")); },
+         "1"},
+        {"sendcmd('scenemanager', 'SetVisualState', 'items_ch01_lamp', 'lit')",
+         [&] { return m_world->m_pools.FindItem("items_ch01_lamp")->GetVisualisation(); }, "lit"},
+        {"sendcmd('scenemanager', 'MoveSceneNode', 'positions_key', 10, 0, 0, false, true)",
+         [&] { return Ogre::StringConverter::toString(m_ogre->getSceneNode("positions_key")->getPosition()); },
+         "10 0 130"},
+        {"sendcmd('scenemanager', 'RotateSceneNode', 'turned', 90, 0, 0, false)",
+         [&] { return Rounded(turned->getOrientation() * Ogre::Vector3::UNIT_Z); }, "1 0 0"},
+        {"sendcmd('scenemanager', 'RotateSceneNode', 'turned', 90, 0, 0, true)",
+         [&] { return Rounded(turned->getOrientation() * Ogre::Vector3::UNIT_Z); }, "0 0 -1"},
+        {"sendcmd('scenemanager', 'SwapMaterial', 'clickObjectMat', 'clickMeshMat')",
+         [&] {
+             return m_ogre->getEntity("co_lamp")->getSubEntity(0)->getMaterialName() + " " +
+                    m_ogre->getEntity("co_chest")->getSubEntity(0)->getMaterialName();
+         },
+         "clickMeshMat clickMeshMat"},
+        {"sendcmd('scenemanager', 'SetFogParams', 0.1, 10, 20, 1, 0, 0)",
+         [&] { return Ogre::StringConverter::toString(m_ogre->getFogColour()); }, "1 0 0 1"},
+        {"sendcmd('scenemanager', 'SetFogParams', 0.1, 30, 40, 0) sendcmd('scenemanager', 'SetFogParams', 0.1, 30, 50)",
+         [&] {
+             return Ogre::StringConverter::toString(m_ogre->getFogColour()) + " " +
+                    Ogre::StringConverter::toString(m_ogre->getFogEnd());
+         },
+         "1 0 0 1 50"},
+        {"sendcmd('scenemanager', 'SetCookieTexture', 'spot', 'c.png') sendcmd('scenemanager', 'SetCookieTexture', 'point', 'c.png')",
+         [&] {
+             return std::to_string(spot->getUserObjectBindings().getUserAny().has_value()) +
+                    std::to_string(point->getUserObjectBindings().getUserAny().has_value());
+         },
+         "10"},
+        {"sendcmd('scenemanager', 'DisableLight', 'point')", [&] { return std::to_string(point->isVisible()); }, "0"},
+        {"sendcmd('scenemanager', 'SetPatchVisible', 'market_flag')",
+         [&] { return std::to_string(m_world->m_log.Count("Command 'SetPatchVisible' needs 2 arguments")); }, "1"},
+        {"sendcmd('scenemanager', 'BlockInteraction', true)",
+         [&] { return std::to_string(m_scenes->IsInteractionBlocked()); }, "1"},
+        {"sendcmd('scenemanager', 'SwitchToScene', 'nope')",
+         [&] { return std::to_string(m_scenes->IsSwitchWithoutSpawn()); }, "0"},
+    };
+    for (const auto& c : cases)
+    {
+        if (*c.lua)
+            ASSERT_TRUE(m_world->Lua(c.lua)) << c.lua;
+        EXPECT_EQ(c.read(), c.expected) << c.lua;
+    }
+    EXPECT_NEAR(m_ogre->getSceneNode("positions_key")->getPosition().y, 0.0f, 1e-3f) << "snapped to the floor";
+
+    // Behind an exit walk the scene is requested only once the character arrives.
+    m_scenes->SetInteractionBlocked(false);
+    m_scenes->SetRequestAfterWalk(true);
+    m_characterCalls.clear();
+    ASSERT_TRUE(m_world->Lua("sendcmd('scenemanager', 'GoToScene', 'ch01_alley')"));
+    ASSERT_EQ(m_characterCalls.size(), 1u);
+    EXPECT_EQ(m_characterCalls[0].rfind("characters_player MoveTo sp_ch01_alley", 0), 0u) << m_characterCalls[0];
+    EXPECT_EQ(m_scenes->GetTargetScene(), "ch01_alley");
+    EXPECT_EQ(m_world->m_pools.FindItem("characters_player")->GetCurrentScene(), "ch01_alley");
+    EXPECT_EQ(m_scenes->GetCurrentScene(), market) << "not before the walk ends";
+    player.Arrive();
+    SettleCurtain();
+    EXPECT_EQ(m_scenes->GetCurrentSceneName(), "ch01_alley");
+}
+
+TEST_F(DemoScenesTest, MarketFollowsThePlayerAndItsTriggersRun)
+{
+    cl_ValueSourceManager values;
+    m_ogre->getRootSceneNode()->createChildSceneNode("camera_home")->attachObject(m_camera);
+    StartIn(0);
+    EXPECT_EQ(Complaints(), kItemWarnings);
+    for (const char* shot : {"follow", "market_shake", "market_pan"})
+        EXPECT_TRUE(m_shots->HasShotGenerator(shot)) << shot;
+    cl_TriggerManager* triggers = m_managers->m_triggers.get();
+    for (const char* trigger : {"market_well", "market_flag_flutter", "market_gust"})
+        EXPECT_NE(triggers->GetTrigger(trigger), nullptr) << trigger;
+    ASSERT_TRUE(m_scenes->GetCurrentScene()->HasEdgeExit());
+    EXPECT_EQ(m_scenes->GetCurrentScene()->GetEdgeExitTarget(), "ch01_alley");
+
+    // The flag flutters once a turn of its animation; the wind rises within its period.
+    for (int frame = 0; frame < 6 * 60; ++frame)
+        m_world->Tick(1.0f / 60.0f);
+    EXPECT_EQ(m_world->Value("market_flag_flutters ~= nil and market_flag_flutters >= 2"), "boolean:true");
+    EXPECT_EQ(m_world->Value("market_gusty"), "boolean:true");
+
+    m_scenes->UnloadCurrentScene();
+    EXPECT_EQ(triggers->GetCount(), 0u) << "the scene's triggers leave with it";
 }
 
 TEST_F(DemoScenesTest, TheFountainIsHeardAndFadesToSilenceWithinASecondBeforeTheSwitch)

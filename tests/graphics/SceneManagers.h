@@ -11,6 +11,7 @@
 #include "graphics/CharacterManager.h"
 #include "graphics/ItemManager.h"
 #include "graphics/SceneManager.h"
+#include "graphics/TriggerManager.h"
 
 #include <memory>
 
@@ -18,7 +19,8 @@ class cl_SceneManagers
 {
 public:
     cl_SceneManagers(Ogre::SceneManager* sceneManager, Ogre::Camera* camera)
-        : m_game(std::make_unique<cl_GameComponents>()),
+        : m_triggers(std::make_unique<cl_TriggerManager>()),
+          m_game(std::make_unique<cl_GameComponents>()),
           m_characters(std::make_unique<cl_CharacterManager>()),
           m_items(std::make_unique<cl_ItemManager>()),
           m_shots(std::make_unique<cl_Camera>()),
@@ -35,11 +37,13 @@ public:
         m_items.reset();
         m_characters.reset();
         m_game.reset();
+        m_triggers.reset();
     }
 
     cl_SceneManagers(const cl_SceneManagers&) = delete;
     cl_SceneManagers& operator=(const cl_SceneManagers&) = delete;
 
+    std::unique_ptr<cl_TriggerManager> m_triggers;
     std::unique_ptr<cl_GameComponents> m_game;
     std::unique_ptr<cl_CharacterManager> m_characters;
     std::unique_ptr<cl_ItemManager> m_items;

@@ -69,6 +69,9 @@ public:
     {
         initiator->OnActionStarted();
     }
+    void LockFocusOn(IStageCharacter*, float) override {}
+    void ReleaseFocus() override {}
+    void StoreLocation() override {}
 
 private:
     Ogre::String m_id = "walker";

@@ -10,3 +10,7 @@ end
 function SetEvening(on)
     sendcmd("effectmanager", "SetActive", "dusk", on == true)
 end
+
+-- Until the main menu can start a game, the demo's first chapter starts at
+-- once and loads behind the title screen; Escape enters it.
+sendcmd("game", "StartChapter", "ch01")

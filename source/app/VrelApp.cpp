@@ -1,6 +1,7 @@
 #include "app/VrelApp.h"
 
 #include "app/ChapterHost.h"
+#include "app/GameComponentsHost.h"
 #include "app/SaveGameHost.h"
 #include "app/FrameCap.h"
 #include "app/services/LogIngame.h"
@@ -165,6 +166,8 @@ void VrelApp::CreateManagers()
     m_gameComponents = new cl_GameComponents();
     m_saveGameHost = new cl_SaveGameHost(this);
     m_gameComponents->GetSaveGameManager()->SetHost(m_saveGameHost);
+    m_gameComponentsHost = new cl_GameComponentsHost(this);
+    m_gameComponents->SetHost(m_gameComponentsHost);
     m_pools = new cl_PoolManager();
     m_pools->SetHoverTextOwner(m_gameComponents);
     m_pools->GetSequencePool().SetStage(&m_sequenceStage);
@@ -231,6 +234,7 @@ void VrelApp::DeleteManagers()
         m_pools->SetHoverTextOwner(nullptr);
     DeleteManager(m_gameComponents);
     DeleteManager(m_saveGameHost);
+    DeleteManager(m_gameComponentsHost);
     DeleteManager(m_pools);
     DeleteManager(m_triggers);
     // The controllers leave the game clock and their value sources when they are deleted, so

@@ -18,6 +18,7 @@
 class cl_Camera;
 class cl_ChapterHost;
 class cl_SaveGameHost;
+class cl_GameComponentsHost;
 class cl_CharacterAsset;
 class cl_CharacterManager;
 class cl_ControllerManager;
@@ -204,6 +205,7 @@ protected:
     cl_ChapterHost* m_chapterHost = nullptr;
     /** How the save games reach the application states, scenes, HUD and minigames. */
     cl_SaveGameHost* m_saveGameHost = nullptr;
+    cl_GameComponentsHost* m_gameComponentsHost = nullptr;
     Platform::CursorHandle m_fallbackCursor = nullptr;
     /** Why the user folder could not be created, logged once the log exists. */
     Ogre::String m_userFolderError;

@@ -259,6 +259,19 @@ void cl_SequencePlayer::OnSequenceNotified(cl_SequenceAsset* sequence)
         listener->OnSequenceNotified(sequence);
 }
 
+bool cl_SequencePlayer::IsQueued(const cl_SequenceAsset* sequence) const
+{
+    for (const auto& channel : m_channels)
+    {
+        for (const cl_SequenceAsset* queued : channel.second.queue)
+        {
+            if (queued == sequence)
+                return true;
+        }
+    }
+    return false;
+}
+
 bool cl_SequencePlayer::IsForegroundBusy() const
 {
     const st_Channel* found = FindChannel(FOREGROUND);

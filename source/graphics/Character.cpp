@@ -1,5 +1,7 @@
 #include "graphics/Character.h"
 
+#include "assets/GameState.h"
+
 #include "assets/ISyncedActionInitiator.h"
 #include "common/Logger.h"
 
@@ -107,4 +109,24 @@ void cl_Character::FocusOn(cl_Character* target, bool bodyFollows, float bodyTur
                            IActionInitiator* initiator)
 {
     Fail(initiator);
+}
+
+void cl_Character::LockFocusOn(IStageCharacter* target, float value)
+{
+    m_focusLocked = true;
+    m_focusTarget = target;
+    m_focusValue = value;
+    m_focusTimer = 0.0f;
+}
+
+void cl_Character::ReleaseFocus()
+{
+    m_focusLocked = false;
+    m_focusTarget = nullptr;
+}
+
+void cl_Character::StoreLocation()
+{
+    cl_GameState* state = cl_GameState::GetSingletonPtr();
+    m_storedScene = state && state->GetDocument() ? state->GetCurrentScene() : Ogre::String();
 }

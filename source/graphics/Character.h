@@ -70,7 +70,16 @@ public:
                          IActionInitiator* initiator);
     /** Looks at the target at once, as if the focus action had completed. */
     virtual void FocusOnAtOnce(cl_Character* target, float bodyTurnTolerance) {}
-    virtual void ReleaseFocus() {}
+    /** Clears the focus lock and its target. */
+    void ReleaseFocus() override;
+    /** As FocusOn without completion object: the focus is locked on the target with the value, its timer restarts. */
+    void LockFocusOn(IStageCharacter* target, float value) override;
+    bool IsFocusLocked() const { return m_focusLocked; }
+    IStageCharacter* GetFocusTarget() const { return m_focusTarget; }
+    float GetFocusValue() const { return m_focusValue; }
+    /** Records the current scene's asset id; this form has no node or position to record. */
+    void StoreLocation() override;
+    const Ogre::String& GetStoredScene() const { return m_storedScene; }
     /** Forgets the current initiator so that ending the action tells nobody. */
     virtual void ClearInitiator() { SetCurrentInitiator(nullptr); }
     /** After a location was loaded: takes the scene's environment and, with walk in, goes to the spawn point. */
@@ -96,4 +105,9 @@ private:
     bool m_initiatorStarted = false;
     int m_state = STATE_IDLE;
     float m_examineDistance = 0.0f;
+    bool m_focusLocked = false;
+    IStageCharacter* m_focusTarget = nullptr;
+    float m_focusValue = 0.0f;
+    float m_focusTimer = 0.0f;
+    Ogre::String m_storedScene;
 };

@@ -19,6 +19,9 @@ public:
     Ogre::SceneNode* GetSceneNode() const override { return nullptr; }
     void UpdateAttachment() override {}
     void SetActive(bool active) override { m_active = active; }
+    /** Kept for its entities; this form has none to give them to. */
+    void SetQueryFlags(Ogre::uint32 flags) override { m_queryFlags = flags; }
+    Ogre::uint32 GetQueryFlags() const { return m_queryFlags; }
     bool IsActive() const { return m_active; }
     void SetLocation(Ogre::SceneNode* node) override {}
     bool SetLocation(const Ogre::String& locationName) override { return false; }
@@ -33,4 +36,5 @@ public:
 
 private:
     bool m_active = true;
+    Ogre::uint32 m_queryFlags = 0xFFFFFFFF;
 };

@@ -46,11 +46,16 @@ public:
     void SetSubtitles(bool on) { m_subtitles = on; }
     float GetFontSize() const { return m_fontSize; }
     const Ogre::String& GetMouseOverText() const { return m_mouseOverText; }
+    /** The dialog panel's line under the pointer, -1 for none; this form has no panel. */
+    int GetDialogHighlightedLine() const { return m_dialogHighlightedLine; }
+    bool IsPointerOverDialogPanel() const { return m_pointerOverDialog; }
 
 private:
     static void ShowOverlay(const Ogre::String& name, bool show);
 
     Ogre::String m_mouseOverText;
+    int m_dialogHighlightedLine = -1;
+    bool m_pointerOverDialog = false;
     Ogre::String m_pointerName = "mp_none";
     float m_fontSize = 0.0f;
     bool m_hardwareCursor = false;

@@ -146,6 +146,21 @@ protected:
         return false;
     }
     void PressQuitKeys() { m_display.Run("xdotool key super+q"); }
+    /**
+     * Waits until the file exists or the program has ended, at most two minutes; with Escape
+     * pressed once a second, which enters the chapter loaded behind the title screen.
+     */
+    bool WaitForFile(cl_GameProcess& game, const fs::path& file, bool pressEscape)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < end && !fs::exists(file) && !game.Poll())
+        {
+            if (pressEscape)
+                m_display.Run("xdotool key Escape");
+            std::this_thread::sleep_for(std::chrono::milliseconds(pressEscape ? 1000 : 100));
+        }
+        return fs::exists(file);
+    }
     /** What the program wrote, for a failure message. */
     std::string Written() const
     {
@@ -418,13 +433,24 @@ int RunWithSound(cl_GameProcess& game, const std::string& capture, double second
 
 TEST_F(GameRun, MenuMusicIsHeardAtTheVolumeOfThePreference)
 {
+    // The demo's scripts without the chapter that Functions.lua starts behind the title screen,
+    // whose location has music of its own.
+    const fs::path scripts = m_root / "menu_scripts";
+    fs::create_directories(scripts);
+    for (const char* folder : {"ch01", "common"})
+        fs::create_symlink(fs::path(VREL_SOURCE_DIR "/data/scripts") / folder, scripts / folder);
+    std::string functions = ReadFile(VREL_SOURCE_DIR "/data/scripts/Functions.lua");
+    const size_t start = functions.find("sendcmd(\"game\", \"StartChapter\"");
+    if (start != std::string::npos)
+        functions.erase(start, functions.find('\n', start) - start);
+    std::ofstream((scripts / "Functions.lua").string()) << functions;
     std::map<int, double> levels;
     for (int music : {100, 50, 0})
     {
         fs::create_directories(Home() + USER_FOLDER);
         std::ofstream(UserFile("config.xml")) << "<?xml version=\"1.0\" ?>\n<config>\n"
                                               << "    <gamedata>" << VREL_SOURCE_DIR << "/data/</gamedata>\n"
-                                              << "    <trubdata>" << VREL_SOURCE_DIR << "/data/scripts/</trubdata>\n"
+                                              << "    <trubdata>" << scripts.string() << "/</trubdata>\n"
                                               << "    <music>" << music << "</music>\n</config>\n";
         const std::string capture = Home() + "capture" + std::to_string(music) + ".wav";
         const std::string conf = Home() + "alsoft.conf";
@@ -477,6 +503,184 @@ TEST_F(GameRun, WithoutASoundDeviceTheGameStartsAndEndsNormally)
     const std::string log = ReadFile(UserFile("quab.log"));
     EXPECT_NE(log.find("alcOpenDevice ..."), std::string::npos);
     EXPECT_EQ(log.find("Choosen Sounddevice is:"), std::string::npos) << "no device was opened";
+}
+
+namespace
+{
+/** The element of a saved game state between "<name" and its end tag, "" when missing. */
+std::string SavedElement(const std::string& save, const std::string& name)
+{
+    const size_t begin = save.find("<" + name);
+    const size_t end = save.find("</" + name + ">", begin);
+    return begin == std::string::npos || end == std::string::npos ? "" : save.substr(begin, end - begin);
+}
+
+/**
+ * The demo's scripts, whose market also plays the sequence "sequences_test_save" on channel 5 at
+ * the chapter start and runs the extra script at every "game.Started".
+ */
+void WriteTestScripts(const fs::path& folder, const std::string& sequence, const std::string& onStarted = "")
+{
+    const fs::path source = VREL_SOURCE_DIR "/data/scripts";
+    for (fs::recursive_directory_iterator it(source), end; it != end; ++it)
+    {
+        const fs::path target = folder / fs::relative(it->path(), source);
+        if (fs::is_directory(it->path()))
+            fs::create_directories(target);
+        else
+            fs::copy_file(it->path(), target, fs::copy_option::overwrite_if_exists);
+    }
+    // The market also plays the test sequence on channel 5.
+    const fs::path chart = folder / "ch01/logic/market.scxml";
+    std::string text = ReadFile(chart.string());
+    const std::string intro = "sendcmd(\"game\", \"PlaySequence\", this, \"intro\")";
+    const size_t at = text.find(intro);
+    if (at != std::string::npos)
+        text.insert(at + intro.size(), "\nsendcmd(\"game\", \"PlayBackgroundSequence\", this, \"test\", 5)");
+    const std::string started = "_globals.market_starts = (_globals.market_starts or 0) + 1";
+    const size_t s = text.find(started);
+    if (s != std::string::npos)
+        text.insert(s + started.size(), "\n" + onStarted);
+    std::ofstream(chart.string()) << text;
+    const fs::path scenes = folder / "ch01/scenes.xml";
+    text = ReadFile(scenes.string());
+    const std::string parameter = "<parameter key=\"intro\" assetid=\"sequences_ch01_intro\"/>";
+    const size_t p = text.find(parameter);
+    if (p != std::string::npos)
+        text.insert(p + parameter.size(), "<parameter key=\"test\" assetid=\"sequences_test_save\"/>");
+    std::ofstream(scenes.string()) << text;
+    std::ofstream((folder / "ch01/sequences/test_save.xml").string()) << sequence;
+}
+
+/** Lua that creates the marker file. */
+std::string Touch(const fs::path& file)
+{
+    return "io.open(\"" + file.string() + "\", \"w\"):close()";
+}
+
+/**
+ * Game time stands still behind the menus, so the first wait ends only in the game; then it
+ * tells the test when the trader's dialogue is open, and saves and quits once it has ended.
+ */
+std::string SavingSequence(const fs::path& inGame, const fs::path& dialogueOpen)
+{
+    return "<asset id=\"sequences_test_save\">\n"
+           "  <action type=\"WaitAction\" id=\"start\" duration=\"0.1\"/>\n"
+           "  <action type=\"VrelScriptAction\" id=\"entered\">" + Touch(inGame) + "</action>\n"
+           "  <action type=\"WaitAction\" id=\"open\">sendcmd(\"game\", \"IsDialogActive\")</action>\n"
+           "  <action type=\"VrelScriptAction\" id=\"mark\">" + Touch(dialogueOpen) + "</action>\n"
+           "  <action type=\"WaitAction\" id=\"closed\">_globals.trader_farewell == true and not "
+           "sendcmd(\"game\", \"IsDialogActive\")</action>\n"
+           "  <action type=\"VrelScriptAction\" id=\"save\">sendcmd(\"vrel\", \"autosave\")\n"
+           "sendcmd(\"vrel\", \"quicksave\")\nsendcmd(\"vrel\", \"quit\")</action>\n"
+           "</asset>\n";
+}
+
+/** Once in the game, loads the quicksave; after that load the market saves again and quits. */
+std::string LoadingSequence(const fs::path& inGame)
+{
+    return "<asset id=\"sequences_test_save\">\n"
+           "  <action type=\"WaitAction\" id=\"start\" duration=\"0.1\"/>\n"
+           "  <action type=\"VrelScriptAction\" id=\"load\">" + Touch(inGame) +
+           "\nsendcmd(\"vrel\", \"quickload\")</action>\n"
+           "</asset>\n";
+}
+
+/** Once in the game, quick-saves at every frame until it is killed. */
+std::string SavingForeverSequence(const fs::path& inGame)
+{
+    return "<asset id=\"sequences_test_save\">\n"
+           "  <action type=\"WaitAction\" id=\"start\" duration=\"0.1\"/>\n"
+           "  <action type=\"VrelScriptAction\" id=\"entered\">" + Touch(inGame) + "</action>\n"
+           "  <action type=\"MarkerAction\" id=\"again\" marker=\"again\"/>\n"
+           "  <action type=\"VrelScriptAction\" id=\"save\">sendcmd(\"vrel\", \"quicksave\")</action>\n"
+           "  <action type=\"WaitAction\" id=\"frame\" duration=\"0.001\"/>\n"
+           "  <action type=\"GoToAction\" id=\"loop\" targetmarker=\"again\"/>\n"
+           "</asset>\n";
+}
+} // namespace
+
+TEST_F(GameRun, TheDemoIsPlayedFromItsScriptToAQuicksaveThatLoadsAgain)
+{
+    const fs::path inGame = m_root / "in-game";
+    const fs::path dialogueOpen = m_root / "dialogue-open";
+    WriteTestScripts(m_root / "scripts", SavingSequence(inGame, dialogueOpen));
+    WriteUserConfig((m_root / "scripts").string() + "/");
+    std::string quicksave;
+    {
+        cl_GameProcess game(m_display.Name(), Home());
+        ASSERT_TRUE(WaitForWindow(60.0)) << Written();
+        // The chapter loads behind the title screen; Escape enters it once it is there.
+        ASSERT_TRUE(WaitForFile(game, inGame, true)) << "the chapter was never entered\n" << Written();
+        // The intro plays (Escape would do nothing while it holds the party), then the trader talks.
+        ASSERT_TRUE(WaitForFile(game, dialogueOpen, false)) << "the trader's dialogue never opened\n" << Written();
+        // Escape in the dialogue takes the farewell; the test sequence then saves and quits. A
+        // press the program never saw is repeated; one that came after the farewell opened the
+        // main menu, and the next one returns to the game, where the sequence goes on.
+        int code = -1;
+        for (int attempt = 0; attempt < 40 && code < 0; ++attempt)
+        {
+            m_display.Run("xdotool key Escape");
+            code = game.Wait(3.0);
+        }
+        ASSERT_EQ(0, code) << Written();
+        quicksave = ReadFile(UserFile("savegames/_system.vsg"));
+        EXPECT_NE(std::string::npos, SavedElement(quicksave, "inventory").find("itemid=\"items_ch01_key\""))
+            << quicksave;
+        EXPECT_NE(std::string::npos,
+                  SavedElement(quicksave, "questlog").find("id=\"s_key\" textref=\"ch01_quest_key\" done=\"true\""));
+        EXPECT_NE(std::string::npos, SavedElement(quicksave, "party").find("characterid=\"characters_player\""));
+        EXPECT_NE(std::string::npos, SavedElement(quicksave, "logics").find("items_ch01_key"));
+        EXPECT_TRUE(fs::exists(UserFile("savegames/_autosave.vsg")));
+    }
+
+    // The second run loads that quicksave from the chart; its next save holds the same state.
+    fs::remove(inGame);
+    WriteTestScripts(m_root / "scripts", LoadingSequence(inGame),
+                     "if _globals.trader_farewell and not reloaded then reloaded = true\n"
+                     "sendcmd(\"vrel\", \"quicksave\") sendcmd(\"vrel\", \"quit\") end");
+    {
+        cl_GameProcess game(m_display.Name(), Home());
+        ASSERT_TRUE(WaitForWindow(60.0)) << Written();
+        ASSERT_TRUE(WaitForFile(game, inGame, true)) << "the chapter was never entered\n" << Written();
+        ASSERT_EQ(0, game.Wait(120.0)) << Written();
+    }
+    const std::string again = ReadFile(UserFile("savegames/_system.vsg"));
+    ASSERT_NE(quicksave, again) << "the second run saved anew (its start count differs)";
+    for (const char* element : {"inventory", "questlog", "party", "topics", "items", "scenes", "logics"})
+        EXPECT_EQ(SavedElement(quicksave, element), SavedElement(again, element)) << element;
+}
+
+TEST_F(GameRun, ARunKilledWhileItQuickSavesAtEveryFrameLeavesAQuicksaveThatLoads)
+{
+    const fs::path inGame = m_root / "in-game";
+    WriteTestScripts(m_root / "scripts", SavingForeverSequence(inGame));
+    WriteUserConfig((m_root / "scripts").string() + "/");
+    {
+        cl_GameProcess game(m_display.Name(), Home());
+        ASSERT_TRUE(WaitForWindow(60.0)) << Written();
+        ASSERT_TRUE(WaitForFile(game, inGame, true)) << Written();
+        const auto saving = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < saving && !fs::exists(UserFile("savegames/_system.vsg")))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        ASSERT_FALSE(game.Poll()) << Written();
+        // The destructor kills it with SIGKILL, somewhere inside a save.
+    }
+    const std::string quicksave = ReadFile(UserFile("savegames/_system.vsg"));
+    ASSERT_NE(std::string::npos, quicksave.find("</savegame>")) << "the quicksave is whole";
+
+    // A run that loads it comes back into the market without a complaint about the file.
+    fs::remove(inGame);
+    WriteTestScripts(m_root / "scripts", LoadingSequence(inGame),
+                     "if _globals.market_starts and _globals.market_starts > 1 and not reloaded then reloaded = true\n"
+                     + Touch(m_root / "loaded") + " sendcmd(\"vrel\", \"quit\") end");
+    cl_GameProcess game(m_display.Name(), Home());
+    ASSERT_TRUE(WaitForWindow(60.0)) << Written();
+    ASSERT_TRUE(WaitForFile(game, inGame, true)) << Written();
+    ASSERT_EQ(0, game.Wait(120.0)) << Written();
+    EXPECT_TRUE(fs::exists(m_root / "loaded")) << Written();
+    EXPECT_EQ(std::string::npos, ReadFile(Home() + "stderr.txt").find("_system.vsg")) << Written();
 }
 
 namespace

@@ -52,6 +52,12 @@ protected:
     cl_LogCapture& Log() { return m_game.m_world.m_log; }
     std::string Chapter() const { return cl_VreldataLoader::GetSingletonPtr()->GetCurrentChapterId(); }
 
+    /** The game state's child of that name on one line, "<null>" when there is none. */
+    std::string StateElement(const char* name)
+    {
+        const pugi::xml_node child = XmlFirstElement(State().GetDocument(), name);
+        return child ? XmlToString(child) : "<null>";
+    }
     /** Every warning and error logged so far but the item manager's, which places no items yet. */
     std::string Complaints()
     {

@@ -3,6 +3,8 @@
 // script and the running tick have returned.
 #include "SaveGameFixture.h"
 
+#include "gamecomponents/SequencePlayer.h"
+
 #include "common/Command.h"
 #include "common/ICommandReceiver.h"
 
@@ -73,6 +75,8 @@ TEST_F(SaveGameTest, TimedAutosaveFollowsTheIntervalAndWaitsUntilSavingWasPossib
     {
         SCOPED_TRACE(std::string("case ") + std::to_string(number++) + ": \"" + c.preference + "\"");
         Saves().StartChapter("ch01", 1); // a new game: the clock and the last save start again
+        // The market's intro would hold the party; these cases hold it themselves.
+        m_game.m_game->GetSequencePlayer()->Clear();
         m_game.m_preferences->SetValue("autosave", c.preference);
         const int lastSaveBefore = Saves().GetLastSaveTime();
         std::vector<int> saves;

@@ -6,6 +6,8 @@
 // "character.Interact", the item hears the interaction mode or "used_by" with
 // the held item) and check what a player would see. Nothing in the demo may
 // log a warning or an error: it is the example that game authors copy.
+#include "common/Command.h"
+#include "common/ICommandReceiver.h"
 #include "LuaWorld.h"
 
 #include "assets/AssetLogic.h"
@@ -93,6 +95,25 @@ std::string Joined(const std::list<cl_TopicAsset*>& topics)
     return text;
 }
 
+/** Stands in for the game's inventory, which lives above the assets: notes what the charts add. */
+class cl_InventoryNotes : public ICommandReceiver
+{
+public:
+    explicit cl_InventoryNotes(cl_LuaScriptSystem& scripts) : m_scripts(scripts)
+    {
+        m_scripts.RegisterCmdReceiver("inventory", this);
+    }
+    ~cl_InventoryNotes() { m_scripts.UnRegisterCmdReceiver("inventory"); }
+    bool ExecuteCmd(cl_Command& command) override
+    {
+        m_calls.push_back(command.Name() + " " + command.GetArguments().Get(0)->GetText());
+        return true;
+    }
+    std::vector<std::string> m_calls;
+
+private:
+    cl_LuaScriptSystem& m_scripts;
+};
 } // namespace
 
 class DemoWorldTest : public ::testing::Test, public cl_HeadlessChapterRuntime
@@ -213,6 +234,7 @@ protected:
     }
 
     cl_LuaWorld m_world;
+    cl_InventoryNotes m_inventory{m_world.m_scripts};
     cl_HeadlessChapterHost m_host{kData, kScripts};
     std::string m_initialState;
     std::unique_ptr<cl_Sound> m_sound;
@@ -223,8 +245,8 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
     EXPECT_EQ(Complaints(), "");
 
     const std::map<std::string, size_t> expectedCounts = {
-        {"items", 3}, {"texts", 12}, {"scenes", 2}, {"topics", 4}, {"characters", 2},
-        {"cutscenes", 0}, {"minigames", 0}, {"sequences", 3}, {"spokentexts", 2}, {"tasks", 1}};
+        {"items", 3}, {"texts", 14}, {"scenes", 2}, {"topics", 4}, {"characters", 2},
+        {"cutscenes", 0}, {"minigames", 0}, {"sequences", 6}, {"spokentexts", 2}, {"tasks", 1}};
     for (cl_AssetPool* pool : m_world.m_pools.GetPools())
     {
         std::list<cl_Asset*> assets;

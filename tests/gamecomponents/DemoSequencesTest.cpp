@@ -8,6 +8,9 @@
 #include "assets/ItemAsset.h"
 #include "assets/sequences/SequenceAsset.h"
 #include "assets/sequences/SequencePool.h"
+#include "assets/CharacterAsset.h"
+#include "gamecomponents/DialogSystem.h"
+#include "gamecomponents/GameWorld.h"
 #include "gamecomponents/Inventory.h"
 #include "gamecomponents/SequencePlayer.h"
 #include "support/TestStage.h"
@@ -39,6 +42,9 @@ protected:
         m_world.m_pools.GetSequencePool().SetStage(&m_stage);
         cl_RecordingCharacter& player = m_stage.AddCharacter("characters_player", true);
         player.m_arriveAtOnce = true;
+        m_stage.AddCharacter("characters_ch01_trader", false);
+        m_game.SetCharacterDirectory(&m_directory);
+        m_game.SetCurrentCharacter("characters_player");
         m_stage.AddItem("items_ch01_key");
         m_stage.AddItem("items_ch01_chest");
     }
@@ -57,8 +63,9 @@ protected:
 
     cl_LuaWorld m_world;
     cl_TestStage m_stage;
-    cl_Inventory m_inventory;
-    cl_SequencePlayer m_player{&m_inventory};
+    cl_TestDirectory m_directory{m_stage};
+    cl_GameComponents m_game;
+    cl_SequencePlayer& m_player = *m_game.GetSequencePlayer();
 };
 } // namespace
 
@@ -73,6 +80,10 @@ TEST_F(DemoSequencesTest, TheIntroRunsItsFlowToTheEnd)
     EXPECT_EQ("boolean:true", m_world.Value("_globals.intro_seen"));
     const std::string greeting = m_world.Value("_globals.intro_greeting");
     EXPECT_TRUE(greeting == "string:morning" || greeting == "string:busy") << greeting;
+    // Then the player pockets the key and the trader starts to talk.
+    EXPECT_TRUE(m_game.GetInventory()->HasItem("characters_player", "items_ch01_key"));
+    ASSERT_NE(nullptr, m_game.GetDialogSystem()->GetPartner());
+    EXPECT_EQ("characters_ch01_trader", m_game.GetDialogSystem()->GetPartner()->GetId());
     EXPECT_EQ("", Complaints());
 }
 

@@ -12,6 +12,8 @@
 
 #include <OgreResourceGroupManager.h>
 
+#include <functional>
+
 class cl_SilentLoadingScreen : public IChapterLoadingScreen, public Ogre::ResourceGroupListener
 {
 public:
@@ -64,8 +66,19 @@ public:
     Ogre::String GetGameStateBasePath() override { return cl_GameState::GetSingletonPtr()->GetBasePath(); }
     Ogre::String GetGameStateCommonPath() override { return cl_GameState::GetSingletonPtr()->GetCommonPath(); }
     void ResetGameState() override { cl_GameState::GetSingletonPtr()->Reset(); }
-    void LoadAllCharacters() override {}
-    void RemoveAllCharacters() override {}
+    void LoadAllCharacters() override
+    {
+        if (m_loadCharacters)
+            m_loadCharacters();
+    }
+    void RemoveAllCharacters() override
+    {
+        if (m_removeCharacters)
+            m_removeCharacters();
+    }
+    /** What loads and removes the chapter's characters, when a test has a character manager. */
+    std::function<void()> m_loadCharacters;
+    std::function<void()> m_removeCharacters;
     void UnloadItems() override {}
     void UnloadCurrentScene() override {}
     void DestroyAllParticleTemplates() override {}

@@ -103,7 +103,11 @@ class cl_TestGameComponents : public cl_GameComponents
 {
 public:
     bool IsInteractionAllowed() const override { return m_allowed && cl_GameComponents::IsInteractionAllowed(); }
-    cl_DialogSystem* GetDialogSystem() const override { return &m_dialog; }
+    /** The real dialogues, unless a test holds the party with an active stand-in. */
+    cl_DialogSystem* GetDialogSystem() const override
+    {
+        return m_dialog.m_active ? &m_dialog : cl_GameComponents::GetDialogSystem();
+    }
     cl_VideoPlayer* GetVideoPlayer() const override { return &m_video; }
     bool m_allowed = true;
     mutable cl_TestDialog m_dialog;
@@ -150,6 +154,8 @@ public:
         m_ogre = m_root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "sm_game");
         m_ogre->getRootSceneNode()->createChildSceneNode("_game");
         m_characters = std::make_unique<cl_CharacterManager>();
+        m_chapterHost.m_loadCharacters = [this] { m_characters->LoadAllCharacters(); };
+        m_chapterHost.m_removeCharacters = [this] { m_characters->RemoveAllCharacters(); };
         m_items = std::make_unique<cl_ItemManager>();
         m_shots = std::make_unique<cl_Camera>();
         m_scenes = std::make_unique<cl_SceneManager>();

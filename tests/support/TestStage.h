@@ -39,6 +39,9 @@ public:
         m_calls.push_back("origin " + animationName);
         return m_originNode;
     }
+    void SetQueryFlags(Ogre::uint32 flags) override { m_queryFlags = flags; }
+
+    Ogre::uint32 m_queryFlags = 0xFFFFFFFF;
 
     Ogre::SceneNode* m_node = nullptr;
     Ogre::SceneNode* m_originNode = nullptr;
@@ -88,6 +91,18 @@ public:
         Begin(initiator, "MoveToAnimOrigin " + animationName + (exactMatch ? " exact" : " loose"));
     }
 
+    void LockFocusOn(IStageCharacter* target, float value) override
+    {
+        m_focus = target;
+        m_focusValue = value;
+    }
+    void ReleaseFocus() override
+    {
+        m_focus = nullptr;
+        m_calls.push_back("ReleaseFocus");
+    }
+    void StoreLocation() override { m_calls.push_back("StoreLocation"); }
+
     /** The walk arrives (0) or fails (2): the initiator hears OnDone. */
     void Arrive(int code = 0)
     {
@@ -103,6 +118,8 @@ public:
     float m_exDist = 0.0f;
     IActionInitiator* m_initiator = nullptr;
     Ogre::SceneNode* m_puppetNode = nullptr;
+    IStageCharacter* m_focus = nullptr;
+    float m_focusValue = 0.0f;
     /** When set, a walk arrives inside the call that starts it. */
     bool m_arriveAtOnce = false;
 

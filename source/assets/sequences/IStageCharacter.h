@@ -41,6 +41,13 @@ public:
     virtual void MoveToAnimOrigin(bool exactMatch, IActionInitiator* initiator,
                                   const Ogre::String& animationName) = 0;
 
+    /** Locks the focus on the other character with that value (a dialogue uses 40). */
+    virtual void LockFocusOn(IStageCharacter* target, float value) = 0;
+    /** Clears the focus lock and drops a pending focus completion. */
+    virtual void ReleaseFocus() = 0;
+    /** Records where it stands and the current scene, to be placed there again. */
+    virtual void StoreLocation() = 0;
+
 protected:
     ~IStageCharacter() = default;
 };

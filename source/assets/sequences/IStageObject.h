@@ -30,6 +30,9 @@ public:
      */
     virtual Ogre::SceneNode* PlaceAnimationOrigin(const Ogre::String& animationName) = 0;
 
+    /** The pick query flags of its entities (2 other characters, 0 the controlled one). */
+    virtual void SetQueryFlags(Ogre::uint32 flags) = 0;
+
 protected:
     ~IStageObject() = default;
 };

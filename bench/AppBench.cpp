@@ -4,6 +4,19 @@
 // display (run under xvfb-run).
 #include "app/VrelApp.h"
 
+#include <Bites/OgreWindowEventUtilities.h>
+#include <OgreCamera.h>
+#include <OgreLogManager.h>
+#include <OgreMaterialManager.h>
+#include <OgreRenderWindow.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreTechnique.h>
+#include <OgreViewport.h>
+#include <Overlay/OgreOverlay.h>
+#include <Overlay/OgreOverlayContainer.h>
+#include <Overlay/OgreOverlayManager.h>
+#include <Overlay/OgreOverlaySystem.h>
 #include <benchmark/benchmark.h>
 
 #include <boost/filesystem.hpp>
@@ -188,4 +201,90 @@ void BM_MainLoopAtFpsCap100(benchmark::State& state)
     state.counters["engine_work_us_per_frame"] = workUs / n;
 }
 BENCHMARK(BM_MainLoopAtFpsCap100)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+
+// The start screen's frame with the cap off: the whole frame, drawing included.
+void BM_StartScreenFrameUncapped(benchmark::State& state)
+{
+    if (!std::getenv("DISPLAY"))
+    {
+        state.SkipWithError("needs a display: run under xvfb-run");
+        return;
+    }
+    const int frames = 550;
+    for (auto _ : state)
+    {
+        cl_BenchHome home("0");
+        cl_TimedApp* app = new cl_TimedApp(frames);
+        app->Run();
+        const int measured = frames - cl_TimedApp::WARM_UP;
+        state.SetIterationTime(Ms(app->m_loopEnd - app->m_loopStart) / 1000.0 / measured);
+        delete app;
+    }
+}
+BENCHMARK(BM_StartScreenFrameUncapped)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+
+// The measure for the start screen: a bare Ogre program of the same window showing
+// a full-screen plain-coloured panel with a band across it.
+void BM_BareOverlayFrame(benchmark::State& state)
+{
+    if (!std::getenv("DISPLAY"))
+    {
+        state.SkipWithError("needs a display: run under xvfb-run");
+        return;
+    }
+    const int frames = 550;
+    const int warmUp = 50;
+    const std::string log = (boost::filesystem::temp_directory_path() / "vrel-bare-overlay.log").string();
+    for (auto _ : state)
+    {
+        auto* logs = new Ogre::LogManager();
+        logs->createLog(log, true, false, true);
+        auto* root = new Ogre::Root(VREL_SOURCE_DIR "/data/plugins.cfg", "", log);
+        auto* overlays = new Ogre::OverlaySystem();
+        Ogre::RenderSystem* system = root->getRenderSystemByName("OpenGL Rendering Subsystem");
+        root->setRenderSystem(system);
+        system->setConfigOption("Full Screen", "Yes");
+        system->setConfigOption("Video Mode", "1280 x 1024");
+        Ogre::RenderWindow* window = root->initialise(true, "bare overlay");
+        Ogre::SceneManager* scene = root->createSceneManager();
+        scene->addRenderQueueListener(overlays);
+        Ogre::Camera* camera = scene->createCamera("bare");
+        window->addViewport(camera)->setBackgroundColour(Ogre::ColourValue::Black);
+
+        Ogre::OverlayManager& manager = Ogre::OverlayManager::getSingleton();
+        Ogre::Overlay* overlay = manager.create("bare");
+        auto panel = [&](const char* name, float top, float height, const Ogre::ColourValue& colour) {
+            Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create(name, "General");
+            Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+            pass->setAmbient(Ogre::ColourValue::Black);
+            pass->setDiffuse(Ogre::ColourValue::Black);
+            pass->setSelfIllumination(colour);
+            pass->setDepthCheckEnabled(false);
+            auto* element = static_cast<Ogre::OverlayContainer*>(manager.createOverlayElement("Panel", name));
+            element->setMetricsMode(Ogre::GMM_RELATIVE);
+            element->setDimensions(1.0f, height);
+            element->setPosition(0.0f, top);
+            element->setMaterialName(name);
+            return element;
+        };
+        Ogre::OverlayContainer* background = panel("bare/background", 0.0f, 1.0f, Ogre::ColourValue(0.09f, 0.07f, 0.12f));
+        background->addChild(panel("bare/band", 0.36f, 0.16f, Ogre::ColourValue(0.45f, 0.32f, 0.15f)));
+        overlay->add2D(background);
+        overlay->show();
+
+        Clock::time_point start;
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            if (frame == warmUp)
+                start = Clock::now();
+            OgreBites::WindowEventUtilities::messagePump();
+            root->renderOneFrame();
+        }
+        state.SetIterationTime(Ms(Clock::now() - start) / 1000.0 / (frames - warmUp));
+        delete overlays;
+        delete root;
+        delete logs;
+    }
+}
+BENCHMARK(BM_BareOverlayFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 }

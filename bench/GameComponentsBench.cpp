@@ -63,11 +63,17 @@ public:
     void LockFocusOn(IStageCharacter*, float) override {}
     void ReleaseFocus() override {}
     void StoreLocation() override {}
+    void NewAction(IActionInitiator*, int) override {}
+    bool TurnTowards(const Ogre::Vector3&, float) override { return false; }
+    void FocusOn(IStageObject*, IActionInitiator*, bool, float, float) override {}
+    void FocusOnPoint(const Ogre::Vector3&, bool, IActionInitiator*, float, float) override {}
+    bool ActivateEmotionTemporary(const Ogre::String&, float, float, float, float) override { return false; }
+    bool SetEyeSweepAngle(float) override { return false; }
 
     Ogre::SceneNode* GetSceneNode() const override { return nullptr; }
     void UpdateAttachment() override {}
     void SetActive(bool) override {}
-    void SetLocation(Ogre::SceneNode*) override {}
+    bool SetLocation(Ogre::SceneNode*) override { return false; }
     bool SetLocation(const Ogre::String&) override { return false; }
     void SetLocation(Ogre::SceneNode*, const Ogre::Vector3&, const Ogre::Quaternion&) override {}
     Ogre::SceneNode* PlaceAnimationOrigin(const Ogre::String&) override { return nullptr; }

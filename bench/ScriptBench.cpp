@@ -4,6 +4,7 @@
 #include "common/ArgList.h"
 #include "common/Command.h"
 #include "common/ICommandReceiver.h"
+#include "common/LuaCallBudget.h"
 #include "common/LuaScriptSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -34,22 +35,35 @@ int EmptyFunction(lua_State*)
     return 0;
 }
 
-void RunLoop(benchmark::State& state, const char* loopFunction)
+// What sendcmd is measured against: a bare C function with two arguments and one result.
+int AddFunction(lua_State* state)
+{
+    lua_pushinteger(state, lua_tointeger(state, 1) + lua_tointeger(state, 2));
+    return 1;
+}
+
+/** Runs the loop as the program calls into Lua; without the budget, the wall-clock hook is off. */
+void RunLoop(benchmark::State& state, const char* loopFunction, bool budget = true)
 {
     cl_LuaScriptSystem lua;
     cl_AddReceiver receiver;
     lua.RegisterCmdReceiver("charactermanager", &receiver); // longer than a short-string buffer
     lua_register(lua.GetLuaState(), "empty", &EmptyFunction);
+    lua_register(lua.GetLuaState(), "add", &AddFunction);
+    if (!budget)
+        lua_sethook(lua.GetLuaState(), nullptr, 0, 0);
     lua.ExecuteString("function SendLoop(n) local sum = 0 for i = 1, n do"
                       "  sum = sum + sendcmd('charactermanager', 'Add', i, 2) end return sum end\n"
                       "function EmptyLoop(n) local sum = 0 for i = 1, n do"
-                      "  empty('charactermanager', 'Add', i, 2) sum = sum + i end return sum end");
+                      "  empty('charactermanager', 'Add', i, 2) sum = sum + i end return sum end\n"
+                      "function AddLoop(n) local sum = 0 for i = 1, n do"
+                      "  sum = sum + add(i, 2) end return sum end");
     lua_State* L = lua.GetLuaState();
     for (auto _ : state)
     {
         lua_getglobal(L, loopFunction);
         lua_pushinteger(L, kCallsPerIteration);
-        if (lua_pcall(L, 1, 1, 0) != 0)
+        if (cl_LuaCallBudget::Call(L, 1, 1) != 0)
         {
             state.SkipWithError(lua_tostring(L, -1));
             break;
@@ -67,6 +81,20 @@ void BM_SendcmdRoundTrip(benchmark::State& state)
     RunLoop(state, "SendLoop");
 }
 BENCHMARK(BM_SendcmdRoundTrip);
+
+// The same without the wall-clock hook: the budget's own cost is the difference.
+void BM_SendcmdRoundTripWithoutBudget(benchmark::State& state)
+{
+    RunLoop(state, "SendLoop", false);
+}
+BENCHMARK(BM_SendcmdRoundTripWithoutBudget);
+
+// The measure for sendcmd: the Lua loop calling a C function of two arguments and one result.
+void BM_BareCFunctionTwoArgumentsOneResult(benchmark::State& state)
+{
+    RunLoop(state, "AddLoop");
+}
+BENCHMARK(BM_BareCFunctionTwoArgumentsOneResult);
 
 // The floor: the same Lua loop calling a C function that does nothing.
 void BM_EmptyCFunctionCall(benchmark::State& state)

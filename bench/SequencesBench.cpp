@@ -10,6 +10,7 @@
 #include "assets/ItemAsset.h"
 #include "assets/PoolManager.h"
 #include "assets/sequences/ISequenceStage.h"
+#include "assets/sequences/IStageCamera.h"
 #include "assets/sequences/IStageCharacter.h"
 #include "assets/sequences/SequenceAsset.h"
 #include "assets/sequences/SequencePool.h"
@@ -57,6 +58,13 @@ public:
     float GetExamineDistance() const override { return 0.0f; }
     Ogre::SceneNode* GetPuppetNode() const override { return nullptr; }
     void ActionDone(int) override {}
+    void NewAction(IActionInitiator*, int) override {}
+    bool TurnTowards(const Ogre::Vector3&, float) override { return false; }
+    void FocusOn(IStageObject*, IActionInitiator*, bool, float, float) override {}
+    void FocusOnPoint(const Ogre::Vector3&, bool, IActionInitiator*, float, float) override {}
+    void ReleaseFocus() override {}
+    bool ActivateEmotionTemporary(const Ogre::String&, float, float, float, float) override { return false; }
+    bool SetEyeSweepAngle(float) override { return false; }
     void Examine(IActionInitiator* initiator, Ogre::SceneNode*, const Ogre::String&, float) override
     {
         initiator->OnActionStarted();
@@ -70,7 +78,6 @@ public:
         initiator->OnActionStarted();
     }
     void LockFocusOn(IStageCharacter*, float) override {}
-    void ReleaseFocus() override {}
     void StoreLocation() override {}
 
 private:
@@ -94,8 +101,35 @@ public:
     bool PlaceItem(const Ogre::String&, const Ogre::String&) override { return false; }
     bool IsInCurrentInventory(const Ogre::String&) override { return false; }
     void UseExit(const Ogre::String&) override {}
+    IStageCamera* GetCamera() override { return &m_camera; }
+    bool SetPatchAlpha(const Ogre::String& name, float alpha) override
+    {
+        // A lookup by name each step, as the location's patches are found.
+        const auto it = m_patches.find(name);
+        if (it == m_patches.end())
+            return false;
+        it->second = alpha;
+        return true;
+    }
+
+    /** Keeps the shots by name and the shot last applied. */
+    struct st_Camera : IStageCamera
+    {
+        st_Shot GetShot(const Ogre::String& id) const override
+        {
+            const auto it = shots.find(id);
+            return it == shots.end() ? current : it->second;
+        }
+        void ApplyShot(const st_Shot& shot) override { current = shot; }
+        void ActivateShot(const Ogre::String& id) override { current = GetShot(id); }
+        void SetDynamic(bool) override {}
+        std::map<Ogre::String, st_Shot> shots;
+        st_Shot current;
+    };
 
     cl_SlowWalker m_walker;
+    st_Camera m_camera;
+    std::map<Ogre::String, float> m_patches;
     cl_SceneAsset* m_scene = nullptr;
     char m_node = 0;
 };
@@ -217,6 +251,63 @@ void BM_PlayerFrameWithFiftyRunningSequences(benchmark::State& state)
         world.m_player.Update(0.016f);
 }
 BENCHMARK(BM_PlayerFrameWithFiftyRunningSequences)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithHundredFadesAndACameraBlend(benchmark::State& state)
+{
+    cl_World world;
+    world.Start();
+    world.m_stage.m_camera.shots["near"].zoom = 2.0f;
+    world.m_stage.m_camera.shots["far"].target = Ogre::Vector3(100, 0, 0);
+    for (int i = 0; i < 100; ++i)
+    {
+        world.m_stage.m_patches[FormatString("patch%i", i)] = 1.0f;
+        world.m_player.PlaySequence(
+            world.Make(FormatString("fade.%i", i),
+                       FormatString("<action type=\"FadePatchAction\" patchname=\"patch%i\" "
+                                    "fadetime=\"1e4\"/>",
+                                    i)),
+            i, false);
+    }
+    world.m_player.PlaySequence(
+        world.Make("blend", "<action type=\"CameraControlAction\" shot1=\"near\" shot2=\"far\" "
+                            "duration=\"1e6\" focustween=\"easeInOutQuad\"/>"),
+        100, false);
+    for (auto _ : state)
+        world.m_player.Update(0.016f);
+    if (world.m_stage.m_patches["patch7"] >= 1.0f)
+        state.SkipWithError(FormatString("the fades did not run: %g", world.m_stage.m_patches["patch7"]).c_str());
+}
+BENCHMARK(BM_FrameWithHundredFadesAndACameraBlend)->Unit(benchmark::kMicrosecond);
+
+void BM_GetThenSetFiftyLookActions(benchmark::State& state)
+{
+    static const char* const kinds[] = {
+        "<action type=\"FocusAction\" id=\"a%i\" targetref=\"camera\" turn=\"true\"/>",
+        "<action type=\"EmotionAction\" id=\"a%i\" emotion=\"glad\" temp=\"true\"/>",
+        "<action type=\"PlayItemAnimationAction\" id=\"a%i\" item=\"box\" animationname=\"open\">"
+        "<offset>1 2 3</offset><rotation angle=\"90\">0 1 0</rotation></action>",
+        "<action type=\"FadeObjectAction\" id=\"a%i\" object=\"box\" subEntity=\"1\" fadetime=\"2\"/>",
+        "<action type=\"CameraControlAction\" id=\"a%i\" shot1=\"a\" shot2=\"b\" duration=\"2\"/>",
+    };
+    std::string body;
+    for (int i = 0; i < 50; ++i)
+        body += FormatString(kinds[i % 5], i);
+    cl_World world;
+    world.Start();
+    cl_SequenceAsset* sequence = world.Make("look", body);
+    cl_SequencePool& pool = world.m_pools.GetSequencePool();
+    for (auto _ : state)
+    {
+        pugi::xml_document written;
+        pugi::xml_node element = written.append_child("asset");
+        pool.WriteAsset(element, sequence);
+        const std::string text = XmlToString(element);
+        pugi::xml_document read;
+        ParseXml(read, text);
+        pool.UpdateAsset(sequence, read.document_element());
+    }
+}
+BENCHMARK(BM_GetThenSetFiftyLookActions)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadTwoHundredSequenceFiles(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 // The sound system's hot paths on OpenAL's null device: the frame update
 // with every source playing, one 128-KiB refill of a 44.1-kHz stereo
-// stream, a cache hit of the loader and a cached one-shot from start to end.
+// stream, a cache hit of the loader, a cached one-shot from start to end, and
+// the ambient sound effects' tick and the start of one of their repetitions.
 // Run with ALSOFT_DRIVERS=null. Each benchmark reports heap allocations per
 // iteration ("allocs") where they matter.
 #include "common/Logger.h"
@@ -167,4 +168,101 @@ void BM_PlaySoundCachedOneShotToItsEnd(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlaySoundCachedOneShotToItsEnd)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+#include "graphics/EffectManager.h"
+#include "graphics/effects/SoundEffect.h"
+
+#include <OgreCamera.h>
+#include <OgreDefaultHardwareBufferManager.h>
+#include <OgreMaterialManager.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+namespace
+{
+/** A headless scene with the game camera and nodes "n0".."n19" beside the line of sight. */
+class cl_AmbienceBenchScene
+{
+public:
+    cl_AmbienceBenchScene()
+    {
+        m_buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
+        Ogre::MaterialManager::getSingleton().initialise();
+        m_scene = Ogre::Root::getSingleton().createSceneManager();
+        Ogre::Camera* camera = m_scene->createCamera("LocationCam");
+        camera->setNearClipDistance(1.0f);
+        m_scene->getRootSceneNode()->createChildSceneNode()->attachObject(camera);
+        for (int i = 0; i < 20; ++i)
+            m_scene->getRootSceneNode()->createChildSceneNode("n" + std::to_string(i),
+                                                              Ogre::Vector3(0.5f * i, 1.0f, -30.0f));
+    }
+    ~cl_AmbienceBenchScene()
+    {
+        m_effects.reset();
+        Ogre::Root::getSingleton().destroySceneManager(m_scene);
+    }
+    void Load(const std::string& xml)
+    {
+        m_document.reset();
+        ParseXml(m_document, xml);
+        m_effects->LoadEffects(m_scene, m_document.child("effects"));
+    }
+
+    std::unique_ptr<Ogre::DefaultHardwareBufferManager> m_buffers;
+    Ogre::SceneManager* m_scene = nullptr;
+    std::unique_ptr<cl_EffectManager> m_effects = std::make_unique<cl_EffectManager>();
+    pugi::xml_document m_document;
+};
+
+void BM_AmbienceTickOfFiftySoundEffects(benchmark::State& state)
+{
+    cl_SoundBenchWorld world;
+    cl_AmbienceBenchScene scene;
+    std::string effects = "<effects>";
+    for (int i = 0; i < 20; ++i)
+        effects += "<effect id='p" + std::to_string(i) + "' type='sound' soundid='long'>"
+                   "<position min='2' max='10'>n" + std::to_string(i) + "</position></effect>";
+    for (int i = 0; i < 30; ++i)
+        effects += "<effect id='w" + std::to_string(i) + "' type='sound' soundid='click'>"
+                   "<break min='100000' max='100000'/></effect>";
+    scene.Load(effects + "</effects>");
+    scene.m_effects->Update(0.016f); // the twenty start
+    int playing = 0;
+    for (const auto& entry : scene.m_effects->GetEffects())
+        playing += static_cast<const cl_SoundEffect*>(entry.second.get())->GetPlaybackId() > 0 ? 1 : 0;
+    const long before = g_heapAllocations;
+    for (auto _ : state)
+        scene.m_effects->Update(0.0001f);
+    state.counters["playing"] = playing;
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_heapAllocations - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AmbienceTickOfFiftySoundEffects)->Unit(benchmark::kMicrosecond);
+
+void BM_AmbienceStartOfARepetition(benchmark::State& state)
+{
+    cl_SoundBenchWorld world;
+    cl_AmbienceBenchScene scene;
+    world.Sound().GetLoader()->GetBuffer("click.wav", false);
+    scene.Load("<effects><effect id='a' type='sound' soundid='click'><break min='0.001' max='0.001'/>"
+               "<randomposition min='0' max='360'/><randomvolume min='0.5' max='1'/></effect></effects>");
+    auto* effect = static_cast<cl_SoundEffect*>(scene.m_effects->GetEffect("a"));
+    cl_SoundMixer& mixer = *world.Sound().GetMixer();
+    if (cl_Logger* log = cl_Logger::GetSingletonPtr())
+        log->SetMask(log->GetMask() & ~LOG_INFO); // no information line per start
+    int started = 0;
+    for (auto _ : state)
+    {
+        effect->Update(1.0f); // the break is over: PlaySound, direction and gain
+        const int id = effect->GetPlaybackId();
+        started += id > 0 ? 1 : 0;
+        state.PauseTiming();
+        if (cl_PlaybackObject* playback = id > 0 ? mixer.GetPlaybackObject(id) : nullptr)
+            playback->Stop(); // its end starts the next break
+        state.ResumeTiming();
+    }
+    state.counters["started"] = benchmark::Counter(started, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AmbienceStartOfARepetition)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -99,9 +99,11 @@ static void BM_StateChartEventNullBinding(benchmark::State& state)
 BENCHMARK(BM_StateChartEventNullBinding);
 
 // The full path: a Lua condition and a one-line Lua script on the fired transition.
-static void BM_StateChartEventLua(benchmark::State& state)
+static void RunLuaChart(benchmark::State& state, bool budget)
 {
     cl_LuaScriptSystem lua;
+    if (!budget)
+        lua_sethook(lua.GetLuaState(), nullptr, 0, 0);
     cl_StateChartSystem system;
     lua.ExecuteString("bench = 'bench' count = 0");
     const std::string path =
@@ -118,7 +120,19 @@ static void BM_StateChartEventLua(benchmark::State& state)
     if (results.GetCount() != 1 || results.Get(0)->GetInt() != static_cast<int>(state.iterations()))
         state.SkipWithError("the script did not run once per event");
 }
+
+static void BM_StateChartEventLua(benchmark::State& state)
+{
+    RunLuaChart(state, true);
+}
 BENCHMARK(BM_StateChartEventLua);
+
+// The same without the wall-clock hook of the script calls.
+static void BM_StateChartEventLuaWithoutBudget(benchmark::State& state)
+{
+    RunLuaChart(state, false);
+}
+BENCHMARK(BM_StateChartEventLuaWithoutBudget);
 
 static void BM_StateChartLoad200States(benchmark::State& state)
 {

@@ -1,10 +1,12 @@
 // Writes the demo game's sounds: the menu music (Ogg Vorbis), the interface
-// click, the lamp's sound and the trader's two lines (WAV).
+// click, the lamp's sound, the market's fountain and bird and the trader's two lines (WAV).
 //
 //   vrel_makesounds <data folder>
 #include "sound/SoundSynth.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 #include <string>
 
 using namespace SoundSynth;
@@ -33,6 +35,49 @@ st_Pcm LampLight()
     return lamp;
 }
 
+/**
+ * Running water: noise through two gentle low-passes, 2 seconds at 22050 Hz.
+ * The filters start in the state they end in, so the loop has no seam.
+ */
+st_Pcm Fountain()
+{
+    const int rate = 22050;
+    const size_t frames = 2 * rate;
+    std::vector<double> noise(frames);
+    uint32_t state = 12345;
+    for (double& value : noise)
+    {
+        state = state * 1664525u + 1013904223u;
+        value = static_cast<double>(state >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
+    }
+    double a = 0.0, b = 0.0;
+    std::vector<double> water(frames);
+    for (int pass = 0; pass < 2; ++pass) // the first pass only settles the filters
+        for (size_t i = 0; i < frames; ++i)
+        {
+            a += 0.25 * (noise[i] - a);
+            b += 0.35 * (a - b);
+            water[i] = b;
+        }
+    st_Pcm pcm = Silence(0.0, 1, rate);
+    for (double value : water)
+        pcm.samples.push_back(static_cast<int16_t>(value * 0.9 * 32767.0));
+    return pcm;
+}
+
+/** A bird's chirp: four quick rising notes, 0.4 seconds. */
+st_Pcm Bird()
+{
+    st_Pcm bird = Silence(0.0, 1, 22050);
+    const double notes[] = {2400.0, 2900.0, 3300.0, 3700.0};
+    for (double note : notes)
+    {
+        Append(bird, Tone(note, 0.07, 0.35, 1, 22050, 0.01, 0.03));
+        Append(bird, Silence(0.03, 1, 22050));
+    }
+    return bird;
+}
+
 bool Write(const std::string& path, const std::string& bytes)
 {
     if (bytes.empty() || !WriteFile(path, bytes))
@@ -58,6 +103,8 @@ int main(int argc, char** argv)
     ok &= Write(data + "sound/artefaktthema.ogg", OggBytes(MenuTheme(), -0.1f));
     ok &= Write(data + "sound/click.wav", WavBytes(Tone(1200.0, 0.04, 0.4, 1, 22050, 0.002, 0.02)));
     ok &= Write(data + "sound/lamp_light.wav", WavBytes(LampLight()));
+    ok &= Write(data + "sound/fountain.wav", WavBytes(Fountain()));
+    ok &= Write(data + "sound/bird.wav", WavBytes(Bird()));
     ok &= Write(speech + "ch01_hello_001.wav", WavBytes(Syllables(5, 190.0)));
     ok &= Write(speech + "ch01_bye_001.wav", WavBytes(Syllables(3, 170.0)));
     return ok ? 0 : 1;

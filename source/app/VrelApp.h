@@ -7,6 +7,7 @@
  * player's click-to-move walks. The entry point builds one and runs it.
  */
 #include "app/BaseApplication.h"
+#include "app/services/ConsoleLogListener.h"
 #include "assets/ISyncedActionInitiator.h"
 #include "common/ICommandReceiver.h"
 #include "common/IPreferenceListener.h"
@@ -19,6 +20,7 @@ class cl_Camera;
 class cl_ChapterHost;
 class cl_SaveGameHost;
 class cl_GameComponentsHost;
+class cl_SaveGameManager;
 class cl_CharacterAsset;
 class cl_CharacterManager;
 class cl_ControllerManager;
@@ -27,6 +29,7 @@ class cl_GameComponents;
 class cl_GameLoadingScreen;
 class cl_GameState;
 class cl_GUISystem;
+class cl_IngameMenu;
 class cl_ItemAsset;
 class cl_ItemManager;
 class cl_Localizer;
@@ -78,6 +81,8 @@ public:
 
     // The run loop and the frame listener.
     bool Run() override;
+    /** The frame cap of the preference "fpscap", which an empty value sets to 100 first. */
+    int ReadFrameCap();
     bool frameStarted(const Ogre::FrameEvent& event) override;
     bool frameEnded(const Ogre::FrameEvent& event) override;
 
@@ -121,6 +126,8 @@ public:
 
     /** Loads the named cursor pair once and makes it the current pair. */
     st_CursorPair* GetCursor(const Ogre::String& name);
+    /** Shows the cursors over the render window, the arrow until the HUD sets a pair. */
+    void BindCursorsToWindow();
     st_CursorPair* GetCurrentCursorPair() const { return m_currentCursor; }
     void SetCurrentCursorPair(st_CursorPair* pair) { m_currentCursor = pair; }
     st_CursorPair* GetSavedCursorPair() const { return m_savedCursor; }
@@ -140,6 +147,52 @@ public:
     static Ogre::String StandardiseFolder(const Ogre::String& folder);
 
 protected:
+    // The application states: what entering and leaving each one does.
+    using StateAction = void (VrelApp::*)();
+    struct st_StateActions
+    {
+        int state;
+        StateAction enter;
+        StateAction leave;
+    };
+    static const st_StateActions ms_stateActions[];
+    cl_IngameMenu* Hud() const;
+    void EnterMainMenu();
+    void LeaveMainMenu();
+    void EnterInGame();
+    void LeaveInGame();
+    /** Time, sounds, speech and a running minigame go on (true) or wait (false). */
+    void SetWorldRunning(bool running);
+    void EnterStartSplash();
+    void EnterEndSplash();
+    void LeaveSplash();
+    void EnterDifficulty();
+    void StopMinigame();
+
+    // The receiver "vrel": its commands by name.
+    using CommandHandler = bool (VrelApp::*)(cl_Command&);
+    struct st_CommandEntry
+    {
+        const char* name;
+        CommandHandler handler;
+    };
+    static const st_CommandEntry ms_commands[];
+    cl_SaveGameManager* SaveGames() const;
+    bool CmdQuit(cl_Command& command);
+    bool CmdQuickload(cl_Command& command);
+    bool CmdAutoload(cl_Command& command);
+    bool CmdQuicksave(cl_Command& command);
+    bool CmdAutosave(cl_Command& command);
+    bool CmdFocus(cl_Command& command);
+    bool CmdGetConfigValue(cl_Command& command);
+
+    /** A line for the Ogre log, when there is one. */
+    static void OgreLog(const Ogre::String& message);
+    /** The preference's value; empty before the preferences exist. */
+    Ogre::String Preference(const Ogre::String& key) const;
+    /** The name of the game's location camera. */
+    static const char* const LOCATION_CAMERA;
+
     void CreateManagers();
     void DeleteManagers();
     void RunLeaveActions(int state);
@@ -171,6 +224,7 @@ protected:
     Ogre::Camera* m_previousCamera = nullptr;
     Ogre::Viewport* m_viewport = nullptr;
 
+    cl_ConsoleLogListener m_console;
     cl_VrelLog* m_log = nullptr;
     cl_Preferences* m_preferences = nullptr;
     cl_LuaScriptSystem* m_scriptSystem = nullptr;

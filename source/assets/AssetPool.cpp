@@ -158,6 +158,8 @@ void cl_AssetPool::LoadFolderFiles(const Ogre::String& folder)
         for (pugi::xml_node element = XmlFirstElement(document, "asset"); element;
              element = XmlNextElement(element, "asset"))
         {
+            if (!HasFreeId(element, file))
+                continue;
             if (cl_Asset* asset = CreateAssetFromNode(element))
             {
                 asset->SetSourceFile(file);
@@ -181,6 +183,8 @@ void cl_AssetPool::LoadPoolFile(const Ogre::String& file)
     for (pugi::xml_node element = XmlFirstElement(pool, "asset"); element;
          element = XmlNextElement(element, "asset"))
     {
+        if (!HasFreeId(element, file))
+            continue;
         if (cl_Asset* asset = CreateAssetFromNode(element))
         {
             asset->SetSourceFile("");
@@ -209,6 +213,17 @@ std::list<Ogre::String> cl_AssetPool::SplitTags(const Ogre::String& text)
     }
     tags.push_back(rest);
     return tags;
+}
+
+bool cl_AssetPool::HasFreeId(pugi::xml_node element, const Ogre::String& file) const
+{
+    const char* id = XmlAttribute(element, "id", nullptr);
+    if (!id)
+        LOG_W("An asset in '%s' (row %i) has no id and is skipped.", file.c_str(), XmlRow(element));
+    else if (Find(id))
+        LOG_W("The asset '%s' in '%s' (row %i) has an id that is already taken and is skipped.", id, file.c_str(),
+              XmlRow(element));
+    return id && !Find(id);
 }
 
 cl_Asset* cl_AssetPool::CreateAssetFromNode(pugi::xml_node element)

@@ -74,5 +74,7 @@ private:
 
     void LoadFolderFiles(const Ogre::String& folder);
     void LoadPoolFile(const Ogre::String& file);
+    /** False, with a warning naming the file and place, for an asset without id or with one already taken. */
+    bool HasFreeId(pugi::xml_node element, const Ogre::String& file) const;
     void TickWhileLoading(int& counter);
 };

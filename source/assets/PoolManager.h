@@ -15,6 +15,7 @@
 
 #include <array>
 #include <list>
+#include <memory>
 #include <unordered_map>
 
 class cl_Asset;
@@ -137,16 +138,17 @@ private:
     bool CmdAssetInState(cl_Command& command);
     bool CmdGetAssetType(cl_Command& command);
 
-    cl_ItemPool* m_items;
-    cl_TextPool* m_texts;
-    cl_ScenePool* m_scenes;
-    cl_CharacterPool* m_characters;
-    cl_CutscenePool* m_cutscenes;
-    cl_MinigamePool* m_minigames;
-    cl_SequencePool* m_sequences;
-    cl_SpokentextPool* m_spokentexts;
-    cl_TaskPool* m_tasks;
-    cl_TopicPool* m_topics;
+    // The pools are owned here; the two arrays below are views on them.
+    std::unique_ptr<cl_ItemPool> m_items;
+    std::unique_ptr<cl_TextPool> m_texts;
+    std::unique_ptr<cl_ScenePool> m_scenes;
+    std::unique_ptr<cl_CharacterPool> m_characters;
+    std::unique_ptr<cl_CutscenePool> m_cutscenes;
+    std::unique_ptr<cl_MinigamePool> m_minigames;
+    std::unique_ptr<cl_SequencePool> m_sequences;
+    std::unique_ptr<cl_SpokentextPool> m_spokentexts;
+    std::unique_ptr<cl_TaskPool> m_tasks;
+    std::unique_ptr<cl_TopicPool> m_topics;
     /** The pools in creation order; every walk over the pools follows it. */
     std::array<cl_AssetPool*, 10> m_pools;
     /** The lookup order of FindAsset. */

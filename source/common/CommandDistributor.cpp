@@ -13,6 +13,7 @@ bool cl_CommandDistributor::RegisterCmdReceiver(const Ogre::String& name,
         LOG_W("A CmdReceiver without an object cannot be registered as %s!", name.c_str());
         return false;
     }
+    m_lastFound = m_receivers.end();
     if (!m_receivers.emplace(name, receiver).second)
     {
         LOG_W("A CmdReceiver with the name %s is allready registered!", name.c_str());
@@ -23,6 +24,7 @@ bool cl_CommandDistributor::RegisterCmdReceiver(const Ogre::String& name,
 
 bool cl_CommandDistributor::UnRegisterCmdReceiver(const Ogre::String& name)
 {
+    m_lastFound = m_receivers.end();
     if (m_receivers.erase(name) == 0)
     {
         LOG_W("A CmdReceiver with the name %s does not exist!", name.c_str());
@@ -33,6 +35,8 @@ bool cl_CommandDistributor::UnRegisterCmdReceiver(const Ogre::String& name)
 
 bool cl_CommandDistributor::SendCmd(std::string_view receiverName, cl_Command& command)
 {
+    if (m_lastFound != m_receivers.end() && m_lastFound->first == receiverName)
+        return Execute(*m_lastFound->second, command);
     const auto it = m_receivers.find(receiverName);
     if (it == m_receivers.end())
     {
@@ -40,8 +44,14 @@ bool cl_CommandDistributor::SendCmd(std::string_view receiverName, cl_Command& c
               static_cast<int>(receiverName.size()), receiverName.data());
         return false;
     }
+    m_lastFound = it;
+    return Execute(*it->second, command);
+}
+
+bool cl_CommandDistributor::Execute(ICommandReceiver& receiver, cl_Command& command)
+{
     ++m_depth;
-    const bool result = it->second->ExecuteCmd(command);
+    const bool result = receiver.ExecuteCmd(command);
     --m_depth;
     return result;
 }

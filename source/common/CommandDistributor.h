@@ -17,6 +17,8 @@ class cl_CommandDistributor
 public:
     cl_CommandDistributor() = default;
     virtual ~cl_CommandDistributor() = default;
+    cl_CommandDistributor(const cl_CommandDistributor&) = delete;
+    cl_CommandDistributor& operator=(const cl_CommandDistributor&) = delete;
 
     bool RegisterCmdReceiver(const Ogre::String& name, ICommandReceiver* receiver);
     bool UnRegisterCmdReceiver(const Ogre::String& name);
@@ -27,9 +29,19 @@ public:
     bool IsExecuting() const { return m_depth > 0; }
 
 protected:
-    void ClearReceivers() { m_receivers.clear(); }
+    void ClearReceivers()
+    {
+        m_receivers.clear();
+        m_lastFound = m_receivers.end();
+    }
 
 private:
-    std::map<Ogre::String, ICommandReceiver*, std::less<>> m_receivers;
+    bool Execute(ICommandReceiver& receiver, cl_Command& command);
+
+    using ReceiverMap = std::map<Ogre::String, ICommandReceiver*, std::less<>>;
+    ReceiverMap m_receivers;
+    // Scripts send to the same receiver many times in a row: the last one
+    // found is tried first. Any change of the map forgets it.
+    ReceiverMap::const_iterator m_lastFound = m_receivers.end();
     int m_depth = 0;
 };

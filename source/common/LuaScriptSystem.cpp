@@ -3,6 +3,7 @@
 #include "common/ArgList.h"
 #include "common/ArgTable.h"
 #include "common/Command.h"
+#include "common/LuaCallBudget.h"
 #include "common/Logger.h"
 #include "common/StringHelpers.h"
 #include "common/XmlHelpers.h"
@@ -55,7 +56,8 @@ const char* ErrorText(lua_State* state)
 void SetNumber(cl_Argument* out, lua_Number number)
 {
     // A whole number outside 32 bits stays a double: an int would not hold it.
-    if (number == std::floor(number) && number >= -2147483648.0 && number <= 2147483647.0)
+    if (number >= -2147483648.0 && number <= 2147483647.0 &&
+        static_cast<lua_Number>(static_cast<int>(number)) == number)
         out->SetInt(static_cast<int>(number));
     else
         out->SetDouble(number);
@@ -265,6 +267,7 @@ cl_LuaScriptSystem::cl_LuaScriptSystem()
         return;
     }
     luaL_openlibs(m_state);
+    cl_LuaCallBudget::Install(m_state);
     RegisterLuaFunctions();
 }
 
@@ -288,7 +291,7 @@ void cl_LuaScriptSystem::LoadLuaFile(const Ogre::String& path)
     if (!m_state)
         return;
     const int top = lua_gettop(m_state);
-    if (luaL_loadfile(m_state, path.c_str()) != 0 || lua_pcall(m_state, 0, 0, 0) != 0)
+    if (luaL_loadfile(m_state, path.c_str()) != 0 || cl_LuaCallBudget::Call(m_state, 0, 0) != 0)
         LOG_E("%s", ErrorText(m_state));
     lua_settop(m_state, top);
 }
@@ -300,7 +303,7 @@ bool cl_LuaScriptSystem::ExecuteString(const Ogre::String& code)
     const int top = lua_gettop(m_state);
     // The chunk is named by its own text, so messages quote the start of the code.
     if (luaL_loadbuffer(m_state, code.data(), code.size(), code.c_str()) != 0 ||
-        lua_pcall(m_state, 0, 0, 0) != 0)
+        cl_LuaCallBudget::Call(m_state, 0, 0) != 0)
     {
         LOG_E("%s", ErrorText(m_state));
         lua_settop(m_state, top);
@@ -315,7 +318,7 @@ bool cl_LuaScriptSystem::ExecuteString(const Ogre::String& code, cl_ArgList* res
         return false;
     const int top = lua_gettop(m_state);
     if (luaL_loadbuffer(m_state, code.data(), code.size(), code.c_str()) != 0 ||
-        lua_pcall(m_state, 0, LUA_MULTRET, 0) != 0)
+        cl_LuaCallBudget::Call(m_state, 0, LUA_MULTRET) != 0)
     {
         LOG_E("%s", ErrorText(m_state));
         lua_settop(m_state, top);
@@ -412,7 +415,14 @@ int cl_LuaScriptSystem::lua_sendcmd(lua_State* state)
     cl_ArgList& arguments = command.GetArguments();
     for (int i = 3; i <= count; ++i)
     {
-        if (!LuaToArgument(arguments.Get(-1), state, i))
+        cl_Argument* const argument = arguments.Get(-1);
+        // Numbers are most arguments: they need no walk of the general conversion.
+        if (lua_type(state, i) == LUA_TNUMBER)
+        {
+            SetNumber(argument, lua_tonumber(state, i));
+            continue;
+        }
+        if (!LuaToArgument(argument, state, i))
         {
             VREL_LOG_AT(LOG_ERROR, "cl_LuaScriptSystem::lua_sendcmd",
                         "'sendcmd' failed. Couldn't handle argument %i!", i);

@@ -168,17 +168,27 @@ bool cl_VreldataLoader::ParseVrd(const Ogre::String& resourceGroup, const Ogre::
         // Looked up for each section: a parser may register others while it reads.
         const auto it = m_parsers.find(section.name());
         if (it != m_parsers.end())
+        {
+            m_parsingFile = fileName;
             it->second->Parse(section, resourceGroup, false);
+        }
     }
+    m_parsingFile.clear();
     return true;
 }
 
 void cl_VreldataLoader::Parse(pugi::xml_node element, const Ogre::String& resourceGroup,
                               bool unload)
 {
-    const char* id = XmlAttribute(element, "id", nullptr);
-    if (unload || !id)
+    if (unload || !element)
         return;
+    const char* id = XmlAttribute(element, "id", nullptr);
+    if (!id)
+    {
+        LOG_W("A chapterdata section in '%s' (row %i) has no id and is skipped.", m_parsingFile.c_str(),
+              XmlRow(element));
+        return;
+    }
     ChapterInfo chapter;
     chapter.folder = XmlChildText(element, "trubdata");
     ReadLocations(element, "resourcelocation", chapter.resourceFolders, chapter.resourceArchives);

@@ -110,4 +110,5 @@ private:
     const ChapterInfo m_emptyChapter;
     IChapterHost* m_host = nullptr;
     int m_parseErrors = 0;
+    Ogre::String m_parsingFile; // the ".vrd" whose sections are handed out, for messages
 };

@@ -47,6 +47,7 @@ public:
     int GetMode() const { return m_mode; }
     float GetDelay() const { return m_delay; }
     void SetDelay(float seconds) { m_delay = seconds; }
+    void ResetPause() { m_pauseLeft = 0; }
     float GetFrameWidth() const { return m_frameWidth; }
     float GetFrameHeight() const { return m_frameHeight; }
 

@@ -184,12 +184,7 @@ void cl_Camera::ApplyShot(const st_Shot& shot)
 st_Shot cl_Camera::InterpolateShot(const st_Shot& from, const st_Shot& to, float position, float zoom,
                                    float rotation)
 {
-    st_Shot shot;
-    shot.target = from.target + (to.target - from.target) * position;
-    shot.zoom = from.zoom + (to.zoom - from.zoom) * zoom;
-    shot.rotation = from.rotation + (to.rotation - from.rotation) * rotation;
-    shot.backdrop = "current";
-    return shot;
+    return BlendShots(from, to, position, zoom, rotation);
 }
 
 st_Shot cl_Camera::InterpolateShot(const st_Shot& from, const st_Shot& to, float factor)

@@ -7,6 +7,7 @@
  * scene selects start shots, sequences and minigames switch shots, and the
  * scene manager saves and restores the current shot.
  */
+#include "assets/sequences/IStageCamera.h"
 #include "common/ICommandReceiver.h"
 #include "common/IGameTimeListener.h"
 #include "common/ISingleton.h"
@@ -19,7 +20,10 @@
 
 class cl_Backdrop;
 
-class cl_Camera : public IGameTimeListener, public ICommandReceiver, public ISingleton<cl_Camera>
+class cl_Camera : public IGameTimeListener,
+                  public ICommandReceiver,
+                  public IStageCamera,
+                  public ISingleton<cl_Camera>
 {
 public:
     /** Registers the receiver "camera". */
@@ -38,15 +42,15 @@ public:
     /** At unload: shots and generators go; the current shot, the pending id and the generator id stay. */
     void Reset();
     /** Makes a shot or a generator current and applies it; an unknown id changes the ids only. */
-    void ActivateShot(const Ogre::String& id);
+    void ActivateShot(const Ogre::String& id) override;
 
     bool HasShotGenerator(const Ogre::String& id) const;
     cl_ShotGenerator* GetShotGenerator(const Ogre::String& id) const;
     bool HasShot(const Ogre::String& id) const;
     /** A copy; "current" and a missing id give the current shot (the latter with a warning). */
-    st_Shot GetShot(const Ogre::String& id) const;
+    st_Shot GetShot(const Ogre::String& id) const override;
     /** Frames the active backdrop, switching backdrops when the shot names another one. */
-    void ApplyShot(const st_Shot& shot);
+    void ApplyShot(const st_Shot& shot) override;
     static st_Shot InterpolateShot(const st_Shot& from, const st_Shot& to, float position, float zoom,
                                    float rotation);
     static st_Shot InterpolateShot(const st_Shot& from, const st_Shot& to, float factor);
@@ -61,6 +65,7 @@ public:
     const Ogre::String& GetCurrentShotId() const { return m_currentShotId; }
     const Ogre::String& GetCurrentGeneratorId() const { return m_currentGeneratorId; }
     bool IsDynamic() const { return m_dynamic; }
+    void SetDynamic(bool dynamic) override { m_dynamic = dynamic; }
     bool IsWidescreen() const { return m_widescreen; }
     const st_Shot& GetCurrentShot() const { return m_currentShot; }
     Ogre::Camera* GetOgreCamera() const { return m_camera; }

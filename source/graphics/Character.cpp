@@ -119,14 +119,68 @@ void cl_Character::LockFocusOn(IStageCharacter* target, float value)
     m_focusTimer = 0.0f;
 }
 
+void cl_Character::FocusOn(IStageObject* target, IActionInitiator* initiator, bool turn,
+                           float turnTolerance, float sweepAngle)
+{
+    if (!target)
+    {
+        ReleaseFocus();
+        if (initiator)
+        {
+            initiator->OnActionStarted();
+            initiator->OnDone(IActionInitiator::DONE_FINISHED);
+        }
+        return;
+    }
+    FocusOnPoint(Ogre::Vector3::ZERO, turn, initiator, turnTolerance, sweepAngle);
+}
+
+void cl_Character::FocusOnPoint(const Ogre::Vector3& point, bool turn, IActionInitiator* initiator,
+                                float turnTolerance, float sweepAngle)
+{
+    m_focusTurn = turn;
+    m_focusTurnTolerance = turnTolerance;
+    m_focusLocked = true;
+    IActionInitiator* previous = m_focusInitiator;
+    m_focusInitiator = initiator;
+    if (previous && previous != initiator)
+        previous->OnDone(IActionInitiator::DONE_ABORTED_WHILE_PROCESSING);
+    if (initiator && m_focusInitiator == initiator)
+        initiator->OnActionStarted();
+}
+
 void cl_Character::ReleaseFocus()
 {
     m_focusLocked = false;
     m_focusTarget = nullptr;
+    IActionInitiator* pending = m_focusInitiator;
+    m_focusInitiator = nullptr;
+    if (pending)
+        pending->OnDone(IActionInitiator::DONE_ABORTED_WHILE_PROCESSING);
 }
 
 void cl_Character::StoreLocation()
 {
     cl_GameState* state = cl_GameState::GetSingletonPtr();
     m_storedScene = state && state->GetDocument() ? state->GetCurrentScene() : Ogre::String();
+}
+
+void cl_Character::UpdateFocus()
+{
+    // No focus control is ever active, so a pending focus ends as dropped.
+    IActionInitiator* pending = m_focusInitiator;
+    m_focusInitiator = nullptr;
+    if (pending)
+        pending->OnDone(IActionInitiator::DONE_ABORTED_WHILE_PROCESSING);
+}
+
+void cl_Character::PlayAnimation(const Ogre::String& path, const Ogre::String& position, const Ogre::Vector3& offset,
+                                 const Ogre::Quaternion& orientation, IActionInitiator* initiator)
+{
+    Fail(initiator);
+}
+
+void cl_Character::PerformAnimation(const Ogre::String& path, IActionInitiator* initiator)
+{
+    Fail(initiator);
 }

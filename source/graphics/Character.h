@@ -29,8 +29,26 @@ public:
         STATE_TURN_TO = 8,
     };
 
-    explicit cl_Character(const Ogre::String& id = Ogre::String()) : m_id(id) {}
+    /** A character without a scene manager has a puppet without a node. */
+    explicit cl_Character(const Ogre::String& id = Ogre::String()) : cl_SceneObject(nullptr, id), m_id(id) {}
+    cl_Character(Ogre::SceneManager* sceneManager, const Ogre::String& id)
+        : cl_SceneObject(sceneManager, id), m_id(id)
+    {
+    }
     ~cl_Character() override = default;
+
+    void PlayAnimation(const Ogre::String& path, const Ogre::String& position, const Ogre::Vector3& offset,
+                       const Ogre::Quaternion& orientation, IActionInitiator* initiator) override;
+    void PerformAnimation(const Ogre::String& path, IActionInitiator* initiator) override;
+    void AbortAnimation() override {}
+    using cl_SceneObject::SetLocation;
+    /** A character counts as active until it is deactivated, body or not. */
+    void SetActive(bool active) override
+    {
+        m_active = active;
+        cl_SceneObject::SetActive(active);
+    }
+    bool IsActive() const { return m_active; }
 
     const Ogre::String& GetCharacterId() const override { return m_id; }
     IStageObject* GetStageObject() override { return this; }
@@ -42,14 +60,14 @@ public:
     void SetCurrentInitiator(IActionInitiator* initiator) override { m_initiator = initiator; }
     float GetExamineDistance() const override { return m_examineDistance; }
     void SetExamineDistance(float distance) { m_examineDistance = distance; }
-    Ogre::SceneNode* GetPuppetNode() const override { return nullptr; }
+    Ogre::SceneNode* GetPuppetNode() const override { return GetSceneNode(); }
     int GetState() const { return m_state; }
 
     /**
      * Ends a running action first (code 1), then stores the initiator as the
      * current one, not yet told that it started, and sets the state.
      */
-    void NewAction(IActionInitiator* initiator, int state);
+    void NewAction(IActionInitiator* initiator, int state) override;
     /** Tells the initiator that it started when it was not told yet, logs the end, goes idle, then calls its OnDone. */
     void ActionDone(int code) override;
 
@@ -70,26 +88,40 @@ public:
                          IActionInitiator* initiator);
     /** Looks at the target at once, as if the focus action had completed. */
     virtual void FocusOnAtOnce(cl_Character* target, float bodyTurnTolerance) {}
-    /** Clears the focus lock and its target. */
-    void ReleaseFocus() override;
     /** As FocusOn without completion object: the focus is locked on the target with the value, its timer restarts. */
     void LockFocusOn(IStageCharacter* target, float value) override;
-    bool IsFocusLocked() const { return m_focusLocked; }
     IStageCharacter* GetFocusTarget() const { return m_focusTarget; }
     float GetFocusValue() const { return m_focusValue; }
     /** Records the current scene's asset id; this form has no node or position to record. */
     void StoreLocation() override;
     const Ogre::String& GetStoredScene() const { return m_storedScene; }
+    /** Unlocks the focus and clears its target; a pending focus initiator is ended with 1. */
+    void ReleaseFocus() override;
+    /** Locks the focus on the object; without a focus control the target is never reached. */
+    void FocusOn(IStageObject* target, IActionInitiator* initiator, bool turn, float turnTolerance,
+                 float sweepAngle) override;
+    void FocusOnPoint(const Ogre::Vector3& point, bool turn, IActionInitiator* initiator,
+                      float turnTolerance, float sweepAngle) override;
+    /** Once a frame: without a focus control a pending focus initiator is ended with 1. */
+    void UpdateFocus();
+    bool IsFocusLocked() const { return m_focusLocked; }
+    /** No turn control: refused. */
+    bool TurnTowards(const Ogre::Vector3& point, float toleranceDegrees) override { return false; }
+    /** No face control: false. */
+    bool ActivateEmotionTemporary(const Ogre::String& emotion, float duration, float strength,
+                                  float fadeIn, float fadeOut) override
+    {
+        return false;
+    }
+    /** No focus control: false. */
+    bool SetEyeSweepAngle(float angle) override { return false; }
     /** Forgets the current initiator so that ending the action tells nobody. */
     virtual void ClearInitiator() { SetCurrentInitiator(nullptr); }
     /** After a location was loaded: takes the scene's environment and, with walk in, goes to the spawn point. */
     virtual void PlaceInScene(const Ogre::String& previousScene, const Ogre::String& spawnHint, bool walkIn) {}
-    virtual void Reset() {}
+    void Reset() override {}
     /** The custom off-position's helper name, "" for none. */
     virtual Ogre::String GetCustomOP() const { return ""; }
-    /** The visual state shown now, "" for none. */
-    virtual Ogre::String GetVisualStateName() const { return ""; }
-    virtual void SetVisualState(const Ogre::String& name) {}
 
 protected:
     /** Tells the initiator that the action started and failed, as a bodiless character does. */
@@ -98,6 +130,7 @@ protected:
     float ExamineDistanceFor(float distance) const;
 
 private:
+    bool m_active = true;
     Ogre::String m_id;
     int m_busyCount = 0;
     float m_idleTimer = 0.0f;
@@ -110,4 +143,7 @@ private:
     float m_focusValue = 0.0f;
     float m_focusTimer = 0.0f;
     Ogre::String m_storedScene;
+    bool m_focusTurn = false;
+    float m_focusTurnTolerance = 0.0f;
+    IActionInitiator* m_focusInitiator = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "graphics/CharacterManager.h"
 
-#include "graphics/Character.h"
+#include "common/GameTime.h"
 #include "common/VreldataLoader.h"
 #include "gamecomponents/GameComponents.h"
+#include "graphics/Character.h"
+#include "graphics/puppet/Puppet.h"
 
 #include "common/XmlHelpers.h"
 
@@ -13,6 +15,8 @@ constexpr const char* SECTION_NAME = "character";
 
 cl_CharacterManager::cl_CharacterManager()
 {
+    if (cl_GameTime* clock = cl_GameTime::GetSingletonPtr())
+        clock->AddListener(this, "default", 0);
     if (cl_GameComponents* game = cl_GameComponents::GetSingletonPtr())
         game->SetCharacterDirectory(this);
     if (cl_VreldataLoader* loader = cl_VreldataLoader::GetSingletonPtr())
@@ -24,6 +28,8 @@ cl_CharacterManager::~cl_CharacterManager()
     if (cl_VreldataLoader* loader = cl_VreldataLoader::GetSingletonPtr())
         loader->UnregisterParser(SECTION_NAME, this);
     RemoveAllCharacters();
+    if (cl_GameTime* clock = cl_GameTime::GetSingletonPtr())
+        clock->RemoveListener(this);
     if (cl_GameComponents* game = cl_GameComponents::GetSingletonPtr(); game && game->GetCharacterDirectory() == this)
         game->SetCharacterDirectory(nullptr);
 }
@@ -74,4 +80,19 @@ cl_Character* cl_CharacterManager::FindCharacter(const Ogre::String& id)
 IStageCharacter* cl_CharacterManager::FindStageCharacter(const Ogre::String& id)
 {
     return FindCharacter(id);
+}
+
+void cl_CharacterManager::Update(float dt)
+{
+    for (const auto& entry : m_characters)
+        entry.second->UpdateFocus();
+}
+
+void cl_CharacterManager::GetActiveCharacters(std::list<cl_Character*>& characters) const
+{
+    for (const auto& entry : m_characters)
+    {
+        if (entry.second && entry.second->GetPuppet() && entry.second->GetPuppet()->IsActive())
+            characters.push_back(entry.second);
+    }
 }

@@ -7,6 +7,7 @@
  * sections and makes a character without body for each; it spawns no one
  * and also keeps the characters handed to it.
  */
+#include "common/IGameTimeListener.h"
 #include "common/ISingleton.h"
 #include "common/IVreldataParser.h"
 #include "gamecomponents/ICharacterDirectory.h"
@@ -15,6 +16,7 @@
 
 #include <pugixml.hpp>
 
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -24,6 +26,7 @@ class cl_Navmesh;
 
 class cl_CharacterManager : public ICharacterDirectory,
                             public IVreldataParser,
+                            public IGameTimeListener,
                             public ISingleton<cl_CharacterManager>
 {
 public:
@@ -45,6 +48,8 @@ public:
     /** The character of that id, or null; nothing is loaded. */
     cl_Character* FindCharacter(const Ogre::String& id) override;
     IStageCharacter* FindStageCharacter(const Ogre::String& id) override;
+    /** Appends the characters whose puppets are active. */
+    void GetActiveCharacters(std::list<cl_Character*>& characters) const;
 
     /** Loads the characters a scene includes ("characters" with "include" children); none can load yet. */
     void LoadSceneIncludes(pugi::xml_node characters) {}
@@ -55,6 +60,8 @@ public:
     /** The navigation mesh every character walks on (null for none). */
     void SetNavMesh(cl_Navmesh* navmesh) { m_navmesh = navmesh; }
     cl_Navmesh* GetNavMesh() const { return m_navmesh; }
+    /** Every frame on "default": each character checks whether its focus has ended. */
+    void Update(float dt) override;
 
 private:
     Ogre::SceneManager* m_sceneManager = nullptr;

@@ -1,7 +1,7 @@
 #include "graphics/Curtain.h"
 
 #include "common/GameTime.h"
-#include "graphics/ICurtainListener.h"
+#include "assets/sequences/ICurtainListener.h"
 
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
@@ -91,6 +91,24 @@ void cl_Curtain::FadeFromBlack(float seconds)
     m_open = false;
     SetAlpha(1.0f);
     m_duration = m_remaining = seconds;
+}
+
+void cl_Curtain::AddListener(ICurtainListener* listener)
+{
+    if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void cl_Curtain::RemoveListener(ICurtainListener* listener)
+{
+    m_listeners.remove(listener);
+}
+
+void cl_Curtain::EndFadeAt(bool closed)
+{
+    m_remaining = -1.0f;
+    m_open = !closed;
+    SetAlpha(closed ? 1.0f : 0.0f);
 }
 
 void cl_Curtain::CloseAtOnce()

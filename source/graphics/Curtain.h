@@ -5,6 +5,7 @@
  * The scene manager owns the one curtain and is its first listener; fade
  * actions, the scene commands and the video player drive or hide it.
  */
+#include "assets/sequences/IStageCurtain.h"
 #include "common/IGameTimeListener.h"
 
 #include <OgrePrerequisites.h>
@@ -18,7 +19,7 @@ class Overlay;
 
 class ICurtainListener;
 
-class cl_Curtain : public IGameTimeListener
+class cl_Curtain : public IGameTimeListener, public IStageCurtain
 {
 public:
     /** Registers on "default" with order 0; closed and shown, nothing to draw yet. */
@@ -30,8 +31,12 @@ public:
     /** Creates "Material/Fade" and "Overlay/Fade" once; needs Ogre's overlay system. */
     void CreateOverlay();
     /** Starts a fade; 0 seconds or less turns black and tells the listeners before returning. */
-    void FadeToBlack(float seconds);
-    void FadeFromBlack(float seconds);
+    void FadeToBlack(float seconds) override;
+    void FadeFromBlack(float seconds) override;
+    void AddListener(ICurtainListener* listener) override;
+    void RemoveListener(ICurtainListener* listener) override;
+    /** No fade running; closed and black, or open and clear; nobody told. */
+    void EndFadeAt(bool closed) override;
     /** Closed and black at once, no fade running and nobody told (a game state is about to load). */
     void CloseAtOnce();
     /** Once a frame; with 0 it applies a change of the shown flag at once. */

@@ -13,6 +13,7 @@
 #include "graphics/Character.h"
 #include "graphics/CharacterManager.h"
 #include "graphics/ItemManager.h"
+#include "graphics/items/SceneItem.h"
 #include "graphics/navmesh/Navmesh.h"
 
 #include <OgreAny.h>
@@ -437,9 +438,23 @@ void cl_Scene::SpawnAtmoObject(pugi::xml_node entry)
               parentName.c_str());
         return;
     }
-    if (cl_ItemManager* items = cl_ItemManager::GetSingletonPtr())
-        items->AddItem(id);
-    // The placement below the parent comes with the item manager's scene objects.
+    cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
+    if (!items)
+        return;
+    items->AddItem(id);
+    st_ItemRecord* record = items->GetRecord(id);
+    if (!record)
+        return;
+    items->ApplyItemPlacement(record);
+    if (record->sceneItem)
+    {
+        st_NodePlacement placement;
+        placement.parent = parent;
+        placement.position = Ogre::StringConverter::parseVector3(Attribute(entry, "offset"), Ogre::Vector3::ZERO);
+        placement.orientation =
+            Ogre::StringConverter::parseQuaternion(Attribute(entry, "rotation"), Ogre::Quaternion::IDENTITY);
+        record->sceneItem->SetLocation(placement);
+    }
 }
 
 void cl_Scene::RemoveSceneObjects()
@@ -468,7 +483,19 @@ void cl_Scene::SaveAtmoObjects()
     if (!asset || !items)
         return;
     asset->ClearAtmoObjects();
-    // The item manager holds no scene objects yet, so there is no placement to write.
+    std::map<Ogre::String, cl_SceneItem*> atmoItems;
+    items->CollectAtmoItems(atmoItems);
+    for (const auto& entry : atmoItems)
+    {
+        const st_NodePlacement placement = entry.second->GetPlacement();
+        if (!placement.parent)
+            continue;
+        pugi::xml_node atmo = asset->AddAtmoObject(entry.first);
+        XmlSetAttribute(atmo, "parent", placement.parent->getName());
+        // Ogre writes a quaternion w first.
+        XmlSetAttribute(atmo, "offset", Ogre::StringConverter::toString(placement.position));
+        XmlSetAttribute(atmo, "rotation", Ogre::StringConverter::toString(placement.orientation));
+    }
 }
 
 void cl_Scene::AttachClickEntity(const Ogre::String& itemId, const Ogre::String& location)
@@ -510,8 +537,8 @@ void cl_Scene::RemoveItemFromScene(const Ogre::String& location, const Ogre::Str
         node->detachObject(entity);
     DetachClickEntity(itemId, location);
     cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
-    if (items && items->HasItem(itemId))
-        items->RemoveItemFromScene(itemId);
+    if (items && items->IsLoaded(itemId))
+        items->RemoveItem(itemId);
 }
 
 Ogre::SceneNode* cl_Scene::FindClickObjectNode(const Ogre::String& location) const
@@ -571,7 +598,7 @@ void cl_Scene::OnItemMoved(const Ogre::String& itemId, const Ogre::String& oldLo
     DetachClickEntity(itemId, oldLocation);
     AttachClickEntity(itemId, newLocation);
     cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
-    if (items && items->HasItem(itemId))
+    if (items && items->IsLoaded(itemId))
         items->AddItem(itemId, newLocation);
 }
 

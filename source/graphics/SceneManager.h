@@ -14,7 +14,7 @@
 #include "common/ICommandReceiver.h"
 #include "common/ISingleton.h"
 #include "common/IVreldataParser.h"
-#include "graphics/ICurtainListener.h"
+#include "assets/sequences/ICurtainListener.h"
 #include "graphics/SceneLoader.h"
 
 #include <OgrePrerequisites.h>

@@ -3,12 +3,17 @@
 #include "assets/GameState.h"
 #include "gamecomponents/GameComponents.h"
 #include "gamecomponents/Inventory.h"
+#include "graphics/Camera.h"
 #include "graphics/Character.h"
 #include "graphics/CharacterManager.h"
+#include "graphics/Curtain.h"
 #include "graphics/ItemManager.h"
+#include "graphics/items/SceneItem.h"
+#include "graphics/Patch.h"
 #include "graphics/Scene.h"
 #include "graphics/SceneManager.h"
 
+#include <OgreCamera.h>
 #include <OgreSceneManager.h>
 
 namespace
@@ -98,4 +103,35 @@ void cl_SequenceStage::UseExit(const Ogre::String& exitItemId)
         scenes->SetSpawnHint(exitItemId);
         scenes->SetRequestAfterWalk(true);
     }
+}
+
+IStageCamera* cl_SequenceStage::GetCamera()
+{
+    return cl_Camera::GetSingletonPtr();
+}
+
+bool cl_SequenceStage::GetCameraPosition(Ogre::Vector3& position)
+{
+    cl_Camera* camera = cl_Camera::GetSingletonPtr();
+    if (!camera || !camera->GetOgreCamera())
+        return false;
+    position = camera->GetOgreCamera()->getDerivedPosition();
+    return true;
+}
+
+IStageCurtain* cl_SequenceStage::GetCurtain()
+{
+    cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
+    return scenes ? scenes->GetCurtain() : nullptr;
+}
+
+bool cl_SequenceStage::SetPatchAlpha(const Ogre::String& patchName, float alpha)
+{
+    cl_Scene* scene = CurrentScene();
+    cl_Patch* patch = scene ? scene->FindPatch(patchName) : nullptr;
+    if (!patch)
+        return false;
+    patch->SetAlpha(alpha);
+    patch->UpdateMaterial();
+    return true;
 }

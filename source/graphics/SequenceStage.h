@@ -21,4 +21,8 @@ public:
     bool PlaceItem(const Ogre::String& itemId, const Ogre::String& positionHelper) override;
     bool IsInCurrentInventory(const Ogre::String& itemId) override;
     void UseExit(const Ogre::String& exitItemId) override;
+    IStageCamera* GetCamera() override;
+    bool GetCameraPosition(Ogre::Vector3& position) override;
+    IStageCurtain* GetCurtain() override;
+    bool SetPatchAlpha(const Ogre::String& patchName, float alpha) override;
 };

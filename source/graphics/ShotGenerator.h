@@ -5,18 +5,7 @@
  * character, blend framings, shake or pan) derive from cl_ShotGenerator and
  * are owned by the camera.
  */
-#include <OgrePrerequisites.h>
-#include <OgreVector.h>
-
-/** A framing of a backdrop: look-at point, zoom, rotation and the backdrop it belongs to. */
-struct st_Shot
-{
-    Ogre::Vector3 target = Ogre::Vector3::ZERO;
-    float zoom = 1.0f;
-    float rotation = 0.0f; // degrees
-    /** A name that no backdrop bears, such as "current", keeps the active backdrop. */
-    Ogre::String backdrop = "current";
-};
+#include "common/CameraShot.h"
 
 class cl_ShotGenerator
 {

@@ -1,5 +1,7 @@
 #include "platform/Cursor.h"
 
+#include "platform/Clock.h"
+
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -25,6 +27,8 @@ struct st_CursorState
     ::Cursor m_blank = 0;
     /** The X cursor defined on m_window; 0 when unknown, so the next update defines it. */
     ::Cursor m_defined = 0;
+    /** When it was defined (Platform::GetTickCount). */
+    std::uint32_t m_definedAt = 0;
 };
 
 st_CursorState& State()
@@ -32,6 +36,8 @@ st_CursorState& State()
     static st_CursorState state;
     return state;
 }
+
+const std::uint32_t c_RenewMilliseconds = 250;
 
 int g_trappedErrors = 0;
 
@@ -162,11 +168,16 @@ void UpdateWindowCursor()
     }
     if (!wanted)
         wanted = BlankCursor(display);
-    if (wanted == state.m_defined)
+    // Other clients of the window (the input system undefines the cursor of
+    // the window it reads) may change it behind our back: the definition is
+    // renewed now and then even when nothing changed here.
+    const std::uint32_t now = Platform::GetTickCount();
+    if (wanted == state.m_defined && now - state.m_definedAt < c_RenewMilliseconds)
         return;
     const Window window = state.m_window;
     // A failed define leaves m_defined unknown, so the next change tries again.
     state.m_defined = WithErrorsTrapped(display, [&] { XDefineCursor(display, window, wanted); }) ? wanted : 0;
+    state.m_definedAt = now;
 }
 }
 

@@ -47,8 +47,10 @@ int ShowCursor(bool show);
  * cursor is shown; 0 for none. Call with 0 before that window goes away.
  * Without a window, or when no display opens, the calls above only keep
  * their state. The cursors live on an X connection of their own, opened at
- * the first window and kept until the program ends; nothing else should
- * define cursors on that window (OIS: "x11_mouse_hide" "false").
+ * the first window and kept until the program ends. Nothing else should
+ * define cursors on that window (OIS: "x11_mouse_hide" "false"); the input
+ * system still undefines it at times, so the calls above renew the
+ * definition when it is a quarter second old.
  */
 void SetCursorWindow(unsigned long window);
 }

@@ -2,6 +2,7 @@
 
 #include "common/Argument.h"
 #include "common/Logger.h"
+#include "common/LuaCallBudget.h"
 #include "common/LuaScriptSystem.h"
 #include "common/XmlHelpers.h"
 #include "statechart/ScriptAction.h"
@@ -139,7 +140,7 @@ bool cl_SCLuaDataBinding::EvaluateCondition(const Ogre::String& condition, cl_Ar
         SetEventData(system, eventData);
         if (PushChunk(state, m_conditions, condition, "return " + condition))
         {
-            if (lua_pcall(state, 0, LUA_MULTRET, 0) == 0)
+            if (cl_LuaCallBudget::Call(state, 0, LUA_MULTRET) == 0)
             {
                 ran = true;
                 // With several booleans the last one the chunk returns decides.
@@ -201,7 +202,7 @@ void cl_SCLuaDataBinding::ExecuteScriptAs(const Ogre::String& script, const Ogre
 
 void cl_SCLuaDataBinding::RunScript(lua_State* state, const Ogre::String& script)
 {
-    if (PushChunk(state, m_scripts, script, script) && lua_pcall(state, 0, 0, 0) != 0)
+    if (PushChunk(state, m_scripts, script, script) && cl_LuaCallBudget::Call(state, 0, 0) != 0)
         LogLuaError(ErrorText(state));
 }
 

@@ -60,6 +60,8 @@ void StateChartInterpreter::BeginStep(st_Instance& instance)
 {
     instance.eventlessSteps = 0;
     instance.stepStopped = false;
+    instance.dropLogged = false;
+    instance.acting = nullptr;
 }
 
 void StateChartInterpreter::Start(const Ogre::String& instanceId)
@@ -134,6 +136,20 @@ void StateChartInterpreter::SendEvent(const Ogre::String& eventName, const cl_Ar
 void StateChartInterpreter::Enqueue(st_Instance& instance, const Ogre::String& eventName,
                                     const cl_Argument* eventData)
 {
+    // The eventless and per-run guards bound the work, not the queue: a
+    // cycle that sends on every step would fill memory without this bound.
+    if (instance.queue.size() >= static_cast<size_t>(kMaxQueuedEvents))
+    {
+        if (!instance.dropLogged)
+        {
+            LOG_E("State chart '%s' of '%s': more than %d events wait; '%s' and any further events of this "
+                  "step are dropped, in the state '%s'.",
+                  m_chart->GetName().c_str(), instance.id.c_str(), kMaxQueuedEvents, eventName.c_str(),
+                  ActingStateId(instance).c_str());
+            instance.dropLogged = true;
+        }
+        return;
+    }
     st_QueuedEvent entry;
     entry.name = eventName;
     entry.lowerName = ToLowerEventName(eventName);
@@ -149,6 +165,13 @@ void StateChartInterpreter::FinishStart(st_Instance& instance)
     instance.starting = false;
     if (!instance.queue.empty())
         RunQueue(instance);
+}
+
+Ogre::String StateChartInterpreter::ActingStateId(const st_Instance& instance)
+{
+    if (instance.acting)
+        return instance.acting->GetId();
+    return instance.configuration.empty() ? Ogre::String() : instance.configuration.back()->GetId();
 }
 
 void StateChartInterpreter::RunQueue(st_Instance& instance)
@@ -299,6 +322,7 @@ bool StateChartInterpreter::TakeTransitions(st_Instance& instance, BasicState* s
             continue;
         if (lowerEvent.empty() && !PassEventlessGuard(instance, state))
             return false;
+        instance.acting = state;
         ExecuteTransition(instance, transition->GetAction(), state, transition->GetTargets(),
                           eventData);
         return true;

@@ -33,6 +33,8 @@ public:
     static constexpr int kMaxEventlessSteps = 1000;
     /** Events one instance may process before the sender's call returns. */
     static constexpr int kMaxEventsPerRun = 10000;
+    /** Events one instance may hold waiting; further ones are dropped. */
+    static constexpr int kMaxQueuedEvents = 10000;
 
     /** Takes ownership of the chart; the binding stays the caller's. */
     StateChartInterpreter(IDataBinding* binding, StateChartTemplate* chart);
@@ -88,6 +90,8 @@ private:
         std::map<const BasicState*, std::vector<BasicState*>> history;
         int eventlessSteps = 0;
         bool stepStopped = false; // set when the eventless guard cut the current step
+        bool dropLogged = false;  // a full queue was reported in the current step
+        const BasicState* acting = nullptr; // the source of the transition that runs now
         // Set while Start or a restore enters states: the events their final states
         // raise wait until the configuration is complete, then run as one run.
         bool starting = false;
@@ -100,6 +104,8 @@ private:
     void Enqueue(st_Instance& instance, const Ogre::String& eventName,
                  const cl_Argument* eventData);
     void RunQueue(st_Instance& instance);
+    /** The state whose transition runs, else the deepest active one; for messages. */
+    static Ogre::String ActingStateId(const st_Instance& instance);
 
     bool ProcessEvent(st_Instance& instance, BasicState* state, const st_QueuedEvent& event);
     bool TakeTransitions(st_Instance& instance, BasicState* state, const Ogre::String& lowerEvent,

@@ -2,7 +2,11 @@
 
 #include "app/ChapterHost.h"
 #include "app/services/Preferences.h"
+#include "assets/GameState.h"
+#include "assets/PoolManager.h"
+#include "assets/TextAsset.h"
 #include "common/Localizer.h"
+#include "common/TempFolder.h"
 #include "gui/ChapterLoadingScreen.h"
 #include "gui/IngameMenu.h"
 
@@ -36,4 +40,25 @@ TEST_F(AppTest, ChapterLoadingScreenKeepsTitleTranslationSubtitleAndIllustration
     EXPECT_EQ(chapter->GetIllustration(), "ch01_illu");
     EXPECT_EQ(screen->GetDataLoadListener(), static_cast<IDataLoadListener*>(chapter));
     host.DestroyChapterLoadingScreen(screen);
+}
+
+TEST_F(AppTest, ChapterHostSetsTheBasePathOfTheRealGameStateAndTheChapterFolderWins)
+{
+    cl_ChapterHost host(*m_app);
+    cl_TempFolder chapter, common;
+    chapter.Write("texts.xml", "<assetpool><asset id='texts.both'><content>chapter</content></asset></assetpool>");
+    common.Write("texts.xml", "<assetpool><asset id='texts.both'><content>common</content></asset>"
+                              "<asset id='texts.common'><content>only here</content></asset></assetpool>");
+    host.SetGameStateBasePath(chapter.Path(), common.Path(), nullptr);
+
+    EXPECT_EQ(cl_GameState::GetSingletonPtr()->GetBasePath(), chapter.Path());
+    EXPECT_EQ(host.GetGameStateBasePath(), chapter.Path());
+    EXPECT_EQ(host.GetGameStateCommonPath(), common.Path());
+    cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
+    ASSERT_NE(pools->FindAsset("texts.both"), nullptr);
+    EXPECT_EQ(static_cast<cl_TextAsset*>(pools->FindAsset("texts.both"))->GetContent(), "chapter");
+    EXPECT_NE(pools->FindAsset("texts.common"), nullptr);
+
+    host.SetGameStateBasePath("", "", nullptr);
+    EXPECT_EQ(pools->FindAsset("texts.both"), nullptr) << "no paths: no pools";
 }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
-#include "support/GameProcess.h"
+#include "support/CursorProbe.h"
 #include "support/PrivateDisplay.h"
 
 #include <X11/Xlib.h>
@@ -34,7 +34,80 @@ namespace
 {
 const char* const USER_FOLDER = "Documents/Marrowick - Stallrunde/";
 
-std::string ReadFile(const std::string& path) { return ReadWholeFile(path); }
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/** The game started in the demo's working folder with a fresh home folder. */
+class cl_GameProcess
+{
+public:
+    cl_GameProcess(const std::string& display, const std::string& home,
+                   const std::string& workingFolder = VREL_SOURCE_DIR "/data",
+                   const std::vector<std::pair<std::string, std::string>>& environment = {})
+    {
+        m_pid = fork();
+        if (m_pid == 0)
+        {
+            if (chdir(workingFolder.c_str()) != 0)
+                _exit(126);
+            setenv("HOME", home.c_str(), 1);
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("ALSOFT_DRIVERS", "null", 1);
+            setenv("VREL_NO_MESSAGEBOX", "1", 1);
+            unsetenv("XDG_DOCUMENTS_DIR");
+            unsetenv("XDG_CONFIG_HOME");
+            for (const auto& variable : environment)
+                setenv(variable.first.c_str(), variable.second.c_str(), 1);
+            const std::string log = home + "stdout.txt";
+            freopen(log.c_str(), "w", stdout);
+            const std::string errors = home + "stderr.txt";
+            freopen(errors.c_str(), "w", stderr);
+            execl(VREL_BINARY_DIR "/vrel", "vrel", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~cl_GameProcess()
+    {
+        if (m_pid > 0 && !m_done)
+        {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    /** The exit code, or -1 when the program still runs after the time-out. */
+    int Wait(double seconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            if (Poll())
+                return m_code;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+    bool Poll()
+    {
+        if (m_done)
+            return true;
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) != m_pid)
+            return false;
+        m_done = true;
+        m_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_done = false;
+    int m_code = -1;
+};
 
 class GameRun : public ::testing::Test
 {
@@ -259,7 +332,9 @@ TEST_F(GameRun, SetUpFailuresEndTheRunWithoutAWindow)
         const std::string errors = ReadFile(Home() + "stderr.txt");
         if (*c.stderrText)
         {
-            EXPECT_EQ(errors.find(c.stderrText), 0u) << errors;
+            // The console lines of the log come before it; the message starts a line of its own.
+            const std::string line = "\n" + std::string(c.stderrText);
+            EXPECT_TRUE(errors.find(c.stderrText) == 0 || errors.find(line) != std::string::npos) << errors;
         }
         else
         {
@@ -313,6 +388,89 @@ TEST_F(GameRun, AVideoModeTheRenderSystemNoLongerOffersGivesWayToTheDesktopMode)
     const std::string ogre = ReadFile(UserFile("ogre.cfg"));
     EXPECT_NE(ogre.find("Video Mode=1280 x 1024"), std::string::npos) << ogre;
     EXPECT_NE(ogre.find("Full Screen=Yes"), std::string::npos) << "always full screen\n" << ogre;
+}
+
+namespace
+{
+bool IsBlank(const Platform::st_CursorImage& image)
+{
+    for (std::size_t i = 3; i < image.m_rgba.size(); i += 4)
+        if (image.m_rgba[i] != 0)
+            return false;
+    return !image.m_rgba.empty();
+}
+
+/** Same size, hotspot and outline: the cursor the game loaded is the one shown. */
+bool IsShownAs(const Platform::st_CursorImage& shown, const Platform::st_CursorImage& wanted)
+{
+    if (shown.m_width != wanted.m_width || shown.m_height != wanted.m_height ||
+        shown.m_hotspotX != wanted.m_hotspotX || shown.m_hotspotY != wanted.m_hotspotY ||
+        shown.m_rgba.size() != wanted.m_rgba.size())
+        return false;
+    for (std::size_t i = 3; i < wanted.m_rgba.size(); i += 4)
+        if ((shown.m_rgba[i] != 0) != (wanted.m_rgba[i] != 0))
+            return false;
+    return true;
+}
+}
+
+TEST_F(GameRun, ThePointerOverTheWindowIsTheGamesCursor)
+{
+    Platform::st_CursorImage arrow;
+    std::string error;
+    ASSERT_TRUE(Platform::ReadCursorFile(VREL_SOURCE_DIR "/data/interface/textures/mp_none.cur", arrow, error))
+        << error;
+    struct st_Case
+    {
+        bool hardwareCursor;
+        int x, y;       // where the pointer is put
+        bool blank;     // the HUD draws its own pointer: the window shows none
+        const char* what;
+    };
+    const st_Case cases[] = {
+        {true, 640, 512, false, "the hardware cursor shows the start screen's arrow"},
+        {false, 640, 512, true, "inside the window the HUD's pointer stands in for the cursor"},
+        {false, 0, 512, false, "at the window's edge the cursor shows again"},
+    };
+    for (const st_Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Home() + USER_FOLDER);
+        fs::create_directories(Home() + USER_FOLDER);
+        std::string config = ReadFile(VREL_SOURCE_DIR "/data/config.xml");
+        const std::string off = "<hwcursor>false</hwcursor>";
+        ASSERT_NE(config.find(off), std::string::npos);
+        config.replace(config.find(off), off.size(),
+                       c.hardwareCursor ? "<hwcursor>true</hwcursor>" : off);
+        std::ofstream(UserFile("config.xml")) << config;
+
+        cl_GameProcess game(m_display.Name(), Home());
+        ASSERT_TRUE(WaitForWindow(60.0)) << Written();
+        Display* x = XOpenDisplay(m_display.Name().c_str());
+        ASSERT_NE(x, nullptr);
+        {
+            cl_CursorProbe probe(x);
+            ASSERT_TRUE(probe.IsAvailable());
+            // The game sets its cursor every frame and reads the pointer from its input system:
+            // keep moving the pointer to the place until the shown cursor is the wanted one.
+            const std::string there = std::to_string(c.x) + " " + std::to_string(c.y);
+            const std::string near = std::to_string(c.x + 1) + " " + std::to_string(c.y + 1);
+            bool seen = false;
+            Platform::st_CursorImage shown;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!seen && std::chrono::steady_clock::now() < end)
+            {
+                ASSERT_EQ(game.Wait(0.1), -1) << Written();
+                m_display.Run("xdotool mousemove " + near + " mousemove " + there);
+                shown = probe.Shown();
+                seen = c.blank ? IsBlank(shown) : IsShownAs(shown, arrow);
+            }
+            EXPECT_TRUE(seen) << "shown " << shown.m_width << " x " << shown.m_height << " at " << shown.m_hotspotX
+                              << ", " << shown.m_hotspotY << "; the arrow is " << arrow.m_width << " x "
+                              << arrow.m_height << " at " << arrow.m_hotspotX << ", " << arrow.m_hotspotY;
+        }
+        XCloseDisplay(x);
+    }
 }
 
 namespace

@@ -51,6 +51,43 @@ TEST_F(AppTest, ConstructionStartsTheLogWithEveryBitButSixteenAndOgreForwarding)
     EXPECT_FALSE(log->GetKeepHistory());
 }
 
+TEST(AppConsole, ErrorsAndWarningsReachStandardErrorFromTheLogsCreationOn)
+{
+    cl_AppFolders folders;
+    // The first script runs before the Ogre root exists; its error had no reader.
+    std::ofstream(folders.Work() + "ExportedFunctions.lua") << "this is not lua\n";
+    testing::internal::CaptureStderr();
+    cl_TestApp* app = new cl_TestApp();
+    LOG_W("A warning after the set-up");
+    LOG_I("An information line");
+    LOG_E("An error after the set-up");
+    const std::string written = testing::internal::GetCapturedStderr();
+    delete app;
+
+    EXPECT_NE(written.find("ExportedFunctions.lua:1:"), std::string::npos) << "the Lua error is missing\n" << written;
+    EXPECT_NE(written.find("\nWARNING:A warning after the set-up -> tests/app/VrelAppTest.cpp("), std::string::npos)
+        << written;
+    EXPECT_NE(written.find("\nERROR:An error after the set-up -> "), std::string::npos) << written;
+    EXPECT_EQ(written.find("An information line"), std::string::npos) << written;
+}
+
+TEST_F(AppTest, AnEmptyFrameCapBecomesAHundredAndASetOneStays)
+{
+    cl_Preferences* preferences = cl_Preferences::GetSingletonPtr();
+    const struct
+    {
+        const char* text;
+        const char* stored;
+        int cap;
+    } cases[] = {{"", "100", 100}, {"30", "30", 30}, {"0", "0", 0}};
+    for (const auto& c : cases)
+    {
+        preferences->SetValue("fpscap", c.text);
+        EXPECT_EQ(m_app->ReadFrameCap(), c.cap) << '"' << c.text << '"';
+        EXPECT_EQ(preferences->GetValue("fpscap"), c.stored) << '"' << c.text << '"';
+    }
+}
+
 TEST_F(AppTest, ConstructionRunsExportedFunctionsThenFunctions)
 {
     cl_Argument sawExported;

@@ -99,6 +99,23 @@ TEST_F(AssetPoolTest, TheSameIdTwiceInOneFileKeepsTheFirst)
     EXPECT_EQ(static_cast<cl_TextAsset*>(pool.Find("texts.a"))->GetContent(), "first");
 }
 
+TEST_F(AssetPoolTest, AnAssetWithoutIdOrWithATakenIdIsDroppedWithAWarningNamingItsPlace)
+{
+    m_chapter.Write("texts.xml", "<assetpool>\n<asset id='texts.a'/>\n<asset/>\n  <asset id='texts.a'/></assetpool>");
+    m_chapter.Write("texts/b.xml", "<asset id='texts.a'/>");
+    cl_TextPool pool;
+    pool.LoadAssets(m_chapter.Path());
+    EXPECT_EQ(pool.GetCount(), 1u);
+    EXPECT_EQ(m_log.Count("An asset in '" + m_chapter.Path() + "texts.xml' (row 3) has no id"), 1);
+    // The folder file is read first, so both of the pool file's "texts.a" find the id taken.
+    for (const char* place : {"(row 2)", "(row 4)"})
+        EXPECT_EQ(m_log.Count("The asset 'texts.a' in '" + m_chapter.Path() + "texts.xml' " + place +
+                              " has an id that is already taken"),
+                  1)
+            << place;
+    EXPECT_EQ(m_log.Count("is skipped"), 3);
+}
+
 TEST_F(AssetPoolTest, ABrokenPoolFileIsSkippedWithOneWarningNamingRowAndColumn)
 {
     m_chapter.Write("items/broken.xml", "<asset id='items.a'>\n<tags>x</tag></asset>");

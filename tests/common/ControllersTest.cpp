@@ -140,6 +140,26 @@ TEST_F(ControllersTest, LightPulsesWithASineSource)
     EXPECT_GT(highest, 1.95f);
 }
 
+TEST_F(ControllersTest, TwoLightsInOneElementEachFollowTheirOwnSource)
+{
+    const ColourValue diffuse(1.0f, 0.5f, 0.25f, 1.0f);
+    Ogre::Light* lamp = MakeLight("lamp", diffuse, ColourValue::White);
+    Ogre::Light* torch = MakeLight("torch", diffuse, ColourValue::White);
+    LoadSources("<valuesources><float type='sine' name='pulse'><params freq='3'/></float>"
+                "<float type='static' name='half'><params value='0.5'/></float></valuesources>");
+    LoadControllers("<controller><light name='lamp'><intensity src='pulse'/></light>"
+                    "<light name='torch'><intensity src='half'/></light></controller>");
+    ASSERT_NE(m_controllers.GetController("lamp"), nullptr);
+    ASSERT_NE(m_controllers.GetController("torch"), nullptr);
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        m_sources.Update(0.02f);
+        ASSERT_TRUE(SameColour(lamp->getDiffuseColour(), diffuse * m_sources.GetValue("pulse"))) << frame;
+        ASSERT_TRUE(SameColour(torch->getDiffuseColour(), diffuse)) << "the still source changes nothing";
+    }
+    EXPECT_EQ(dynamic_cast<cl_LightController*>(m_controllers.GetController("torch"))->GetIntensity(), 0.5f);
+}
+
 TEST_F(ControllersTest, LightKeepsItsColoursWhileTheSourceNeverChanges)
 {
     const ColourValue diffuse(0.3f, 0.6f, 0.9f, 1.0f);

@@ -315,3 +315,26 @@ TEST_F(LuaTest, RootReceiverLogsWhatItReceivesAndLeavesWithItsName)
     EXPECT_EQ(m_lua.FindReceiver("root"), nullptr);
 }
 } // namespace
+
+// A script that never returns ends after the budget with a script error; these take ten seconds each.
+TEST_F(LuaTest, ALoopThatNeverEndsStopsWithAScriptErrorAndTheStateGoesOn)
+{
+    EXPECT_FALSE(m_lua.ExecuteString("while true do end"));
+    EXPECT_EQ(m_log.Count("script ran longer than 10 s"), 1) << m_log.Lines().size();
+    m_log.Clear();
+    Run("after = 1 for i = 1, 100000 do after = after + 1 end");
+    EXPECT_EQ(Values("after"), std::vector<std::string>{"int:100001"});
+}
+
+TEST_F(LuaTest, AScriptsOwnProtectedCallCannotCatchTheBudgetAndLoopOn)
+{
+    EXPECT_FALSE(m_lua.ExecuteString("while true do pcall(function() while true do end end) end"));
+    EXPECT_GE(m_log.Count("script ran longer than 10 s"), 1);
+}
+
+TEST_F(LuaTest, ACallChainThroughACommandEndsAsAWhole)
+{
+    // The inner call fails first; the outer loop then runs out of the same budget.
+    EXPECT_FALSE(m_lua.ExecuteString("while true do sendcmd('test', 'Run', 'while true do end') end"));
+    EXPECT_GE(m_log.Count("script ran longer than 10 s"), 2);
+}

@@ -285,6 +285,39 @@ TEST_F(MeshPickingTest, ANearerTriangleWinsOverANearerBoundingBox)
     EXPECT_EQ(PickEntity(Query(0.2f, 3.0f)).entity, nullptr);
 }
 
+TEST_F(MeshPickingTest, TheNearerOfTwoCrossedTrianglesWinsThoughItComesFirst)
+{
+    // Two triangles under the ray, the nearer one first in index order, each with its own texture corner.
+    st_Part part;
+    part.positions = {{-1, -1, 1}, {3, -1, 1}, {-1, 3, 1}, {-1, -1, -1}, {3, -1, -1}, {-1, 3, -1}};
+    part.uvs = {{0, 0}, {1, 0}, {0, 1}, {0.5f, 0.5f}, {1, 0.5f}, {0.5f, 1}};
+    part.indices = {0, 1, 2, 3, 4, 5};
+    Ogre::Entity* entity = Place(MakeMesh({part}), Vector3(0, 0, -5));
+    const st_PickResult both = PickEntity(Query(0.0f, 0.0f));
+    EXPECT_EQ(both.entity, entity);
+    EXPECT_TRUE(both.position.positionEquals(Vector3(0, 0, -4), 1e-4f)) << both.position;
+    Vector2 texCoord;
+    const st_PickResult front = PickEntityTexCoord(Query(0.0f, 0.0f), texCoord, false);
+    EXPECT_TRUE(front.position.positionEquals(Vector3(0, 0, -4), 1e-4f)) << front.position;
+    EXPECT_NEAR(texCoord.x, 0.25f, 1e-4f);
+    EXPECT_NEAR(texCoord.y, 0.25f, 1e-4f);
+}
+
+TEST_F(MeshPickingTest, OfTwoEntitiesWhoseBoxesOverlapInDepthTheNearerListedFirstWins)
+{
+    Ogre::Entity* near = Place(MakeMesh({Square()}, Ogre::AxisAlignedBox(-1, -1, -1, 1, 1, 1)), Vector3(0, 0, -5));
+    Ogre::Entity* far = Place(MakeMesh({Square()}, Ogre::AxisAlignedBox(-1, -1, -1, 1, 1, 1)), Vector3(0, 0, -5.5f));
+    const Ogre::RaySceneQueryResult& listed = Query(0.2f, 0.2f)->execute();
+    ASSERT_EQ(listed.size(), 2u);
+    ASSERT_EQ(listed.front().movable, near);
+    EXPECT_EQ(PickEntity(Query(0.2f, 0.2f)).entity, near);
+    Vector2 texCoord;
+    const st_PickResult front = PickEntityTexCoord(Query(0.2f, 0.2f), texCoord, false);
+    EXPECT_EQ(front.entity, near);
+    EXPECT_TRUE(front.position.positionEquals(Vector3(0.2f, 0.2f, -5), 1e-4f));
+    EXPECT_NE(far, nullptr);
+}
+
 TEST_F(MeshPickingTest, BackFacesCountForPickEntityButNotForTheTextureCoordinatePick)
 {
     Ogre::Entity* away = Place(MakeMesh({Square(0.0f, true)}), Vector3(0, 0, -5));

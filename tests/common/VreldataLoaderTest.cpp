@@ -269,6 +269,8 @@ TEST_F(VreldataLoaderTest, EachSectionGoesOnceToItsParserWithItsGroup)
     std::vector<Ogre::String> ids;
     m_loader->GetChapterIds(ids);
     EXPECT_EQ(Joined(ids), "chapter1");
+    EXPECT_EQ(m_log.Count("A chapterdata section in 'sections.vrd' (row 6) has no id and is skipped."), 1)
+        << Joined(m_log.Lines());
     m_loader->UnregisterParser("scene", &scenes);
 }
 

@@ -74,10 +74,23 @@ TEST_F(DemoSequencesTest, TheIntroRunsItsFlowToTheEnd)
     cl_SequenceAsset* intro =
         static_cast<cl_SequenceAsset*>(m_world.m_pools.GetSequencePool().Find("sequences_ch01_intro"));
     ASSERT_NE(nullptr, intro);
+    cl_RecordingCurtain curtain;
+    m_stage.m_curtain = &curtain;
     m_player.PlaySequence(intro, cl_SequencePlayer::FOREGROUND, false);
     EXPECT_EQ("boolean:false", m_world.Value("_globals.intro_seen"));
-    PlayUntilIdle(cl_SequencePlayer::FOREGROUND);
+    // The curtain ends each fade a frame after it began.
+    for (int frame = 0; frame < 400 && !m_player.GetQueue(cl_SequencePlayer::FOREGROUND)->empty();
+         ++frame)
+    {
+        if (curtain.m_fading)
+            curtain.End();
+        m_world.Tick(0.05f);
+    }
     EXPECT_EQ("boolean:true", m_world.Value("_globals.intro_seen"));
+    EXPECT_EQ(1, curtain.m_closings);
+    EXPECT_FALSE(curtain.m_closed);
+    EXPECT_EQ("lit", Item("items_ch01_lamp")->GetVisualisation());
+    m_stage.m_curtain = nullptr;
     const std::string greeting = m_world.Value("_globals.intro_greeting");
     EXPECT_TRUE(greeting == "string:morning" || greeting == "string:busy") << greeting;
     // Then the player pockets the key and the trader starts to talk.

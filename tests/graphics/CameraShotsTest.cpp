@@ -4,7 +4,11 @@
 // camera to another node.
 #include "SceneWorld.h"
 
+#include "assets/sequences/SequenceAsset.h"
+#include "assets/sequences/SequencePool.h"
+#include "common/XmlHelpers.h"
 #include "graphics/Backdrop.h"
+#include "graphics/SequenceStage.h"
 
 #include <gtest/gtest.h>
 
@@ -225,4 +229,30 @@ TEST_F(CameraShotsTest, WithoutASceneShotsFrameNothing)
     const st_Shot half = cl_Camera::InterpolateShot(st_Shot(), shot, 0.5f);
     EXPECT_FLOAT_EQ(half.zoom, 2.5f);
     EXPECT_EQ(half.backdrop, "current");
+}
+
+TEST_F(CameraShotsTest, ASequenceBlendsFromOneShotToTheNextAndTheSaveHoldsTheSecond)
+{
+    Enter(1024, 768);
+    cl_SequenceStage stage;
+    cl_SequencePool& pool = m_world->m_pools.GetSequencePool();
+    pool.SetStage(&stage);
+    pugi::xml_document document;
+    ParseXml(document, "<asset id=\"blend\"><action type=\"CameraControlAction\" id=\"c\" shot1=\"default\" "
+                       "shot2=\"s1\" duration=\"2\"/></asset>");
+    std::unique_ptr<cl_SequenceAsset> sequence(pool.CreateSequence(document.document_element()));
+    sequence->Start();
+    EXPECT_FLOAT_EQ(Active()->GetTarget().x, 0.0f);
+    sequence->Update(1.0f);
+    EXPECT_FLOAT_EQ(Active()->GetTarget().x, 5.0f);
+    EXPECT_FLOAT_EQ(Active()->GetZoom(), 1.25f);
+    EXPECT_EQ(m_shots->GetCurrentShotId(), "default");
+    sequence->Update(1.0f);
+    EXPECT_EQ(m_shots->GetCurrentShotId(), "s1");
+    EXPECT_FLOAT_EQ(Active()->GetZoom(), 1.5f);
+    sequence->Update(0.1f);
+    EXPECT_TRUE(sequence->IsFinished());
+    const std::string saved = m_world->Save();
+    EXPECT_NE(saved.find("<camera shot=\"s1\"/>"), std::string::npos) << saved;
+    pool.SetStage(nullptr);
 }

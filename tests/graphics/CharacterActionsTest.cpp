@@ -7,6 +7,7 @@
 #include "graphics/CharacterManager.h"
 #include "graphics/SequenceStage.h"
 #include "support/LogCapture.h"
+#include "support/StoppedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -94,4 +95,52 @@ TEST(CharacterActions, TheStageFindsTheControlledAndTheLoadedCharacters)
     EXPECT_EQ(nullptr, stage.GetCurrentSceneAsset());
     EXPECT_FALSE(stage.PlaceItem("items.box", "void"));
     EXPECT_FALSE(stage.IsInCurrentInventory("items.box"));
+}
+
+TEST(CharacterActions, WithoutFocusTurnOrFaceControlsTheCharacterAnswersAsOneWithoutThem)
+{
+    cl_LogCapture log;
+    std::vector<std::string> notes;
+    cl_NotingInitiator look("look", notes), again("again", notes), turn("turn", notes),
+        wave("wave", notes);
+    cl_Character anna("characters.anna");
+    cl_Character box("characters.box"); // any scene object will do as a target
+
+    // A focus begins at once; a second one ends the first with 1; without a
+    // focus control the pending one is ended with 1 at the next update.
+    anna.FocusOn(&box, &look, true, 5.0f, 0.0f);
+    EXPECT_TRUE(anna.IsFocusLocked());
+    anna.FocusOnPoint(Ogre::Vector3(1, 2, 3), false, &again, 0.0f, 0.0f);
+    anna.UpdateFocus();
+    anna.UpdateFocus();
+    EXPECT_EQ((std::vector<std::string>{"look started", "look done 1", "again started", "again done 1"}),
+              notes);
+    anna.ReleaseFocus();
+    EXPECT_FALSE(anna.IsFocusLocked());
+
+    // A turn is refused (code 2), an animation cannot be played (code 2), a face shows nothing.
+    notes.clear();
+    anna.TurnTo(&turn, Ogre::Vector3(0, 0, 10), 3.0f);
+    anna.PerformAnimation("wave", &wave);
+    EXPECT_EQ((std::vector<std::string>{"turn started", "turn done 2", "wave started", "wave done 2"}),
+              notes);
+    EXPECT_FALSE(anna.ActivateEmotionTemporary("glad", -1.0f, 1.0f, 0.5f, 0.0f));
+    EXPECT_FALSE(anna.SetEyeSweepAngle(10.0f));
+    EXPECT_EQ(nullptr, anna.GetCurrentInitiator());
+}
+
+TEST(CharacterActions, TheManagersFrameEndsAFocusThatNoControlCanReach)
+{
+    cl_StoppedClock clock;
+    cl_CharacterManager manager;
+    std::vector<std::string> notes;
+    cl_NotingInitiator look("look", notes);
+    cl_Character anna("characters.anna");
+    cl_Character box("characters.box"); // any scene object will do as a target
+    manager.AddCharacter("characters.anna", &anna);
+    anna.FocusOn(&box, &look, false, 0.0f, 0.0f);
+    EXPECT_EQ((std::vector<std::string>{"look started"}), notes);
+    clock.Update(0.1f);
+    EXPECT_EQ((std::vector<std::string>{"look started", "look done 1"}), notes);
+    EXPECT_TRUE(anna.IsFocusLocked()); // it still looks that way until released
 }

@@ -1,7 +1,7 @@
 // The curtain on synthetic time: when a fade tells its listeners, what the
 // alpha does on the way, and what listeners may do while they are told.
 #include "graphics/Curtain.h"
-#include "graphics/ICurtainListener.h"
+#include "assets/sequences/ICurtainListener.h"
 #include "support/HeadlessChapterRuntime.h"
 #include "support/StoppedClock.h"
 
@@ -233,4 +233,32 @@ TEST_F(CurtainOverlayTest, HiddenCurtainKeepsCountingAndShowsItsStateWhenShownAg
     m_curtain->Update(0.0f);
     EXPECT_TRUE(m_overlay->isVisible());
     EXPECT_FLOAT_EQ(DrawnAlpha(), 1.0f) << "closed: black";
+}
+
+TEST(CurtainAsTheFadeActionsDriveIt, ListenersAreKeptOnceAndASkippedFadeEndsSilently)
+{
+    cl_StoppedClock clock;
+    cl_Curtain curtain;
+    curtain.m_listeners.clear();
+    struct st_Counter : ICurtainListener
+    {
+        void OnCurtainClosed() override { ++closed; }
+        void OnCurtainOpened() override { ++opened; }
+        int closed = 0;
+        int opened = 0;
+    } counter;
+    curtain.AddListener(&counter);
+    curtain.AddListener(&counter);
+    curtain.FadeToBlack(0.0f);
+    EXPECT_EQ(1, counter.closed);
+
+    curtain.FadeFromBlack(1.0f);
+    curtain.EndFadeAt(true);
+    EXPECT_FALSE(curtain.IsFading());
+    EXPECT_FALSE(curtain.m_open);
+    EXPECT_FLOAT_EQ(1.0f, curtain.GetAlpha());
+    curtain.RemoveListener(&counter);
+    curtain.FadeFromBlack(0.0f);
+    EXPECT_EQ(0, counter.opened);
+    EXPECT_TRUE(curtain.m_open);
 }

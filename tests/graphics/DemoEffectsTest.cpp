@@ -60,12 +60,13 @@ TEST_F(EffectRenderTest, TheDemoScenesEffectsLoadWithoutAComplaint)
     Ogre::SceneNode* root = m_sceneManager->getSceneNode("_game");
     root->createChildSceneNode("window_shaft", Ogre::Vector3(120, 700, -200));
     root->createChildSceneNode("puddle", Ogre::Vector3(-60, 1, 300));
+    root->createChildSceneNode("fountain", Ogre::Vector3(-350, 0, 500));
     root->createChildSceneNode()->attachObject(m_sceneManager->createEntity("ao_brazier", "ao_brazier.mesh"));
     const struct
     {
         const char* scene;
         std::vector<const char*> ids;
-    } cases[] = {{"ch01_market", {"dusk", "embers"}}, {"ch01_alley", {"puddle", "window_shaft"}}};
+    } cases[] = {{"ch01_market", {"bird", "dusk", "embers", "fountain"}}, {"ch01_alley", {"puddle", "window_shaft"}}};
     for (const auto& c : cases)
     {
         const pugi::xml_node effects = chapter.child("vreldata").find_child_by_attribute("scene", "id", c.scene).child("effects");

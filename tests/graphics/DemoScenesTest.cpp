@@ -4,9 +4,18 @@
 // three items that have no item descriptions yet.
 #include "SceneWorld.h"
 
+#include "assets/IActionInitiator.h"
+#include "assets/ItemAsset.h"
 #include "assets/SceneAsset.h"
 #include "common/XmlHelpers.h"
+#include "graphics/AnimatedPatch.h"
+#include "graphics/items/PatchItem.h"
+#include "graphics/items/SceneItem.h"
 #include "graphics/navmesh/Navmesh.h"
+#include "graphics/puppet/Puppet.h"
+#include "graphics/EffectManager.h"
+#include "graphics/effects/SoundEffect.h"
+#include "sound/PlaybackObject.h"
 #include "sound/Sound.h"
 #include "sound/SoundMixer.h"
 #include "sound/SoundPool.h"
@@ -84,9 +93,8 @@ protected:
     std::unique_ptr<cl_Sound> m_sound;
 };
 
-const char* const kItemWarnings = "Failed to add item 'items_ch01_lamp'!\n"
-                                  "Failed to add item 'items_ch01_key'!\n"
-                                  "Failed to add item 'items_ch01_chest'!\n";
+// The market's items stand in it without a complaint.
+const char* const kItemWarnings = "";
 } // namespace
 
 TEST_F(DemoScenesTest, MarketLoadsItsExportedContentWithoutAComplaint)
@@ -187,4 +195,152 @@ TEST_F(DemoScenesTest, MarketPlaysItsMusicAndTheAlleyLeavesItOn)
     m_scenes->RequestScene("ch01_alley");
     SettleCurtain();
     EXPECT_EQ(m_sound->GetMixer()->GetMusic(), "artefaktthema") << "a scene without a sound section keeps the music";
+}
+
+namespace
+{
+class cl_DemoInitiator : public IActionInitiator
+{
+public:
+    void OnDone(int code) override { calls.push_back("done " + std::to_string(code)); }
+    void OnActionStarted() override { calls.push_back("started"); }
+    std::vector<std::string> calls;
+};
+
+class cl_EventCounter : public IPatchEventListener
+{
+public:
+    void OnPatchEvent(const Ogre::String& event) override { events.push_back(event); }
+    std::vector<std::string> events;
+};
+} // namespace
+
+TEST_F(DemoScenesTest, MarketItemsStandAtTheirPlacesAndTheChestKeepsItsLidAcrossASave)
+{
+    StartIn(1);
+    cl_SceneItem* chest = m_items->GetItemObject("items_ch01_chest");
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(chest->GetSceneNode()->_getDerivedPosition(),
+              m_ogre->getSceneNode("positions_chest")->_getDerivedPosition());
+    EXPECT_EQ(chest->GetExamineDistance(), 120);
+    EXPECT_FALSE(m_ogre->getLight("lamp_glow")->getVisible()) << "the lamp starts unlit";
+    m_items->GetItemObject("items_ch01_lamp")->SetVisualState("lit");
+    EXPECT_TRUE(m_ogre->getLight("lamp_glow")->getVisible());
+    EXPECT_TRUE(m_scenes->GetCurrentScene()->FindPatch("market_lamp_glow")->IsVisible());
+
+    // The saved look alone keeps the lid off: the asset's state names no elements.
+    chest->SetVisualState("open");
+    m_world->m_pools.FindItem("items_ch01_chest")->SetVisualisation("ajar");
+    const std::string saved = m_world->Save();
+    m_items->UnloadItems();
+    m_world->Install(saved);
+    cl_SceneItem* again = m_items->LoadItem("items_ch01_chest")->sceneItem;
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->GetPuppet()->GetSlaveObject("lid").entity->getVisible()) << "the lid stays off";
+}
+
+TEST_F(DemoScenesTest, TheKeyGlintsOnItsPatchWithItsEventOnce)
+{
+    StartIn(1);
+    cl_PatchItem* key = m_items->GetPatchItem("items_ch01_key");
+    ASSERT_NE(key, nullptr);
+    cl_EventCounter counter;
+    key->AddEventListener("glint#glinted", &counter);
+    cl_DemoInitiator initiator;
+    key->PlayAnimation("glint", &initiator);
+    EXPECT_EQ(initiator.calls, (std::vector<std::string>{"started"}));
+    for (int frame = 0; frame < 200 && initiator.calls.size() < 2; ++frame)
+        m_world->Tick(1.0f / 60.0f);
+    EXPECT_EQ(initiator.calls, (std::vector<std::string>{"started", "done 0"}));
+    EXPECT_EQ(counter.events, (std::vector<std::string>{"glinted"}));
+    auto* flag = dynamic_cast<cl_AnimatedPatch*>(m_scenes->GetCurrentScene()->FindPatch("market_flag"));
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->GetCurrentFrame(), 3) << "the end frame stays";
+
+    cl_DemoInitiator first;
+    cl_DemoInitiator second;
+    key->PlayAnimation("glint", &first);
+    key->PlayAnimation("glint", &second);
+    EXPECT_EQ(first.calls, (std::vector<std::string>{"started", "done 1"}));
+    key->PlayAnimation("nothing", nullptr);
+    EXPECT_EQ(second.calls, (std::vector<std::string>{"started", "done 1"}));
+}
+
+TEST_F(DemoScenesTest, PatchAnimationsFollowTheirFramesOnSyntheticTime)
+{
+    StartIn(1);
+    m_items->ParseItem(XmlFirstElement([] {
+                           static pugi::xml_document d;
+                           ParseXml(d, R"(<patchitem assetref="waver"><animations>
+            <animation name="seq" patch="market_flag" framesequence="1,2-3,0" duration="4" followup="back"/>
+            <animation name="back" patch="market_flag" start="max" end="1"/>
+            <animation name="late" patch="market_flag" mode="loop" start="3" end="2"/>
+            <animation name="lost" patch="no_patch"/>
+            <animation name="broken" patch="market_flag" followup="lost"/>
+          </animations></patchitem>)");
+                           return pugi::xml_node(d);
+                       }()),
+                       "CHAPTERDATA", false);
+    cl_PatchItem* waver = m_items->LoadItem("waver")->patchItem;
+    ASSERT_NE(waver, nullptr);
+    EXPECT_EQ(m_world->m_log.Count("Looped Animations aren't supported anymore! Use VisualStates..."), 1);
+    auto* flag = dynamic_cast<cl_AnimatedPatch*>(m_scenes->GetCurrentScene()->FindPatch("market_flag"));
+    ASSERT_NE(flag, nullptr);
+
+    cl_DemoInitiator initiator;
+    waver->PlayAnimation("seq", &initiator);
+    std::vector<int> shown;
+    for (int step = 0; step < 4; ++step)
+    {
+        m_world->Tick(0.5f);
+        shown.push_back(flag->GetCurrentFrame());
+        m_world->Tick(0.5f);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 0}));
+    EXPECT_EQ(initiator.calls, (std::vector<std::string>{"started"}));
+    for (int frame = 0; frame < 600 && initiator.calls.size() < 2; ++frame)
+        m_world->Tick(1.0f / 60.0f);
+    EXPECT_EQ(initiator.calls, (std::vector<std::string>{"started", "done 0"})) << "only after the followup";
+    EXPECT_EQ(flag->GetCurrentFrame(), 1);
+
+    cl_DemoInitiator lost;
+    waver->PlayAnimation("lost", &lost);
+    EXPECT_EQ(lost.calls, (std::vector<std::string>{"started", "done 2"}));
+    cl_DemoInitiator broken;
+    waver->PlayAnimation("broken", &broken);
+    for (int frame = 0; frame < 600 && broken.calls.size() < 2; ++frame)
+        m_world->Tick(1.0f / 60.0f);
+    EXPECT_EQ(broken.calls, (std::vector<std::string>{"started", "done 2"})) << "a followup without its patch ends it";
+}
+
+TEST_F(DemoScenesTest, TheFountainIsHeardAndFadesToSilenceWithinASecondBeforeTheSwitch)
+{
+    cl_EffectManager effects; // ticked on "fx" by the game clock, as in the game
+    StartIn(1);
+    m_world->Tick(1.0f / 60.0f);
+    auto* fountain = dynamic_cast<cl_SoundEffect*>(effects.GetEffect("fountain"));
+    ASSERT_NE(fountain, nullptr);
+    EXPECT_EQ(m_world->m_log.Count("no scene node"), 0) << "the fountain's node is there";
+    EXPECT_EQ(fountain->GetPositionNode(), "fountain");
+    ASSERT_GT(fountain->GetPlaybackId(), 0) << "the water runs from the start";
+    cl_PlaybackObject* water = m_sound->GetMixer()->GetPlaybackObject(fountain->GetPlaybackId());
+    ASSERT_NE(water, nullptr);
+    EXPECT_GT(water->GetVolume(), 0.5f) << "the fountain lies near the middle of the view";
+
+    m_scenes->RequestScene("ch01_alley");
+    float elapsed = 0.0f, silentAt = -1.0f, switchedAt = -1.0f;
+    for (int frame = 0; frame < 600 && m_scenes->GetCurrentSceneName() != "ch01_alley"; ++frame)
+    {
+        m_world->Tick(1.0f / 60.0f);
+        elapsed += 1.0f / 60.0f;
+        if (switchedAt < 0.0f && effects.GetEffect("fountain") == nullptr)
+            switchedAt = elapsed; // the market is unloaded
+        if (switchedAt < 0.0f && silentAt < 0.0f && water->GetVolume() <= 0.0f)
+            silentAt = elapsed;
+    }
+    ASSERT_EQ(m_scenes->GetCurrentSceneName(), "ch01_alley");
+    EXPECT_NEAR(silentAt, 1.0f, 0.1f);
+    EXPECT_GT(switchedAt, silentAt) << "silent before the switch";
+    EXPECT_EQ(effects.GetEffect("fountain"), nullptr) << "unloaded with its scene";
+    EXPECT_EQ(m_sound->GetMixer()->GetPlaybackCount(), 0u) << "the water stopped with its scene";
 }

@@ -4,7 +4,7 @@
 #include "SceneWorld.h"
 
 #include "assets/ItemAsset.h"
-#include "graphics/ICurtainListener.h"
+#include "assets/sequences/ICurtainListener.h"
 
 #include <OgreLight.h>
 #include <OgreMaterialManager.h>

@@ -87,7 +87,11 @@ public:
     {
         Note("PlaceInScene '" + previous + "' " + hint + (walkIn ? " walk in" : " stay"));
     }
-    void SetLocation(Ogre::SceneNode* node) override { Note("SetLocation " + (node ? node->getName() : "<none>")); }
+    bool SetLocation(Ogre::SceneNode* node) override
+    {
+        Note("SetLocation " + (node ? node->getName() : "<none>"));
+        return true;
+    }
     bool SetLocation(const Ogre::String& location) override
     {
         Note("SetLocation '" + location + "'");
@@ -173,6 +177,7 @@ public:
         m_game = m_managers->m_game.get();
         m_characters = m_managers->m_characters.get();
         m_items = m_managers->m_items.get();
+        m_items->SetSceneManager(m_ogre);
         m_shots = m_managers->m_shots.get();
         m_scenes = m_managers->m_scenes.get();
         m_game->GetListeners().push_back(&m_changes);

@@ -1,13 +1,14 @@
 #include "platform/Cursor.h"
 
 #include <boost/filesystem.hpp>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
 #include <X11/Xlib.h>
-#include <X11/extensions/Xfixes.h>
+#include "support/CursorProbe.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace fs = boost::filesystem;
 using Platform::st_CursorImage;
@@ -84,70 +85,6 @@ TEST(SetCursor, MalformedPictureOrFileGivesNoCursor)
 
 namespace
 {
-/** The server's own view of the cursor under the pointer, through the XFixes extension. */
-class cl_CursorProbe
-{
-public:
-    explicit cl_CursorProbe(Display* display) : m_display(display)
-    {
-        m_library = dlopen("libXfixes.so.3", RTLD_NOW | RTLD_LOCAL);
-        if (!m_library)
-            return;
-        auto queryExtension = reinterpret_cast<Bool (*)(Display*, int*, int*)>(dlsym(m_library, "XFixesQueryExtension"));
-        auto queryVersion = reinterpret_cast<Status (*)(Display*, int*, int*)>(dlsym(m_library, "XFixesQueryVersion"));
-        m_getImage = reinterpret_cast<XFixesCursorImage* (*)(Display*)>(dlsym(m_library, "XFixesGetCursorImage"));
-        int eventBase = 0, errorBase = 0, major = 4, minor = 0;
-        if (!queryExtension || !queryVersion || !m_getImage || !queryExtension(display, &eventBase, &errorBase)
-            || !queryVersion(display, &major, &minor))
-            m_getImage = nullptr;
-    }
-    ~cl_CursorProbe()
-    {
-        if (m_library)
-            dlclose(m_library);
-    }
-    bool IsAvailable() const { return m_getImage != nullptr; }
-
-    /**
-     * The cursor shown over the window as RGBA, its hotspot and size; empty
-     * pixels when nothing can be read. Other test programs share the X
-     * server and its one pointer, so the server is held while the pointer is
-     * put over the raised window and the cursor is read.
-     */
-    st_CursorImage ShownOver(Window window) const
-    {
-        XGrabServer(m_display);
-        XRaiseWindow(m_display, window);
-        XWarpPointer(m_display, None, window, 0, 0, 0, 0, 50, 50);
-        XSync(m_display, False);
-        XFixesCursorImage* const image = m_getImage(m_display);
-        XUngrabServer(m_display);
-        XSync(m_display, False);
-        st_CursorImage result;
-        if (!image)
-            return result;
-        result.m_width = image->width;
-        result.m_height = image->height;
-        result.m_hotspotX = image->xhot;
-        result.m_hotspotY = image->yhot;
-        for (int i = 0; i < image->width * image->height; ++i)
-        {
-            const unsigned long argb = image->pixels[i];
-            result.m_rgba.push_back((argb >> 16) & 0xff);
-            result.m_rgba.push_back((argb >> 8) & 0xff);
-            result.m_rgba.push_back(argb & 0xff);
-            result.m_rgba.push_back((argb >> 24) & 0xff);
-        }
-        XFree(image);
-        return result;
-    }
-
-private:
-    Display* m_display;
-    void* m_library = nullptr;
-    XFixesCursorImage* (*m_getImage)(Display*) = nullptr;
-};
-
 bool IsBlank(const st_CursorImage& image)
 {
     for (std::size_t i = 3; i < image.m_rgba.size(); i += 4)
@@ -266,6 +203,29 @@ TEST_F(WindowCursor, CursorSetBeforeTheWindowAppearsOnItAndSwitchesLater)
     Platform::DestroyCursor(other);
     m_cursors.pop_back();
     EXPECT_TRUE(IsBlank(Shown())) << "destroying the current cursor leaves none";
+}
+
+TEST_F(WindowCursor, ACursorAnotherClientTookAwayComesBack)
+{
+    Platform::SetCursorWindow(m_window);
+    Platform::CursorHandle const arrow = LoadFromFile(MakeArrow(32, 3, 5));
+    Platform::SetCursor(arrow);
+    ASSERT_EQ(Shown().m_hotspotY, 5);
+
+    // As the input system does with the window it reads.
+    XUndefineCursor(m_display, m_window);
+    XSync(m_display, False);
+    ASSERT_NE(Shown().m_hotspotY, 5);
+    bool back = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!back && std::chrono::steady_clock::now() < end)
+    {
+        Platform::SetCursor(arrow); // every frame sets the cursor again
+        back = Shown().m_hotspotY == 5;
+        if (!back)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(back);
 }
 
 TEST_F(WindowCursor, WindowThatWentAwayIsNoError)

@@ -157,6 +157,15 @@ TEST_F(SCLuaDataBinding, ABrokenScriptLogsAndTheTransitionGoesOn)
     EXPECT_EQ(log.CountContaining("[string \"this is not lua\"]", LOG_ERROR), 1);
 }
 
+TEST_F(SCLuaDataBinding, ContentThatNeverEndsStopsAfterTheBudgetAndTheTransitionGoesOn)
+{
+    LoadDoor();
+    interpreter->Start("door");
+    Send("spin", nullptr);
+    EXPECT_TRUE(interpreter->IsStateActive("Open", "door"));
+    EXPECT_EQ(log.CountContaining("script ran longer than 10 s", LOG_ERROR), 1);
+}
+
 TEST_F(SCLuaDataBinding, AConditionWithATypoNeverFires)
 {
     LoadDoor();

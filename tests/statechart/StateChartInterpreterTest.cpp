@@ -84,6 +84,18 @@ TEST(StateChartRestore, SavedConfigurationAndHistoryResumeInAFreshInterpreter)
     EXPECT_EQ(saved["DH"], StateChartInterpreter::StateIdList({"X2"}));
 }
 
+TEST(StateChartHistory, WithADeepAndAShallowHistoryTheShallowOneRecordsTheActiveChildren)
+{
+    st_TracedChart chart("both_histories.scxml");
+    chart.interpreter->Start("asset");
+    chart.interpreter->SendEvent("next", nullptr, "asset");
+    chart.interpreter->SendEvent("leave", nullptr, "asset");
+    StateChartInterpreter::HistoryIdMap history;
+    chart.interpreter->GetHistory(history, "asset");
+    EXPECT_EQ(history, StateChartInterpreter::HistoryIdMap({{"MS", {"Y"}}}))
+        << "the first shallow child holds the record, though the deep one comes first";
+}
+
 TEST(StateChartQueue, QueuedEventKeepsItsDataAfterTheSenderReleasedIt)
 {
     st_TracedChart chart("event_data.scxml");

@@ -190,6 +190,14 @@ TEST(StateChartLoading, BackslashesInThePathLoadTheSameFileIntoSeparateCharts)
     EXPECT_EQ(withBackslashes->GetName(), DataFile("no_initial.scxml"));
 }
 
+TEST(StateChartLoading, AFileThatDoesNotParseIsNamedInOneLineWithItsPlace)
+{
+    cl_CapturingLog log;
+    EXPECT_EQ(LoadStateChartTemplate(DataFile("broken.scxml")), nullptr);
+    EXPECT_EQ(log.CountContaining("A parse error occured in '" + DataFile("broken.scxml") + "' in row 3 col "), 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
 TEST(StateChartLoading, NoFileOrNoScxmlElementGivesNull)
 {
     EXPECT_FALSE(LoadStateChartTemplate(DataFile("does_not_exist.scxml")));

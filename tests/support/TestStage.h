@@ -9,7 +9,13 @@
 #include "assets/ISyncedActionInitiator.h"
 #include "assets/sequences/IStageCharacter.h"
 #include "assets/sequences/IStageObject.h"
+#include "assets/sequences/IStageCamera.h"
+#include "assets/sequences/IStageCurtain.h"
+#include "assets/sequences/ICurtainListener.h"
 
+#include <OgreStringConverter.h>
+
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,7 +29,11 @@ public:
     void UpdateAttachment() override { m_calls.push_back("UpdateAttachment"); }
     int GetItemExamineDistance() const override { return m_examineDistance; }
     void SetActive(bool active) override { m_calls.push_back(active ? "active" : "inactive"); }
-    void SetLocation(Ogre::SceneNode* node) override { m_calls.push_back("at node"); }
+    bool SetLocation(Ogre::SceneNode* node) override
+    {
+        m_calls.push_back("at node");
+        return true;
+    }
     bool SetLocation(const Ogre::String& locationName) override
     {
         m_calls.push_back("at " + locationName);
@@ -43,8 +53,51 @@ public:
 
     Ogre::uint32 m_queryFlags = 0xFFFFFFFF;
 
+    /** Animations answer when the test says so: Started, then Finished with a code. */
+    void PerformAnimation(const Ogre::String& animation, IActionInitiator* initiator) override
+    {
+        m_calls.push_back("perform " + animation);
+        m_animationInitiator = initiator;
+    }
+    void PlayAnimation(const Ogre::String& animation, const Ogre::String& parent,
+                       const Ogre::Vector3& offset, const Ogre::Quaternion& rotation,
+                       IActionInitiator* initiator) override
+    {
+        m_calls.push_back("play " + animation + " at " + parent + " " +
+                          Ogre::StringConverter::toString(offset));
+        m_animationInitiator = initiator;
+    }
+    void AbortAnimation() override
+    {
+        m_calls.push_back("abort");
+        FinishAnimation(1);
+    }
+    void StartAnimation()
+    {
+        if (m_animationInitiator)
+            m_animationInitiator->OnActionStarted();
+    }
+    void FinishAnimation(int code)
+    {
+        IActionInitiator* initiator = m_animationInitiator;
+        m_animationInitiator = nullptr;
+        if (initiator)
+            initiator->OnDone(code);
+    }
+    void SetSlaveAlpha(const Ogre::String& slave, Ogre::uint16 subEntity, Ogre::uint16 pass,
+                       Ogre::uint16 textureUnit, float alpha) override
+    {
+        m_alpha = alpha;
+        m_alphaTarget = slave + " " + std::to_string(subEntity) + " " + std::to_string(pass) + " " +
+                        std::to_string(textureUnit);
+    }
+    void SetVisualState(const Ogre::String& name) override { m_calls.push_back("state " + name); }
+
     Ogre::SceneNode* m_node = nullptr;
     Ogre::SceneNode* m_originNode = nullptr;
+    IActionInitiator* m_animationInitiator = nullptr;
+    float m_alpha = -1.0f;
+    std::string m_alphaTarget;
     int m_examineDistance = -1;
     std::set<std::string> m_knownLocations;
     std::vector<std::string> m_calls;
@@ -96,12 +149,57 @@ public:
         m_focus = target;
         m_focusValue = value;
     }
+    void StoreLocation() override { m_calls.push_back("StoreLocation"); }
+    void NewAction(IActionInitiator* initiator, int state) override
+    {
+        if (m_initiator && m_initiator != initiator)
+            Arrive(1);
+        m_calls.push_back("NewAction " + std::to_string(state));
+        m_initiator = initiator;
+    }
+    bool TurnTowards(const Ogre::Vector3& point, float tolerance) override
+    {
+        m_calls.push_back("TurnTowards " + Ogre::StringConverter::toString(point));
+        return m_canTurn;
+    }
+    void FocusOn(IStageObject* target, IActionInitiator* initiator, bool turn, float turnTolerance,
+                 float sweepAngle) override
+    {
+        m_calls.push_back("FocusOn object");
+        BeginFocus(initiator);
+    }
+    void FocusOnPoint(const Ogre::Vector3& point, bool turn, IActionInitiator* initiator,
+                      float turnTolerance, float sweepAngle) override
+    {
+        m_calls.push_back("FocusOnPoint " + Ogre::StringConverter::toString(point));
+        BeginFocus(initiator);
+    }
     void ReleaseFocus() override
     {
         m_focus = nullptr;
         m_calls.push_back("ReleaseFocus");
+        EndFocus(1);
     }
-    void StoreLocation() override { m_calls.push_back("StoreLocation"); }
+    /** The pending focus initiator hears OnDone with the code. */
+    void EndFocus(int code)
+    {
+        IActionInitiator* initiator = m_focusInitiator;
+        m_focusInitiator = nullptr;
+        if (initiator)
+            initiator->OnDone(code);
+    }
+    bool ActivateEmotionTemporary(const Ogre::String& emotion, float duration, float strength,
+                                  float fadeIn, float fadeOut) override
+    {
+        m_calls.push_back("emotion " + emotion + " " + Ogre::StringConverter::toString(duration) +
+                          " " + Ogre::StringConverter::toString(fadeOut));
+        return m_hasFace;
+    }
+    bool SetEyeSweepAngle(float angle) override
+    {
+        m_calls.push_back("sweep " + Ogre::StringConverter::toString(angle));
+        return true;
+    }
 
     /** The walk arrives (0) or fails (2): the initiator hears OnDone. */
     void Arrive(int code = 0)
@@ -122,8 +220,20 @@ public:
     float m_focusValue = 0.0f;
     /** When set, a walk arrives inside the call that starts it. */
     bool m_arriveAtOnce = false;
+    bool m_canTurn = true;
+    bool m_hasFace = true;
+    IActionInitiator* m_focusInitiator = nullptr;
 
 private:
+    void BeginFocus(IActionInitiator* initiator)
+    {
+        IActionInitiator* previous = m_focusInitiator;
+        m_focusInitiator = initiator;
+        if (previous && previous != initiator)
+            previous->OnDone(1);
+        initiator->OnActionStarted();
+    }
+
     void Begin(IActionInitiator* initiator, const std::string& call)
     {
         m_calls.push_back(call);
@@ -133,6 +243,49 @@ private:
         initiator->OnActionStarted();
         if (m_arriveAtOnce)
             Arrive(0);
+    }
+};
+
+/** A curtain that fades when told: End reports to every listener, as the scene's curtain does. */
+class cl_RecordingCurtain : public IStageCurtain
+{
+public:
+    void AddListener(ICurtainListener* listener) override { m_listeners.push_back(listener); }
+    void RemoveListener(ICurtainListener* listener) override
+    {
+        m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener),
+                          m_listeners.end());
+    }
+    void FadeToBlack(float seconds) override { Fade(true, seconds); }
+    void FadeFromBlack(float seconds) override { Fade(false, seconds); }
+    void EndFadeAt(bool closed) override
+    {
+        m_fading = false;
+        m_closed = closed;
+    }
+    void End()
+    {
+        m_closings += m_closing ? 1 : 0;
+        m_fading = false;
+        m_closed = m_closing;
+        const std::vector<ICurtainListener*> listeners = m_listeners;
+        for (ICurtainListener* listener : listeners)
+            m_closed ? listener->OnCurtainClosed() : listener->OnCurtainOpened();
+    }
+
+    std::vector<ICurtainListener*> m_listeners;
+    bool m_closed = false;
+    bool m_closing = false;
+    bool m_fading = false;
+    int m_closings = 0;
+
+private:
+    void Fade(bool closing, float seconds)
+    {
+        m_closing = closing;
+        m_fading = true;
+        if (seconds <= 0.0f)
+            End();
     }
 };
 
@@ -178,6 +331,49 @@ public:
         return m_inventory.count(itemId) != 0;
     }
     void UseExit(const Ogre::String& exitItemId) override { m_exit = exitItemId; }
+    Ogre::Vector3 GetNodePosition(Ogre::SceneNode* node) override
+    {
+        for (const auto& entry : m_nodes)
+            if (reinterpret_cast<const Ogre::SceneNode*>(&entry.second) == node)
+                return m_positions[entry.first];
+        return Ogre::Vector3::ZERO;
+    }
+    IStageCamera* GetCamera() override { return m_camera; }
+    bool GetCameraPosition(Ogre::Vector3& position) override
+    {
+        position = m_cameraPosition;
+        return true;
+    }
+    IStageCurtain* GetCurtain() override { return m_curtain; }
+    bool SetPatchAlpha(const Ogre::String& patchName, float alpha) override
+    {
+        const auto it = m_patches.find(patchName);
+        if (it == m_patches.end())
+            return false;
+        it->second = alpha;
+        return true;
+    }
+    IStageObject* LoadItemObject(const Ogre::String& itemId) override
+    {
+        const auto it = m_records.find(itemId);
+        return it == m_records.end() ? nullptr : it->second.get();
+    }
+    bool PlayPatchAnimation(const Ogre::String& itemId, const Ogre::String& animation,
+                            IActionInitiator* initiator) override
+    {
+        if (!m_patchItems.count(itemId))
+            return false;
+        m_placed.push_back("patch " + itemId + " " + animation);
+        m_patchInitiator = initiator;
+        return true;
+    }
+    bool SetPatchItemVisualState(const Ogre::String& itemId, const Ogre::String& state) override
+    {
+        if (!m_patchItems.count(itemId))
+            return false;
+        m_placed.push_back("patch state " + itemId + " " + state);
+        return true;
+    }
 
     cl_RecordingCharacter& AddCharacter(const std::string& id, bool current)
     {
@@ -194,7 +390,11 @@ public:
         return *slot;
     }
     /** A node the stage knows by name; the actions only hand it on. */
-    void AddNode(const std::string& name) { m_nodes[name]; }
+    void AddNode(const std::string& name, const Ogre::Vector3& position = Ogre::Vector3::ZERO)
+    {
+        m_nodes[name];
+        m_positions[name] = position;
+    }
     Ogre::SceneNode* Node(const std::string& name)
     {
         const auto it = m_nodes.find(name);
@@ -207,6 +407,16 @@ public:
     std::map<std::string, std::unique_ptr<cl_RecordingCharacter>> m_characters;
     std::map<std::string, std::unique_ptr<cl_RecordingObject>> m_items;
     std::map<std::string, char> m_nodes;
+    std::map<std::string, Ogre::Vector3> m_positions;
+    Ogre::Vector3 m_cameraPosition = Ogre::Vector3(0, 100, 500);
+    IStageCamera* m_camera = nullptr;
+    IStageCurtain* m_curtain = nullptr;
+    /** Patches of the current scene by name, with the alpha last set. */
+    std::map<std::string, float> m_patches;
+    /** Items that only the item records hold (not yet placed objects). */
+    std::map<std::string, std::unique_ptr<cl_RecordingObject>> m_records;
+    std::set<std::string> m_patchItems;
+    IActionInitiator* m_patchInitiator = nullptr;
     std::set<std::string> m_inventory;
     std::vector<std::string> m_placed;
     std::string m_exit;

@@ -7,9 +7,13 @@
  * location side implements it and the set-up hands it to the sequence pool.
  */
 #include <OgrePrerequisites.h>
+#include <OgreVector.h>
 
 class cl_SceneAsset;
+class IActionInitiator;
+class IStageCamera;
 class IStageCharacter;
+class IStageCurtain;
 class IStageObject;
 
 class ISequenceStage
@@ -39,6 +43,30 @@ public:
     virtual bool IsInCurrentInventory(const Ogre::String& itemId) = 0;
     /** The next scene change waits until the controlled character has walked out through the exit. */
     virtual void UseExit(const Ogre::String& exitItemId) = 0;
+
+    /** The world position of a node the stage gave out. */
+    virtual Ogre::Vector3 GetNodePosition(Ogre::SceneNode* node);
+    /** The location camera; null when there is none. */
+    virtual IStageCamera* GetCamera() { return nullptr; }
+    /** The world position of the game camera; false when there is none. */
+    virtual bool GetCameraPosition(Ogre::Vector3& position) { return false; }
+    /** The scene manager's curtain; null when there is none. */
+    virtual IStageCurtain* GetCurtain() { return nullptr; }
+    /** Sets and applies the alpha of the current scene's patch; false when it has no such patch. */
+    virtual bool SetPatchAlpha(const Ogre::String& patchName, float alpha) { return false; }
+    /** Loads the item on first use, applies its stored placement and gives its scene object. */
+    virtual IStageObject* LoadItemObject(const Ogre::String& itemId) { return nullptr; }
+    /** Plays the animation of the item's patch item for the initiator; false without one. */
+    virtual bool PlayPatchAnimation(const Ogre::String& itemId, const Ogre::String& animation,
+                                    IActionInitiator* initiator)
+    {
+        return false;
+    }
+    /** Switches the visual state of a loaded item's patch item; false without one. */
+    virtual bool SetPatchItemVisualState(const Ogre::String& itemId, const Ogre::String& state)
+    {
+        return false;
+    }
 
 protected:
     ~ISequenceStage() = default;

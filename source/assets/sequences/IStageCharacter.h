@@ -6,6 +6,7 @@
  * The characters of the locations implement it.
  */
 #include <OgrePrerequisites.h>
+#include <OgreVector.h>
 
 class IActionInitiator;
 class IStageObject;
@@ -43,10 +44,36 @@ public:
 
     /** Locks the focus on the other character with that value (a dialogue uses 40). */
     virtual void LockFocusOn(IStageCharacter* target, float value) = 0;
-    /** Clears the focus lock and drops a pending focus completion. */
-    virtual void ReleaseFocus() = 0;
     /** Records where it stands and the current scene, to be placed there again. */
     virtual void StoreLocation() = 0;
+
+    /** Ends a running action first (code 1), then stores the initiator, not yet told that it started. */
+    virtual void NewAction(IActionInitiator* initiator, int state) = 0;
+    /** Points the turn control at the point; false when there is no enabled turn control. */
+    virtual bool TurnTowards(const Ogre::Vector3& point, float toleranceDegrees) = 0;
+    /** NewAction with the turn state, then TurnTowards; a refused turn ends the action with code 2. */
+    virtual void TurnTo(IActionInitiator* initiator, const Ogre::Vector3& point, float toleranceDegrees);
+    /**
+     * Looks at the object (null: releases the focus and ends the initiator
+     * at once with 0); a previous focus initiator is ended with 1, the new
+     * one told at once that it started, and later OnDone 0 when the target
+     * is reached or 1 when the focus goes.
+     */
+    virtual void FocusOn(IStageObject* target, IActionInitiator* initiator, bool turn,
+                         float turnTolerance, float sweepAngle) = 0;
+    /** As FocusOn, for a fixed world point. */
+    virtual void FocusOnPoint(const Ogre::Vector3& point, bool turn, IActionInitiator* initiator,
+                              float turnTolerance, float sweepAngle) = 0;
+    /** Unlocks the focus and ends a pending focus initiator with 1. */
+    virtual void ReleaseFocus() = 0;
+    /** Blends the emotion in (duration -1: until changed); false when there is no face control. */
+    virtual bool ActivateEmotionTemporary(const Ogre::String& emotion, float duration, float strength,
+                                          float fadeIn, float fadeOut) = 0;
+    /** Sets the focus control's eye sweep angle; false when there is no focus control. */
+    virtual bool SetEyeSweepAngle(float angle) = 0;
+
+    /** The state of a turn on the spot. */
+    static const int STATE_TURN_TO = 8;
 
 protected:
     ~IStageCharacter() = default;

@@ -3,6 +3,14 @@
 #include "assets/sequences/ConditionSeqAction.h"
 #include "assets/sequences/LogicalAndSeqAction.h"
 #include "assets/sequences/actions/AutoInteractionSeqAction.h"
+#include "assets/sequences/actions/CameraControlAction.h"
+#include "assets/sequences/actions/EmotionSeqAction.h"
+#include "assets/sequences/actions/EyeSweepAction.h"
+#include "assets/sequences/actions/FadeFromBlackAction.h"
+#include "assets/sequences/actions/FadeObjectAction.h"
+#include "assets/sequences/actions/FadePatchAction.h"
+#include "assets/sequences/actions/FadeToBlackAction.h"
+#include "assets/sequences/actions/FocusSeqAction.h"
 #include "assets/sequences/actions/GoToSeqAction.h"
 #include "assets/sequences/actions/InteractSeqAction.h"
 #include "assets/sequences/actions/MarkerSeqAction.h"
@@ -12,9 +20,13 @@
 #include "assets/sequences/actions/MoveToPositionSeqAction.h"
 #include "assets/sequences/actions/MoveToSeqAction.h"
 #include "assets/sequences/actions/PlaceAction.h"
+#include "assets/sequences/actions/PlayAnimationAction.h"
 #include "assets/sequences/actions/PlaceAtAnimoAction.h"
 #include "assets/sequences/actions/ScriptSeqAction.h"
 #include "assets/sequences/actions/StubSeqAction.h"
+#include "assets/sequences/actions/TurnToSeqAction.h"
+#include "assets/sequences/actions/UnFocusSeqAction.h"
+#include "assets/sequences/actions/VisualStateSeqAction.h"
 #include "assets/sequences/actions/WaitAction.h"
 #include "common/Logger.h"
 
@@ -44,10 +56,10 @@ struct st_ActionType
 
 // In the order the names are compared; the first equal name wins.
 const st_ActionType kActionTypes[] = {
-    {"FocusAction", nullptr},
-    {"UnFocusAction", nullptr},
-    {"TurnToAction", nullptr},
-    {"EmotionAction", nullptr},
+    {"FocusAction", &Make<cl_FocusSeqAction>},
+    {"UnFocusAction", &Make<cl_UnFocusSeqAction>},
+    {"TurnToAction", &Make<cl_TurnToSeqAction>},
+    {"EmotionAction", &Make<cl_EmotionSeqAction>},
     {"SpeachAction", nullptr},
     {"OnScreenTextAction", nullptr},
     {"MoveToInteractionTargetAction", &Make<cl_MoveToInteractionTargetSeqAction>},
@@ -62,23 +74,23 @@ const st_ActionType kActionTypes[] = {
     {"StubAction", &Make<cl_StubSeqAction>},
     {"MarkerAction", &Make<cl_MarkerSeqAction>},
     {"GoToAction", &Make<cl_GoToSeqAction>},
-    {"PlayAnimationAction", nullptr},
-    {"PlayItemAnimationAction", nullptr},
-    {"PlayCharacterAnimationAction", nullptr},
+    {"PlayAnimationAction", &Make<cl_PlayAnimationAction>},
+    {"PlayItemAnimationAction", &Make<cl_PlayAnimationAction>},
+    {"PlayCharacterAnimationAction", &Make<cl_PlayAnimationAction>},
     {"PlaySoundAction", nullptr},
-    {"FadePatchAction", nullptr},
-    {"FadeObjectAction", nullptr},
+    {"FadePatchAction", &Make<cl_FadePatchAction>},
+    {"FadeObjectAction", &Make<cl_FadeObjectAction>},
     {"StopSoundAction", nullptr},
-    {"CameraControlAction", nullptr},
+    {"CameraControlAction", &Make<cl_CameraControlAction>},
     {"WaitAction", &Make<cl_WaitAction>},
     {"LogicalAndAction", &Make<cl_LogicalAndSeqAction>},
-    {"VisualStateAction", nullptr},
+    {"VisualStateAction", &Make<cl_VisualStateSeqAction>},
     {"PlaceAction", &Make<cl_PlaceAction>},
     {"PlaceAtAnimoAction", &Make<cl_PlaceAtAnimoAction>},
     {"SpeachPositionAction", nullptr},
-    {"EyeSweepAction", nullptr},
-    {"FadeFromBlackAction", nullptr},
-    {"FadeToBlackAction", nullptr},
+    {"EyeSweepAction", &Make<cl_EyeSweepAction>},
+    {"FadeFromBlackAction", &Make<cl_FadeFromBlackAction>},
+    {"FadeToBlackAction", &Make<cl_FadeToBlackAction>},
     {"ConditionAction", &MakeInMode<cl_ConditionSeqAction, false>},
     {"VrelConditionAction", &MakeInMode<cl_ConditionSeqAction, true>},
     {"PlayMovieAction", nullptr},

@@ -13,6 +13,15 @@
 #include <memory>
 #include <vector>
 
+/** The calls a recording object noted, joined by " | ". */
+inline std::string Join(const std::vector<std::string>& calls)
+{
+    std::string text;
+    for (const std::string& call : calls)
+        text += (text.empty() ? "" : " | ") + call;
+    return text;
+}
+
 /** A script action that notes its tag. */
 inline std::string Note(const std::string& id, const std::string& tag = "")
 {
@@ -77,6 +86,15 @@ public:
     }
 
     cl_TestStage m_stage;
+
+    /** The sequence's first action element as the pool writes it back. */
+    std::string Written(cl_SequenceAsset* sequence)
+    {
+        pugi::xml_document document;
+        pugi::xml_node element = document.append_child("asset");
+        Pool().WriteAsset(element, sequence);
+        return XmlToString(element.child("action"));
+    }
 
 private:
     std::vector<std::unique_ptr<cl_SequenceAsset>> m_owned;

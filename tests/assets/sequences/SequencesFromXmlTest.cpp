@@ -7,7 +7,7 @@
 namespace
 {
 const std::string kUnknown =
-    "Failed to create SequenceAction. Requested type 'FocusAction' is unknown!";
+    "Failed to create SequenceAction. Requested type 'JuggleAction' is unknown!";
 const std::string kMightNotRun =
     "Sequence 'seq' might not run properly because it's containing one ore more unknown actions.";
 } // namespace
@@ -28,12 +28,12 @@ TEST(SequencesFromXml, PlainListsRunInOrderAndAroundWhatTheyCannotBuild)
         {"plain", Note("A") + Note("B") + Note("C"), "true", "A | B | C", 0},
         {"condition holds", Note("C") + condition + Note("X") + Note("Y"), "true", "C | X | Y", 0},
         {"condition fails", Note("C") + condition + Note("X") + Note("Y"), "false", "C | Y", 0},
-        {"unknown type", Note("A") + "<action type=\"FocusAction\"/>" + Note("B"), "true", "A | B",
+        {"unknown type", Note("A") + "<action type=\"JuggleAction\"/>" + Note("B"), "true", "A | B",
          1},
         {"no type at all", Note("A") + "<action id=\"typeless\"/>" + Note("B"), "true", "A | B", 0},
         {"unknown after the condition's successor starts a new chain",
-         condition + Note("X") + "<action type=\"FocusAction\"/>" + Note("Z"), "true", "X", 1},
-        {"unknown right after the condition", condition + "<action type=\"FocusAction\"/>" +
+         condition + Note("X") + "<action type=\"JuggleAction\"/>" + Note("Z"), "true", "X", 1},
+        {"unknown right after the condition", condition + "<action type=\"JuggleAction\"/>" +
                                                   Note("X") + Note("Y"),
          "true", "X | Y", 1},
     };

@@ -5,26 +5,6 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-std::string Join(const std::vector<std::string>& calls)
-{
-    std::string text;
-    for (const std::string& call : calls)
-        text += (text.empty() ? "" : " | ") + call;
-    return text;
-}
-
-/** The action element as the sequence writes it back. */
-std::string Written(cl_SequenceWorld& w, cl_SequenceAsset* sequence)
-{
-    pugi::xml_document document;
-    pugi::xml_node element = document.append_child("asset");
-    w.Pool().WriteAsset(element, sequence);
-    return XmlToString(element.child("action"));
-}
-} // namespace
-
 TEST(WalkingActions, ReadTheirTolerancesAndWriteBackWhatTheyUse)
 {
     cl_SequenceWorld w;
@@ -63,7 +43,7 @@ TEST(WalkingActions, ReadTheirTolerancesAndWriteBackWhatTheyUse)
         ASSERT_FALSE(walker.m_calls.empty());
         EXPECT_EQ(c.call, walker.m_calls.back());
         walker.Arrive();
-        const std::string written = Written(w, sequence);
+        const std::string written = w.Written(sequence);
         EXPECT_NE(std::string::npos, written.find(c.written)) << written;
         EXPECT_EQ(std::string::npos, written.find("exactrot")) << written;
         EXPECT_EQ(std::string::npos, written.find("avatar")) << written;

@@ -1,0 +1,339 @@
+// The run loop, the frame listener, the application states with their enter and leave actions, and the hover pick.
+#include "app/VrelApp.h"
+
+#include "app/FrameCap.h"
+#include "app/services/Preferences.h"
+#include "assets/CharacterAsset.h"
+#include "assets/CharacterPool.h"
+#include "common/OgreGameTime.h"
+#include "common/ValueSourceManager.h"
+#include "common/XmlHelpers.h"
+#include "gamecomponents/DialogSystem.h"
+#include "gamecomponents/GameComponents.h"
+#include "graphics/Scene.h"
+#include "graphics/SceneManager.h"
+#include "gui/GUISystem.h"
+#include "gui/IngameMenu.h"
+#include "gui/MainMenu.h"
+#include "minigames/Minigame.h"
+#include "minigames/MinigameManager.h"
+#include "sound/Sound.h"
+#include "sound/SoundChannel.h"
+
+#include <OgreRenderWindow.h>
+#include <OgreRoot.h>
+#include <OgreViewport.h>
+
+
+int VrelApp::ReadFrameCap()
+{
+    if (m_preferences->GetValue("fpscap").empty())
+        m_preferences->SetValue("fpscap", "100");
+    return cl_FrameCap::FromText(m_preferences->GetValue("fpscap"));
+}
+
+bool VrelApp::Run()
+{
+    OgreBites::WindowEventUtilities::messagePump();
+    if (!Setup())
+        return false;
+    const int cap = ReadFrameCap();
+    m_preferences->Save();
+
+    for (;;)
+    {
+        const uint32_t start = m_gameTime->GetTimerMilliseconds();
+        OgreBites::WindowEventUtilities::messagePump();
+        if (!m_root->renderOneFrame())
+        {
+            DestroyScene();
+            return true;
+        }
+        if (cap > 0)
+        {
+            const uint32_t sleep = cl_FrameCap::SleepMilliseconds(cap, start, m_gameTime->GetTimerMilliseconds());
+            if (sleep > 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(sleep * 1000));
+        }
+    }
+}
+
+bool VrelApp::frameStarted(const Ogre::FrameEvent& event)
+{
+    Platform::SetCursor(m_currentCursor ? (m_smallCursor ? m_currentCursor->small : m_currentCursor->normal)
+                                        : nullptr);
+    return BaseApplication::frameStarted(event);
+}
+
+bool VrelApp::frameEnded(const Ogre::FrameEvent& event)
+{
+    cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
+    cl_MinigameManager* minigames = cl_MinigameManager::GetSingletonPtr();
+    if (scenes && scenes->GetCurrentScene() && scenes->GetCurrentScene()->GetBackdrop())
+        HoverPick(m_pointerX, m_pointerY);
+
+    m_frameTime += event.timeSinceLastFrame;
+    if (cl_GameTime* clock = cl_GameTime::GetSingletonPtr())
+        clock->Update(m_frameTime);
+    m_frameTime = 0.0f;
+
+    const bool minigameRuns = minigames && minigames->GetCurrentMinigame();
+    if (m_appState == STATE_STARTSPLASH && !minigameRuns)
+        SetAppState(STATE_MAINMENU);
+    if (m_appState == STATE_DIFFICULTY && !minigameRuns)
+        SetAppState(STATE_MAINMENU);
+    if (m_appState == STATE_ENDSPLASH && !(minigames && minigames->GetCurrentMinigame()))
+        return false;
+    if (m_quitRequested && m_appState != STATE_ENDSPLASH)
+    {
+        if (!minigames || !minigames->HasMinigame("endsplash"))
+            return false;
+        SetAppState(STATE_ENDSPLASH);
+    }
+    UpdateStats();
+    return true;
+}
+
+const VrelApp::st_StateActions VrelApp::ms_stateActions[] = {
+    {STATE_MAINMENU, &VrelApp::EnterMainMenu, &VrelApp::LeaveMainMenu},
+    {STATE_INGAME, &VrelApp::EnterInGame, &VrelApp::LeaveInGame},
+    {STATE_STARTSPLASH, &VrelApp::EnterStartSplash, &VrelApp::LeaveSplash},
+    {STATE_ENDSPLASH, &VrelApp::EnterEndSplash, &VrelApp::LeaveSplash},
+    {STATE_DIFFICULTY, &VrelApp::EnterDifficulty, &VrelApp::StopMinigame},
+};
+
+int VrelApp::SetAppState(int state)
+{
+    if (state == m_appState)
+        return m_appState;
+    RunLeaveActions(m_appState);
+    RunEnterActions(state);
+    m_appState = state;
+    return m_appState;
+}
+
+void VrelApp::RunLeaveActions(int state)
+{
+    for (const st_StateActions& actions : ms_stateActions)
+    {
+        if (actions.state == state)
+            (this->*actions.leave)();
+    }
+}
+
+void VrelApp::RunEnterActions(int state)
+{
+    for (const st_StateActions& actions : ms_stateActions)
+    {
+        if (actions.state == state)
+            (this->*actions.enter)();
+    }
+}
+
+cl_IngameMenu* VrelApp::Hud() const
+{
+    return m_gui ? m_gui->GetIngameMenu() : nullptr;
+}
+
+void VrelApp::EnterMainMenu()
+{
+    cl_IngameMenu* hud = Hud();
+    if (hud && hud->IsHudShown())
+        hud->HideHud();
+    if (m_gui && m_gui->GetMainMenu())
+    {
+        const cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
+        m_gui->GetMainMenu()->Show(scenes && scenes->GetCurrentScene() ? "MainPage" : "");
+    }
+}
+
+void VrelApp::LeaveMainMenu()
+{
+    if (m_gui && m_gui->GetMainMenu())
+        m_gui->GetMainMenu()->Hide();
+    if (cl_IngameMenu* hud = Hud())
+        hud->ShowHud();
+}
+
+void VrelApp::EnterInGame()
+{
+    if (cl_IngameMenu* hud = Hud())
+    {
+        hud->ResetHud();
+        hud->ShowHud();
+    }
+    SetWorldRunning(true);
+}
+
+void VrelApp::LeaveInGame()
+{
+    if (cl_IngameMenu* hud = Hud())
+    {
+        hud->ResetHud();
+        hud->HideHud();
+    }
+    SetWorldRunning(false);
+}
+
+void VrelApp::SetWorldRunning(bool running)
+{
+    // In the game the world's time flows, sounds and speech are heard and a minigame runs;
+    // outside it all of them wait.
+    if (m_gameTime)
+        m_gameTime->GetTimeGroup("default").timeflow = running ? 1.0f : 0.0f;
+    if (m_sound)
+    {
+        // Muted sounds first and speech last; unmuted the other way round.
+        const int first = running ? cl_Sound::CHANNEL_SPEECH : cl_Sound::CHANNEL_SOUNDS;
+        const int second = running ? cl_Sound::CHANNEL_SOUNDS : cl_Sound::CHANNEL_SPEECH;
+        for (const int channel : {first, second})
+        {
+            cl_SoundChannel* const sounds = m_sound->GetChannel(channel);
+            if (sounds && running)
+                sounds->Unmute();
+            else if (sounds)
+                sounds->Mute();
+        }
+    }
+    if (m_minigames && m_minigames->GetCurrentMinigame())
+    {
+        if (running)
+            m_minigames->GetCurrentMinigame()->OnResume();
+        else
+            m_minigames->GetCurrentMinigame()->OnPause();
+    }
+}
+
+void VrelApp::EnterStartSplash()
+{
+    if (cl_IngameMenu* hud = Hud())
+        hud->HidePointer();
+    if (m_minigames)
+        m_minigames->StartMinigame("startsplash", nullptr);
+}
+
+void VrelApp::EnterEndSplash()
+{
+    if (cl_IngameMenu* hud = Hud())
+        hud->HidePointer();
+    if (m_minigames)
+        m_minigames->StartMinigame("endsplash", nullptr);
+}
+
+void VrelApp::LeaveSplash()
+{
+    if (cl_IngameMenu* hud = Hud())
+        hud->ShowPointer();
+    StopMinigame();
+}
+
+void VrelApp::EnterDifficulty()
+{
+    if (m_minigames)
+        m_minigames->StartMinigame("easy", nullptr);
+}
+
+void VrelApp::StopMinigame()
+{
+    if (m_minigames)
+        m_minigames->StopMinigame();
+}
+
+cl_CharacterAsset* VrelApp::FindPartyMember(const Ogre::String& id) const
+{
+    // Party portraits and inventory icons carry the ids of their assets.
+    cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
+    if (!pools || id.empty())
+        return nullptr;
+    return dynamic_cast<cl_CharacterAsset*>(pools->GetCharacterPool().Find(id));
+}
+
+cl_ItemAsset* VrelApp::FindInventoryItem(const Ogre::String& id) const
+{
+    cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
+    if (!pools || id.empty())
+        return nullptr;
+    return dynamic_cast<cl_ItemAsset*>(pools->GetItemPool().Find(id));
+}
+
+bool VrelApp::IsHoverPickAllowed() const
+{
+    cl_GameComponents* game = cl_GameComponents::GetSingletonPtr();
+    cl_MinigameManager* minigames = cl_MinigameManager::GetSingletonPtr();
+    cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
+    if (game && game->GetDialogSystem()->IsActive())
+        return false;
+    if (minigames && minigames->GetCurrentMinigame())
+        return false;
+    if (scenes && (scenes->IsSceneChangePending() || scenes->IsAvatarSwitchPending()))
+        return false;
+    Ogre::Camera* camera = m_viewport ? m_viewport->getCamera() : nullptr;
+    return camera && camera->getName() == LOCATION_CAMERA;
+}
+
+void VrelApp::HoverPick(float x, float y)
+{
+    cl_GameComponents* game = cl_GameComponents::GetSingletonPtr();
+    cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
+    cl_GUISystem* gui = cl_GUISystem::GetSingletonPtr();
+    if (!game)
+        return;
+    auto clearPartyMember = [game]() {
+        if (game->GetHoveredPartyMember())
+        {
+            game->SetHoveredPartyMember(nullptr);
+            game->UpdateHoverText();
+        }
+    };
+
+    if (!IsHoverPickAllowed())
+    {
+        clearPartyMember();
+        // Clearing refreshes the hover text and tells the listeners; a dialogue keeps its item.
+        if (!game->GetDialogSystem()->IsActive() && game->GetHoveredItem())
+            game->SetHoveredItem(nullptr);
+        return;
+    }
+
+    const Ogre::String id = gui && gui->GetIngameMenu() ? gui->GetIngameMenu()->GetHudObjectAt(x, y) : "";
+    cl_CharacterAsset* member = FindPartyMember(id);
+    if (member)
+    {
+        if (member != game->GetHoveredPartyMember())
+        {
+            game->SetHoveredPartyMember(member);
+            game->UpdateHoverText();
+        }
+        game->SetHoveredItem(nullptr);
+        return;
+    }
+    cl_ItemAsset* item = FindInventoryItem(id);
+    if (!item && scenes && scenes->GetCurrentScene())
+        item = scenes->GetCurrentScene()->PickItem(x, y);
+    clearPartyMember();
+    game->SetHoveredItem(item);
+}
+
+void VrelApp::SetCamera(Ogre::Camera* camera)
+{
+    if (!m_window || !camera)
+        return;
+    if (!Ogre::Pass::getDirtyHashList().empty() || !Ogre::Pass::getPassGraveyard().empty())
+    {
+        for (auto& entry : m_root->getSceneManagers())
+        {
+            Ogre::RenderQueue* queue = entry.second->getRenderQueue();
+            for (auto& group : queue->_getQueueGroups())
+            {
+                if (group)
+                    group->clear(false);
+            }
+        }
+        Ogre::Pass::processPendingPassUpdates();
+    }
+    OgreLog("SetCamera");
+    m_previousCamera = m_viewport ? m_viewport->getCamera() : nullptr;
+    m_window->removeAllViewports();
+    m_viewport = m_window->addViewport(camera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
+    m_viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));
+}

@@ -1,0 +1,3 @@
+#include "common/Helper.h"
+
+#include "app/App.h"

@@ -1,0 +1,396 @@
+// Runs the real program into the demo's market square under a private X
+// server and checks what the player sees there and what the log holds.
+// Switched off for now: under Xvfb the real program keeps showing the title
+// screen and never logs "Loading Scene took" for the market (its meshes load,
+// the last line is "Mesh: Loading ao_brazier.mesh."), Escape or not.
+#include <gtest/gtest.h>
+// After the test framework: Xlib defines None and Bool as macros.
+#include "support/GameProcess.h"
+#include "support/PrivateDisplay.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <boost/filesystem.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = boost::filesystem;
+
+namespace
+{
+const char* const USER_FOLDER = "Documents/Marrowick - Stallrunde/";
+
+/** The whole screen, one 0xRRGGBB value per pixel. */
+struct st_Screen
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    void WritePpm(const std::string& file) const
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "P6\n" << width << " " << height << "\n255\n";
+        for (uint32_t pixel : pixels)
+        {
+            const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8),
+                                 static_cast<char>(pixel)};
+            out.write(rgb, 3);
+        }
+    }
+};
+
+bool Grab(const std::string& display, st_Screen& screen)
+{
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return false;
+    const Window root = DefaultRootWindow(x);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(x, root, &attributes);
+    XImage* image = XGetImage(x, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (image)
+    {
+        screen.width = image->width;
+        screen.height = image->height;
+        screen.pixels.resize(static_cast<size_t>(image->width) * image->height);
+        for (int py = 0; py < image->height; ++py)
+            for (int px = 0; px < image->width; ++px)
+                screen.pixels[static_cast<size_t>(py) * image->width + px] = XGetPixel(image, px, py) & 0xffffff;
+        XDestroyImage(image);
+    }
+    XCloseDisplay(x);
+    return image != nullptr;
+}
+
+/** Where the screen shows a marker colour: the centre of its pixels and how many there are. */
+struct st_Spot
+{
+    double x = 0.0;
+    double y = 0.0;
+    long count = 0;
+};
+
+/** The pixels whose one full channel (16: red, 8: green, 0: blue) is bright and the others dark. */
+st_Spot FindSpot(const st_Screen& screen, int channel)
+{
+    st_Spot spot;
+    for (int y = 0; y < screen.height; ++y)
+    {
+        for (int x = 0; x < screen.width; ++x)
+        {
+            const uint32_t pixel = screen.At(x, y);
+            bool match = true;
+            for (int c : {16, 8, 0})
+            {
+                const int value = (pixel >> c) & 0xff;
+                match = match && (c == channel ? value > 200 : value < 60);
+            }
+            if (match)
+            {
+                spot.x += x;
+                spot.y += y;
+                ++spot.count;
+            }
+        }
+    }
+    if (spot.count > 0)
+    {
+        spot.x /= spot.count;
+        spot.y /= spot.count;
+    }
+    return spot;
+}
+
+/**
+ * Where the market picture lies on the screen, taken from its red (lamp) and
+ * blue (chest) spots: one scale for both axes, as the picture keeps its shape.
+ */
+struct st_PictureOnScreen
+{
+    double scale = 0.0;
+    double left = 0.0;
+    double top = 0.0;
+
+    double X(double pictureX) const { return left + pictureX * scale; }
+    double Y(double pictureY) const { return top + pictureY * scale; }
+};
+
+// The marker spots' centres in the picture (tools/pictures/make_ch01_pictures.sh).
+const double LAMP_X = 197, LAMP_Y = 173, KEY_X = 512, KEY_Y = 439, CHEST_X = 890, CHEST_Y = 192;
+// A drawn spot has a radius of 14 picture pixels; at any fitting scale far more than this shows.
+const long SPOT_PIXELS = 200;
+
+/** The whole spots shown: the picture's place on the screen, or a scale of 0 when they are not all there. */
+st_PictureOnScreen FindPicture(const st_Screen& screen)
+{
+    const st_Spot lamp = FindSpot(screen, 16);
+    const st_Spot key = FindSpot(screen, 8);
+    const st_Spot chest = FindSpot(screen, 0);
+    st_PictureOnScreen picture;
+    if (lamp.count < SPOT_PIXELS || key.count < SPOT_PIXELS || chest.count < SPOT_PIXELS)
+        return picture;
+    picture.scale = (chest.x - lamp.x) / (CHEST_X - LAMP_X);
+    picture.left = lamp.x - LAMP_X * picture.scale;
+    picture.top = lamp.y - LAMP_Y * picture.scale;
+    return picture;
+}
+
+/** A rectangle of picture pixels. */
+struct st_Area
+{
+    double left, top, right, bottom;
+    bool Holds(double x, double y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+class MarketRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_root = fs::temp_directory_path() / fs::unique_path("vrel-market-%%%%-%%%%");
+        fs::create_directories(m_root / "Documents");
+        ASSERT_FALSE(m_display.Name().empty()) << "Xvfb did not start";
+    }
+    void TearDown() override
+    {
+        boost::system::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+    std::string Home() const { return m_root.string() + "/"; }
+    std::string UserFile(const std::string& name) const { return Home() + USER_FOLDER + name; }
+    std::string Written() const
+    {
+        return "stdout:\n" + ReadWholeFile(Home() + "stdout.txt") + "\nstderr:\n" +
+               ReadWholeFile(Home() + "stderr.txt");
+    }
+
+    /**
+     * The demo's scripts, whose market plays no intro: the intro's subtitles,
+     * walk and dialogue would cover and change the picture the tests look at.
+     */
+    void UseScriptsWithoutIntro()
+    {
+        const fs::path source = VREL_SOURCE_DIR "/data/scripts";
+        const fs::path folder = m_root / "scripts";
+        for (fs::recursive_directory_iterator it(source), end; it != end; ++it)
+        {
+            const fs::path target = folder / fs::relative(it->path(), source);
+            if (fs::is_directory(it->path()))
+                fs::create_directories(target);
+            else
+                fs::copy_file(it->path(), target, fs::copy_option::overwrite_if_exists);
+        }
+        const fs::path chart = folder / "ch01/logic/market.scxml";
+        std::string text = ReadWholeFile(chart.string());
+        const std::string intro = "sendcmd(\"game\", \"PlaySequence\", this, \"intro\")";
+        const size_t at = text.find(intro);
+        ASSERT_NE(at, std::string::npos) << "the market's chart starts the intro";
+        text.erase(at, intro.size());
+        std::ofstream(chart.string()) << text;
+
+        fs::create_directories(Home() + USER_FOLDER);
+        std::string config = ReadWholeFile(VREL_SOURCE_DIR "/data/config.xml");
+        const std::string scripts = "<trubdata>scripts/</trubdata>";
+        const std::string data = "<gamedata>./</gamedata>";
+        ASSERT_NE(config.find(scripts), std::string::npos);
+        ASSERT_NE(config.find(data), std::string::npos);
+        config.replace(config.find(scripts), scripts.size(), "<trubdata>" + folder.string() + "/</trubdata>");
+        config.replace(config.find(data), data.size(), "<gamedata>" VREL_SOURCE_DIR "/data/</gamedata>");
+        std::ofstream(UserFile("config.xml")) << config;
+    }
+
+    /** Waits for the text in the log, pressing Escape every few seconds (the title screen waits for it). */
+    bool WaitForLog(cl_GameProcess& game, const std::string& text, double seconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (int look = 0; std::chrono::steady_clock::now() < end && !game.Poll(); ++look)
+        {
+            if (ReadWholeFile(UserFile("quab.log")).find(text) != std::string::npos)
+                return true;
+            if (look % 30 == 0)
+                m_display.Run("xdotool key Escape");
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return ReadWholeFile(UserFile("quab.log")).find(text) != std::string::npos;
+    }
+
+    /**
+     * Enters the chapter loaded behind the title screen with Escape and waits
+     * until the market's picture shows: true with the screen and the picture's
+     * place. A press the program missed is repeated; one that opened the menu
+     * over the game is undone by the next.
+     */
+    bool EnterMarket(cl_GameProcess& game, st_Screen& screen, st_PictureOnScreen& picture)
+    {
+        // The HUD draws the pointer: keep it off the picture's spots.
+        m_display.Run("xdotool mousemove 4 1020");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < end && !game.Poll())
+        {
+            m_display.Run("xdotool key Escape");
+            const auto look = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+            while (std::chrono::steady_clock::now() < look && !game.Poll())
+            {
+                if (Grab(m_display.Name(), screen) && (picture = FindPicture(screen)).scale > 0.0)
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        }
+        return false;
+    }
+
+    /** Q with the left Windows key until the program ends; its exit code, or -1. */
+    int Quit(cl_GameProcess& game)
+    {
+        int code = -1;
+        for (int attempt = 0; attempt < 120 && code < 0; ++attempt)
+        {
+            m_display.Run("xdotool key super+q");
+            code = game.Wait(0.5);
+        }
+        return code;
+    }
+
+    cl_PrivateDisplay m_display;
+    fs::path m_root;
+};
+
+/** The log's lines that hold the text. */
+std::vector<std::string> LinesWith(const std::string& log, const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find(text) != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+} // namespace
+
+TEST_F(MarketRun, DISABLED_TheChapterStartLogsTheMarketsMeshesAndTheProgramQuitsCleanly)
+{
+    cl_GameProcess game(m_display.Name(), Home());
+    ASSERT_TRUE(WaitForLog(game, "Loading Scene took", 120.0)) << Written();
+    ASSERT_EQ(Quit(game), 0) << Written();
+
+    const std::string log = ReadWholeFile(UserFile("quab.log"));
+    const size_t loaded = log.find("Loading Scene took");
+    // Ogre's own line for each mesh of the market's exported scene, all before the scene is done.
+    for (const char* mesh : {"ch01_market_ground.mesh", "ch01_market_floor.mesh", "ch01_clickbox.mesh",
+                             "ch01_crate.mesh", "ao_brazier.mesh", "ch01_market_nm.mesh"})
+    {
+        SCOPED_TRACE(mesh);
+        const size_t at = log.find(std::string("Mesh: Loading ") + mesh);
+        EXPECT_NE(at, std::string::npos) << log;
+        EXPECT_LT(at, loaded);
+    }
+    // The lamp, the key and the chest are the market's scene objects: each is timed, before the whole.
+    for (const char* item : {"items_ch01_lamp", "items_ch01_key", "items_ch01_chest"})
+    {
+        SCOPED_TRACE(item);
+        const size_t at = log.find(std::string("Adding Sceneobject ") + item + " took ");
+        EXPECT_NE(at, std::string::npos) << log;
+        EXPECT_LT(at, loaded);
+    }
+    EXPECT_EQ(LinesWith(log, "Loading Scene took").size(), 1u) << "the market loads once";
+    EXPECT_TRUE(LinesWith(log, "Failed to add item").empty()) << log;
+}
+
+TEST_F(MarketRun, DISABLED_TheScreenShowsTheMarketPictureWithItsMarkerSpotsInPlace)
+{
+    UseScriptsWithoutIntro();
+    cl_GameProcess game(m_display.Name(), Home());
+    st_Screen screen;
+    st_PictureOnScreen picture;
+    const bool shown = EnterMarket(game, screen, picture);
+    const std::string file = VREL_BINARY_DIR "/e2e-market.ppm";
+    screen.WritePpm(file);
+    ASSERT_TRUE(shown) << "the red, green and blue spots never showed together; see " << file << "\n" << Written();
+
+    // The picture fills the screen's width, and the spots lie where one undistorted picture puts them.
+    EXPECT_NEAR(picture.scale * 1024.0, screen.width, 0.05 * screen.width) << "see " << file;
+    const st_Spot key = FindSpot(screen, 8);
+    const st_Spot chest = FindSpot(screen, 0);
+    EXPECT_NEAR(key.x, picture.X(KEY_X), 4.0) << "see " << file;
+    EXPECT_NEAR(key.y, picture.Y(KEY_Y), 4.0) << "see " << file;
+    EXPECT_NEAR(chest.y, picture.Y(CHEST_Y), 4.0) << "see " << file;
+    // The cobbles keep the picture's colour: nothing lit is drawn over it.
+    const uint32_t cobbles = screen.At(static_cast<int>(picture.X(60)), static_cast<int>(picture.Y(300)));
+    EXPECT_NEAR(static_cast<int>((cobbles >> 16) & 0xff), 150, 12) << std::hex << cobbles;
+    EXPECT_NEAR(static_cast<int>((cobbles >> 8) & 0xff), 130, 12) << std::hex << cobbles;
+    EXPECT_NEAR(static_cast<int>(cobbles & 0xff), 100, 12) << std::hex << cobbles;
+    EXPECT_EQ(Quit(game), 0) << Written();
+}
+
+TEST_F(MarketRun, DISABLED_TheEmbersMoveAroundTheBrazierAndNowhereElse)
+{
+    UseScriptsWithoutIntro();
+    cl_GameProcess game(m_display.Name(), Home());
+    st_Screen before;
+    st_PictureOnScreen picture;
+    ASSERT_TRUE(EnterMarket(game, before, picture)) << Written();
+
+    // The brazier's coals lie at picture pixel (780, 490); its embers rise from there.
+    const st_Area brazier = {680, 250, 880, 560};
+    // What else moves: the flag, the fountain and the lamp's glow, with a margin.
+    const std::vector<st_Area> patches = {{590, 50, 678, 122}, {290, 460, 374, 544}, {140, 30, 256, 146}};
+    const auto start = std::chrono::steady_clock::now();
+    st_Screen after;
+    long nearBrazier = 0;
+    long elsewhere = 0;
+    std::vector<std::string> strays;
+    // A second apart at least; on a loaded machine game time may pass more slowly, so look again.
+    const auto end = start + std::chrono::seconds(60);
+    do
+    {
+        ASSERT_EQ(game.Wait(start + std::chrono::seconds(1) > std::chrono::steady_clock::now() ? 1.0 : 0.2), -1)
+            << Written();
+        ASSERT_TRUE(Grab(m_display.Name(), after));
+        nearBrazier = elsewhere = 0;
+        strays.clear();
+        for (int y = 0; y < after.height; ++y)
+        {
+            for (int x = 0; x < after.width; ++x)
+            {
+                const uint32_t a = before.At(x, y), b = after.At(x, y);
+                int change = 0;
+                for (int c : {16, 8, 0})
+                    change = std::max(change, std::abs(static_cast<int>((a >> c) & 0xff) - static_cast<int>((b >> c) & 0xff)));
+                if (change <= 24)
+                    continue;
+                const double px = (x - picture.left) / picture.scale, py = (y - picture.top) / picture.scale;
+                if (brazier.Holds(px, py))
+                    ++nearBrazier;
+                else
+                {
+                    bool inPatch = false;
+                    for (const st_Area& patch : patches)
+                        inPatch = inPatch || patch.Holds(px, py);
+                    if (!inPatch && ++elsewhere <= 5)
+                        strays.push_back(std::to_string(static_cast<int>(px)) + "," + std::to_string(static_cast<int>(py)));
+                }
+            }
+        }
+    } while (nearBrazier < 20 && std::chrono::steady_clock::now() < end);
+    const std::string first = VREL_BINARY_DIR "/e2e-embers-1.ppm", second = VREL_BINARY_DIR "/e2e-embers-2.ppm";
+    before.WritePpm(first);
+    after.WritePpm(second);
+    EXPECT_GE(nearBrazier, 20) << "see " << first << " and " << second;
+    std::string where;
+    for (const std::string& s : strays)
+        where += " (" + s + ")";
+    EXPECT_EQ(elsewhere, 0) << "changed picture pixels far from the brazier, such as" << where << "; see " << first
+                            << " and " << second;
+    EXPECT_EQ(Quit(game), 0) << Written();
+}

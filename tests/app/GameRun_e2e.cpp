@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
 #include "support/CursorProbe.h"
+#include "support/GameProcess.h"
 #include "support/PrivateDisplay.h"
 
 #include <X11/Xlib.h>
@@ -33,81 +34,6 @@ namespace fs = boost::filesystem;
 namespace
 {
 const char* const USER_FOLDER = "Documents/Marrowick - Stallrunde/";
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-/** The game started in the demo's working folder with a fresh home folder. */
-class cl_GameProcess
-{
-public:
-    cl_GameProcess(const std::string& display, const std::string& home,
-                   const std::string& workingFolder = VREL_SOURCE_DIR "/data",
-                   const std::vector<std::pair<std::string, std::string>>& environment = {})
-    {
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            if (chdir(workingFolder.c_str()) != 0)
-                _exit(126);
-            setenv("HOME", home.c_str(), 1);
-            setenv("DISPLAY", display.c_str(), 1);
-            setenv("ALSOFT_DRIVERS", "null", 1);
-            setenv("VREL_NO_MESSAGEBOX", "1", 1);
-            unsetenv("XDG_DOCUMENTS_DIR");
-            unsetenv("XDG_CONFIG_HOME");
-            for (const auto& variable : environment)
-                setenv(variable.first.c_str(), variable.second.c_str(), 1);
-            const std::string log = home + "stdout.txt";
-            freopen(log.c_str(), "w", stdout);
-            const std::string errors = home + "stderr.txt";
-            freopen(errors.c_str(), "w", stderr);
-            execl(VREL_BINARY_DIR "/vrel", "vrel", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~cl_GameProcess()
-    {
-        if (m_pid > 0 && !m_done)
-        {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    /** The exit code, or -1 when the program still runs after the time-out. */
-    int Wait(double seconds)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            if (Poll())
-                return m_code;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
-    }
-    bool Poll()
-    {
-        if (m_done)
-            return true;
-        int status = 0;
-        if (waitpid(m_pid, &status, WNOHANG) != m_pid)
-            return false;
-        m_done = true;
-        m_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return true;
-    }
-
-private:
-    pid_t m_pid = -1;
-    bool m_done = false;
-    int m_code = -1;
-};
 
 class GameRun : public ::testing::Test
 {
@@ -165,7 +91,7 @@ protected:
     /** What the program wrote, for a failure message. */
     std::string Written() const
     {
-        return "stdout:\n" + ReadFile(Home() + "stdout.txt") + "\nstderr:\n" + ReadFile(Home() + "stderr.txt");
+        return "stdout:\n" + ReadWholeFile(Home() + "stdout.txt") + "\nstderr:\n" + ReadWholeFile(Home() + "stderr.txt");
     }
 
     cl_PrivateDisplay m_display;
@@ -234,23 +160,23 @@ TEST_F(GameRun, FirstRunWritesTheUserFilesWithTheSetUpInOrder)
 {
     WriteUserConfig(VREL_TEST_DATA "/quit_direct/");
     cl_GameProcess game(m_display.Name(), Home());
-    ASSERT_EQ(game.Wait(60.0), 0) << ReadFile(Home() + "stdout.txt");
+    ASSERT_EQ(game.Wait(60.0), 0) << ReadWholeFile(Home() + "stdout.txt");
 
     const std::vector<std::string> setUp = {
         "Setup Resources:",       "Configure:",          "Init Ogre:",          "Set the timeflow",
         "Init sound",             "Load savegames",      "Init scene manager",  "Init character manager",
         "Init item manager",      "*** Initializing OIS ***", "Load Resources:", "load resources",
         "load group General"};
-    const std::string log = ReadFile(UserFile("quab.log"));
+    const std::string log = ReadWholeFile(UserFile("quab.log"));
     EXPECT_EQ(LinesInOrder(log, setUp), setUp);
     EXPECT_EQ(log.find("WorkerFunc"), std::string::npos) << "the log takes no lock: a second thread loses lines\n"
                                                           << log;
 
-    const std::string config = ReadFile(UserFile("config.xml"));
+    const std::string config = ReadWholeFile(UserFile("config.xml"));
     EXPECT_NE(config.find("<fpscap>100</fpscap>"), std::string::npos) << "an empty cap is written as 100\n" << config;
     EXPECT_NE(config.find("<unlocked_chapter1>true</unlocked_chapter1>"), std::string::npos) << config;
 
-    const std::string ogre = ReadFile(UserFile("ogre.cfg"));
+    const std::string ogre = ReadWholeFile(UserFile("ogre.cfg"));
     EXPECT_NE(ogre.find("Render System=OpenGL Rendering Subsystem"), std::string::npos) << ogre;
     EXPECT_NE(ogre.find("Full Screen=Yes"), std::string::npos) << ogre;
     EXPECT_NE(ogre.find("Video Mode=1280 x 1024"), std::string::npos) << "the desktop mode\n" << ogre;
@@ -266,7 +192,7 @@ TEST_F(GameRun, ScriptsOfTheWorkingAndScriptFoldersRunAtStart)
         fs::remove_all(Home() + USER_FOLDER);
         WriteUserConfig(std::string(VREL_TEST_DATA) + fixture);
         cl_GameProcess game(m_display.Name(), Home());
-        EXPECT_EQ(game.Wait(60.0), 0) << ReadFile(Home() + "stdout.txt");
+        EXPECT_EQ(game.Wait(60.0), 0) << ReadWholeFile(Home() + "stdout.txt");
     }
 }
 
@@ -284,7 +210,7 @@ TEST_F(GameRun, QWithTheLeftWindowsKeyEndsTheGame)
         PressQuitKeys();
         code = game.Wait(0.5);
     }
-    EXPECT_EQ(code, 0) << ReadFile(Home() + "stderr.txt");
+    EXPECT_EQ(code, 0) << ReadWholeFile(Home() + "stderr.txt");
 }
 
 TEST_F(GameRun, FirstFramesShowTheStartScreen)
@@ -329,7 +255,7 @@ TEST_F(GameRun, SetUpFailuresEndTheRunWithoutAWindow)
         cl_GameProcess game(c.display ? m_display.Name() : ":no-such-display", Home(),
                             std::string(VREL_TEST_DATA) + c.workingFolder);
         EXPECT_EQ(game.Wait(60.0), 0) << "the entry point returns 0 after the message";
-        const std::string errors = ReadFile(Home() + "stderr.txt");
+        const std::string errors = ReadWholeFile(Home() + "stderr.txt");
         if (*c.stderrText)
         {
             // The console lines of the log come before it; the message starts a line of its own.
@@ -342,7 +268,7 @@ TEST_F(GameRun, SetUpFailuresEndTheRunWithoutAWindow)
         }
         if (*c.logLine)
         {
-            EXPECT_NE(ReadFile(UserFile("quab.log")).find(c.logLine), std::string::npos);
+            EXPECT_NE(ReadWholeFile(UserFile("quab.log")).find(c.logLine), std::string::npos);
         }
     }
 }
@@ -355,7 +281,7 @@ TEST_F(GameRun, ResourceLocationsFollowTheDataFolderAndTheDefaultLanguage)
                                           << "</gamedata>\n    <trubdata>" << VREL_TEST_DATA
                                           << "/quit_direct/</trubdata>\n    <language></language>\n</config>\n";
     cl_GameProcess game(m_display.Name(), Home());
-    ASSERT_EQ(game.Wait(60.0), 0) << ReadFile(Home() + "stderr.txt");
+    ASSERT_EQ(game.Wait(60.0), 0) << ReadWholeFile(Home() + "stderr.txt");
 
     auto location = [&data](const std::string& path, const char* type, const char* group) {
         return "Added resource location '" + data + path + "' of type '" + type + "' to resource group '" + group + "'";
@@ -375,7 +301,7 @@ TEST_F(GameRun, ResourceLocationsFollowTheDataFolderAndTheDefaultLanguage)
         location("lang/de/movies", "FileSystem", "GAMEDATA"),
         location("lang/de/interface", "FileSystem", "INTERFACEDATA"),
     };
-    EXPECT_EQ(LinesInOrder(ReadFile(UserFile("quab.log")), expected), expected);
+    EXPECT_EQ(LinesInOrder(ReadWholeFile(UserFile("quab.log")), expected), expected);
 }
 
 TEST_F(GameRun, AVideoModeTheRenderSystemNoLongerOffersGivesWayToTheDesktopMode)
@@ -385,7 +311,7 @@ TEST_F(GameRun, AVideoModeTheRenderSystemNoLongerOffersGivesWayToTheDesktopMode)
                                         << "[OpenGL Rendering Subsystem]\nFull Screen=No\nVideo Mode=640 x 480\n";
     cl_GameProcess game(m_display.Name(), Home());
     ASSERT_EQ(game.Wait(60.0), 0);
-    const std::string ogre = ReadFile(UserFile("ogre.cfg"));
+    const std::string ogre = ReadWholeFile(UserFile("ogre.cfg"));
     EXPECT_NE(ogre.find("Video Mode=1280 x 1024"), std::string::npos) << ogre;
     EXPECT_NE(ogre.find("Full Screen=Yes"), std::string::npos) << "always full screen\n" << ogre;
 }
@@ -437,7 +363,7 @@ TEST_F(GameRun, ThePointerOverTheWindowIsTheGamesCursor)
         SCOPED_TRACE(c.what);
         fs::remove_all(Home() + USER_FOLDER);
         fs::create_directories(Home() + USER_FOLDER);
-        std::string config = ReadFile(VREL_SOURCE_DIR "/data/config.xml");
+        std::string config = ReadWholeFile(VREL_SOURCE_DIR "/data/config.xml");
         const std::string off = "<hwcursor>false</hwcursor>";
         ASSERT_NE(config.find(off), std::string::npos);
         config.replace(config.find(off), off.size(),
@@ -525,7 +451,7 @@ TEST_F(GameRun, MenuMusicIsHeardAtTheVolumeOfThePreference)
     fs::create_directories(scripts);
     for (const char* folder : {"ch01", "common"})
         fs::create_symlink(fs::path(VREL_SOURCE_DIR "/data/scripts") / folder, scripts / folder);
-    std::string functions = ReadFile(VREL_SOURCE_DIR "/data/scripts/Functions.lua");
+    std::string functions = ReadWholeFile(VREL_SOURCE_DIR "/data/scripts/Functions.lua");
     const size_t start = functions.find("sendcmd(\"game\", \"StartChapter\"");
     if (start != std::string::npos)
         functions.erase(start, functions.find('\n', start) - start);
@@ -547,7 +473,7 @@ TEST_F(GameRun, MenuMusicIsHeardAtTheVolumeOfThePreference)
                             {{"ALSOFT_DRIVERS", "wave"}, {"ALSOFT_CONF", conf}});
         const int code = RunWithSound(game, capture, 4.0, [&](double s) { return WaitForWindow(s); },
                                       [&] { PressQuitKeys(); });
-        ASSERT_EQ(code, 0) << ReadFile(Home() + "stderr.txt");
+        ASSERT_EQ(code, 0) << ReadWholeFile(Home() + "stderr.txt");
 
         cl_WaveCapture heard;
         ASSERT_TRUE(heard.Read(capture)) << music;
@@ -567,7 +493,7 @@ TEST_F(GameRun, MenuMusicIsHeardAtTheVolumeOfThePreference)
             const std::vector<std::string> setUp = {
                 "Init sound", "load device list", "Possible sounddevice found: ", "alcOpenDevice ...",
                 "... complete!", "Choosen Sounddevice is: ", "AL Source test successfully found 32 possible sources"};
-            EXPECT_EQ(LinesInOrder(ReadFile(UserFile("quab.log")), setUp), setUp);
+            EXPECT_EQ(LinesInOrder(ReadWholeFile(UserFile("quab.log")), setUp), setUp);
         }
     }
     ASSERT_GT(levels[100], 0.05);
@@ -585,8 +511,8 @@ TEST_F(GameRun, WithoutASoundDeviceTheGameStartsAndEndsNormally)
         PressQuitKeys();
         code = game.Wait(0.5);
     }
-    EXPECT_EQ(code, 0) << ReadFile(Home() + "stderr.txt");
-    const std::string log = ReadFile(UserFile("quab.log"));
+    EXPECT_EQ(code, 0) << ReadWholeFile(Home() + "stderr.txt");
+    const std::string log = ReadWholeFile(UserFile("quab.log"));
     EXPECT_NE(log.find("alcOpenDevice ..."), std::string::npos);
     EXPECT_EQ(log.find("Choosen Sounddevice is:"), std::string::npos) << "no device was opened";
 }
@@ -618,7 +544,7 @@ void WriteTestScripts(const fs::path& folder, const std::string& sequence, const
     }
     // The market also plays the test sequence on channel 5.
     const fs::path chart = folder / "ch01/logic/market.scxml";
-    std::string text = ReadFile(chart.string());
+    std::string text = ReadWholeFile(chart.string());
     const std::string intro = "sendcmd(\"game\", \"PlaySequence\", this, \"intro\")";
     const size_t at = text.find(intro);
     if (at != std::string::npos)
@@ -629,7 +555,7 @@ void WriteTestScripts(const fs::path& folder, const std::string& sequence, const
         text.insert(s + started.size(), "\n" + onStarted);
     std::ofstream(chart.string()) << text;
     const fs::path scenes = folder / "ch01/scenes.xml";
-    text = ReadFile(scenes.string());
+    text = ReadWholeFile(scenes.string());
     const std::string parameter = "<parameter key=\"intro\" assetid=\"sequences_ch01_intro\"/>";
     const size_t p = text.find(parameter);
     if (p != std::string::npos)
@@ -710,7 +636,7 @@ TEST_F(GameRun, TheDemoIsPlayedFromItsScriptToAQuicksaveThatLoadsAgain)
             code = game.Wait(3.0);
         }
         ASSERT_EQ(0, code) << Written();
-        quicksave = ReadFile(UserFile("savegames/_system.vsg"));
+        quicksave = ReadWholeFile(UserFile("savegames/_system.vsg"));
         EXPECT_NE(std::string::npos, SavedElement(quicksave, "inventory").find("itemid=\"items_ch01_key\""))
             << quicksave;
         EXPECT_NE(std::string::npos,
@@ -731,7 +657,7 @@ TEST_F(GameRun, TheDemoIsPlayedFromItsScriptToAQuicksaveThatLoadsAgain)
         ASSERT_TRUE(WaitForFile(game, inGame, true)) << "the chapter was never entered\n" << Written();
         ASSERT_EQ(0, game.Wait(120.0)) << Written();
     }
-    const std::string again = ReadFile(UserFile("savegames/_system.vsg"));
+    const std::string again = ReadWholeFile(UserFile("savegames/_system.vsg"));
     ASSERT_NE(quicksave, again) << "the second run saved anew (its start count differs)";
     for (const char* element : {"inventory", "questlog", "party", "topics", "items", "scenes", "logics"})
         EXPECT_EQ(SavedElement(quicksave, element), SavedElement(again, element)) << element;
@@ -753,7 +679,7 @@ TEST_F(GameRun, ARunKilledWhileItQuickSavesAtEveryFrameLeavesAQuicksaveThatLoads
         ASSERT_FALSE(game.Poll()) << Written();
         // The destructor kills it with SIGKILL, somewhere inside a save.
     }
-    const std::string quicksave = ReadFile(UserFile("savegames/_system.vsg"));
+    const std::string quicksave = ReadWholeFile(UserFile("savegames/_system.vsg"));
     ASSERT_NE(std::string::npos, quicksave.find("</savegame>")) << "the quicksave is whole";
 
     // A run that loads it comes back into the market without a complaint about the file.
@@ -766,7 +692,7 @@ TEST_F(GameRun, ARunKilledWhileItQuickSavesAtEveryFrameLeavesAQuicksaveThatLoads
     ASSERT_TRUE(WaitForFile(game, inGame, true)) << Written();
     ASSERT_EQ(0, game.Wait(120.0)) << Written();
     EXPECT_TRUE(fs::exists(m_root / "loaded")) << Written();
-    EXPECT_EQ(std::string::npos, ReadFile(Home() + "stderr.txt").find("_system.vsg")) << Written();
+    EXPECT_EQ(std::string::npos, ReadWholeFile(Home() + "stderr.txt").find("_system.vsg")) << Written();
 }
 
 namespace
@@ -797,8 +723,8 @@ TEST_F(GameRun, AConfigNestedTooDeepIsKeptAsideAndTheDefaultsRun)
         code = game.Wait(0.5);
     }
     EXPECT_EQ(code, 0) << Written();
-    EXPECT_EQ(ReadFile(UserFile("config.xml.broken")), deep) << "the player's file is kept aside";
-    EXPECT_NE(ReadFile(UserFile("config.xml")).find("<fpscap>100</fpscap>"), std::string::npos)
+    EXPECT_EQ(ReadWholeFile(UserFile("config.xml.broken")), deep) << "the player's file is kept aside";
+    EXPECT_NE(ReadWholeFile(UserFile("config.xml")).find("<fpscap>100</fpscap>"), std::string::npos)
         << "the defaults were written in its place";
 }
 
@@ -813,6 +739,6 @@ TEST_F(GameRun, AChapterListNestedTooDeepDoesNotStopTheProgram)
                                           << VREL_TEST_DATA << "/quit_direct/</trubdata></config>\n";
     cl_GameProcess game(m_display.Name(), Home());
     EXPECT_EQ(game.Wait(60.0), 0) << Written();
-    EXPECT_NE(ReadFile(UserFile("quab.log")).find("Parsing script chapters.vrd"), std::string::npos)
+    EXPECT_NE(ReadWholeFile(UserFile("quab.log")).find("Parsing script chapters.vrd"), std::string::npos)
         << "the file was read";
 }

@@ -117,14 +117,20 @@ void GoToScene(cl_SceneManager& scenes, cl_Command& command)
         scenes.RequestScene(name);
         return;
     }
-    scenes.SetTargetScene(name);
-    scenes.SetSceneChangePending(true);
     cl_GameComponents* game = cl_GameComponents::GetSingletonPtr();
     cl_Character* character = game ? game->GetCurrentCharacter() : nullptr;
+    if (!character)
+    {
+        // Nobody walks to the exit, so nothing would ever end the walk: the
+        // scene is asked for at once, or every click would stay refused.
+        scenes.RequestScene(name);
+        return;
+    }
+    scenes.SetTargetScene(name);
+    scenes.SetSceneChangePending(true);
     cl_Scene* scene = Current(scenes);
     Ogre::SceneNode* exit = scene ? scene->GetSpawnPointNode(scenes.GetSpawnHint(), name) : nullptr;
-    if (character)
-        character->MoveTo(exit, 0.0f, 360.0f, &scenes);
+    character->MoveTo(exit, 0.0f, 360.0f, &scenes);
 }
 
 void SwitchToScene(cl_SceneManager& scenes, cl_Command& command)

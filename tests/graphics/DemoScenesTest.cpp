@@ -528,6 +528,17 @@ TEST_F(DemoScenesTest, MarketAnswersTheSceneCommandsFromLua)
     EXPECT_EQ(m_scenes->GetCurrentSceneName(), "ch01_alley");
 }
 
+TEST_F(DemoScenesTest, AnExitWalkWithoutACharacterAsksForTheSceneAtOnce)
+{
+    StartIn(0);
+    ASSERT_EQ(m_game->GetCurrentCharacter(), nullptr);
+    m_scenes->SetRequestAfterWalk(true);
+    ASSERT_TRUE(m_world->Lua("sendcmd('scenemanager', 'GoToScene', 'ch01_alley')"));
+    SettleCurtain();
+    EXPECT_EQ(m_scenes->GetCurrentSceneName(), "ch01_alley");
+    EXPECT_FALSE(m_scenes->IsSceneChangePending()) << "clicks are not refused for good";
+}
+
 TEST_F(DemoScenesTest, MarketFollowsThePlayerAndItsTriggersRun)
 {
     cl_ValueSourceManager values;

@@ -6,6 +6,7 @@
 // After the test framework: Xlib defines None and Bool as macros.
 #include "support/CursorProbe.h"
 #include "support/GameProcess.h"
+#include "support/GameHome.h"
 #include "support/PrivateDisplay.h"
 
 #include <X11/Xlib.h>
@@ -33,25 +34,9 @@ namespace fs = boost::filesystem;
 
 namespace
 {
-const char* const USER_FOLDER = "Documents/Marrowick - Stallrunde/";
-
-class GameRun : public ::testing::Test
+class GameRun : public cl_GameHomeTest
 {
 protected:
-    void SetUp() override
-    {
-        m_root = fs::temp_directory_path() / fs::unique_path("vrel-e2e-%%%%-%%%%");
-        fs::create_directories(m_root / "Documents");
-        ASSERT_FALSE(m_display.Name().empty()) << "Xvfb did not start";
-    }
-    void TearDown() override
-    {
-        boost::system::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-    std::string Home() const { return m_root.string() + "/"; }
-    std::string UserFile(const std::string& name) const { return Home() + USER_FOLDER + name; }
-
     /** A user config.xml that takes the demo data and the script folder of a fixture. */
     void WriteUserConfig(const std::string& scriptFolder)
     {
@@ -94,8 +79,6 @@ protected:
         return "stdout:\n" + ReadWholeFile(Home() + "stdout.txt") + "\nstderr:\n" + ReadWholeFile(Home() + "stderr.txt");
     }
 
-    cl_PrivateDisplay m_display;
-    fs::path m_root;
 };
 
 /** The whole screen as RGB rows, written as a PPM file. */
@@ -533,15 +516,7 @@ std::string SavedElement(const std::string& save, const std::string& name)
  */
 void WriteTestScripts(const fs::path& folder, const std::string& sequence, const std::string& onStarted = "")
 {
-    const fs::path source = VREL_SOURCE_DIR "/data/scripts";
-    for (fs::recursive_directory_iterator it(source), end; it != end; ++it)
-    {
-        const fs::path target = folder / fs::relative(it->path(), source);
-        if (fs::is_directory(it->path()))
-            fs::create_directories(target);
-        else
-            fs::copy_file(it->path(), target, fs::copy_option::overwrite_if_exists);
-    }
+    CopyDemoScripts(folder);
     // The market also plays the test sequence on channel 5.
     const fs::path chart = folder / "ch01/logic/market.scxml";
     std::string text = ReadWholeFile(chart.string());

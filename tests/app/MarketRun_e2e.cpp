@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
 #include "support/GameProcess.h"
+#include "support/GameHome.h"
 #include "support/PrivateDisplay.h"
 
 #include <X11/Xlib.h>
@@ -27,8 +28,6 @@ namespace fs = boost::filesystem;
 
 namespace
 {
-const char* const USER_FOLDER = "Documents/Marrowick - Stallrunde/";
-
 /** The whole screen, one 0xRRGGBB value per pixel. */
 struct st_Screen
 {
@@ -153,22 +152,9 @@ struct st_Area
     bool Holds(double x, double y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
-class MarketRun : public ::testing::Test
+class MarketRun : public cl_GameHomeTest
 {
 protected:
-    void SetUp() override
-    {
-        m_root = fs::temp_directory_path() / fs::unique_path("vrel-market-%%%%-%%%%");
-        fs::create_directories(m_root / "Documents");
-        ASSERT_FALSE(m_display.Name().empty()) << "Xvfb did not start";
-    }
-    void TearDown() override
-    {
-        boost::system::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-    std::string Home() const { return m_root.string() + "/"; }
-    std::string UserFile(const std::string& name) const { return Home() + USER_FOLDER + name; }
     std::string Written() const
     {
         return "stdout:\n" + ReadWholeFile(Home() + "stdout.txt") + "\nstderr:\n" +
@@ -181,16 +167,8 @@ protected:
      */
     void UseScriptsWithoutIntro()
     {
-        const fs::path source = VREL_SOURCE_DIR "/data/scripts";
         const fs::path folder = m_root / "scripts";
-        for (fs::recursive_directory_iterator it(source), end; it != end; ++it)
-        {
-            const fs::path target = folder / fs::relative(it->path(), source);
-            if (fs::is_directory(it->path()))
-                fs::create_directories(target);
-            else
-                fs::copy_file(it->path(), target, fs::copy_option::overwrite_if_exists);
-        }
+        CopyDemoScripts(folder);
         const fs::path chart = folder / "ch01/logic/market.scxml";
         std::string text = ReadWholeFile(chart.string());
         const std::string intro = "sendcmd(\"game\", \"PlaySequence\", this, \"intro\")";
@@ -262,8 +240,6 @@ protected:
         return code;
     }
 
-    cl_PrivateDisplay m_display;
-    fs::path m_root;
 };
 
 /** The log's lines that hold the text. */

@@ -1,0 +1,53 @@
+#pragma once
+/**
+ * A temporary home folder for one run of the real program on a private X
+ * server, and a copy of the demo's scripts that a test may change. Used by
+ * the end-to-end tests of the application.
+ */
+#include "support/PrivateDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <string>
+
+/** The game's folder below the home folder, where config.xml, quab.log and the saves go. */
+inline const char* const USER_FOLDER = "Documents/Marrowick - Stallrunde/";
+
+/** Copies data/scripts into the folder, keeping its layout. */
+inline void CopyDemoScripts(const boost::filesystem::path& folder)
+{
+    namespace fs = boost::filesystem;
+    const fs::path source = VREL_SOURCE_DIR "/data/scripts";
+    for (fs::recursive_directory_iterator it(source), end; it != end; ++it)
+    {
+        const fs::path target = folder / fs::relative(it->path(), source);
+        if (fs::is_directory(it->path()))
+            fs::create_directories(target);
+        else
+            fs::copy_file(it->path(), target, fs::copy_option::overwrite_if_exists);
+    }
+}
+
+/** A test with its own X display and a fresh home folder, removed afterwards. */
+class cl_GameHomeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_root = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("vrel-e2e-%%%%-%%%%");
+        boost::filesystem::create_directories(m_root / "Documents");
+        ASSERT_FALSE(m_display.Name().empty()) << "Xvfb did not start";
+    }
+    void TearDown() override
+    {
+        boost::system::error_code ignored;
+        boost::filesystem::remove_all(m_root, ignored);
+    }
+    std::string Home() const { return m_root.string() + "/"; }
+    std::string UserFile(const std::string& name) const { return Home() + USER_FOLDER + name; }
+
+    cl_PrivateDisplay m_display;
+    boost::filesystem::path m_root;
+};

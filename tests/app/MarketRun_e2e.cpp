@@ -1,9 +1,5 @@
 // Runs the real program into the demo's market square under a private X
 // server and checks what the player sees there and what the log holds.
-// The two screen checks are switched off for now: the market's lit ground
-// ("smx_ground" on its shadow receiver material) draws over the pre-rendered
-// picture in the real program, so the marker spots and the embers around the
-// brazier do not show where the picture puts them.
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
 #include "support/GameProcess.h"
@@ -113,7 +109,8 @@ st_Spot FindSpot(const st_Screen& screen, int channel)
 
 /**
  * Where the market picture lies on the screen, taken from its red (lamp) and
- * blue (chest) spots: one scale for both axes, as the picture keeps its shape.
+ * green (key) spots: one scale for both axes, as the picture keeps its shape.
+ * The blue spot marks where the chest stands, so the chest covers it.
  */
 struct st_PictureOnScreen
 {
@@ -130,16 +127,15 @@ const double LAMP_X = 197, LAMP_Y = 173, KEY_X = 512, KEY_Y = 439, CHEST_X = 890
 // A drawn spot has a radius of 14 picture pixels; at any fitting scale far more than this shows.
 const long SPOT_PIXELS = 200;
 
-/** The whole spots shown: the picture's place on the screen, or a scale of 0 when they are not all there. */
+/** The lamp's and the key's whole spots shown: the picture's place on the screen, or a scale of 0. */
 st_PictureOnScreen FindPicture(const st_Screen& screen)
 {
     const st_Spot lamp = FindSpot(screen, 16);
     const st_Spot key = FindSpot(screen, 8);
-    const st_Spot chest = FindSpot(screen, 0);
     st_PictureOnScreen picture;
-    if (lamp.count < SPOT_PIXELS || key.count < SPOT_PIXELS || chest.count < SPOT_PIXELS)
+    if (lamp.count < SPOT_PIXELS || key.count < SPOT_PIXELS)
         return picture;
-    picture.scale = (chest.x - lamp.x) / (CHEST_X - LAMP_X);
+    picture.scale = std::hypot(key.x - lamp.x, key.y - lamp.y) / std::hypot(KEY_X - LAMP_X, KEY_Y - LAMP_Y);
     picture.left = lamp.x - LAMP_X * picture.scale;
     picture.top = lamp.y - LAMP_Y * picture.scale;
     return picture;
@@ -275,7 +271,7 @@ TEST_F(MarketRun, TheChapterStartLogsTheMarketsMeshesAndTheProgramQuitsCleanly)
     EXPECT_EQ(console.find("Failed to add item"), std::string::npos) << console;
 }
 
-TEST_F(MarketRun, DISABLED_TheScreenShowsTheMarketPictureWithItsMarkerSpotsInPlace)
+TEST_F(MarketRun, TheScreenShowsTheMarketPictureWithItsMarkerSpotsInPlace)
 {
     UseScriptsWithoutIntro();
     cl_GameProcess game(m_display.Name(), Home());
@@ -286,13 +282,15 @@ TEST_F(MarketRun, DISABLED_TheScreenShowsTheMarketPictureWithItsMarkerSpotsInPla
     screen.WritePpm(file);
     ASSERT_TRUE(shown) << "the red, green and blue spots never showed together; see " << file << "\n" << Written();
 
-    // The picture fills the screen's width, and the spots lie where one undistorted picture puts them.
-    EXPECT_NEAR(picture.scale * 1024.0, screen.width, 0.05 * screen.width) << "see " << file;
-    const st_Spot key = FindSpot(screen, 8);
-    const st_Spot chest = FindSpot(screen, 0);
-    EXPECT_NEAR(key.x, picture.X(KEY_X), 4.0) << "see " << file;
-    EXPECT_NEAR(key.y, picture.Y(KEY_Y), 4.0) << "see " << file;
-    EXPECT_NEAR(chest.y, picture.Y(CHEST_Y), 4.0) << "see " << file;
+    // The location camera keeps its vertical angle: the 4:3 picture fills the 5:4 screen's height, centred,
+    // its sides cut off; the spots lie where one undistorted picture puts them.
+    EXPECT_NEAR(picture.scale * 768.0, screen.height, 0.02 * screen.height) << "see " << file;
+    EXPECT_NEAR(picture.top, 0.0, 4.0) << "see " << file;
+    EXPECT_NEAR(picture.left + picture.scale * 512.0, screen.width / 2.0, 4.0) << "see " << file;
+    // The chest stands on its spot: at the spot's centre the screen shows the chest, not the picture's blue.
+    const uint32_t chest = screen.At(static_cast<int>(picture.X(CHEST_X)), static_cast<int>(picture.Y(CHEST_Y - 6)));
+    EXPECT_LT(static_cast<int>(chest & 0xff), 100) << std::hex << chest << "; see " << file;
+    EXPECT_GT(FindSpot(screen, 0).count, 0) << "the chest's spot peeks out below it; see " << file;
     // The cobbles keep the picture's colour: nothing lit is drawn over it.
     const uint32_t cobbles = screen.At(static_cast<int>(picture.X(60)), static_cast<int>(picture.Y(300)));
     EXPECT_NEAR(static_cast<int>((cobbles >> 16) & 0xff), 150, 12) << std::hex << cobbles;
@@ -301,7 +299,7 @@ TEST_F(MarketRun, DISABLED_TheScreenShowsTheMarketPictureWithItsMarkerSpotsInPla
     EXPECT_EQ(Quit(game), 0) << Written();
 }
 
-TEST_F(MarketRun, DISABLED_TheEmbersMoveAroundTheBrazierAndNowhereElse)
+TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
 {
     UseScriptsWithoutIntro();
     cl_GameProcess game(m_display.Name(), Home());

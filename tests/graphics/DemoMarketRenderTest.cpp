@@ -80,7 +80,8 @@ protected:
     {
         cl_SceneManager* scenes = m_managers->m_scenes.get();
         scenes->SetQualityLevel(0);
-        // Without shadows: the lit shadow receiver of the ground would cover the picture.
+        // Without shadows: this fixture has no shadow-volume programs. The real program's run checks the
+        // picture with the ground's shadow receiver over it.
         scenes->SetShadowMode(0);
         scenes->GetCurtain()->FadeToBlack(0.0f);
         scenes->SwitchScene("ch01_market", "default", true, false);

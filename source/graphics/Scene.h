@@ -54,6 +54,24 @@ struct st_HotSpot
     Ogre::String assetId;
 };
 
+class cl_SceneObject;
+
+/** What a character may glance at: an interactive object of the scene, by its scene object or its node. */
+struct st_HotSpotTarget
+{
+    enum : int
+    {
+        KIND_ITEM_OBJECT = 1,
+        KIND_LOCATION_NODE = 2,
+        KIND_CHARACTER_OBJECT = 3
+    };
+
+    cl_SceneObject* object = nullptr;
+    Ogre::SceneNode* node = nullptr;
+    Ogre::String assetId;
+    int kind = KIND_LOCATION_NODE;
+};
+
 /** True in the left, right and top bands of the screen, never in the bottom band. */
 bool IsNearScreenEdge(float x, float y);
 
@@ -176,6 +194,8 @@ public:
     /** Normalised: 0 to 1 from the top left; otherwise clip space. */
     void WorldToScreen(const Ogre::Vector3& position, bool normalised, float& x, float& y) const;
     void GetHotSpots(std::vector<st_HotSpot>& out);
+    /** The interactive characters, then the interactive items, by scene object or else by location node. */
+    void GetHotSpotPositions(std::vector<st_HotSpotTarget>& out);
     Ogre::Entity* FindClickEntity(const Ogre::String& name) const;
     Ogre::Entity* FindSceneEntity(const Ogre::String& name) const;
     /** With the debug flag: a wire box around the object (hidden for null); without: no box. */

@@ -10,8 +10,6 @@
 #include "common/Logger.h"
 #include "common/MeshPicking.h"
 #include "common/XmlHelpers.h"
-#include "graphics/Character.h"
-#include "graphics/CharacterManager.h"
 #include "graphics/ISceneHud.h"
 #include "graphics/SceneObject.h"
 #include "graphics/SceneManager.h"
@@ -383,6 +381,19 @@ void cl_Scene::WorldToScreen(const Ogre::Vector3& position, bool normalised, flo
     }
 }
 
+namespace
+{
+/** The scene object's focus node, brought up to date; null without object or focus node. */
+Ogre::SceneNode* FocusNodeOf(const Ogre::String& id)
+{
+    cl_SceneObject* object = FindSceneObject(id);
+    if (!object)
+        return nullptr;
+    object->UpdateFocusNode();
+    return object->GetFocusNode();
+}
+} // namespace
+
 void cl_Scene::GetHotSpots(std::vector<st_HotSpot>& out)
 {
     out.clear();
@@ -406,7 +417,9 @@ void cl_Scene::GetHotSpots(std::vector<st_HotSpot>& out)
         cl_Asset* item = id.empty() || location.empty() ? nullptr : pools->GetItemPool().Find(id);
         if (!item || !static_cast<cl_ItemAsset*>(item)->IsInteractive())
             continue;
-        Ogre::SceneNode* node = GetSceneNode("co_" + location);
+        Ogre::SceneNode* node = FocusNodeOf(id);
+        if (!node)
+            node = GetSceneNode("co_" + location);
         if (!node)
             node = GetSceneNode(location);
         if (!node)
@@ -418,7 +431,6 @@ void cl_Scene::GetHotSpots(std::vector<st_HotSpot>& out)
     }
     entries.clear();
     asset->GetPuppetNodes(entries);
-    cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr();
     for (const pugi::xml_node& entry : entries)
     {
         const Ogre::String id = Attribute(entry, "characterref");
@@ -426,8 +438,7 @@ void cl_Scene::GetHotSpots(std::vector<st_HotSpot>& out)
         cl_Asset* character = id.empty() || location.empty() ? nullptr : pools->GetCharacterPool().Find(id);
         if (!character || !static_cast<cl_ItemAsset*>(character)->IsInteractive())
             continue;
-        cl_Character* body = characters ? characters->FindCharacter(id) : nullptr;
-        Ogre::SceneNode* node = body ? body->GetFocusNode() : nullptr;
+        Ogre::SceneNode* node = FocusNodeOf(id);
         if (!node)
             node = GetSceneNode(location);
         if (!node)
@@ -437,6 +448,36 @@ void cl_Scene::GetHotSpots(std::vector<st_HotSpot>& out)
         }
         place(id, node);
     }
+}
+
+void cl_Scene::GetHotSpotPositions(std::vector<st_HotSpotTarget>& out)
+{
+    out.clear();
+    cl_SceneAsset* asset = m_asset;
+    cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
+    if (!asset || !pools)
+        return;
+    const auto add = [&](const pugi::xml_node& entry, const char* reference, cl_AssetPool& pool, int objectKind) {
+        const Ogre::String id = Attribute(entry, reference);
+        const Ogre::String location = Attribute(entry, "locationref");
+        cl_Asset* found = id.empty() || location.empty() ? nullptr : pool.Find(id);
+        if (!found || !static_cast<cl_ItemAsset*>(found)->IsInteractive())
+            return;
+        if (cl_SceneObject* object = FindSceneObject(id))
+            out.push_back({object, nullptr, id, objectKind});
+        else if (Ogre::SceneNode* node = m_sceneManager && m_sceneManager->hasSceneNode(location)
+                                             ? m_sceneManager->getSceneNode(location)
+                                             : nullptr)
+            out.push_back({nullptr, node, id, st_HotSpotTarget::KIND_LOCATION_NODE});
+    };
+    std::list<pugi::xml_node> entries;
+    asset->GetPuppetNodes(entries);
+    for (const pugi::xml_node& entry : entries)
+        add(entry, "characterref", pools->GetCharacterPool(), st_HotSpotTarget::KIND_CHARACTER_OBJECT);
+    entries.clear();
+    asset->GetSceneObjectNodes(entries);
+    for (const pugi::xml_node& entry : entries)
+        add(entry, "itemref", pools->GetItemPool(), st_HotSpotTarget::KIND_ITEM_OBJECT);
 }
 
 Ogre::Entity* cl_Scene::FindClickEntity(const Ogre::String& name) const

@@ -788,3 +788,42 @@ TEST_F(DemoScenesTest, AScenePuppetsEntityPicksTheAssetThatOwnsIt)
     ASSERT_NE(picked, nullptr);
     EXPECT_EQ(picked->GetId(), "items_ch01_chest");
 }
+
+TEST_F(DemoScenesTest, HotSpotsFollowTheSceneObjectsAndNameTheirTargets)
+{
+    m_ogre->getRootSceneNode()->createChildSceneNode("camera_home")->attachObject(m_camera);
+    m_camera->setAspectRatio(4.0f / 3.0f);
+    StartIn(1);
+    cl_Scene* market = m_scenes->GetCurrentScene();
+    ASSERT_NE(market, nullptr);
+    cl_SceneItem* chest = m_items->GetItemObject("items_ch01_chest");
+    cl_SceneItem* lamp = m_items->GetItemObject("items_ch01_lamp");
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(lamp, nullptr);
+
+    // Characters first, then items; a scene object where there is one, else the location's node.
+    std::vector<st_HotSpotTarget> targets;
+    market->GetHotSpotPositions(targets);
+    std::vector<std::string> seen;
+    for (const st_HotSpotTarget& target : targets)
+        seen.push_back(target.assetId + " " + std::to_string(target.kind) + (target.object ? " object" : "") +
+                       (target.node ? " " + target.node->getName() : ""));
+    EXPECT_EQ(seen, (std::vector<std::string>{"characters_ch01_trader 2 positions_characters_trader",
+                                              "items_ch01_lamp 1 object", "items_ch01_key 2 positions_key",
+                                              "items_ch01_chest 1 object"}));
+    ASSERT_EQ(targets.size(), 4u);
+    EXPECT_EQ(targets[3].object, chest);
+
+    // The chest's object carried off to the lamp: its spot goes with it, not with its click box's node.
+    ASSERT_TRUE(chest->SetLocation(m_ogre->getSceneNode("positions_lamp")));
+    m_ogre->getRootSceneNode()->_update(true, false);
+    std::vector<st_HotSpot> spots;
+    market->GetHotSpots(spots);
+    float x = 0.0f, y = 0.0f;
+    market->WorldToScreen(m_ogre->getSceneNode("positions_lamp")->_getDerivedPosition(), true, x, y);
+    const auto chestSpot = std::find_if(spots.begin(), spots.end(),
+                                        [](const st_HotSpot& spot) { return spot.assetId == "items_ch01_chest"; });
+    ASSERT_NE(chestSpot, spots.end());
+    EXPECT_NEAR(chestSpot->x, x, 1e-4f);
+    EXPECT_NEAR(chestSpot->y, y, 1e-4f);
+}

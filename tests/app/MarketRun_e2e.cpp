@@ -167,33 +167,6 @@ protected:
                ReadWholeFile(Home() + "stderr.txt");
     }
 
-    /**
-     * The demo's scripts, whose market plays no intro: the intro's subtitles,
-     * walk and dialogue would cover and change the picture the tests look at.
-     */
-    void UseScriptsWithoutIntro()
-    {
-        const fs::path folder = m_root / "scripts";
-        CopyDemoScripts(folder);
-        const fs::path chart = folder / "ch01/logic/market.scxml";
-        std::string text = ReadWholeFile(chart.string());
-        const std::string intro = "sendcmd(\"game\", \"PlaySequence\", this, \"intro\")";
-        const size_t at = text.find(intro);
-        ASSERT_NE(at, std::string::npos) << "the market's chart starts the intro";
-        text.erase(at, intro.size());
-        std::ofstream(chart.string()) << text;
-
-        fs::create_directories(Home() + USER_FOLDER);
-        std::string config = ReadWholeFile(VREL_SOURCE_DIR "/data/config.xml");
-        const std::string scripts = "<trubdata>scripts/</trubdata>";
-        const std::string data = "<gamedata>./</gamedata>";
-        ASSERT_NE(config.find(scripts), std::string::npos);
-        ASSERT_NE(config.find(data), std::string::npos);
-        config.replace(config.find(scripts), scripts.size(), "<trubdata>" + folder.string() + "/</trubdata>");
-        config.replace(config.find(data), data.size(), "<gamedata>" VREL_SOURCE_DIR "/data/</gamedata>");
-        std::ofstream(UserFile("config.xml")) << config;
-    }
-
     /** Waits for the text in the log, pressing Escape every few seconds (the title screen waits for it). */
     bool WaitForLog(cl_GameProcess& game, const std::string& text, double seconds)
     {

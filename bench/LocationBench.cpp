@@ -9,7 +9,8 @@
 #include "graphics/SceneWorld.h"
 
 #include <OgreEntity.h>
-#include <OgreManualObject.h>
+
+#include "PickGrid.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,21 +109,7 @@ void BM_HoverPickFortyInteractiveClickBoxes(benchmark::State& state)
     cl_Scene* market = world.Market(state);
     if (!market)
         return;
-    // A grid of 250 quads (500 triangles) facing the camera.
-    Ogre::ManualObject* grid = world.m_ogre->createManualObject();
-    grid->begin("BaseWhite", Ogre::RenderOperation::OT_TRIANGLE_LIST, "General");
-    for (int row = 0; row <= 10; ++row)
-        for (int column = 0; column <= 25; ++column)
-            grid->position(column * 4.0f - 50.0f, row * 4.0f - 20.0f, 0.0f);
-    for (int row = 0; row < 10; ++row)
-        for (int column = 0; column < 25; ++column)
-        {
-            const int corner = row * 26 + column;
-            grid->quad(corner, corner + 1, corner + 27, corner + 26);
-        }
-    grid->end();
-    grid->convertToMesh("bench_location_grid", "General");
-    world.m_ogre->destroyManualObject(grid);
+    MakePickGrid(world.m_ogre, "bench_location_grid");
     const Ogre::Vector3 eye = world.m_camera->getDerivedPosition();
     const Ogre::Vector3 ahead = world.m_camera->getDerivedDirection();
     for (int i = 0; i < 40; ++i)

@@ -85,6 +85,15 @@ protected:
         SettleCurtain();
     }
 
+    /** StartIn with the location camera on a node of its own, as the application sets it up, at 4:3; the market. */
+    cl_Scene* StartWithTheCamera(int quality)
+    {
+        m_ogre->getRootSceneNode()->createChildSceneNode("camera_home")->attachObject(m_camera);
+        m_camera->setAspectRatio(4.0f / 3.0f);
+        StartIn(quality);
+        return m_scenes->GetCurrentScene();
+    }
+
     /** Every warning and error logged so far, one a line. */
     std::string Complaints() const
     {
@@ -336,11 +345,7 @@ TEST(ScreenEdgeTest, LeftRightAndTopBandsAboveTheBottomBandAreEdges)
 
 TEST_F(DemoScenesTest, MarketPicksItsClickBoxesNearestFirstAndPlacesHotSpots)
 {
-    // As the application sets the location camera up: on a node of its own.
-    m_ogre->getRootSceneNode()->createChildSceneNode("camera_home")->attachObject(m_camera);
-    m_camera->setAspectRatio(4.0f / 3.0f);
-    StartIn(0);
-    cl_Scene* market = m_scenes->GetCurrentScene();
+    cl_Scene* market = StartWithTheCamera(0);
     ASSERT_NE(market, nullptr);
     m_ogre->getRootSceneNode()->_update(true, false);
 
@@ -706,10 +711,7 @@ TEST_F(DemoScenesTest, TheHoverPickAgreesWithTheFullSortedHitList)
 {
     // Turned, stretched click boxes crowding the middle of the screen, one in three of them
     // not interactive: the pick's early stop must give what walking every hit gives.
-    m_ogre->getRootSceneNode()->createChildSceneNode("camera_home")->attachObject(m_camera);
-    m_camera->setAspectRatio(4.0f / 3.0f);
-    StartIn(1);
-    cl_Scene* market = m_scenes->GetCurrentScene();
+    cl_Scene* market = StartWithTheCamera(1);
     ASSERT_NE(market, nullptr);
     m_ogre->getRootSceneNode()->_update(true, false);
     const char* const ids[] = {"items_ch01_key", "items_ch01_chest", "characters_player"};
@@ -764,10 +766,7 @@ TEST_F(DemoScenesTest, TheHoverPickAgreesWithTheFullSortedHitList)
 
 TEST_F(DemoScenesTest, AScenePuppetsEntityPicksTheAssetThatOwnsIt)
 {
-    m_ogre->getRootSceneNode()->createChildSceneNode("camera_home")->attachObject(m_camera);
-    m_camera->setAspectRatio(4.0f / 3.0f);
-    StartIn(1);
-    cl_Scene* market = m_scenes->GetCurrentScene();
+    cl_Scene* market = StartWithTheCamera(1);
     cl_SceneItem* chest = m_items->GetItemObject("items_ch01_chest");
     ASSERT_NE(chest, nullptr);
     // Without its click box the chest is still picked through its own body.
@@ -791,10 +790,7 @@ TEST_F(DemoScenesTest, AScenePuppetsEntityPicksTheAssetThatOwnsIt)
 
 TEST_F(DemoScenesTest, HotSpotsFollowTheSceneObjectsAndNameTheirTargets)
 {
-    m_ogre->getRootSceneNode()->createChildSceneNode("camera_home")->attachObject(m_camera);
-    m_camera->setAspectRatio(4.0f / 3.0f);
-    StartIn(1);
-    cl_Scene* market = m_scenes->GetCurrentScene();
+    cl_Scene* market = StartWithTheCamera(1);
     ASSERT_NE(market, nullptr);
     cl_SceneItem* chest = m_items->GetItemObject("items_ch01_chest");
     cl_SceneItem* lamp = m_items->GetItemObject("items_ch01_lamp");

@@ -78,7 +78,11 @@ struct st_Spot
     long count = 0;
 };
 
-/** The pixels whose full channels (16: red, 8: green, 0: blue) are bright and the others dark. */
+/**
+ * The pixels whose full channels (16: red, 8: green, 0: blue) are bright and
+ * the others dark. The spots are drawn in pure colours; the bounds are tight
+ * so that the flag's filtered rim (about 216, 53, 58) does not count as red.
+ */
 st_Spot FindSpot(const st_Screen& screen, std::initializer_list<int> channels)
 {
     st_Spot spot;
@@ -92,7 +96,7 @@ st_Spot FindSpot(const st_Screen& screen, std::initializer_list<int> channels)
             {
                 const int value = (pixel >> c) & 0xff;
                 const bool bright = std::find(channels.begin(), channels.end(), c) != channels.end();
-                match = match && (bright ? value > 200 : value < 60);
+                match = match && (bright ? value > 240 : value < 30);
             }
             if (match)
             {

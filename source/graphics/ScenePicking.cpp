@@ -32,12 +32,13 @@ const uint32_t PICK_MASK = 3;
 const char* const ENTITY_TYPE = "Entity";
 
 /**
- * The nearest distance below the limit at which the ray meets one of the
- * triangles, from either side (Moeller-Trumbore on the stored corner and
- * edges; the division waits until a triangle is hit nearer than the limit).
+ * The nearest distance at which the ray meets one of the triangles, from
+ * either side (Moeller-Trumbore on the stored corner and edges; the division
+ * waits until a triangle is hit nearer than the nearest so far).
  */
-bool NearestTriangleHit(const std::vector<float>& triangles, const Ogre::Ray& ray, float limit, float& distance)
+bool NearestTriangleHit(const std::vector<float>& triangles, const Ogre::Ray& ray, float& distance)
 {
+    float limit = std::numeric_limits<float>::infinity();
     const float ox = ray.getOrigin().x, oy = ray.getOrigin().y, oz = ray.getOrigin().z;
     const float dx = ray.getDirection().x, dy = ray.getDirection().y, dz = ray.getDirection().z;
     bool hit = false;
@@ -235,7 +236,7 @@ size_t cl_Scene::CollectHits(Ogre::RaySceneQueryResult* results, const Ogre::Ray
     for (const st_PickCandidate& candidate : m_pickCandidates)
     {
         float distance = 0.0f;
-        if (NearestTriangleHit(candidate.mesh->triangles, ray, std::numeric_limits<float>::infinity(), distance))
+        if (NearestTriangleHit(candidate.mesh->triangles, ray, distance))
             hits.push_back({distance, ray.getPoint(distance), candidate.entity});
     }
     std::stable_sort(hits.begin(), hits.end(),
@@ -272,7 +273,7 @@ bool cl_Scene::NearestHit(Ogre::RaySceneQueryResult* results, const Ogre::Ray& r
         {
             const st_PickCandidate& candidate = m_pickCandidates[next++];
             float distance = 0.0f;
-            if (NearestTriangleHit(candidate.mesh->triangles, ray, std::numeric_limits<float>::infinity(), distance))
+            if (NearestTriangleHit(candidate.mesh->triangles, ray, distance))
             {
                 pending.push_back({distance, candidate.order, candidate.entity});
                 best = std::min_element(pending.begin(), pending.end(), before);

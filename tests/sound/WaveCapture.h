@@ -34,6 +34,15 @@ public:
     static bool IsChild() { return std::getenv("VREL_HEARD_FILE") != nullptr; }
     static std::string File() { return std::getenv("VREL_HEARD_FILE"); }
 
+    /** OpenAL Soft's configuration file for the wave writer into the capture file. */
+    static void WriteConfig(const std::string& conf, const std::string& capture)
+    {
+        std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=stereo\nfrequency=44100\n"
+                               "sample-type=int16\ndither=false\noutput-limiter=false\nsources=256\n"
+                               "[wave]\nfile="
+                            << capture << "\n";
+    }
+
     /**
      * In the parent: runs the current test in a child with the wave writer
      * into folder/capture.wav; its failures become this test's failures.
@@ -44,10 +53,7 @@ public:
         const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
         const std::string capture = folder + "capture.wav";
         const std::string conf = folder + "alsoft.conf";
-        std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=stereo\nfrequency=44100\n"
-                               "sample-type=int16\ndither=false\noutput-limiter=false\nsources=256\n"
-                               "[wave]\nfile="
-                            << capture << "\n";
+        WriteConfig(conf, capture);
         std::vector<std::string> environment;
         for (char** entry = environ; *entry; ++entry)
         {

@@ -80,21 +80,37 @@ struct st_Spot
     long count = 0;
 };
 
-/** The pixels whose one full channel (16: red, 8: green, 0: blue) is bright and the others dark. */
-st_Spot FindSpot(const st_Screen& screen, int channel)
+/** Whether the pixel's one full channel (16: red, 8: green, 0: blue) is bright and the others dark. */
+bool IsMarker(const st_Screen& screen, int x, int y, int channel)
+{
+    if (x < 0 || y < 0 || x >= screen.width || y >= screen.height)
+        return false;
+    const uint32_t pixel = screen.At(x, y);
+    for (int c : {16, 8, 0})
+    {
+        const int value = (pixel >> c) & 0xff;
+        if (c == channel ? value <= 200 : value >= 60)
+            return false;
+    }
+    return true;
+}
+
+/**
+ * The marker pixels of the channel; with a margin only those whose neighbours
+ * that far off are marker pixels too, the inside of a spot: a thin line of
+ * such a colour (the flag's filtered edge shows one now and then) drops out.
+ */
+st_Spot FindSpot(const st_Screen& screen, int channel, int margin = 0)
 {
     st_Spot spot;
     for (int y = 0; y < screen.height; ++y)
     {
         for (int x = 0; x < screen.width; ++x)
         {
-            const uint32_t pixel = screen.At(x, y);
-            bool match = true;
-            for (int c : {16, 8, 0})
-            {
-                const int value = (pixel >> c) & 0xff;
-                match = match && (c == channel ? value > 200 : value < 60);
-            }
+            bool match = IsMarker(screen, x, y, channel);
+            if (match && margin > 0)
+                match = IsMarker(screen, x - margin, y, channel) && IsMarker(screen, x + margin, y, channel) &&
+                        IsMarker(screen, x, y - margin, channel) && IsMarker(screen, x, y + margin, channel);
             if (match)
             {
                 spot.x += x;
@@ -134,8 +150,8 @@ const long SPOT_PIXELS = 200;
 /** The lamp's and the key's whole spots shown: the picture's place on the screen, or a scale of 0. */
 st_PictureOnScreen FindPicture(const st_Screen& screen)
 {
-    const st_Spot lamp = FindSpot(screen, 16);
-    const st_Spot key = FindSpot(screen, 8);
+    const st_Spot lamp = FindSpot(screen, 16, 3);
+    const st_Spot key = FindSpot(screen, 8, 3);
     st_PictureOnScreen picture;
     if (lamp.count < SPOT_PIXELS || key.count < SPOT_PIXELS)
         return picture;

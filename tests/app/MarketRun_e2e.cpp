@@ -408,12 +408,13 @@ void InsertAfter(const fs::path& file, const std::string& anchor, const std::str
 
 /**
  * The first start of the bird's chirp (its notes of 2400 and 2900 Hz a tenth
- * of a second apart) at or after the time, or -1.
+ * of a second apart) at or after the time, or -1: a few milliseconds before
+ * the chirp is heard, as 10 ms windows find it.
  */
 double Chirp(const cl_WaveCapture& heard, double from)
 {
-    for (double t = std::max(0.0, from); t + 0.2 < heard.Seconds(); t += 0.005)
-        if (heard.Level(2400.0, t) > 0.05 && heard.Level(2900.0, t + 0.12) > 0.05)
+    for (double t = std::max(0.0, from); t + 0.2 < heard.Seconds(); t += 0.0025)
+        if (heard.Level(2400.0, t, 0.01) > 0.05 && heard.Level(2900.0, t + 0.12, 0.01) > 0.05)
             return t;
     return -1.0;
 }
@@ -489,8 +490,8 @@ TEST_F(MarketRun, TheFountainIsHeardAndFadesToSilenceWithinASecondBeforeTheSwitc
     EXPECT_GT(late, 0.01);
     EXPECT_LT(late, 0.3);
     double silent = -1.0;
-    for (double t = request + 0.5; t + 0.05 < inAlley && silent < 0.0; t += 0.01)
-        if (heard.Rms(t, inAlley - 0.05) < 0.01 * water)
+    for (double t = request + 0.5; t < inAlley && silent < 0.0; t += 0.005)
+        if (heard.Rms(t, inAlley) < 0.01 * water)
             silent = t;
     ASSERT_GE(silent, 0.0) << "the water falls silent before the switch";
     EXPECT_NEAR(silent - request, 1.0, 0.1);

@@ -134,10 +134,10 @@ public:
 
     double Seconds() const { return static_cast<double>(m_left.size()) / RATE; }
 
-    /** The amplitude of the tone in the 50 ms window that starts at the time. */
-    double Level(double frequency, double time) const
+    /** The amplitude of the tone in the window (50 ms unless given) that starts at the time. */
+    double Level(double frequency, double time, double window = WINDOW) const
     {
-        const size_t n = static_cast<size_t>(WINDOW * RATE);
+        const size_t n = static_cast<size_t>(window * RATE);
         const size_t start = static_cast<size_t>(std::max(0.0, time) * RATE);
         if (start + n > m_left.size())
             return 0.0;

@@ -30,7 +30,11 @@ cl_SceneObject* FindOrLoadSceneObject(const Ogre::String& id)
     if (cl_SceneObject* found = FindSceneObject(id))
         return found;
     cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
-    st_ItemRecord* record = items ? items->LoadItem(id) : nullptr;
+    if (!items)
+        return nullptr;
+    st_ItemRecord* record = items->GetRecord(id);
+    if (!record)
+        record = items->LoadItem(id);
     if (!record)
         return nullptr;
     items->ApplyItemPlacement(record);

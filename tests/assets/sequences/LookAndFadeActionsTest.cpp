@@ -168,6 +168,49 @@ TEST(LookAndFadeActions, FocusFindsItsTargetInOrderAndCompletesOncePerRun)
     EXPECT_EQ("FocusOnPoint 4 5 6 | ReleaseFocus", Join(anna.m_calls));
 }
 
+TEST(LookAndFadeActions, AReportOfAnEarlierRunChangesNothingAfterARestart)
+{
+    cl_SequenceWorld w;
+    w.Begin();
+    cl_RecordingCharacter& anna = w.m_stage.AddCharacter("characters.anna", true);
+    w.m_stage.AddNode("tree", Ogre::Vector3(4, 5, 6));
+    struct
+    {
+        const char* action;
+        IActionInitiator* cl_RecordingCharacter::*held;
+    } cases[] = {
+        {"<action type=\"FocusAction\" id=\"a\" targetref=\"tree\"/>", &cl_RecordingCharacter::m_focusInitiator},
+        {"<action type=\"TurnToAction\" id=\"a\" targetref=\"tree\"/>", &cl_RecordingCharacter::m_initiator},
+        {"<action type=\"PlayAnimationAction\" id=\"a\" animationname=\"wave\"/>",
+         &cl_RecordingCharacter::m_animationInitiator},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.action);
+        cl_SequenceAsset* sequence = w.MakeList("s", c.action + Note("after"));
+        sequence->Start();
+        IActionInitiator* earlier = anna.*c.held;
+        ASSERT_NE(nullptr, earlier);
+        // Reset and started again while the character still works for the first run.
+        sequence->Start();
+        ASSERT_NE(nullptr, anna.*c.held);
+        EXPECT_NE(earlier, anna.*c.held) << "each run hands out an initiator of its own";
+        earlier->OnActionStarted();
+        earlier->OnDone(IActionInitiator::DONE_FINISHED);
+        sequence->Update(0.1f);
+        EXPECT_EQ("", w.TakeNotes()) << "the earlier run's report completed the new one";
+        EXPECT_FALSE(sequence->IsFinished());
+
+        IActionInitiator* current = anna.*c.held;
+        anna.*c.held = nullptr;
+        current->OnActionStarted();
+        current->OnDone(IActionInitiator::DONE_FINISHED);
+        sequence->Update(0.1f);
+        EXPECT_EQ("after", w.TakeNotes());
+        EXPECT_TRUE(sequence->IsFinished());
+    }
+}
+
 TEST(LookAndFadeActions, TurnEmotionAndEyeSweepHandTheirWorkToTheCharacter)
 {
     cl_SequenceWorld w;

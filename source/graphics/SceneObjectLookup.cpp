@@ -30,11 +30,7 @@ cl_SceneObject* FindOrLoadSceneObject(const Ogre::String& id)
     if (cl_SceneObject* found = FindSceneObject(id))
         return found;
     cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
-    if (!items)
-        return nullptr;
-    st_ItemRecord* record = items->GetRecord(id);
-    if (!record)
-        record = items->LoadItem(id);
+    st_ItemRecord* record = items ? items->GetOrLoadRecord(id) : nullptr;
     if (!record)
         return nullptr;
     items->ApplyItemPlacement(record);

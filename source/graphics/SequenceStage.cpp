@@ -138,9 +138,7 @@ bool cl_SequenceStage::PlayPatchAnimation(const Ogre::String& itemId, const Ogre
                                           IActionInitiator* initiator)
 {
     cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
-    st_ItemRecord* record = items ? items->GetRecord(itemId) : nullptr;
-    if (!record && items)
-        record = items->LoadItem(itemId);
+    st_ItemRecord* record = items ? items->GetOrLoadRecord(itemId) : nullptr;
     if (!record || !record->patchItem)
         return false;
     record->patchItem->PlayAnimation(animation, initiator);

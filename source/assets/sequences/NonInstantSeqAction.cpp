@@ -79,8 +79,13 @@ ISyncedActionInitiator* cl_NonInstantSeqAction::RunInitiator()
     if (!m_runInitiator)
     {
         for (const std::unique_ptr<cl_RunInitiator>& initiator : m_runInitiators)
+        {
             if (!initiator->m_held)
+            {
                 m_runInitiator = initiator.get();
+                break;
+            }
+        }
         if (!m_runInitiator)
         {
             m_runInitiators.push_back(std::make_unique<cl_RunInitiator>(this));

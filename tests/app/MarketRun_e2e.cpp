@@ -76,7 +76,10 @@ struct st_Spot
     long count = 0;
 };
 
-/** The pixels whose one full channel (16: red, 8: green, 0: blue) is bright and the others dark. */
+/**
+ * The pixels whose one full channel (16: red, 8: green, 0: blue) is bright and the others dark. The
+ * bounds are tight: the red flag's filtered frame edges (such as 216, 53, 58) must not count as the lamp's spot.
+ */
 st_Spot FindSpot(const st_Screen& screen, int channel)
 {
     st_Spot spot;
@@ -89,7 +92,7 @@ st_Spot FindSpot(const st_Screen& screen, int channel)
             for (int c : {16, 8, 0})
             {
                 const int value = (pixel >> c) & 0xff;
-                match = match && (c == channel ? value > 200 : value < 60);
+                match = match && (c == channel ? value > 240 : value < 20);
             }
             if (match)
             {

@@ -6,6 +6,8 @@
 #include "gamecomponents/DialogSystem.h"
 #include "gamecomponents/Inventory.h"
 #include "gamecomponents/SequencePlayer.h"
+#include "graphics/Character.h"
+#include "graphics/CharacterManager.h"
 #include "sound/SoundMixer.h"
 
 #include <Overlay/OgreOverlayManager.h>
@@ -108,12 +110,22 @@ TEST_F(DemoPlayTest, TheTraderSpeaksHerGreetingWithSubtitleAndTheFarewellFadesHe
     ASSERT_NE(nullptr, subtitle()) << Complaints();
     EXPECT_TRUE(subtitle()->isVisible()) << "the subtitle shows while the voice plays";
     EXPECT_EQ("Guten Morgen, Marrowick!", subtitle()->getCaption().asUTF8());
+    const Ogre::ColourValue colour = subtitle()->getColour();
+    EXPECT_NEAR(230 / 255.0, colour.r, 1e-3) << "in the trader's speech colour";
+    EXPECT_NEAR(170 / 255.0, colour.g, 1e-3);
+    EXPECT_NEAR(60 / 255.0, colour.b, 1e-3);
+    cl_Character* trader = cl_CharacterManager::GetSingleton().GetCharacter("characters_ch01_trader");
+    ASSERT_NE(nullptr, trader);
+    EXPECT_TRUE(trader->IsSpeaking());
+    EXPECT_FLOAT_EQ(trader->GetSpeachPosition().x, subtitle()->getLeft()) << "where she wants her subtitles";
+    EXPECT_FLOAT_EQ(trader->GetSpeachPosition().y, subtitle()->getTop());
     const int chimes = mixer.GetVirtualChannel("chimes");
     EXPECT_GT(chimes, 0) << "the chimes ring under their virtual channel";
 
     ASSERT_TRUE(tickUntil([&] { return Value("_globals.trader_greeted") == "boolean:true"; })) << Complaints();
     EXPECT_EQ(0u, mixer.GetSpeechCount());
     EXPECT_FALSE(subtitle()->isVisible()) << "the subtitle goes with the voice";
+    EXPECT_FALSE(trader->IsSpeaking());
     EXPECT_TRUE(dialog->IsActive());
     EXPECT_EQ(chimes, mixer.GetVirtualChannel("chimes"));
     EXPECT_TRUE(mixer.FindPlaybackCallback(chimes, nullptr)) << "the endless chimes still ring";

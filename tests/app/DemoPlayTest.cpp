@@ -15,6 +15,7 @@
 #include <Overlay/OgreTextAreaOverlayElement.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using DemoPlayTest = SaveGameTest;
@@ -78,6 +79,14 @@ TEST_F(DemoPlayTest, TheTraderSpeaksHerGreetingWithSubtitleAndTheFarewellFadesHe
     cl_SequencePool& sequences = m_game.m_world.m_pools.GetSequencePool();
     sequences.SetSpeechStage(&stage);
     m_game.m_sound->SetLipSyncTarget(&stage);
+    struct st_Detach
+    {
+        std::function<void()> detach;
+        ~st_Detach() { detach(); }
+    } detach{[&] {
+        m_game.m_sound->SetLipSyncTarget(nullptr);
+        sequences.SetSpeechStage(nullptr);
+    }};
     m_game.m_gui->GetIngameMenu()->SetSubtitles(true);
     cl_SoundMixer& mixer = *m_game.m_sound->GetMixer();
 
@@ -140,7 +149,4 @@ TEST_F(DemoPlayTest, TheTraderSpeaksHerGreetingWithSubtitleAndTheFarewellFadesHe
     EXPECT_EQ(0u, mixer.GetPlaybackCount()) << "the chimes have stopped";
     EXPECT_EQ("boolean:true", Value("_globals.trader_farewell"));
     EXPECT_EQ("", Complaints());
-
-    m_game.m_sound->SetLipSyncTarget(nullptr);
-    sequences.SetSpeechStage(nullptr);
 }

@@ -62,8 +62,9 @@ TEST_F(DemoPlayTest, TheIntroTakesTheKeyStepsTheQuestAndOpensTheTradersDialogue)
     EXPECT_EQ("", Complaints());
 }
 
-// The trader greets the player with her recorded line and its subtitle while
-// her wind chimes start to ring on a background channel; the farewell fades
+// The trader greets the player with her recorded line, her mouth moving with
+// it, and its subtitle while her wind chimes start to ring on a background
+// channel; the farewell fades
 // them out through their virtual channel. The voice and the fade play in real
 // time on OpenAL's null device, so the game is ticked by the wall clock.
 TEST_F(DemoPlayTest, TheTraderSpeaksHerGreetingWithSubtitleAndTheFarewellFadesHerChimesOut)
@@ -131,7 +132,12 @@ TEST_F(DemoPlayTest, TheTraderSpeaksHerGreetingWithSubtitleAndTheFarewellFadesHe
     const int chimes = mixer.GetVirtualChannel("chimes");
     EXPECT_GT(chimes, 0) << "the chimes ring under their virtual channel";
 
-    ASSERT_TRUE(tickUntil([&] { return Value("_globals.trader_greeted") == "boolean:true"; })) << Complaints();
+    float widest = 0.0f;
+    ASSERT_TRUE(tickUntil([&] {
+        widest = std::max(widest, trader->GetMouthOpening());
+        return Value("_globals.trader_greeted") == "boolean:true";
+    })) << Complaints();
+    EXPECT_GT(widest, 0.2f) << "her mouth moves with the recording";
     EXPECT_EQ(0u, mixer.GetSpeechCount());
     EXPECT_FALSE(subtitle()->isVisible()) << "the subtitle goes with the voice";
     EXPECT_FALSE(trader->IsSpeaking());

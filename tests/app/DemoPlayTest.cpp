@@ -64,9 +64,9 @@ TEST_F(DemoPlayTest, TheIntroTakesTheKeyStepsTheQuestAndOpensTheTradersDialogue)
 
 // The trader greets the player with her recorded line, her mouth moving with
 // it, and its subtitle while her wind chimes start to ring on a background
-// channel; the farewell fades
-// them out through their virtual channel. The voice and the fade play in real
-// time on OpenAL's null device, so the game is ticked by the wall clock.
+// channel; the farewell fades them out through their virtual channel. The
+// voice and the fade play in real time on OpenAL's null device, so the game
+// is ticked by the wall clock.
 TEST_F(DemoPlayTest, TheTraderSpeaksHerGreetingWithSubtitleAndTheFarewellFadesHerChimesOut)
 {
     // The HUD's subtitle layer and the speakers, as the application sets them up.

@@ -52,20 +52,22 @@ protected:
     std::string UserFile(const std::string& name) const { return Home() + USER_FOLDER + name; }
 
     /**
-     * The demo's scripts, whose market plays no intro: the intro's subtitles,
-     * walk and dialogue would cover and change the picture the tests look at.
+     * The demo's scripts, whose market plays no intro (the intro's subtitles,
+     * walk and dialogue would cover and change the picture the tests look at)
+     * but runs the Lua instead at the chapter's start; the copy is in m_scripts.
+     * The user's config.xml takes the copy and the demo's data.
      */
-    void UseScriptsWithoutIntro()
+    void UseScriptsWithoutIntro(const std::string& instead = "")
     {
         namespace fs = boost::filesystem;
-        const fs::path folder = m_root / "scripts";
+        const fs::path folder = m_scripts = m_root / "scripts";
         CopyDemoScripts(folder);
         const fs::path chart = folder / "ch01/logic/market.scxml";
         std::string text = ReadWholeFile(chart.string());
         const std::string intro = "sendcmd(\"game\", \"PlaySequence\", this, \"intro\")";
         const size_t at = text.find(intro);
         ASSERT_NE(at, std::string::npos) << "the market's chart starts the intro";
-        text.erase(at, intro.size());
+        text.replace(at, intro.size(), instead);
         std::ofstream(chart.string()) << text;
 
         fs::create_directories(Home() + USER_FOLDER);
@@ -81,4 +83,5 @@ protected:
 
     cl_PrivateDisplay m_display;
     boost::filesystem::path m_root;
+    boost::filesystem::path m_scripts;
 };

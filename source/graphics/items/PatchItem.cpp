@@ -107,7 +107,12 @@ bool cl_PatchItem::StartAnimation(st_PatchAnimationProperties& animation)
     m_patchWasVisible = patch->IsVisible();
     patch->Show();
     const float frameTime = patch->GetDuration() / static_cast<float>(patch->GetFrameCount());
-    patch->SetTimePosition(frameTime * static_cast<float>(animation.startFrame));
+    // Backwards, the start frame's time runs from its end: started at its beginning it would be left
+    // at once and the animation would show one frame less than forwards.
+    float start = frameTime * static_cast<float>(animation.startFrame);
+    if (animation.speed < 0 && !animation.hasFrameSequence)
+        start += frameTime * 0.999f;
+    patch->SetTimePosition(start);
     patch->SetSpeed(animation.speed);
     patch->SetMode(cl_AnimatedPatch::MODE_ONCE);
     patch->Update(0);

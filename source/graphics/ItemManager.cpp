@@ -393,6 +393,15 @@ void cl_ItemManager::RemoveAllItemsFromScene()
     }
 }
 
+void cl_ItemManager::StopPatchAnimations()
+{
+    for (auto& entry : m_loaded)
+    {
+        if (entry.second->patchItem)
+            entry.second->patchItem->StopAnimation();
+    }
+}
+
 bool cl_ItemManager::AddItem(const Ogre::String& name)
 {
     st_ItemRecord* record = LoadItem(name);

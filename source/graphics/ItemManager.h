@@ -84,6 +84,8 @@ public:
     void MoveItemToLocation(const Ogre::String& name, const Ogre::String& location);
     void RemoveItem(const Ogre::String& name);
     void RemoveAllItemsFromScene();
+    /** Every patch item's animation ends (its initiator hears 1): the scene's patches are about to go. */
+    void StopPatchAnimations();
     /** Into the current scene's root (or detached at the origin without a scene). */
     bool AddItem(const Ogre::String& name);
     bool AddItem(const Ogre::String& name, const Ogre::String& location);

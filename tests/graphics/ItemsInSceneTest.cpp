@@ -232,3 +232,23 @@ TEST_F(ItemsInSceneTest, APersistentItemWithATemporaryAssetStandsThereAgainAtThe
     EXPECT_TRUE(lantern->GetPlacement().orientation.equals(placed.orientation, Ogre::Radian(1e-4f)));
     EXPECT_EQ(m_world->m_log.Count("skipped: its parent node"), 0);
 }
+
+TEST_F(ItemsInSceneTest, AQualityChangeReloadingTheSceneEndsTheAnimationOnItsOldPatch)
+{
+    cl_PatchItem* spinner = m_items->LoadItem("spinner")->patchItem;
+    cl_Initiator initiator;
+    spinner->PlayAnimation("seq", &initiator);
+    m_world->Tick(1.5f);
+    m_scenes->SetQualityLevel(m_scenes->GetQualityLevel() == 2 ? 1 : 2);
+    EXPECT_EQ(initiator.calls, (std::vector<std::string>{"started", "done 1"})) << "its patch went with the backdrop";
+    ASSERT_NE(Wheel(), nullptr) << "a new wheel, from the reloaded backdrop";
+    for (int i = 0; i < 12; ++i)
+        m_world->Tick(0.5f);
+    EXPECT_EQ(initiator.calls.size(), 2u);
+    cl_Initiator again;
+    spinner->PlayAnimation("forth", &again);
+    for (int i = 0; i < 12 && again.calls.size() < 2; ++i)
+        m_world->Tick(0.5f);
+    EXPECT_EQ(again.calls, (std::vector<std::string>{"started", "done 0"})) << "the new patch plays";
+    EXPECT_EQ(Wheel()->GetCurrentFrame(), 3);
+}

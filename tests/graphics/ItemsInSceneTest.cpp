@@ -12,8 +12,11 @@
 #include "graphics/AnimatedPatch.h"
 #include "graphics/items/PatchItem.h"
 #include "graphics/items/SceneItem.h"
+#include "graphics/Trigger.h"
+#include "graphics/TriggerManager.h"
 #include "graphics/puppet/Puppet.h"
 
+#include <OgreLight.h>
 #include <OgreManualObject.h>
 #include <OgreMeshManager.h>
 #include <OgreSceneNode.h>
@@ -46,13 +49,35 @@ const char* const kScenes = R"xml(
     <animation name="seq" patch="wheel" framesequence="1,3-5,2" duration="5"/>
     <animation name="last" patch="wheel" start="max"/>
     <animation name="back" patch="wheel" start="5" end="2"/>
-    <animation name="forth" patch="wheel" start="0" end="3"/>
+    <animation name="forth" patch="wheel" start="0" end="3">
+      <event time="2.0">two</event><event time="0">zero</event>
+    </animation>
     <animation name="looped" patch="wheel" mode="loop" start="0" end="1"/>
   </animations>
 </patchitem>
 <item assetref="lantern" persistent="true">
   <puppet><submeshes><submesh meshfile="lantern.mesh" name="glass"/></submeshes></puppet>
+  <visualstates>
+    <visualstate name="lit">
+      <patch name="gone" visible="true"/><patch name="wheel" visible="false"/>
+      <light name="nolight" enabled="true"/><light name="yard_lamp" enabled="true"/>
+      <trigger name="ghost" enabled="false"/><trigger name="gate" enabled="false"/>
+    </visualstate>
+    <visualstate name="dark">
+      <patch name="wheel" visible="true" time="max"/><light name="yard_lamp" enabled="false"/>
+      <trigger name="gate" enabled="false"/>
+    </visualstate>
+  </visualstates>
 </item>)xml";
+
+/** Counts the events it hears with the step they came in. */
+class cl_EventLog : public IPatchEventListener
+{
+public:
+    void OnPatchEvent(const Ogre::String& event) override { heard.push_back(event + "@" + std::to_string(step)); }
+    std::vector<std::string> heard;
+    int step = 0;
+};
 
 class cl_Initiator : public IActionInitiator
 {
@@ -251,4 +276,66 @@ TEST_F(ItemsInSceneTest, AQualityChangeReloadingTheSceneEndsTheAnimationOnItsOld
         m_world->Tick(0.5f);
     EXPECT_EQ(again.calls, (std::vector<std::string>{"started", "done 0"})) << "the new patch plays";
     EXPECT_EQ(Wheel()->GetCurrentFrame(), 3);
+}
+
+TEST_F(ItemsInSceneTest, EventsFireOnceInTheStepThatReachesThemAndAtTheStart)
+{
+    cl_PatchItem* spinner = m_items->LoadItem("spinner")->patchItem;
+    cl_EventLog log;
+    spinner->AddEventListener("forth#two", &log);
+    spinner->AddEventListener("forth#zero", &log);
+    spinner->AddEventListener("forth#none", &log);
+    spinner->AddEventListener("seq#two", &log);
+    cl_Initiator initiator;
+    spinner->PlayAnimation("forth", &initiator);
+    for (log.step = 1; log.step <= 40 && initiator.calls.size() < 2; ++log.step)
+        m_world->Tick(0.25f);
+    // Step 9 runs from 2.0 to 2.25.
+    EXPECT_EQ(log.heard, (std::vector<std::string>{"zero@1", "two@9"}));
+    EXPECT_EQ(initiator.calls, (std::vector<std::string>{"started", "done 0"}));
+
+    log.heard.clear();
+    spinner->RemoveEventListener("forth#two", &log);
+    spinner->PlayAnimation("forth", &initiator);
+    for (log.step = 1; log.step <= 40; ++log.step)
+        m_world->Tick(0.25f);
+    EXPECT_EQ(log.heard, (std::vector<std::string>{"zero@1"}));
+
+    // Played without an initiator, the patch runs on its own: no events.
+    log.heard.clear();
+    spinner->PlayAnimation("forth", nullptr);
+    for (log.step = 1; log.step <= 20; ++log.step)
+        m_world->Tick(0.25f);
+    EXPECT_TRUE(log.heard.empty());
+    EXPECT_EQ(Wheel()->GetCurrentFrame(), 5) << "the patch itself runs to its end";
+}
+
+TEST_F(ItemsInSceneTest, PatchLightAndTriggerStatesStopAtAMissingPatchOrTriggerButNotAtAMissingLight)
+{
+    Ogre::Light* lamp = m_ogre->createLight("yard_lamp");
+    lamp->setVisible(false);
+    pugi::xml_document triggers;
+    ParseXml(triggers, R"(<triggers><trigger type="valuesrc" name="gate"><valuesrc>none</valuesrc>
+        <activerange min="0" max="1"/></trigger></triggers>)");
+    ASSERT_TRUE(m_managers->m_triggers->LoadFromXml(triggers.document_element()));
+    cl_Trigger* gate = m_managers->m_triggers->GetTrigger("gate");
+    ASSERT_NE(gate, nullptr);
+    cl_SceneItem* lantern = m_items->LoadItem("lantern")->sceneItem;
+    ASSERT_NE(lantern, nullptr);
+
+    lantern->SetVisualState("lit");
+    EXPECT_EQ(m_world->m_log.Count("Patch with the id 'gone' could not be found!"), 1);
+    EXPECT_TRUE(Wheel()->IsVisible()) << "the entry after the missing patch is not applied";
+    EXPECT_EQ(m_world->m_log.Count("Light 'nolight' could not be found."), 1);
+    EXPECT_TRUE(lamp->getVisible()) << "a missing light skips only itself";
+    EXPECT_EQ(m_world->m_log.Count("The Trigger with the id 'ghost' could not be found!"), 1);
+    EXPECT_TRUE(gate->IsEnabled()) << "the entry after the missing trigger is not applied";
+
+    lantern->SetVisualState("dark");
+    EXPECT_TRUE(Wheel()->IsVisible());
+    EXPECT_EQ(Wheel()->GetCurrentFrame(), 5) << "time=\"max\" shows the last frame";
+    EXPECT_FALSE(lamp->getVisible());
+    EXPECT_FALSE(gate->IsEnabled());
+    EXPECT_EQ(m_world->m_log.Count("The Trigger with the id 'gate' could not be found!"), 0);
+    m_ogre->destroyLight(lamp);
 }

@@ -117,6 +117,7 @@ bool cl_PatchItem::StartAnimation(st_PatchAnimationProperties& animation)
     patch->SetMode(cl_AnimatedPatch::MODE_ONCE);
     patch->Update(0);
     m_elapsed = 0.0f;
+    m_lastTimePosition = patch->GetTimePosition();
     patch->SetPlaying(!animation.hasFrameSequence);
     return true;
 }
@@ -150,8 +151,11 @@ void cl_PatchItem::Update(float dt)
     bool ended = false;
     if (!animation->hasFrameSequence)
     {
-        const float from = patch->GetTimePosition();
-        FireEvents(from, from + animation->speed * dt);
+        // The backdrop moves its patches before this update: the step just taken ran from the position
+        // seen last to the one now, whichever of the two is told first.
+        const float from = m_lastTimePosition;
+        m_lastTimePosition = patch->GetTimePosition();
+        FireEvents(from, m_lastTimePosition);
         if (m_currentAnimation != animation)
             return;
         const int last = patch->GetFrameCount() - 1;

@@ -611,3 +611,55 @@ TEST_F(ItemsTest, DeactivatingDuringAnActionAtAnotherNodeEndsItAndTakesTheItemHo
     m_game->SetCurrentCharacter("");
     m_characters->AddCharacter("hero", nullptr);
 }
+
+TEST_F(ItemsTest, PlayItemAnimationPerformsInPlaceWithTwoArgumentsAndAtAPositionWithThree)
+{
+    ParseSections(R"(<item assetref="box"><puppet><submeshes><submesh meshfile="box.mesh"/></submeshes></puppet></item>)");
+    ParseSections(R"(<item assetref="lamp"><puppet><submeshes><submesh meshfile="box.mesh"/></submeshes></puppet></item>)");
+    ParseSections(R"(<patchitem assetref="key"/>)");
+    ASSERT_TRUE(m_items->AddItem("box"));
+    cl_SceneItem* box = m_items->GetItemObject("box");
+    auto* special = new cl_FakeSpecialControl();
+    ASSERT_TRUE(box->GetControlledPuppet()->AddControl("special", special));
+    special->SetListener(box);
+    box->SetSpecialControl(special);
+    Ogre::SceneNode* home = Game()->createChildSceneNode("home", Ogre::Vector3(5, 0, 0));
+    box->SetLocation(home);
+    cl_Character hero(m_ogre, "hero");
+    Game()->addChild(hero.GetSceneNode());
+    m_characters->AddCharacter("hero", &hero);
+    m_game->SetCurrentCharacter("hero");
+
+    struct st_Case
+    {
+        const char* lua;
+        Ogre::SceneNode* parentWhilePlaying;
+        size_t played;
+    };
+    const st_Case cases[] = {
+        {R"(sendcmd("itemmanager", "PlayItemAnimation", "box", "skeletal/open"))", Game(), 1},
+        {R"(sendcmd("itemmanager", "PlayItemAnimation", "box", "skeletal/open", "avatar"))", hero.GetSceneNode(), 2},
+        {R"(sendcmd("itemmanager", "PlayItemAnimation", "box", "skeletal/open", "nowhere"))", Game(), 2},
+        {R"(sendcmd("itemmanager", "PlayItemAnimation", "box", "skeletal/open", "avatar", "extra"))", Game(), 3},
+    };
+    for (const st_Case& c : cases)
+    {
+        ASSERT_TRUE(m_world->Lua(c.lua)) << c.lua;
+        EXPECT_EQ(special->played.size(), c.played) << c.lua;
+        special->Emit(3);
+        EXPECT_EQ(box->GetPlacement().parent, c.parentWhilePlaying) << c.lua;
+        special->Emit(1);
+        EXPECT_EQ(box->GetPlacement().position, Ogre::Vector3(5, 0, 0)) << c.lua << ": back home";
+    }
+    EXPECT_EQ(m_world->m_log.Count("PlayAnimation couldn't find the position 'nowhere' to play animation 'skeletal/open' at!"), 1);
+
+    // An item is loaded to play; a patch item without that animation and an unknown item do nothing.
+    ASSERT_TRUE(m_world->Lua(R"(sendcmd("itemmanager", "PlayItemAnimation", "lamp", "skeletal/open"))"));
+    EXPECT_TRUE(m_items->IsLoaded("lamp"));
+    ASSERT_TRUE(m_world->Lua(R"(sendcmd("itemmanager", "PlayItemAnimation", "key", "glint"))"));
+    EXPECT_TRUE(m_items->IsLoaded("key"));
+    ASSERT_TRUE(m_world->Lua(R"(sendcmd("itemmanager", "PlayItemAnimation", "ghost", "glint"))"));
+    EXPECT_FALSE(m_items->IsLoaded("ghost"));
+    m_game->SetCurrentCharacter("");
+    m_characters->AddCharacter("hero", nullptr);
+}

@@ -10,6 +10,7 @@
 #include "graphics/Scene.h"
 #include "graphics/items/SceneItem.h"
 #include "graphics/puppet/Puppet.h"
+#include "support/TestMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -136,11 +137,7 @@ public:
         DemoMarketRenderTest::SetUpTestSuite();
         if (!GetWindow())
             return; // SetUp reports why
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.addResourceLocation(std::string(VREL_SOURCE_DIR) + "/data/materials", "FileSystem", "General");
-        groups.addResourceLocation("/usr/share/OGRE/Media/ShadowVolume", "FileSystem", "General");
-        groups.initialiseResourceGroup("General");
-        groups.loadResourceGroup("General");
+        LoadGameMaterials();
     }
 
 protected:

@@ -15,10 +15,9 @@
 #include "graphics/Trigger.h"
 #include "graphics/TriggerManager.h"
 #include "graphics/puppet/Puppet.h"
+#include "support/TestMeshes.h"
 
 #include <OgreLight.h>
-#include <OgreManualObject.h>
-#include <OgreMeshManager.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
 
@@ -92,18 +91,7 @@ class ItemsInSceneTest : public ::testing::Test, public cl_SceneWorld
 protected:
     void SetUp() override
     {
-        if (!Ogre::MeshManager::getSingleton().resourceExists("lantern.mesh", Ogre::RGN_DEFAULT))
-        {
-            Ogre::ManualObject* shape = m_ogre->createManualObject();
-            shape->begin("BaseWhite", Ogre::RenderOperation::OT_TRIANGLE_LIST);
-            shape->position(0, 0, 0);
-            shape->position(1, 0, 0);
-            shape->position(0, 1, 0);
-            shape->triangle(0, 1, 2);
-            shape->end();
-            shape->convertToMesh("lantern.mesh", Ogre::RGN_DEFAULT);
-            m_ogre->destroyManualObject(shape);
-        }
+        MakeTriangleMesh(m_ogre, "lantern.mesh");
         m_world->WritePool("scenes", Asset("yard") + Asset("shed"));
         m_world->Start("<gamestate><items/><scenes><scene idref=\"yard\"/><scene idref=\"shed\"/></scenes>"
                        "<topics/></gamestate>");

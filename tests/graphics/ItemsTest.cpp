@@ -8,11 +8,10 @@
 #include "graphics/items/VisualStateHolder.h"
 #include "graphics/puppet/ControlledPuppet.h"
 #include "graphics/puppet/ItemControls.h"
+#include "support/TestMeshes.h"
 
 #include <OgreEntity.h>
-#include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
-#include <OgreMeshManager.h>
 #include <OgrePass.h>
 #include <OgreSceneNode.h>
 #include <OgreTechnique.h>
@@ -60,18 +59,7 @@ protected:
     {
         m_items->SetSceneManager(m_ogre);
         m_world->Start();
-        if (!Ogre::MeshManager::getSingleton().resourceExists("box.mesh", Ogre::RGN_DEFAULT))
-        {
-            Ogre::ManualObject* shape = m_ogre->createManualObject();
-            shape->begin("BaseWhite", Ogre::RenderOperation::OT_TRIANGLE_LIST);
-            shape->position(0, 0, 0);
-            shape->position(1, 0, 0);
-            shape->position(0, 1, 0);
-            shape->triangle(0, 1, 2);
-            shape->end();
-            shape->convertToMesh("box.mesh", Ogre::RGN_DEFAULT);
-            m_ogre->destroyManualObject(shape);
-        }
+        MakeTriangleMesh(m_ogre, "box.mesh");
     }
 
     /** A scene item from the description, owned by the test. */

@@ -494,7 +494,8 @@ void cl_ItemManager::CollectAtmoItems(std::map<Ogre::String, cl_SceneItem*>& ite
         if (!record->sceneItem || !IsNamePresent(record, entry.first) || !record->sceneItem->IsPersistent())
             continue;
         cl_ItemAsset* asset = pools ? pools->FindItem(entry.first) : nullptr;
-        if (asset && asset->GetSourceFile().empty())
+        // Not the source file: assets of a pool's own file have none either.
+        if (asset && asset->IsCreatedAtRunTime())
             items[entry.first] = record->sceneItem;
     }
 }

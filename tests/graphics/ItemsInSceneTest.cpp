@@ -54,6 +54,9 @@ const char* const kScenes = R"xml(
     <animation name="looped" patch="wheel" mode="loop" start="0" end="1"/>
   </animations>
 </patchitem>
+<item assetref="bucket" persistent="true">
+  <puppet><submeshes><submesh meshfile="lantern.mesh" name="pail"/></submeshes></puppet>
+</item>
 <item assetref="lantern" persistent="true">
   <puppet><submeshes><submesh meshfile="lantern.mesh" name="glass"/></submeshes></puppet>
   <visualstates>
@@ -93,6 +96,7 @@ protected:
     {
         MakeTriangleMesh(m_ogre, "lantern.mesh");
         m_world->WritePool("scenes", Asset("yard") + Asset("shed"));
+        m_world->WritePool("items", Asset("bucket"));
         m_world->Start("<gamestate><items/><scenes><scene idref=\"yard\"/><scene idref=\"shed\"/></scenes>"
                        "<topics/></gamestate>");
         ParseSections(kScenes);
@@ -210,6 +214,10 @@ TEST_F(ItemsInSceneTest, APersistentItemWithATemporaryAssetStandsThereAgainAtThe
     placed.position = Ogre::Vector3(1, 2, 3);
     placed.orientation = Ogre::Quaternion(0.8f, 0.6f, 0.0f, 0.0f);
     m_items->PlaceItemAt("lantern", record, placed);
+    // A persistent item with an asset of the pool's own is no atmosphere object.
+    ASSERT_NE(m_world->m_pools.FindItem("bucket"), nullptr);
+    st_ItemRecord* bucket = m_items->LoadItem("bucket");
+    m_items->PlaceItemAt("bucket", bucket, placed);
 
     // Left: the yard writes where the lantern stood, the rotation w first.
     Enter("shed");
@@ -218,6 +226,7 @@ TEST_F(ItemsInSceneTest, APersistentItemWithATemporaryAssetStandsThereAgainAtThe
     EXPECT_NE(left.find(R"(<atmoobject itemref="lantern" parent="bench" offset="1 2 3" rotation="0.8 0.6 0 0"/>)"),
               std::string::npos)
         << left;
+    EXPECT_EQ(left.find(R"(itemref="bucket")"), std::string::npos) << left;
 
     Enter("yard");
     cl_SceneItem* lantern = m_items->GetItemObject("lantern");

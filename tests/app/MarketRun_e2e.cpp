@@ -11,6 +11,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -76,10 +77,13 @@ struct st_Spot
     long count = 0;
 };
 
-/** The pixels whose one full channel (16: red, 8: green, 0: blue) is bright and the others dark. */
+/**
+ * The pixels whose one full channel (16: red, 8: green, 0: blue) is bright and the others dark, around
+ * their median point: a filtered edge elsewhere (the flag's border blends into a matching red) stays out.
+ */
 st_Spot FindSpot(const st_Screen& screen, int channel)
 {
-    st_Spot spot;
+    std::vector<int> xs, ys;
     for (int y = 0; y < screen.height; ++y)
     {
         for (int x = 0; x < screen.width; ++x)
@@ -93,17 +97,30 @@ st_Spot FindSpot(const st_Screen& screen, int channel)
             }
             if (match)
             {
-                spot.x += x;
-                spot.y += y;
-                ++spot.count;
+                xs.push_back(x);
+                ys.push_back(y);
             }
         }
     }
-    if (spot.count > 0)
+    st_Spot spot;
+    if (xs.empty())
+        return spot;
+    std::vector<int> sortedX = xs, sortedY = ys;
+    std::nth_element(sortedX.begin(), sortedX.begin() + sortedX.size() / 2, sortedX.end());
+    std::nth_element(sortedY.begin(), sortedY.begin() + sortedY.size() / 2, sortedY.end());
+    const int midX = sortedX[sortedX.size() / 2], midY = sortedY[sortedY.size() / 2];
+    // A spot's radius is 14 picture pixels, at most about 20 on the screen.
+    const int reach = 60;
+    for (size_t i = 0; i < xs.size(); ++i)
     {
-        spot.x /= spot.count;
-        spot.y /= spot.count;
+        if (std::abs(xs[i] - midX) > reach || std::abs(ys[i] - midY) > reach)
+            continue;
+        spot.x += xs[i];
+        spot.y += ys[i];
+        ++spot.count;
     }
+    spot.x /= spot.count;
+    spot.y /= spot.count;
     return spot;
 }
 

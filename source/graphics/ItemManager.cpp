@@ -278,6 +278,12 @@ st_ItemRecord* cl_ItemManager::GetRecord(const Ogre::String& name)
     return found->second;
 }
 
+st_ItemRecord* cl_ItemManager::GetOrLoadRecord(const Ogre::String& name)
+{
+    st_ItemRecord* record = GetRecord(name);
+    return record ? record : LoadItem(name);
+}
+
 cl_SceneItem* cl_ItemManager::GetItemObject(const Ogre::String& name)
 {
     st_ItemRecord* record = GetRecord(name);

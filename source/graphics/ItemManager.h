@@ -68,6 +68,8 @@ public:
     /** Null, silently, for a name that is neither loaded nor registered. */
     st_ItemRecord* LoadItem(const Ogre::String& name);
     st_ItemRecord* GetRecord(const Ogre::String& name);
+    /** The loaded record as it is, else LoadItem; null for a name neither loaded nor registered. */
+    st_ItemRecord* GetOrLoadRecord(const Ogre::String& name);
     cl_SceneItem* GetItemObject(const Ogre::String& name);
     cl_PatchItem* GetPatchItem(const Ogre::String& name);
     bool IsLoaded(const Ogre::String& name) const { return m_loaded.count(name) != 0; }

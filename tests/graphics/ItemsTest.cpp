@@ -13,6 +13,7 @@
 #include <OgreEntity.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
+#include <OgreSubEntity.h>
 #include <OgreSceneNode.h>
 #include <OgreTechnique.h>
 
@@ -225,6 +226,34 @@ TEST_F(ItemsTest, LightMasksAndTheSavedLookRoundTrip)
     chest->SetVisualState("open");
     chest->SaveState(element);
     EXPECT_FALSE(element.child("slaves").child("lid")) << "only hidden slaves are recorded";
+}
+
+TEST_F(ItemsTest, SlaveAlphaReachesOneTextureUnitOfTheSlavesMaterial)
+{
+    std::unique_ptr<cl_SceneItem> chest = MakeItem(kChest);
+    Ogre::MaterialPtr lid = Ogre::MaterialManager::getSingleton().create("test/Lid", Ogre::RGN_DEFAULT);
+    Ogre::Pass* pass = lid->getTechnique(0)->getPass(0);
+    pass->createTextureUnitState();
+    pass->createTextureUnitState();
+    chest->GetPuppet()->GetSlaveObject("lid").entity->getSubEntity(0)->setMaterial(lid);
+    auto alphaOf = [&](unsigned short unit) {
+        return pass->getTextureUnitState(unit)->getAlphaBlendMode().alphaArg1;
+    };
+
+    const float untouched = alphaOf(0);
+    IStageObject& object = *chest;
+    object.SetSlaveAlpha("lid", 0, 0, 1, 0.25f);
+    EXPECT_FLOAT_EQ(alphaOf(1), 0.25f);
+    EXPECT_EQ(alphaOf(0), untouched) << "only the unit named";
+    EXPECT_TRUE(pass->isTransparent());
+    // Whatever does not exist is left alone: slave, sub-entity, pass, texture unit.
+    object.SetSlaveAlpha("lock", 0, 0, 1, 0.5f);
+    object.SetSlaveAlpha("lid", 1, 0, 1, 0.5f);
+    object.SetSlaveAlpha("lid", 0, 1, 1, 0.5f);
+    object.SetSlaveAlpha("lid", 0, 0, 2, 0.5f);
+    EXPECT_FLOAT_EQ(alphaOf(1), 0.25f);
+    chest.reset();
+    Ogre::MaterialManager::getSingleton().remove(lid);
 }
 
 TEST_F(ItemsTest, PartsWithNamesNoSaveCanHoldAreLeftOutWithAnError)

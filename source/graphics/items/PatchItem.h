@@ -33,6 +33,8 @@ public:
     const std::map<Ogre::String, st_PatchAnimationProperties>& GetAnimations() const { return m_animations; }
     bool IsAnimating() const { return m_currentAnimation != nullptr; }
     cl_AnimatedPatch* GetCurrentPatch() const { return m_currentPatch; }
+    /** The initiator the playing animation reports to; null when none. */
+    IActionInitiator* GetWaitingInitiator() const { return m_waitingInitiator; }
 
 private:
     bool StartAnimation(st_PatchAnimationProperties& animation);

@@ -175,6 +175,20 @@ public:
         return -1.0;
     }
 
+    /** The first time after from at which the tone stays below the level for 0.2 s; -1 when never. */
+    double Offset(double frequency, double level, double from) const
+    {
+        for (double t = from; t + 0.2 < Seconds(); t += WINDOW / 2)
+        {
+            bool quiet = true;
+            for (double u = t; u < t + 0.2 && quiet; u += WINDOW)
+                quiet = Level(frequency, u) < level;
+            if (quiet)
+                return t;
+        }
+        return -1.0;
+    }
+
     /** The root mean square of the whole signal over [from, to). */
     double Rms(double from, double to) const
     {
@@ -191,13 +205,15 @@ private:
 };
 
 // The parent runs the test in a hearing child and reports its failures; the
-// test fixture has a temporary folder m_folder for the capture.
-#define HEARD_IN_CHILD()                                                                          \
+// capture goes to the folder (a path ending with a slash), by default the
+// test fixture's temporary folder m_folder.
+#define HEARD_IN_CHILD_AT(folder)                                                                 \
     do                                                                                            \
     {                                                                                             \
         if (!cl_WaveCapture::IsChild())                                                           \
         {                                                                                         \
-            cl_WaveCapture::RunInChild(m_folder.Path());                                          \
+            cl_WaveCapture::RunInChild(folder);                                                   \
             return;                                                                               \
         }                                                                                         \
     } while (0)
+#define HEARD_IN_CHILD() HEARD_IN_CHILD_AT(m_folder.Path())

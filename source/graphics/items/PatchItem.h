@@ -51,6 +51,8 @@ private:
     st_PatchAnimationProperties* m_currentAnimation = nullptr;
     cl_AnimatedPatch* m_currentPatch = nullptr;
     float m_elapsed = 0.0f;
+    /** The patch's time position at the last update (or the start): events between it and the next fire. */
+    float m_lastTimePosition = 0.0f;
     bool m_patchWasVisible = false;
     IActionInitiator* m_waitingInitiator = nullptr;
     bool m_registered = false;

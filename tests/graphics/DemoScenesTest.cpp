@@ -606,11 +606,11 @@ TEST_F(DemoScenesTest, AnimationEventTriggersBindWhenTheirObjectAppearsAndPulse)
     EXPECT_EQ(m_world->Value("creaks"), "number:1");
     EXPECT_EQ(m_world->Value("creak_ends"), "number:1");
     EXPECT_FALSE(creak->IsActive());
-    key->PlayAnimation("glint", nullptr);
-    // Nobody waits for this animation: it still runs to its end, with its event.
-    for (int frame = 0; frame < 200 && key->IsAnimating(); ++frame)
+    cl_DemoInitiator waiting;
+    key->PlayAnimation("glint", &waiting);
+    for (int frame = 0; frame < 200 && waiting.calls.size() < 2; ++frame)
         m_world->Tick(1.0f / 60.0f);
-    EXPECT_FALSE(key->IsAnimating());
+    EXPECT_EQ(waiting.calls, (std::vector<std::string>{"started", "done 0"}));
     EXPECT_EQ(m_world->Value("glints"), "number:1");
 
     // The chest unloaded and loaded again: the trigger follows the new object, the old one is not touched.

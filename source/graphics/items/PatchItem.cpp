@@ -97,16 +97,15 @@ void cl_PatchItem::PlayAnimation(const Ogre::String& name, IActionInitiator* ini
         }
         return;
     }
-    // Without anyone waiting the animation still runs its events and its end.
+    if (!initiator)
+        return;
+    initiator->OnActionStarted();
+    m_waitingInitiator = initiator;
     if (cl_GameTime* time = cl_GameTime::GetSingletonPtr())
     {
         time->AddListener(this, "default", 0);
         m_registered = true;
     }
-    if (!initiator)
-        return;
-    initiator->OnActionStarted();
-    m_waitingInitiator = initiator;
 }
 
 bool cl_PatchItem::StartAnimation(st_PatchAnimationProperties& animation)

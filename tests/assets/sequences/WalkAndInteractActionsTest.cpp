@@ -188,9 +188,7 @@ TEST(WalkingActions, LateReportsOfAnEarlierRunOrOfAGoneActionChangeNothing)
         EXPECT_TRUE(sequence->IsFinished());
 
         // A sequence deleted while its walk runs: the arrival then reaches nothing freed.
-        pugi::xml_document document;
-        ParseXml(document, std::string("<asset id=\"gone\">") + walk + "</asset>");
-        std::unique_ptr<cl_SequenceAsset> gone(w.Pool().CreateSequence(document.document_element()));
+        std::unique_ptr<cl_SequenceAsset> gone = w.Create(std::string("<asset id=\"gone\">") + walk + "</asset>");
         gone->SetInteractionTarget(box);
         gone->Start();
         auto* held = dynamic_cast<ISyncedActionInitiator*>(anna.m_initiator);

@@ -165,6 +165,8 @@ protected:
     void LeaveInGame();
     /** Time, sounds, speech and a running minigame go on (true) or wait (false). */
     void SetWorldRunning(bool running);
+    /** Stops the world while it still runs behind a menu that the game was never left for (the title screen). */
+    void HoldWorldBehindMenu();
     void EnterStartSplash();
     void EnterEndSplash();
     void LeaveSplash();

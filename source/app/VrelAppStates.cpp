@@ -137,6 +137,7 @@ cl_IngameMenu* VrelApp::Hud() const
 
 void VrelApp::EnterMainMenu()
 {
+    HoldWorldBehindMenu();
     cl_IngameMenu* hud = Hud();
     if (hud && hud->IsHudShown())
         hud->HideHud();
@@ -173,6 +174,14 @@ void VrelApp::LeaveInGame()
         hud->HideHud();
     }
     SetWorldRunning(false);
+}
+
+void VrelApp::HoldWorldBehindMenu()
+{
+    // A chapter started behind the title screen waits for the player: its intro, movies
+    // and sounds begin when the game is entered, not unseen behind the menu.
+    if (m_gameTime && m_gameTime->GetTimeGroup("default").timeflow != 0.0f)
+        SetWorldRunning(false);
 }
 
 void VrelApp::SetWorldRunning(bool running)

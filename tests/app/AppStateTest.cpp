@@ -75,6 +75,25 @@ TEST_F(AppStateTest, LeavingTheGameStopsTheWorldAndMutesWorldAndSpeech)
     EXPECT_EQ(m_events, Events({"minigame.Pause"}));
 }
 
+// The title screen, reached from the set-up or a splash, is a menu the game was never left for:
+// a chapter loaded behind it waits there (its intro and movie start when the game is entered).
+TEST_F(AppStateTest, TheTitleScreenHoldsTheWorldUntilTheGameIsEntered)
+{
+    ASSERT_FLOAT_EQ(DefaultFlow(), 1.0f) << "the set-up lets the world run";
+    cl_MinigameManager::GetSingletonPtr()->RegisterMinigame("startsplash", new cl_RecordingMinigame(m_events));
+    m_app->SetAppState(VrelApp::STATE_STARTSPLASH);
+    m_app->SetAppState(VrelApp::STATE_MAINMENU);
+    EXPECT_FLOAT_EQ(DefaultFlow(), 0.0f);
+    EXPECT_TRUE(Muted(cl_Sound::CHANNEL_SOUNDS));
+    EXPECT_TRUE(Muted(cl_Sound::CHANNEL_SPEECH));
+    EXPECT_FALSE(Muted(cl_Sound::CHANNEL_MUSIC)) << "the menu's music plays";
+
+    m_app->SetAppState(VrelApp::STATE_INGAME);
+    EXPECT_FLOAT_EQ(DefaultFlow(), 1.0f);
+    EXPECT_FALSE(Muted(cl_Sound::CHANNEL_SOUNDS));
+    EXPECT_FALSE(Muted(cl_Sound::CHANNEL_SPEECH));
+}
+
 TEST_F(AppStateTest, MainMenuOpensAtMainPageWhileASceneIsShown)
 {
     ShowScene();

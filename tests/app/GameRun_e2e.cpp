@@ -37,15 +37,6 @@ namespace
 class GameRun : public cl_GameHomeTest
 {
 protected:
-    /** A user config.xml that takes the demo data and the script folder of a fixture. */
-    void WriteUserConfig(const std::string& scriptFolder)
-    {
-        fs::create_directories(Home() + USER_FOLDER);
-        std::ofstream(UserFile("config.xml")) << "<?xml version=\"1.0\" ?>\n<config>\n"
-                                              << "    <gamedata>" << VREL_SOURCE_DIR << "/data/</gamedata>\n"
-                                              << "    <trubdata>" << scriptFolder << "</trubdata>\n"
-                                              << "</config>\n";
-    }
     bool WaitForWindow(double seconds)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -508,41 +499,6 @@ std::string SavedElement(const std::string& save, const std::string& name)
     const size_t begin = save.find("<" + name);
     const size_t end = save.find("</" + name + ">", begin);
     return begin == std::string::npos || end == std::string::npos ? "" : save.substr(begin, end - begin);
-}
-
-/**
- * The demo's scripts, whose market also plays the sequence "sequences_test_save" on channel 5 at
- * the chapter start and runs the extra script at every "game.Started".
- */
-void WriteTestScripts(const fs::path& folder, const std::string& sequence, const std::string& onStarted = "")
-{
-    CopyDemoScripts(folder);
-    // The market also plays the test sequence on channel 5.
-    const fs::path chart = folder / "ch01/logic/market.scxml";
-    std::string text = ReadWholeFile(chart.string());
-    const std::string intro = "sendcmd(\"game\", \"PlaySequence\", this, \"intro\")";
-    const size_t at = text.find(intro);
-    if (at != std::string::npos)
-        text.insert(at + intro.size(), "\nsendcmd(\"game\", \"PlayBackgroundSequence\", this, \"test\", 5)");
-    const std::string started = "_globals.market_starts = (_globals.market_starts or 0) + 1";
-    const size_t s = text.find(started);
-    if (s != std::string::npos)
-        text.insert(s + started.size(), "\n" + onStarted);
-    std::ofstream(chart.string()) << text;
-    const fs::path scenes = folder / "ch01/scenes.xml";
-    text = ReadWholeFile(scenes.string());
-    const std::string parameter = "<parameter key=\"intro\" assetid=\"sequences_ch01_intro\"/>";
-    const size_t p = text.find(parameter);
-    if (p != std::string::npos)
-        text.insert(p + parameter.size(), "<parameter key=\"test\" assetid=\"sequences_test_save\"/>");
-    std::ofstream(scenes.string()) << text;
-    std::ofstream((folder / "ch01/sequences/test_save.xml").string()) << sequence;
-}
-
-/** Lua that creates the marker file. */
-std::string Touch(const fs::path& file)
-{
-    return "io.open(\"" + file.string() + "\", \"w\"):close()";
 }
 
 /**

@@ -93,12 +93,12 @@ protected:
     }
     std::string Home() const { return m_root.string() + "/"; }
     std::string UserFile(const std::string& name) const { return Home() + USER_FOLDER + name; }
-    /** A user config.xml that takes the demo data and the script folder of a fixture. */
-    void WriteUserConfig(const std::string& scriptFolder)
+    /** A user config.xml that takes the script folder of a fixture and the demo data (or another game data folder). */
+    void WriteUserConfig(const std::string& scriptFolder, const std::string& gameData = VREL_SOURCE_DIR "/data/")
     {
         boost::filesystem::create_directories(Home() + USER_FOLDER);
         std::ofstream(UserFile("config.xml")) << "<?xml version=\"1.0\" ?>\n<config>\n"
-                                              << "    <gamedata>" << VREL_SOURCE_DIR << "/data/</gamedata>\n"
+                                              << "    <gamedata>" << gameData << "</gamedata>\n"
                                               << "    <trubdata>" << scriptFolder << "</trubdata>\n"
                                               << "</config>\n";
     }

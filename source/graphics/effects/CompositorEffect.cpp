@@ -50,6 +50,7 @@ void cl_CompositorEffect::LoadFromXml(pugi::xml_node element, Ogre::SceneManager
         LOG_W("Compositor '%s' of effect '%s' has no viewport to go on.", m_name.c_str(), GetId().c_str());
         return;
     }
+    m_viewport->addListener(this);
     try
     {
         m_instance = Ogre::CompositorManager::getSingleton().addCompositor(m_viewport, m_name, -1);
@@ -71,8 +72,21 @@ void cl_CompositorEffect::OnActiveChanged(bool on)
 
 void cl_CompositorEffect::Unload()
 {
-    if (m_instance && m_viewport)
-        Ogre::CompositorManager::getSingleton().removeCompositor(m_viewport, m_name);
+    if (m_viewport)
+    {
+        if (m_instance)
+            Ogre::CompositorManager::getSingleton().removeCompositor(m_viewport, m_name);
+        m_viewport->removeListener(this);
+    }
+    m_instance = nullptr;
+    m_viewport = nullptr;
+}
+
+void cl_CompositorEffect::viewportDestroyed(Ogre::Viewport* viewport)
+{
+    // Its compositor chain went with it.
+    if (viewport != m_viewport)
+        return;
     m_instance = nullptr;
     m_viewport = nullptr;
 }

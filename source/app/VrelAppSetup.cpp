@@ -245,7 +245,7 @@ void VrelApp::CreateScene()
 
     SetAppState(m_minigames->HasMinigame("startsplash") ? STATE_STARTSPLASH : STATE_MAINMENU);
     if (m_appState == STATE_MAINMENU)
-        HoldWorldBehindMenu();
+        HoldSequencesBehindTitle();
     m_sound->GetMixer()->PlayMusic("artefaktthema", 1.0f, true, false);
     BindCursorsToWindow();
 }

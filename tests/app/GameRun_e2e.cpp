@@ -8,6 +8,7 @@
 #include "support/GameProcess.h"
 #include "support/GameHome.h"
 #include "support/PrivateDisplay.h"
+#include "support/ScreenGrab.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -64,50 +65,25 @@ protected:
         }
         return fs::exists(file);
     }
-    /** What the program wrote, for a failure message. */
-    std::string Written() const
-    {
-        return "stdout:\n" + ReadWholeFile(Home() + "stdout.txt") + "\nstderr:\n" + ReadWholeFile(Home() + "stderr.txt");
-    }
 
 };
 
-/** The whole screen as RGB rows, written as a PPM file. */
+/** The whole screen written as a PPM file, with its colours and the share of lit pixels. */
 bool Screenshot(const std::string& display, const std::string& file, std::set<unsigned long>& colours,
                 double& litShare)
 {
-    Display* x = XOpenDisplay(display.c_str());
-    if (!x)
+    st_Screen screen;
+    if (!Grab(display, screen))
         return false;
-    const Window root = DefaultRootWindow(x);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(x, root, &attributes);
-    XImage* image = XGetImage(x, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (!image)
-    {
-        XCloseDisplay(x);
-        return false;
-    }
-    std::ofstream out(file, std::ios::binary);
-    out << "P6\n" << image->width << " " << image->height << "\n255\n";
+    screen.WritePpm(file);
     long lit = 0;
-    for (int py = 0; py < image->height; ++py)
+    for (uint32_t pixel : screen.pixels)
     {
-        for (int px = 0; px < image->width; ++px)
-        {
-            const unsigned long pixel = XGetPixel(image, px, py);
-            const unsigned char rgb[3] = {static_cast<unsigned char>((pixel >> 16) & 0xff),
-                                          static_cast<unsigned char>((pixel >> 8) & 0xff),
-                                          static_cast<unsigned char>(pixel & 0xff)};
-            out.write(reinterpret_cast<const char*>(rgb), 3);
-            colours.insert(pixel & 0xffffff);
-            if (rgb[0] + rgb[1] + rgb[2] > 60)
-                ++lit;
-        }
+        colours.insert(pixel);
+        if (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) > 60)
+            ++lit;
     }
-    litShare = static_cast<double>(lit) / (static_cast<double>(image->width) * image->height);
-    XDestroyImage(image);
-    XCloseDisplay(x);
+    litShare = static_cast<double>(lit) / (static_cast<double>(screen.width) * screen.height);
     return true;
 }
 

@@ -105,11 +105,6 @@ struct st_Area
 class MarketRun : public cl_GameHomeTest
 {
 protected:
-    std::string Written() const
-    {
-        return "stdout:\n" + ReadWholeFile(Home() + "stdout.txt") + "\nstderr:\n" +
-               ReadWholeFile(Home() + "stderr.txt");
-    }
 
     /**
      * The demo's scripts, whose market plays no intro: the intro's subtitles,
@@ -178,17 +173,6 @@ protected:
         return false;
     }
 
-    /** Q with the left Windows key until the program ends; its exit code, or -1. */
-    int Quit(cl_GameProcess& game)
-    {
-        int code = -1;
-        for (int attempt = 0; attempt < 120 && code < 0; ++attempt)
-        {
-            m_display.Run("xdotool key super+q");
-            code = game.Wait(0.5);
-        }
-        return code;
-    }
 
 };
 

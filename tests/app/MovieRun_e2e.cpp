@@ -42,18 +42,21 @@ bool Alike(uint32_t a, uint32_t b)
 }
 
 /**
- * The screen shows a movie frame of the demo's 640 x 360 clips: one flat
- * colour across the middle row, pure black above and below it (the title
- * screen's bars are dark blue, the market fills the screen).
+ * The screen shows a frame of a 640 x 360 movie: one flat colour across the
+ * middle row and down to the picture's top and bottom rows, pure black just
+ * above and below them (the title screen's band is narrower, the market
+ * fills the screen).
  */
 bool ShowsMovie(const st_Screen& screen)
 {
     if (screen.width < 100 || screen.height < 100)
         return false;
     const int cx = screen.width / 2, cy = screen.height / 2;
+    const int top = (screen.height - screen.width * 360 / 640) / 2, bottom = screen.height - 1 - top;
     const uint32_t middle = screen.At(cx, cy);
     return Brightest(middle) >= 25 && Alike(screen.At(4, cy), middle) && Alike(screen.At(screen.width - 5, cy), middle) &&
-           Black(screen.At(cx, 60)) && Black(screen.At(cx, screen.height - 60));
+           Alike(screen.At(cx, top + 6), middle) && Alike(screen.At(cx, bottom - 6), middle) &&
+           Black(screen.At(cx, top - 6)) && Black(screen.At(cx, bottom + 6));
 }
 
 /** Where the picture begins and ends along a line of pixels: the first and last one that is not black. */
@@ -89,11 +92,6 @@ int CountOf(const std::string& text, const std::string& needle)
 class MovieRun : public cl_GameHomeTest
 {
 protected:
-    std::string Written() const
-    {
-        return "stdout:\n" + ReadWholeFile(Home() + "stdout.txt") + "\nstderr:\n" +
-               ReadWholeFile(Home() + "stderr.txt");
-    }
     int Cameras() const { return CountOf(ReadWholeFile(UserFile("quab.log")), "SetCamera"); }
 
     /** Looks at the screen until the condition holds; false after the seconds or when the program ended. */
@@ -146,17 +144,6 @@ protected:
         return condition();
     }
 
-    /** Q with the left Windows key until the program ends; its exit code, or -1. */
-    int Quit(cl_GameProcess& game)
-    {
-        int code = -1;
-        for (int attempt = 0; attempt < 120 && code < 0; ++attempt)
-        {
-            m_display.Run("xdotool key super+q");
-            code = game.Wait(0.5);
-        }
-        return code;
-    }
 
     /**
      * A game data folder that is the demo's, with a 30-second 640 x 360

@@ -6,7 +6,6 @@
 
 #include "assets/AssetLogic.h"
 #include "assets/ItemAsset.h"
-#include "assets/sequences/IMovieScreen.h"
 #include "assets/sequences/SequenceAsset.h"
 #include "assets/sequences/SequencePool.h"
 #include "assets/CharacterAsset.h"
@@ -32,20 +31,6 @@ std::string ReadFile(const std::string& path)
     content << in.rdbuf();
     return content.str();
 }
-
-/** Plays every movie until the test ends it. */
-class cl_HeldMovieScreen : public IMovieScreen
-{
-public:
-    void StartMovie(const Ogre::String& fileName) override
-    {
-        m_started.push_back(fileName);
-        m_playing = true;
-    }
-    bool IsPlaying() const override { return m_playing; }
-    std::vector<std::string> m_started;
-    bool m_playing = false;
-};
 
 class DemoSequencesTest : public ::testing::Test
 {
@@ -91,7 +76,7 @@ TEST_F(DemoSequencesTest, TheIntroRunsItsFlowToTheEnd)
     ASSERT_NE(nullptr, intro);
     cl_RecordingCurtain curtain;
     m_stage.m_curtain = &curtain;
-    cl_HeldMovieScreen screen;
+    cl_RecordingMovieScreen screen;
     m_world.m_pools.GetSequencePool().SetMovieScreen(&screen);
     m_player.PlaySequence(intro, cl_SequencePlayer::FOREGROUND, false);
     EXPECT_EQ("boolean:false", m_world.Value("_globals.intro_seen"));

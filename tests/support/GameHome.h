@@ -93,6 +93,22 @@ protected:
     }
     std::string Home() const { return m_root.string() + "/"; }
     std::string UserFile(const std::string& name) const { return Home() + USER_FOLDER + name; }
+    /** What the program wrote, for a failure message. */
+    std::string Written() const
+    {
+        return "stdout:\n" + ReadWholeFile(Home() + "stdout.txt") + "\nstderr:\n" + ReadWholeFile(Home() + "stderr.txt");
+    }
+    /** Q with the left Windows key until the program ends; its exit code, or -1. */
+    int Quit(cl_GameProcess& game)
+    {
+        int code = -1;
+        for (int attempt = 0; attempt < 120 && code < 0; ++attempt)
+        {
+            m_display.Run("xdotool key super+q");
+            code = game.Wait(0.5);
+        }
+        return code;
+    }
     /** A user config.xml that takes the script folder of a fixture and the demo data (or another game data folder). */
     void WriteUserConfig(const std::string& scriptFolder, const std::string& gameData = VREL_SOURCE_DIR "/data/")
     {

@@ -30,7 +30,7 @@ struct st_Spot
     long count = 0;
 };
 
-/** The pixels whose one full channel (16: red, 8: green, 0: blue) is bright and the others dark. */
+/** The pixels whose one full channel (16: red, 8: green, 0: blue) is bright and the others dark (the flag's red frames are not). */
 st_Spot FindSpot(const st_Screen& screen, int channel)
 {
     st_Spot spot;
@@ -43,7 +43,7 @@ st_Spot FindSpot(const st_Screen& screen, int channel)
             for (int c : {16, 8, 0})
             {
                 const int value = (pixel >> c) & 0xff;
-                match = match && (c == channel ? value > 200 : value < 60);
+                match = match && (c == channel ? value > 200 : value < 25);
             }
             if (match)
             {

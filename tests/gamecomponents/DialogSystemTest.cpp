@@ -305,3 +305,17 @@ TEST_F(DialogMovieTest, AMovieStartedInADialogueEndsIt)
     EXPECT_NE(std::string::npos, w.log.Take().find("ended"));
     player.StopMovie();
 }
+
+// A movie of a game state that goes ends with it (a load from a script while
+// it plays): the window's camera is given back before the next scene loads.
+TEST_F(DialogMovieTest, AGameStateResetEndsTheRunningMovie)
+{
+    cl_MovieFolder movies;
+    movies.Write("talk.ogv", 160, 90, 25);
+    cl_DialogWorld w;
+    cl_VideoPlayer& player = *w.m_game.GetVideoPlayer();
+    player.StartMovie("talk.ogv");
+    ASSERT_TRUE(player.IsPlaying()) << w.m_log.Complaints();
+    w.m_gameState.Reset();
+    EXPECT_FALSE(player.IsPlaying());
+}

@@ -55,3 +55,20 @@ TEST_F(EffectRenderTest, ACompositorWhoseViewportWentIsForgotten)
     m_effects->UnloadEffects(m_document.first_child());
     EXPECT_FALSE(Ogre::CompositorManager::getSingleton().hasCompositorChain(m_camera->getViewport()));
 }
+
+// A camera keeps the pointer to the last viewport that showed it. While
+// another camera fills the window (a movie during a load) the location's
+// compositor finds no viewport and is left out, instead of going on one that
+// is gone.
+TEST_F(EffectRenderTest, WhileTheLocationCameraIsNotShownACompositorIsLeftOut)
+{
+    Ogre::RenderTarget* target = m_screen->getBuffer()->getRenderTarget();
+    target->removeAllViewports();
+    Load(R"(<effects><effect id="dusk" type="compositor"><template>Vrel/Dusk</template></effect></effects>)");
+    auto* dusk = dynamic_cast<cl_CompositorEffect*>(m_effects->GetEffect("dusk"));
+    ASSERT_NE(dusk, nullptr);
+    EXPECT_EQ(dusk->GetViewport(), nullptr);
+    EXPECT_EQ(dusk->GetInstance(), nullptr);
+    target->addViewport(m_camera);
+    m_effects->UnloadEffects(m_document.first_child());
+}

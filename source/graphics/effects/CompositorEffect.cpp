@@ -6,23 +6,43 @@
 #include <OgreCamera.h>
 #include <OgreCompositorInstance.h>
 #include <OgreCompositorManager.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderTarget.h>
+#include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreViewport.h>
 
 namespace
 {
-/** The viewport of the location camera, else of any camera of the scene manager that has one. */
+/**
+ * The window's viewport that shows the location camera, else one that shows
+ * any camera of the scene manager; none while another scene is shown (a
+ * movie). Only viewports that exist count: a camera keeps the pointer to the
+ * last viewport it was shown in after that viewport has gone.
+ */
 Ogre::Viewport* LocationViewport(Ogre::SceneManager* sceneManager)
 {
-    if (!sceneManager)
+    Ogre::RenderSystem* renderer = Ogre::Root::getSingletonPtr() ? Ogre::Root::getSingleton().getRenderSystem() : nullptr;
+    if (!sceneManager || !renderer)
         return nullptr;
-    if (sceneManager->hasCamera("LocationCam"))
-        if (Ogre::Viewport* viewport = sceneManager->getCamera("LocationCam")->getViewport())
-            return viewport;
-    for (const auto& entry : sceneManager->getCameras())
-        if (Ogre::Viewport* viewport = entry.second->getViewport())
-            return viewport;
-    return nullptr;
+    Ogre::Viewport* found = nullptr;
+    Ogre::RenderSystem::RenderTargetIterator targets = renderer->getRenderTargetIterator();
+    while (targets.hasMoreElements())
+    {
+        Ogre::RenderTarget* target = targets.getNext();
+        for (unsigned short i = 0; i < target->getNumViewports(); ++i)
+        {
+            Ogre::Viewport* viewport = target->getViewport(i);
+            Ogre::Camera* camera = viewport->getCamera();
+            if (!camera || camera->getSceneManager() != sceneManager)
+                continue;
+            if (camera->getName() == "LocationCam")
+                return viewport;
+            if (!found)
+                found = viewport;
+        }
+    }
+    return found;
 }
 } // namespace
 

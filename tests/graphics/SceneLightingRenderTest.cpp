@@ -6,6 +6,7 @@
 #include "common/OgreTestFixture.h"
 #include "common/XmlHelpers.h"
 #include "graphics/Scene.h"
+#include "support/TestMeshes.h"
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
@@ -74,12 +75,7 @@ public:
             return; // SetUp reports why
 
         GetRoot()->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/Codec_STBI");
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.addResourceLocation(std::string(VREL_SOURCE_DIR) + "/data/materials", "FileSystem", "General");
-        // As the game's resources.cfg has it: Ogre's programs that every shadow technique needs.
-        groups.addResourceLocation("/usr/share/OGRE/Media/ShadowVolume", "FileSystem", "General");
-        groups.initialiseResourceGroup("General");
-        groups.loadResourceGroup("General");
+        LoadGameMaterials();
     }
 
 protected:

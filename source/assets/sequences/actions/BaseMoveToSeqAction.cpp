@@ -5,14 +5,14 @@
 #include "assets/sequences/SeqXml.h"
 #include "common/Logger.h"
 
-void StopOwnWalk(IStageCharacter* character, IActionInitiator* initiator)
+bool StopOwnWalk(IStageCharacter* character, IActionInitiator* initiator)
 {
     // Cleared first, so the character goes idle without calling the action back.
-    if (character && character->GetCurrentInitiator() == initiator)
-    {
-        character->SetCurrentInitiator(nullptr);
-        character->ActionDone(IActionInitiator::DONE_ABORTED);
-    }
+    if (!character || !initiator || character->GetCurrentInitiator() != initiator)
+        return false;
+    character->SetCurrentInitiator(nullptr);
+    character->ActionDone(IActionInitiator::DONE_ABORTED);
+    return true;
 }
 
 void WriteMovingCharacter(pugi::xml_node& element, const char* name, const Ogre::String& value)

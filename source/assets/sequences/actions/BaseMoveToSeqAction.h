@@ -41,7 +41,7 @@ protected:
     Ogre::String m_movingCharacter;
 };
 
-/** Stops the character's action when this initiator still runs it (shared with MoveToAnimo). */
-void StopOwnWalk(IStageCharacter* character, IActionInitiator* initiator);
+/** Stops the character's action when this initiator still runs it (shared with MoveToAnimo); true when it did. */
+bool StopOwnWalk(IStageCharacter* character, IActionInitiator* initiator);
 /** Writes the moving character's attribute unless it is empty or "avatar". */
 void WriteMovingCharacter(pugi::xml_node& element, const char* name, const Ogre::String& value);

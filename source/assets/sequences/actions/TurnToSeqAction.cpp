@@ -33,7 +33,7 @@ void cl_TurnToSeqAction::Start()
     Ogre::Vector3 point;
     if (m_target == "camera" && stage->GetCameraPosition(point))
     {
-        character->NewAction(this, IStageCharacter::STATE_TURN_TO);
+        character->NewAction(RunInitiator(), IStageCharacter::STATE_TURN_TO);
         if (!character->TurnTowards(point, m_turnTolerance))
             character->ActionDone(DONE_FAILED);
         return;
@@ -42,12 +42,12 @@ void cl_TurnToSeqAction::Start()
     if (object && object->GetSceneNode())
     {
         object->UpdateAttachment();
-        character->TurnTo(this, stage->GetNodePosition(object->GetSceneNode()), m_turnTolerance);
+        character->TurnTo(RunInitiator(), stage->GetNodePosition(object->GetSceneNode()), m_turnTolerance);
         return;
     }
     if (Ogre::SceneNode* node = stage->GetSceneNode(m_target))
     {
-        character->TurnTo(this, stage->GetNodePosition(node), m_turnTolerance);
+        character->TurnTo(RunInitiator(), stage->GetNodePosition(node), m_turnTolerance);
         return;
     }
     VREL_LOG_AT(LOG_ERROR, "cl_TurnToSeqAction::Start",
@@ -72,7 +72,8 @@ void cl_TurnToSeqAction::OnDone(int code)
 void cl_TurnToSeqAction::Finish(bool aborted)
 {
     ReleaseSyncToken();
-    StopOwnWalk(ResolveCharacter(m_character), this);
+    if (StopOwnWalk(ResolveCharacter(m_character), HandedInitiator()))
+        RunInitiatorDropped();
 }
 
 void cl_TurnToSeqAction::WriteXml(pugi::xml_node& element) const

@@ -66,12 +66,19 @@ TEST_F(VideoPlayerHeard, TheMovieIsHeardWhileMusicAndSoundsArePausedAndBothComeB
 
     cl_WaveCapture heard;
     ASSERT_TRUE(heard.Read(cl_WaveCapture::File()));
-    EXPECT_NEAR(heard.Onset(440.0, 0.2, start - 0.3), start, 0.15);
-    EXPECT_GT(heard.MeanLevel(660.0, start + 1.2, start + 1.8), 0.2) << "the movie's second second";
+    // Measured on the capture alone, whatever lag its writer had behind the test's clock: the
+    // music falls silent when the movie starts and comes back when it ends.
+    const double paused = heard.Offset(250.0, 0.05, 0.3);
+    ASSERT_GT(paused, 0.3) << "the music was never paused";
+    const double resumed = heard.Onset(250.0, 0.15, paused + 0.2);
+    ASSERT_GT(resumed, paused) << "the music never came back";
+    EXPECT_NEAR(resumed - paused, end - start, 0.3) << "paused for as long as the movie played";
+    EXPECT_NEAR(heard.Onset(440.0, 0.2, paused - 0.5), paused, 0.15) << "the movie is heard from its start";
+    EXPECT_GT(heard.MeanLevel(660.0, paused + 1.2, paused + 1.8), 0.2) << "the movie's second second";
+    EXPECT_LT(heard.MeanLevel(1250.0, paused + 0.2, resumed - 0.2), 0.02) << "the world's sound paused with it";
     for (const double tone : {250.0, 1250.0})
     {
-        EXPECT_GT(heard.MeanLevel(tone, start - 0.5, start - 0.1), 0.15) << tone << " before the movie";
-        EXPECT_LT(heard.MeanLevel(tone, start + 0.2, end - 0.1), 0.02) << tone << " paused under the movie";
-        EXPECT_GT(heard.MeanLevel(tone, end + 0.3, end + 0.9), 0.15) << tone << " back after it";
+        EXPECT_GT(heard.MeanLevel(tone, paused - 0.5, paused - 0.1), 0.15) << tone << " before the movie";
+        EXPECT_GT(heard.MeanLevel(tone, resumed + 0.2, resumed + 0.7), 0.15) << tone << " back after it";
     }
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Remakes the demo data's movies with vrel_makeclip: the teaser that the
+# Remakes the demo data's movies with vrel_makeclip: the teaser that opens the
+# intro (Escape skips it) and that the
 # "StartMovie" command plays (four seconds of 640 x 360 colour frames with a
 # stereo tone stepping every second). Run after a build.
 set -euo pipefail

@@ -1,5 +1,6 @@
 #include "assets/sequences/NonInstantSeqAction.h"
 
+#include "assets/sequences/IStageCharacter.h"
 #include "assets/sequences/SeqXml.h"
 #include "common/Logger.h"
 
@@ -105,6 +106,16 @@ void cl_NonInstantSeqAction::RunInitiatorDropped()
 {
     if (m_runInitiator)
         m_runInitiator->m_held = false;
+}
+
+void cl_NonInstantSeqAction::StopRunOn(IStageCharacter* character)
+{
+    // Cleared first, so the character goes idle without calling the action back.
+    if (!character || !m_runInitiator || character->GetCurrentInitiator() != m_runInitiator)
+        return;
+    character->SetCurrentInitiator(nullptr);
+    character->ActionDone(IActionInitiator::DONE_ABORTED);
+    RunInitiatorDropped();
 }
 
 void cl_NonInstantSeqAction::Prepare()

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class IStageCharacter;
+
 class cl_NonInstantSeqAction : public cl_SeqAction, public ISyncedActionInitiator
 {
 public:
@@ -49,6 +51,11 @@ protected:
     ISyncedActionInitiator* HandedInitiator() const;
     /** The performer let go of this run's initiator without a report. */
     void RunInitiatorDropped();
+    /**
+     * Stops the character's current action when this run's initiator still
+     * holds it; the character goes idle without calling the action back.
+     */
+    void StopRunOn(IStageCharacter* character);
 
     Ogre::String m_syncGroup;
     SyncToken m_syncToken;

@@ -212,10 +212,9 @@ TEST(LookAndFadeActions, LateReportsOfAnEarlierRunOrOfAGoneActionChangeNothing)
 
     // An item's animation runs on when its sequence goes; its end then reaches nothing freed.
     cl_RecordingObject& box = w.m_stage.AddItem("items.box");
-    pugi::xml_document document;
-    ParseXml(document, "<asset id=\"gone\"><action type=\"PlayItemAnimationAction\" id=\"p\" item=\"items.box\" "
-                       "animationname=\"open\"/></asset>");
-    std::unique_ptr<cl_SequenceAsset> gone(w.Pool().CreateSequence(document.document_element()));
+    std::unique_ptr<cl_SequenceAsset> gone = w.Create(
+        "<asset id=\"gone\"><action type=\"PlayItemAnimationAction\" id=\"p\" item=\"items.box\" "
+        "animationname=\"open\"/></asset>");
     gone->Start();
     auto* held = dynamic_cast<ISyncedActionInitiator*>(box.m_animationInitiator);
     ASSERT_NE(nullptr, held);

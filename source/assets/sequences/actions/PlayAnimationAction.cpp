@@ -3,7 +3,6 @@
 #include "assets/sequences/ISequenceStage.h"
 #include "assets/sequences/IStageObject.h"
 #include "assets/sequences/SeqXml.h"
-#include "assets/sequences/actions/BaseMoveToSeqAction.h"
 #include "common/Logger.h"
 
 #include <OgreStringConverter.h>
@@ -136,8 +135,7 @@ void cl_PlayAnimationAction::Finish(bool aborted)
 {
     ReleaseSyncToken();
     // Item and patch animations run on; a character's own animation stops with the sequence.
-    if (StopOwnWalk(ResolveCharacter(m_target), HandedInitiator()))
-        RunInitiatorDropped();
+    StopRunOn(ResolveCharacter(m_target));
 }
 
 void cl_PlayAnimationAction::WriteXml(pugi::xml_node& element) const

@@ -4,7 +4,6 @@
 #include "assets/sequences/IStageCharacter.h"
 #include "assets/sequences/IStageObject.h"
 #include "assets/sequences/SeqXml.h"
-#include "assets/sequences/actions/BaseMoveToSeqAction.h"
 #include "common/Logger.h"
 
 cl_TurnToSeqAction::cl_TurnToSeqAction(const pugi::xml_node& element) : cl_NonInstantSeqAction(element)
@@ -72,8 +71,7 @@ void cl_TurnToSeqAction::OnDone(int code)
 void cl_TurnToSeqAction::Finish(bool aborted)
 {
     ReleaseSyncToken();
-    if (StopOwnWalk(ResolveCharacter(m_character), HandedInitiator()))
-        RunInitiatorDropped();
+    StopRunOn(ResolveCharacter(m_character));
 }
 
 void cl_TurnToSeqAction::WriteXml(pugi::xml_node& element) const

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Remakes the demo data's movies with vrel_makeclip: the teaser that the
-# "StartMovie" command plays (four seconds of 640 x 360 colour frames with a
-# stereo tone stepping every second). Run after a build.
+# Remakes the demo data's movies with vrel_makeclip: the teaser that opens the
+# intro (Escape skips it) and that the "StartMovie" command plays (four
+# seconds of 640 x 360 colour frames with a stereo tone stepping every
+# second). Run after a build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tool=${VREL_MAKECLIP:-build/tools/vrel_makeclip}

@@ -165,6 +165,8 @@ protected:
     void LeaveInGame();
     /** Time, sounds, speech and a running minigame go on (true) or wait (false). */
     void SetWorldRunning(bool running);
+    /** Stops the sequences while the world still runs behind a menu the game was never left for (the title screen). */
+    void HoldSequencesBehindTitle();
     void EnterStartSplash();
     void EnterEndSplash();
     void LeaveSplash();

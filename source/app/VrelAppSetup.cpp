@@ -244,6 +244,8 @@ void VrelApp::CreateScene()
     m_gui->GetIngameMenu()->SetHardwareCursor(Ogre::StringConverter::parseBool(Preference("hwcursor"), false));
 
     SetAppState(m_minigames->HasMinigame("startsplash") ? STATE_STARTSPLASH : STATE_MAINMENU);
+    if (m_appState == STATE_MAINMENU)
+        HoldSequencesBehindTitle();
     m_sound->GetMixer()->PlayMusic("artefaktthema", 1.0f, true, false);
     BindCursorsToWindow();
 }

@@ -130,6 +130,12 @@ void VrelApp::RunEnterActions(int state)
     }
 }
 
+namespace
+{
+// The sequence player's game-time channel; without a group of its own it follows "default".
+const char* const SEQUENCE_CHANNEL = "sequences";
+}  // namespace
+
 cl_IngameMenu* VrelApp::Hud() const
 {
     return m_gui ? m_gui->GetIngameMenu() : nullptr;
@@ -137,6 +143,7 @@ cl_IngameMenu* VrelApp::Hud() const
 
 void VrelApp::EnterMainMenu()
 {
+    HoldSequencesBehindTitle();
     cl_IngameMenu* hud = Hud();
     if (hud && hud->IsHudShown())
         hud->HideHud();
@@ -175,12 +182,29 @@ void VrelApp::LeaveInGame()
     SetWorldRunning(false);
 }
 
+void VrelApp::HoldSequencesBehindTitle()
+{
+    // A menu that the game was never left for (the title screen, reached from the set-up or a
+    // splash) has the world running behind it. The sequences of a chapter loaded there wait for
+    // the player: its intro, with its movie and sounds, begins when the game is entered.
+    if (!m_gameTime || m_gameTime->GetTimeGroup("default").timeflow == 0.0f)
+        return;
+    st_TimeGroup& sequences = m_gameTime->GetTimeGroup(SEQUENCE_CHANNEL);
+    sequences = m_gameTime->GetTimeGroup("default");
+    sequences.timeflow = 0.0f;
+}
+
 void VrelApp::SetWorldRunning(bool running)
 {
     // In the game the world's time flows, sounds and speech are heard and a minigame runs;
     // outside it all of them wait.
     if (m_gameTime)
-        m_gameTime->GetTimeGroup("default").timeflow = running ? 1.0f : 0.0f;
+    {
+        st_TimeGroup& world = m_gameTime->GetTimeGroup("default");
+        world.timeflow = running ? 1.0f : 0.0f;
+        // The sequences keep the world's time (their channel exists once the title held them).
+        m_gameTime->GetTimeGroup(SEQUENCE_CHANNEL) = world;
+    }
     if (m_sound)
     {
         // Muted sounds first and speech last; unmuted the other way round.

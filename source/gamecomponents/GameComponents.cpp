@@ -98,6 +98,10 @@ void cl_GameComponents::OnLoad(cl_GameState& gameState)
 
 void cl_GameComponents::ResetInteractionState()
 {
+    // A movie of the game state that goes ends with it: the window's camera is given back before
+    // the new state's scene loads.
+    if (m_videoPlayer && m_videoPlayer->IsPlaying())
+        m_videoPlayer->StopMovie();
     if (!GetDialogSystem()->IsActive() && m_hoveredItem)
     {
         m_hoveredItem = nullptr;

@@ -75,6 +75,31 @@ TEST_F(AppStateTest, LeavingTheGameStopsTheWorldAndMutesWorldAndSpeech)
     EXPECT_EQ(m_events, Events({"minigame.Pause"}));
 }
 
+// The title screen, reached from the set-up or a splash, is a menu the game was never left for:
+// the world runs behind it (the chapter loaded there shows its scene), but its sequences wait
+// (its intro and movie start when the game is entered), and then keep the world's time.
+TEST_F(AppStateTest, TheTitleScreenHoldsTheSequencesUntilTheGameIsEntered)
+{
+    cl_StepRecorder sequences;
+    m_app->m_gameTime->AddListener(&sequences, "sequences", 0);
+    ASSERT_FLOAT_EQ(DefaultFlow(), 1.0f) << "the set-up lets the world run";
+    cl_MinigameManager::GetSingletonPtr()->RegisterMinigame("startsplash", new cl_RecordingMinigame(m_events));
+    m_app->SetAppState(VrelApp::STATE_STARTSPLASH);
+    m_app->SetAppState(VrelApp::STATE_MAINMENU);
+    m_app->m_gameTime->Update(0.05f);
+    EXPECT_FLOAT_EQ(DefaultFlow(), 1.0f);
+    EXPECT_FALSE(Muted(cl_Sound::CHANNEL_SOUNDS));
+
+    m_app->SetAppState(VrelApp::STATE_INGAME);
+    m_app->m_gameTime->Update(0.05f);
+    m_app->SetAppState(VrelApp::STATE_MAINMENU);
+    m_app->m_gameTime->Update(0.05f);
+    m_app->SetAppState(VrelApp::STATE_INGAME);
+    m_app->m_gameTime->Update(0.05f);
+    m_app->m_gameTime->RemoveListener(&sequences);
+    EXPECT_EQ(sequences.m_steps, (std::vector<float>{0.0f, 0.05f, 0.0f, 0.05f}));
+}
+
 TEST_F(AppStateTest, MainMenuOpensAtMainPageWhileASceneIsShown)
 {
     ShowScene();

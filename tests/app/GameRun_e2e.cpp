@@ -8,6 +8,7 @@
 #include "support/GameProcess.h"
 #include "support/GameHome.h"
 #include "support/PrivateDisplay.h"
+#include "support/ScreenGrab.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -37,15 +38,6 @@ namespace
 class GameRun : public cl_GameHomeTest
 {
 protected:
-    /** A user config.xml that takes the demo data and the script folder of a fixture. */
-    void WriteUserConfig(const std::string& scriptFolder)
-    {
-        fs::create_directories(Home() + USER_FOLDER);
-        std::ofstream(UserFile("config.xml")) << "<?xml version=\"1.0\" ?>\n<config>\n"
-                                              << "    <gamedata>" << VREL_SOURCE_DIR << "/data/</gamedata>\n"
-                                              << "    <trubdata>" << scriptFolder << "</trubdata>\n"
-                                              << "</config>\n";
-    }
     bool WaitForWindow(double seconds)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -73,50 +65,25 @@ protected:
         }
         return fs::exists(file);
     }
-    /** What the program wrote, for a failure message. */
-    std::string Written() const
-    {
-        return "stdout:\n" + ReadWholeFile(Home() + "stdout.txt") + "\nstderr:\n" + ReadWholeFile(Home() + "stderr.txt");
-    }
 
 };
 
-/** The whole screen as RGB rows, written as a PPM file. */
+/** The whole screen written as a PPM file, with its colours and the share of lit pixels. */
 bool Screenshot(const std::string& display, const std::string& file, std::set<unsigned long>& colours,
                 double& litShare)
 {
-    Display* x = XOpenDisplay(display.c_str());
-    if (!x)
+    st_Screen screen;
+    if (!Grab(display, screen))
         return false;
-    const Window root = DefaultRootWindow(x);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(x, root, &attributes);
-    XImage* image = XGetImage(x, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (!image)
-    {
-        XCloseDisplay(x);
-        return false;
-    }
-    std::ofstream out(file, std::ios::binary);
-    out << "P6\n" << image->width << " " << image->height << "\n255\n";
+    screen.WritePpm(file);
     long lit = 0;
-    for (int py = 0; py < image->height; ++py)
+    for (uint32_t pixel : screen.pixels)
     {
-        for (int px = 0; px < image->width; ++px)
-        {
-            const unsigned long pixel = XGetPixel(image, px, py);
-            const unsigned char rgb[3] = {static_cast<unsigned char>((pixel >> 16) & 0xff),
-                                          static_cast<unsigned char>((pixel >> 8) & 0xff),
-                                          static_cast<unsigned char>(pixel & 0xff)};
-            out.write(reinterpret_cast<const char*>(rgb), 3);
-            colours.insert(pixel & 0xffffff);
-            if (rgb[0] + rgb[1] + rgb[2] > 60)
-                ++lit;
-        }
+        colours.insert(pixel);
+        if (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) > 60)
+            ++lit;
     }
-    litShare = static_cast<double>(lit) / (static_cast<double>(image->width) * image->height);
-    XDestroyImage(image);
-    XCloseDisplay(x);
+    litShare = static_cast<double>(lit) / (static_cast<double>(screen.width) * screen.height);
     return true;
 }
 
@@ -506,41 +473,6 @@ std::string SavedElement(const std::string& save, const std::string& name)
     const size_t begin = save.find("<" + name);
     const size_t end = save.find("</" + name + ">", begin);
     return begin == std::string::npos || end == std::string::npos ? "" : save.substr(begin, end - begin);
-}
-
-/**
- * The demo's scripts, whose market also plays the sequence "sequences_test_save" on channel 5 at
- * the chapter start and runs the extra script at every "game.Started".
- */
-void WriteTestScripts(const fs::path& folder, const std::string& sequence, const std::string& onStarted = "")
-{
-    CopyDemoScripts(folder);
-    // The market also plays the test sequence on channel 5.
-    const fs::path chart = folder / "ch01/logic/market.scxml";
-    std::string text = ReadWholeFile(chart.string());
-    const std::string intro = "sendcmd(\"game\", \"PlaySequence\", this, \"intro\")";
-    const size_t at = text.find(intro);
-    if (at != std::string::npos)
-        text.insert(at + intro.size(), "\nsendcmd(\"game\", \"PlayBackgroundSequence\", this, \"test\", 5)");
-    const std::string started = "_globals.market_starts = (_globals.market_starts or 0) + 1";
-    const size_t s = text.find(started);
-    if (s != std::string::npos)
-        text.insert(s + started.size(), "\n" + onStarted);
-    std::ofstream(chart.string()) << text;
-    const fs::path scenes = folder / "ch01/scenes.xml";
-    text = ReadWholeFile(scenes.string());
-    const std::string parameter = "<parameter key=\"intro\" assetid=\"sequences_ch01_intro\"/>";
-    const size_t p = text.find(parameter);
-    if (p != std::string::npos)
-        text.insert(p + parameter.size(), "<parameter key=\"test\" assetid=\"sequences_test_save\"/>");
-    std::ofstream(scenes.string()) << text;
-    std::ofstream((folder / "ch01/sequences/test_save.xml").string()) << sequence;
-}
-
-/** Lua that creates the marker file. */
-std::string Touch(const fs::path& file)
-{
-    return "io.open(\"" + file.string() + "\", \"w\"):close()";
 }
 
 /**

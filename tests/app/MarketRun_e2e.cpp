@@ -7,9 +7,7 @@
 #include "support/GameProcess.h"
 #include "support/GameHome.h"
 #include "support/PrivateDisplay.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "support/ScreenGrab.h"
 
 #include <boost/filesystem.hpp>
 
@@ -30,50 +28,6 @@ namespace fs = boost::filesystem;
 
 namespace
 {
-/** The whole screen, one 0xRRGGBB value per pixel. */
-struct st_Screen
-{
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-
-    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-    void WritePpm(const std::string& file) const
-    {
-        std::ofstream out(file, std::ios::binary);
-        out << "P6\n" << width << " " << height << "\n255\n";
-        for (uint32_t pixel : pixels)
-        {
-            const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8),
-                                 static_cast<char>(pixel)};
-            out.write(rgb, 3);
-        }
-    }
-};
-
-bool Grab(const std::string& display, st_Screen& screen)
-{
-    Display* x = XOpenDisplay(display.c_str());
-    if (!x)
-        return false;
-    const Window root = DefaultRootWindow(x);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(x, root, &attributes);
-    XImage* image = XGetImage(x, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (image)
-    {
-        screen.width = image->width;
-        screen.height = image->height;
-        screen.pixels.resize(static_cast<size_t>(image->width) * image->height);
-        for (int py = 0; py < image->height; ++py)
-            for (int px = 0; px < image->width; ++px)
-                screen.pixels[static_cast<size_t>(py) * image->width + px] = XGetPixel(image, px, py) & 0xffffff;
-        XDestroyImage(image);
-    }
-    XCloseDisplay(x);
-    return image != nullptr;
-}
-
 /** Where the screen shows a marker colour: the centre of its pixels and how many there are. */
 struct st_Spot
 {
@@ -170,11 +124,6 @@ struct st_Area
 class MarketRun : public cl_GameHomeTest
 {
 protected:
-    std::string Written() const
-    {
-        return "stdout:\n" + ReadWholeFile(Home() + "stdout.txt") + "\nstderr:\n" +
-               ReadWholeFile(Home() + "stderr.txt");
-    }
 
     /** Gives the preference of the user's config.xml the value. */
     void SetPreference(const std::string& name, const std::string& value)
@@ -227,17 +176,6 @@ protected:
         return false;
     }
 
-    /** Q with the left Windows key until the program ends; its exit code, or -1. */
-    int Quit(cl_GameProcess& game)
-    {
-        int code = -1;
-        for (int attempt = 0; attempt < 120 && code < 0; ++attempt)
-        {
-            m_display.Run("xdotool key super+q");
-            code = game.Wait(0.5);
-        }
-        return code;
-    }
 
 };
 

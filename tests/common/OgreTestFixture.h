@@ -16,6 +16,36 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+/**
+ * Gives the root RenderSystem_GL and a small hidden window: the window, or
+ * null with the reason in the error.
+ */
+inline Ogre::RenderWindow* StartGlWindow(Ogre::Root& root, std::string& error)
+{
+    try
+    {
+        root.loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/RenderSystem_GL");
+        const Ogre::RenderSystemList& renderers = root.getAvailableRenderers();
+        if (renderers.empty())
+        {
+            error = "no render system";
+            return nullptr;
+        }
+        root.setRenderSystem(renderers.front());
+        root.initialise(false);
+        Ogre::NameValuePairList options;
+        options["hidden"] = "true";
+        return root.createRenderWindow("vrel-tests", 64, 64, false, &options);
+    }
+    catch (const Ogre::Exception& e)
+    {
+        error = e.getFullDescription();
+        return nullptr;
+    }
+}
+
 class OgreTestFixture : public ::testing::Test
 {
 public:
@@ -24,22 +54,7 @@ public:
         ms_log = new Ogre::LogManager();
         ms_log->createLog("vrel-tests.log", true, false, true); // no file, no console
         ms_root = new Ogre::Root("", "", "");
-        try
-        {
-            ms_root->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/RenderSystem_GL");
-            const Ogre::RenderSystemList& renderers = ms_root->getAvailableRenderers();
-            if (renderers.empty())
-                return;
-            ms_root->setRenderSystem(renderers.front());
-            ms_root->initialise(false);
-            Ogre::NameValuePairList options;
-            options["hidden"] = "true";
-            ms_window = ms_root->createRenderWindow("vrel-tests", 64, 64, false, &options);
-        }
-        catch (const Ogre::Exception& e)
-        {
-            ms_error = e.getFullDescription();
-        }
+        ms_window = StartGlWindow(*ms_root, ms_error);
     }
     static void TearDownTestSuite()
     {

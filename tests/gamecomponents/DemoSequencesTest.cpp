@@ -76,8 +76,17 @@ TEST_F(DemoSequencesTest, TheIntroRunsItsFlowToTheEnd)
     ASSERT_NE(nullptr, intro);
     cl_RecordingCurtain curtain;
     m_stage.m_curtain = &curtain;
+    cl_RecordingMovieScreen screen;
+    m_world.m_pools.GetSequencePool().SetMovieScreen(&screen);
     m_player.PlaySequence(intro, cl_SequencePlayer::FOREGROUND, false);
     EXPECT_EQ("boolean:false", m_world.Value("_globals.intro_seen"));
+    // The teaser plays first, and the intro waits for its end (or Escape).
+    for (int frame = 0; frame < 80; ++frame)
+        m_world.Tick(0.05f);
+    ASSERT_EQ(screen.m_started, std::vector<std::string>{"quab_teaser_high.ogv"});
+    EXPECT_TRUE(std::ifstream(std::string(VREL_SOURCE_DIR) + "/data/lang/de/movies/" + screen.m_started[0]).good());
+    EXPECT_FALSE(curtain.m_fading || curtain.m_closings > 0) << "the intro went on during the movie";
+    screen.m_playing = false;
     // The curtain ends each fade a frame after it began.
     for (int frame = 0; frame < 400 && !m_player.GetQueue(cl_SequencePlayer::FOREGROUND)->empty();
          ++frame)
@@ -91,6 +100,7 @@ TEST_F(DemoSequencesTest, TheIntroRunsItsFlowToTheEnd)
     EXPECT_FALSE(curtain.m_closed);
     EXPECT_EQ("lit", Item("items_ch01_lamp")->GetVisualisation());
     m_stage.m_curtain = nullptr;
+    m_world.m_pools.GetSequencePool().SetMovieScreen(nullptr);
     const std::string greeting = m_world.Value("_globals.intro_greeting");
     EXPECT_TRUE(greeting == "string:morning" || greeting == "string:busy") << greeting;
     // Then the player pockets the key and the trader starts to talk.

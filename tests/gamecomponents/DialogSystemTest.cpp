@@ -1,5 +1,9 @@
 #include "gamecomponents/GameWorld.h"
 
+#include "MovieFolder.h"
+#include "common/OgreTestFixture.h"
+#include "gamecomponents/VideoPlayer.h"
+
 #include "assets/CharacterAsset.h"
 #include "assets/TopicAsset.h"
 #include "gamecomponents/IDialogSystemListener.h"
@@ -270,4 +274,48 @@ TEST(DialogSystem, AResetLoadOrPathChangeEndsConversationAndQuery)
     EXPECT_TRUE(w.Dialog().GetAvailableTopics().empty());
     EXPECT_EQ(0, w.trader->m_busy);
     EXPECT_FALSE(w.Player().IsForegroundBusy());
+}
+
+namespace
+{
+class DialogMovieTest : public OgreTestFixture
+{
+};
+} // namespace
+
+// A movie started while the trader talks ends the conversation: its partner
+// goes, both characters are free, and the trader's chart hears the exit.
+TEST_F(DialogMovieTest, AMovieStartedInADialogueEndsIt)
+{
+    cl_MovieFolder movies;
+    movies.Write("talk.ogv", 160, 90, 25);
+    cl_DialogWorld w;
+    w.Dialog().StartDialog(w.Trader());
+    ASSERT_TRUE(w.Dialog().IsActive());
+    w.log.Take();
+    w.TakeNotes();
+
+    cl_VideoPlayer& player = *w.m_game.GetVideoPlayer();
+    player.StartMovie("talk.ogv");
+    ASSERT_TRUE(player.IsPlaying()) << w.m_log.Complaints();
+    EXPECT_FALSE(w.Dialog().IsActive());
+    EXPECT_EQ(nullptr, w.Dialog().GetPartner());
+    EXPECT_EQ(0, w.anna->m_busy);
+    EXPECT_EQ(0, w.trader->m_busy);
+    EXPECT_NE(std::string::npos, w.log.Take().find("ended"));
+    player.StopMovie();
+}
+
+// A movie of a game state that goes ends with it (a load from a script while
+// it plays): the window's camera is given back before the next scene loads.
+TEST_F(DialogMovieTest, AGameStateResetEndsTheRunningMovie)
+{
+    cl_MovieFolder movies;
+    movies.Write("talk.ogv", 160, 90, 25);
+    cl_DialogWorld w;
+    cl_VideoPlayer& player = *w.m_game.GetVideoPlayer();
+    player.StartMovie("talk.ogv");
+    ASSERT_TRUE(player.IsPlaying()) << w.m_log.Complaints();
+    w.m_gameState.Reset();
+    EXPECT_FALSE(player.IsPlaying());
 }

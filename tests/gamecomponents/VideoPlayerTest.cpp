@@ -1,8 +1,9 @@
+#include "MovieFolder.h"
 #include "common/OgreTestFixture.h"
-#include "common/TempFolder.h"
 #include "gamecomponents/IVideoScreenHost.h"
 #include "gamecomponents/VideoPlayer.h"
 #include "platform/TheoraTestSupport.h"
+#include "support/StoppedClock.h"
 #include "support/LogCapture.h"
 
 #include <OgreCamera.h>
@@ -14,7 +15,6 @@
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
 
-#include <fstream>
 
 namespace
 {
@@ -66,22 +66,12 @@ protected:
     void SetUp() override
     {
         OgreTestFixture::SetUp();
-        WriteMovie("wide.ogv", 640, 360, 6);
-        WriteMovie("small.ogv", 160, 90, 50);
-        m_folder.Write("noogg.ogv", std::string(2000, 'x'));
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.addResourceLocation(m_folder.Path(), "FileSystem", "General");
-        if (!Ogre::MaterialManager::getSingleton().resourceExists("video_material", "General"))
-        {
-            Ogre::Pass* pass =
-                Ogre::MaterialManager::getSingleton().create("video_material", "General")->getTechnique(0)->getPass(0);
-            pass->setLightingEnabled(false);
-            pass->setDepthCheckEnabled(false);
-            pass->setCullingMode(Ogre::CULL_NONE);
-        }
-        m_screen = Ogre::TextureManager::getSingleton().createManual(
-            "screen_" + std::to_string(++ms_screens), "General", Ogre::TEX_TYPE_2D, 160, 120, 0, Ogre::PF_X8R8G8B8,
-            Ogre::TU_RENDERTARGET);
+        m_movies.reset(new cl_MovieFolder());
+        m_movies->Write("wide.ogv", 640, 360, 6);
+        m_movies->Write("small.ogv", 160, 90, 50);
+        m_movies->Write("square.ogv", 160, 120, 6);
+        m_movies->WriteRaw("noogg.ogv", std::string(2000, 'x'));
+        m_screen = MakeScreen(160, 120);
         m_host.reset(new cl_RecordingScreenHost(m_screen->getBuffer()->getRenderTarget()));
         m_player.reset(new cl_VideoPlayer());
         m_player->SetHost(m_host.get());
@@ -90,20 +80,47 @@ protected:
     {
         m_player.reset();
         m_host->m_target->removeAllViewports();
-        Ogre::TextureManager::getSingleton().remove(m_screen);
+        for (Ogre::TexturePtr& screen : m_screens)
+            Ogre::TextureManager::getSingleton().remove(screen);
+        m_screens.clear();
         m_screen.reset();
-        Ogre::ResourceGroupManager::getSingleton().removeResourceLocation(m_folder.Path(), "General");
+        m_movies.reset();
         OgreTestFixture::TearDown();
     }
 
-    void WriteMovie(const std::string& name, int width, int height, int frames)
+    /** A render texture of the size that stands for the window. */
+    Ogre::TexturePtr MakeScreen(int width, int height)
     {
-        st_ClipSpec spec = SmallClip(frames);
-        spec.m_width = width;
-        spec.m_height = height;
-        const std::vector<unsigned char> bytes = MakeClipBytes(spec);
-        std::ofstream(m_folder.Path(name), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        m_screens.push_back(Ogre::TextureManager::getSingleton().createManual(
+            "screen_" + std::to_string(++ms_screens), "General", Ogre::TEX_TYPE_2D, width, height, 0,
+            Ogre::PF_X8R8G8B8, Ogre::TU_RENDERTARGET));
+        return m_screens.back();
+    }
+
+    /** Renders the screen and reads its pixels back, 0xRRGGBB each. */
+    std::vector<uint32_t> Pixels(Ogre::RenderTarget* target)
+    {
+        target->update();
+        const int width = static_cast<int>(target->getWidth()), height = static_cast<int>(target->getHeight());
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0);
+        Ogre::PixelBox box(width, height, 1, Ogre::PF_X8R8G8B8, pixels.data());
+        target->copyContentsToMemory(box, box);
+        return pixels;
+    }
+    static int Brightness(uint32_t pixel) { return (pixel & 0xff) + ((pixel >> 8) & 0xff) + ((pixel >> 16) & 0xff); }
+
+    /**
+     * Updates the player with a standing clock until it has copied one more
+     * frame (a new movie's first): a short clip cannot end meanwhile, however
+     * slowly the worker decodes. False after 30 s.
+     */
+    bool CopyFirstFrame()
+    {
+        const int copied = m_player->GetCopiedFrameCount();
+        return WaitFor([&] {
+            m_player->Update(0.0f);
+            return m_player->GetCopiedFrameCount() > copied;
+        });
     }
 
     /** Updates the player in steps of 40 ms until the condition holds; false after 30 s. */
@@ -118,7 +135,8 @@ protected:
 
     static inline int ms_screens = 0;
     cl_LogCapture m_log;
-    cl_TempFolder m_folder;
+    std::unique_ptr<cl_MovieFolder> m_movies;
+    std::vector<Ogre::TexturePtr> m_screens;
     Ogre::TexturePtr m_screen;
     std::unique_ptr<cl_RecordingScreenHost> m_host;
     std::unique_ptr<cl_VideoPlayer> m_player;
@@ -156,7 +174,7 @@ TEST_F(VideoPlayerTest, MoviePlaysOnItsOwnScreenAndGivesEverythingBackAtItsEnd)
     EXPECT_FLOAT_EQ(m_player->GetHalfWidth(), 1.0f);
     EXPECT_FLOAT_EQ(m_player->GetHalfHeight(), 0.75f);
 
-    EXPECT_TRUE(PlayUntil([&] { return m_player->GetCopiedFrameCount() > 0; }));
+    EXPECT_TRUE(CopyFirstFrame());
     EXPECT_TRUE(PlayUntil([&] { return !m_player->IsPlaying(); }));
     EXPECT_EQ(m_host->m_shown, game);
     EXPECT_TRUE(m_host->m_hud);
@@ -193,7 +211,7 @@ TEST_F(VideoPlayerTest, RenderedScreenShowsThePictureBetweenBlackBars)
 {
     m_player->StartMovie("wide.ogv");
     ASSERT_TRUE(m_player->IsPlaying());
-    ASSERT_TRUE(PlayUntil([&] { return m_player->GetCopiedFrameCount() > 0; }));
+    ASSERT_TRUE(CopyFirstFrame());
     Ogre::RenderTarget* target = m_host->m_target;
     target->update();
     std::vector<unsigned char> pixels(160 * 120 * 4, 0);
@@ -208,6 +226,79 @@ TEST_F(VideoPlayerTest, RenderedScreenShowsThePictureBetweenBlackBars)
     EXPECT_LT(brightness(80, 114), 10);
     EXPECT_GT(brightness(80, 60), 30);
     EXPECT_GT(brightness(5, 60), 30);
+}
+
+// The quad's half sizes follow the screen the camera shows: bars above and
+// below a wide movie on a 4:3 screen, left and right of a 4:3 movie on a
+// 16:9 screen, none where the shapes agree; the rendered pixels show them.
+TEST_F(VideoPlayerTest, ThePictureKeepsItsShapeOnFourToThreeAndSixteenToNineScreens)
+{
+    struct
+    {
+        int width, height;
+        const char* movie;
+        float hx, hy;
+    } cases[] = {
+        {160, 120, "wide.ogv", 1.0f, 0.75f},
+        {192, 108, "square.ogv", 0.75f, 1.0f},
+        {192, 108, "wide.ogv", 1.0f, 1.0f},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string what = std::string(c.movie) + " on " + std::to_string(c.width) + " x " +
+                                 std::to_string(c.height);
+        m_host->m_target->removeAllViewports();
+        m_host->m_target = MakeScreen(c.width, c.height)->getBuffer()->getRenderTarget();
+        m_player->StartMovie(c.movie);
+        ASSERT_TRUE(m_player->IsPlaying()) << what;
+        EXPECT_FLOAT_EQ(m_player->GetHalfWidth(), c.hx) << what;
+        EXPECT_FLOAT_EQ(m_player->GetHalfHeight(), c.hy) << what;
+        ASSERT_TRUE(CopyFirstFrame()) << what;
+
+        const std::vector<uint32_t> pixels = Pixels(m_host->m_target);
+        auto at = [&](int x, int y) { return Brightness(pixels[static_cast<size_t>(y) * c.width + x]); };
+        const int cx = c.width / 2, cy = c.height / 2;
+        const int left = cx - static_cast<int>(c.hx * cx) + 3, right = cx + static_cast<int>(c.hx * cx) - 4;
+        const int top = cy - static_cast<int>(c.hy * cy) + 3, bottom = cy + static_cast<int>(c.hy * cy) - 4;
+        for (const auto& inside : {std::make_pair(cx, cy), std::make_pair(left, cy), std::make_pair(right, cy),
+                                   std::make_pair(cx, top), std::make_pair(cx, bottom)})
+            EXPECT_GT(at(inside.first, inside.second), 30) << what << " at " << inside.first << ", " << inside.second;
+        if (c.hx < 1.0f)
+        {
+            EXPECT_LT(at(1, cy), 10) << what;
+            EXPECT_LT(at(c.width - 2, cy), 10) << what;
+        }
+        if (c.hy < 1.0f)
+        {
+            EXPECT_LT(at(cx, 1), 10) << what;
+            EXPECT_LT(at(cx, c.height - 2), 10) << what;
+        }
+        m_player->StopMovie();
+    }
+    EXPECT_EQ(m_log.Complaints(), "");
+}
+
+// Outside the game the channel "default" stands still: a movie neither
+// advances nor ends there, and goes on once the game's time flows again.
+TEST_F(VideoPlayerTest, AMovieStandsWhileTheGameTimeStands)
+{
+    cl_StoppedClock clock;
+    cl_VideoPlayer player;
+    player.SetHost(m_host.get());
+    clock.GetTimeGroup("default").timeflow = 0.0f;
+    player.StartMovie("small.ogv");
+    ASSERT_TRUE(player.IsPlaying());
+    for (int frame = 0; frame < 150; ++frame)  // three seconds of frames for a two-second movie
+        clock.Update(0.02f);
+    EXPECT_TRUE(player.IsPlaying());
+    EXPECT_FLOAT_EQ(player.GetClip()->GetTimePosition(), 0.0f);
+
+    clock.GetTimeGroup("default").timeflow = 1.0f;
+    EXPECT_TRUE(WaitFor([&] {
+        clock.Update(0.04f);
+        return !player.IsPlaying();
+    }));
+    EXPECT_EQ(m_host->m_calls.back(), "restore");
 }
 
 // A file that is missing or no Ogg is named in the log; nothing is shown.

@@ -36,3 +36,39 @@ TEST_F(EffectRenderTest, ACompositorChangesThePixelsOnlyWhileActive)
                  Ogre::CompositorManager::getSingleton().getCompositorChain(m_camera->getViewport())
                      ->getCompositor("Vrel/Dusk"));
 }
+
+// The window shows another camera (a movie) and the location's viewport goes
+// with its compositor chain: the effect forgets both, and unloading it later
+// touches nothing that is gone.
+TEST_F(EffectRenderTest, ACompositorWhoseViewportWentIsForgotten)
+{
+    Load(R"(<effects><effect id="dusk" type="compositor"><template>Vrel/Dusk</template></effect></effects>)");
+    auto* dusk = dynamic_cast<cl_CompositorEffect*>(m_effects->GetEffect("dusk"));
+    ASSERT_NE(dusk, nullptr);
+    ASSERT_NE(dusk->GetInstance(), nullptr);
+    Ogre::RenderTarget* target = m_screen->getBuffer()->getRenderTarget();
+    target->removeAllViewports();
+    EXPECT_EQ(dusk->GetViewport(), nullptr);
+    EXPECT_EQ(dusk->GetInstance(), nullptr);
+    target->addViewport(m_camera);
+    dusk->SetActive(false);
+    m_effects->UnloadEffects(m_document.first_child());
+    EXPECT_FALSE(Ogre::CompositorManager::getSingleton().hasCompositorChain(m_camera->getViewport()));
+}
+
+// A camera keeps the pointer to the last viewport that showed it. While
+// another camera fills the window (a movie during a load) the location's
+// compositor finds no viewport and is left out, instead of going on one that
+// is gone.
+TEST_F(EffectRenderTest, WhileTheLocationCameraIsNotShownACompositorIsLeftOut)
+{
+    Ogre::RenderTarget* target = m_screen->getBuffer()->getRenderTarget();
+    target->removeAllViewports();
+    Load(R"(<effects><effect id="dusk" type="compositor"><template>Vrel/Dusk</template></effect></effects>)");
+    auto* dusk = dynamic_cast<cl_CompositorEffect*>(m_effects->GetEffect("dusk"));
+    ASSERT_NE(dusk, nullptr);
+    EXPECT_EQ(dusk->GetViewport(), nullptr);
+    EXPECT_EQ(dusk->GetInstance(), nullptr);
+    target->addViewport(m_camera);
+    m_effects->UnloadEffects(m_document.first_child());
+}

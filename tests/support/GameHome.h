@@ -12,7 +12,6 @@
 #include <boost/filesystem.hpp>
 
 #include <fstream>
-
 #include <string>
 
 /** The game's folder below the home folder, where config.xml, quab.log and the saves go. */
@@ -33,6 +32,50 @@ inline void CopyDemoScripts(const boost::filesystem::path& folder)
     }
 }
 
+/** Lua that creates the marker file. */
+inline std::string Touch(const boost::filesystem::path& file)
+{
+    return "io.open(\"" + file.string() + "\", \"w\"):close()";
+}
+
+/**
+ * The demo's scripts in the folder, whose market also plays the sequence "sequences_test_save" on
+ * channel 5 at the chapter start and runs the extra script at every "game.Started"; without its
+ * intro when asked (the test sequence then plays alone).
+ */
+inline void WriteTestScripts(const boost::filesystem::path& folder, const std::string& sequence,
+                             const std::string& onStarted = "", bool withIntro = true)
+{
+    namespace fs = boost::filesystem;
+    CopyDemoScripts(folder);
+    // The market also plays the test sequence on channel 5.
+    const fs::path chart = folder / "ch01/logic/market.scxml";
+    std::string text = ReadWholeFile(chart.string());
+    const std::string intro = "sendcmd(\"game\", \"PlaySequence\", this, \"intro\")";
+    const std::string test = "sendcmd(\"game\", \"PlayBackgroundSequence\", this, \"test\", 5)";
+    const size_t at = text.find(intro);
+    if (at != std::string::npos)
+    {
+        if (withIntro)
+            text.insert(at + intro.size(), "\n" + test);
+        else
+            text.replace(at, intro.size(), test);
+    }
+    const std::string started = "_globals.market_starts = (_globals.market_starts or 0) + 1";
+    const size_t s = text.find(started);
+    if (s != std::string::npos)
+        text.insert(s + started.size(), "\n" + onStarted);
+    std::ofstream(chart.string()) << text;
+    const fs::path scenes = folder / "ch01/scenes.xml";
+    text = ReadWholeFile(scenes.string());
+    const std::string parameter = "<parameter key=\"intro\" assetid=\"sequences_ch01_intro\"/>";
+    const size_t p = text.find(parameter);
+    if (p != std::string::npos)
+        text.insert(p + parameter.size(), "<parameter key=\"test\" assetid=\"sequences_test_save\"/>");
+    std::ofstream(scenes.string()) << text;
+    std::ofstream((folder / "ch01/sequences/test_save.xml").string()) << sequence;
+}
+
 /** A test with its own X display and a fresh home folder, removed afterwards. */
 class cl_GameHomeTest : public ::testing::Test
 {
@@ -50,6 +93,31 @@ protected:
     }
     std::string Home() const { return m_root.string() + "/"; }
     std::string UserFile(const std::string& name) const { return Home() + USER_FOLDER + name; }
+    /** What the program wrote, for a failure message. */
+    std::string Written() const
+    {
+        return "stdout:\n" + ReadWholeFile(Home() + "stdout.txt") + "\nstderr:\n" + ReadWholeFile(Home() + "stderr.txt");
+    }
+    /** Q with the left Windows key until the program ends; its exit code, or -1. */
+    int Quit(cl_GameProcess& game)
+    {
+        int code = -1;
+        for (int attempt = 0; attempt < 120 && code < 0; ++attempt)
+        {
+            m_display.Run("xdotool key super+q");
+            code = game.Wait(0.5);
+        }
+        return code;
+    }
+    /** A user config.xml that takes the script folder of a fixture and the demo data (or another game data folder). */
+    void WriteUserConfig(const std::string& scriptFolder, const std::string& gameData = VREL_SOURCE_DIR "/data/")
+    {
+        boost::filesystem::create_directories(Home() + USER_FOLDER);
+        std::ofstream(UserFile("config.xml")) << "<?xml version=\"1.0\" ?>\n<config>\n"
+                                              << "    <gamedata>" << gameData << "</gamedata>\n"
+                                              << "    <trubdata>" << scriptFolder << "</trubdata>\n"
+                                              << "</config>\n";
+    }
 
     /**
      * The demo's scripts, whose market plays no intro (the intro's subtitles,

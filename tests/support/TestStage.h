@@ -12,6 +12,7 @@
 #include "assets/sequences/IStageCamera.h"
 #include "assets/sequences/IStageCurtain.h"
 #include "assets/sequences/ICurtainListener.h"
+#include "assets/sequences/IMovieScreen.h"
 
 #include <OgreStringConverter.h>
 
@@ -247,6 +248,20 @@ private:
 };
 
 /** A curtain that fades when told: End reports to every listener, as the scene's curtain does. */
+/** Notes each movie it is asked to start and plays it until the test ends it. */
+class cl_RecordingMovieScreen : public IMovieScreen
+{
+public:
+    void StartMovie(const Ogre::String& fileName) override
+    {
+        m_started.push_back(fileName);
+        m_playing = true;
+    }
+    bool IsPlaying() const override { return m_playing; }
+    std::vector<std::string> m_started;
+    bool m_playing = false;
+};
+
 class cl_RecordingCurtain : public IStageCurtain
 {
 public:

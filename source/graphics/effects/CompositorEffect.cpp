@@ -6,23 +6,43 @@
 #include <OgreCamera.h>
 #include <OgreCompositorInstance.h>
 #include <OgreCompositorManager.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderTarget.h>
+#include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreViewport.h>
 
 namespace
 {
-/** The viewport of the location camera, else of any camera of the scene manager that has one. */
+/**
+ * The window's viewport that shows the location camera, else one that shows
+ * any camera of the scene manager; none while another scene is shown (a
+ * movie). Only viewports that exist count: a camera keeps the pointer to the
+ * last viewport it was shown in after that viewport has gone.
+ */
 Ogre::Viewport* LocationViewport(Ogre::SceneManager* sceneManager)
 {
-    if (!sceneManager)
+    Ogre::RenderSystem* renderer = Ogre::Root::getSingletonPtr() ? Ogre::Root::getSingleton().getRenderSystem() : nullptr;
+    if (!sceneManager || !renderer)
         return nullptr;
-    if (sceneManager->hasCamera("LocationCam"))
-        if (Ogre::Viewport* viewport = sceneManager->getCamera("LocationCam")->getViewport())
-            return viewport;
-    for (const auto& entry : sceneManager->getCameras())
-        if (Ogre::Viewport* viewport = entry.second->getViewport())
-            return viewport;
-    return nullptr;
+    Ogre::Viewport* found = nullptr;
+    Ogre::RenderSystem::RenderTargetIterator targets = renderer->getRenderTargetIterator();
+    while (targets.hasMoreElements())
+    {
+        Ogre::RenderTarget* target = targets.getNext();
+        for (unsigned short i = 0; i < target->getNumViewports(); ++i)
+        {
+            Ogre::Viewport* viewport = target->getViewport(i);
+            Ogre::Camera* camera = viewport->getCamera();
+            if (!camera || camera->getSceneManager() != sceneManager)
+                continue;
+            if (camera->getName() == "LocationCam")
+                return viewport;
+            if (!found)
+                found = viewport;
+        }
+    }
+    return found;
 }
 } // namespace
 
@@ -50,6 +70,7 @@ void cl_CompositorEffect::LoadFromXml(pugi::xml_node element, Ogre::SceneManager
         LOG_W("Compositor '%s' of effect '%s' has no viewport to go on.", m_name.c_str(), GetId().c_str());
         return;
     }
+    m_viewport->addListener(this);
     try
     {
         m_instance = Ogre::CompositorManager::getSingleton().addCompositor(m_viewport, m_name, -1);
@@ -71,8 +92,21 @@ void cl_CompositorEffect::OnActiveChanged(bool on)
 
 void cl_CompositorEffect::Unload()
 {
-    if (m_instance && m_viewport)
-        Ogre::CompositorManager::getSingleton().removeCompositor(m_viewport, m_name);
+    if (m_viewport)
+    {
+        if (m_instance)
+            Ogre::CompositorManager::getSingleton().removeCompositor(m_viewport, m_name);
+        m_viewport->removeListener(this);
+    }
+    m_instance = nullptr;
+    m_viewport = nullptr;
+}
+
+void cl_CompositorEffect::viewportDestroyed(Ogre::Viewport* viewport)
+{
+    // Its compositor chain went with it.
+    if (viewport != m_viewport)
+        return;
     m_instance = nullptr;
     m_viewport = nullptr;
 }

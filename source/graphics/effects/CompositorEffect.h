@@ -3,10 +3,14 @@
  * The "compositor" kind of scene effect: an Ogre compositor (the text of
  * "template") added at the end of the chain of the viewport that shows the
  * location camera, enabled while the effect is active. It starts inactive.
+ * A viewport that goes (the window shows another camera, a movie) takes
+ * the compositor with it; the effect then forgets both.
  */
 #include "graphics/effects/BaseEffect.h"
 
-class cl_CompositorEffect : public cl_BaseEffect
+#include <OgreViewport.h>
+
+class cl_CompositorEffect : public cl_BaseEffect, public Ogre::Viewport::Listener
 {
 public:
     cl_CompositorEffect(Ogre::String kind, Ogre::String id);
@@ -15,6 +19,7 @@ public:
     void LoadFromXml(pugi::xml_node element, Ogre::SceneManager* sceneManager) override;
     void Unload() override;
     void OnActiveChanged(bool on) override;
+    void viewportDestroyed(Ogre::Viewport* viewport) override;
 
     Ogre::CompositorInstance* GetInstance() const { return m_instance; }
     Ogre::Viewport* GetViewport() const { return m_viewport; }

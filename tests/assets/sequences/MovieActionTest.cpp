@@ -4,24 +4,12 @@
 #include "assets/sequences/IMovieScreen.h"
 #include "assets/sequences/SequenceWorld.h"
 #include "assets/sequences/actions/PlayMovieAction.h"
+#include "support/TestStage.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class cl_FakeScreen : public IMovieScreen
-{
-public:
-    void StartMovie(const Ogre::String& fileName) override
-    {
-        m_started.push_back(fileName);
-        m_playing = true;
-    }
-    bool IsPlaying() const override { return m_playing; }
-    std::vector<std::string> m_started;
-    bool m_playing = false;
-};
-
 class MovieActionTest : public ::testing::Test
 {
 protected:
@@ -33,7 +21,7 @@ protected:
     void TearDown() override { m_world.Pool().SetMovieScreen(nullptr); }
 
     cl_SequenceWorld m_world;
-    cl_FakeScreen m_screen;
+    cl_RecordingMovieScreen m_screen;
 };
 }  // namespace
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game and runs it on the demo data in data/. Without a display it
 # runs on a virtual one: it saves a screenshot of the title after a few
-# seconds, enters the game with Escape, saves one of the market, quits the
-# game with Q and the left Windows key, and says where the screenshots are.
+# seconds, enters the game with Escape, saves one of the intro's movie and one
+# of the market after it, quits the game with Q and the left Windows key, and
+# says where the screenshots are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -17,7 +18,8 @@ shots="$root/out"
 mkdir -p "$shots"
 shot="$shots/screenshot.png"
 title="$shots/title.png"
-rm -f "$shot" "$title"
+movie="$shots/movie.png"
+rm -f "$shot" "$title" "$movie"
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 export VREL_NO_MESSAGEBOX=1
 
@@ -29,9 +31,12 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   game=$!
   sleep "${VREL_SCREENSHOT_DELAY:-5}"
   import -window root "$3" || echo "The screenshot of the title could not be taken." >&2
-  # Escape leaves the title for the chapter loaded behind it: the market.
+  # Escape leaves the title for the chapter loaded behind it: the market,
+  # whose intro opens with the 4-s teaser movie.
   xdotool key Escape 2>/dev/null || true
-  sleep 4
+  sleep 2
+  import -window root "$4" || echo "The screenshot of the movie could not be taken." >&2
+  sleep 8
   import -window root "$2" || echo "The screenshot could not be taken." >&2
   # The game reads keys only once its main loop runs, so keep asking it to stop.
   for _ in $(seq 1 40); do
@@ -44,9 +49,12 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     kill "$game"
   fi
   wait "$game"
-' run "$root" "$shot" "$title" || status=$?
+' run "$root" "$shot" "$title" "$movie" || status=$?
 if [ -f "$title" ]; then
   echo "Screenshot of the title screen: $title"
+fi
+if [ -f "$movie" ]; then
+  echo "Screenshot of the intro's movie: $movie"
 fi
 if [ -f "$shot" ]; then
   echo "Screenshot of the running game in the market: $shot"

@@ -165,6 +165,9 @@ protected:
     void LeaveInGame();
     /** Time, sounds, speech and a running minigame go on (true) or wait (false). */
     void SetWorldRunning(bool running);
+    bool IsMainMenuShown() const;
+    /** Draws the location's objects unless the main menu covers the location camera's view. */
+    void UpdateLocationVisibility();
     void EnterStartSplash();
     void EnterEndSplash();
     void LeaveSplash();

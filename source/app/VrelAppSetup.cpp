@@ -240,6 +240,7 @@ void VrelApp::CreateScene()
 
     m_appState = STATE_MAINMENU;
     m_gui->GetMainMenu()->Show("");
+    UpdateLocationVisibility();
     m_gui->GetIngameMenu()->SetFontSize(0.03375f);
     m_gui->GetIngameMenu()->SetHardwareCursor(Ogre::StringConverter::parseBool(Preference("hwcursor"), false));
 

@@ -165,6 +165,8 @@ protected:
     void LeaveInGame();
     /** Time, sounds, speech and a running minigame go on (true) or wait (false). */
     void SetWorldRunning(bool running);
+    /** The game-time channels "default", "gui" and "fx" with their flow and longest step. */
+    void SetTimeChannels();
     bool IsMainMenuShown() const;
     /** Draws the location's objects unless the main menu covers the location camera's view. */
     void UpdateLocationVisibility();

@@ -271,3 +271,17 @@ TEST(StateChartGuards, AnInstanceHoldsTenThousandWaitingEventsAndDropsTheRestWit
     EXPECT_EQ(log.CountContaining("in the state ''", LOG_ERROR), 0);
     EXPECT_EQ(chart.ActiveStates(), "Again");
 }
+
+TEST(StateChartQueue, EachEventRunsToCompletionBeforeTheEventsItSentInTheirOrder)
+{
+    cl_CapturingLog log;
+    st_TracedChart chart("completion.scxml");
+    chart.interpreter->Start("asset");
+    chart.binding.TakeTrace();
+    chart.interpreter->SendEvent("a", nullptr, "asset");
+    // "b" waits until "a" has entered "First" with its entry content, "c" until "b" is done.
+    EXPECT_EQ(chart.binding.TakeTrace(),
+              "-Idle send:b +First send:c -First b-content +Second -Second c-content +Third");
+    EXPECT_EQ(chart.ActiveStates(), "Third");
+    EXPECT_TRUE(log.Lines().empty());
+}

@@ -8,8 +8,8 @@
 #include "graphics/items/SceneItem.h"
 #include "graphics/puppet/Puppet.h"
 #include "support/HeadlessChapterRuntime.h"
+#include "support/TestMeshes.h"
 
-#include <OgreManualObject.h>
 #include <OgreSceneManager.h>
 #include <benchmark/benchmark.h>
 
@@ -26,15 +26,7 @@ public:
         StartOgre("items-bench.log", nullptr);
         m_ogre = m_root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "sm_game");
         m_ogre->getRootSceneNode()->createChildSceneNode("_game");
-        Ogre::ManualObject* shape = m_ogre->createManualObject();
-        shape->begin("BaseWhite", Ogre::RenderOperation::OT_TRIANGLE_LIST);
-        shape->position(0, 0, 0);
-        shape->position(1, 0, 0);
-        shape->position(0, 1, 0);
-        shape->triangle(0, 1, 2);
-        shape->end();
-        shape->convertToMesh("bench_box.mesh", Ogre::RGN_DEFAULT);
-        m_ogre->destroyManualObject(shape);
+        MakeTriangleMesh(m_ogre, "bench_box.mesh");
         m_items = std::make_unique<cl_ItemManager>();
         m_items->SetSceneManager(m_ogre);
     }

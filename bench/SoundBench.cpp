@@ -6,87 +6,22 @@
 // iteration ("allocs") where they matter.
 #include "common/Logger.h"
 #include "common/OgreGameTime.h"
-#include "common/XmlHelpers.h"
 #include "sound/PlaybackObject.h"
-#include "sound/Sound.h"
 #include "sound/SoundChannel.h"
 #include "sound/SoundLoader.h"
-#include "sound/SoundMixer.h"
-#include "sound/SoundPool.h"
-#include "sound/SoundSynth.h"
 #include "HeapAllocations.h"
-
-#include <OgreLogManager.h>
-#include <OgreResourceGroupManager.h>
-#include <OgreRoot.h>
+#include "SoundBenchWorld.h"
 
 #include <benchmark/benchmark.h>
-#include <boost/filesystem.hpp>
 
 #include <atomic>
-#include <cstdlib>
-#include <memory>
 #include <new>
-#include <string>
 
 namespace
 {
-/** The sound system on sound files in a temporary folder. */
-class cl_SoundBenchWorld
-{
-public:
-    cl_SoundBenchWorld()
-    {
-        setenv("ALSOFT_DRIVERS", "null", 0);
-        m_folder = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("vrel-soundbench-%%%%");
-        boost::filesystem::create_directories(m_folder);
-        const std::string folder = m_folder.string() + "/";
-        SoundSynth::WriteFile(folder + "long.wav", SoundSynth::WavBytes(SoundSynth::Tone(440.0, 30.0, 0.5, 1, 11025)));
-        SoundSynth::WriteFile(folder + "click.wav", SoundSynth::WavBytes(SoundSynth::Tone(1000.0, 0.05, 0.5, 1, 22050)));
-        SoundSynth::WriteFile(folder + "music.ogg", SoundSynth::OggBytes(SoundSynth::Tone(330.0, 10.0, 0.5, 2, 44100)));
-        std::string sounds = "<sounds><sound id=\"long\" src=\"long.wav\"/><sound id=\"click\" src=\"click.wav\"/>"
-                             "<sound id=\"music\" src=\"music.ogg\" streamed=\"true\"/>";
-        for (int i = 0; i < 30; ++i)
-        {
-            const std::string name = "f" + std::to_string(i) + ".wav";
-            SoundSynth::WriteFile(folder + name, SoundSynth::WavBytes(SoundSynth::Tone(500.0, 0.05, 0.5, 1, 11025)));
-        }
-        sounds += "</sounds>";
-
-        m_logs = std::make_unique<Ogre::LogManager>();
-        m_logs->createLog("vrel-soundbench.log", true, false, true);
-        m_root = std::make_unique<Ogre::Root>("", "", "");
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.createResourceGroup("GAMEDATA");
-        groups.addResourceLocation(folder, "FileSystem", "GAMEDATA");
-        groups.initialiseAllResourceGroups();
-        m_sound = std::make_unique<cl_Sound>();
-        m_sound->Init();
-        pugi::xml_document document;
-        ParseXml(document, sounds);
-        m_sound->GetPool()->ReadSounds(XmlFirstElement(document, "sounds"));
-    }
-    ~cl_SoundBenchWorld()
-    {
-        m_sound.reset();
-        m_root.reset();
-        m_logs.reset();
-        boost::system::error_code ignored;
-        boost::filesystem::remove_all(m_folder, ignored);
-    }
-
-    cl_Sound& Sound() { return *m_sound; }
-
-private:
-    boost::filesystem::path m_folder;
-    std::unique_ptr<Ogre::LogManager> m_logs;
-    std::unique_ptr<Ogre::Root> m_root;
-    std::unique_ptr<cl_Sound> m_sound;
-};
-
 void BM_SoundUpdateEverySourcePlaying(benchmark::State& state)
 {
-    cl_SoundBenchWorld world;
+    bench::cl_SoundBenchWorld world;
     cl_Sound& sound = world.Sound();
     sound.GetMixer()->PlayMusic("music", 0.0f, true, true); // the one stream
     int playing = 1;
@@ -108,7 +43,7 @@ BENCHMARK(BM_SoundUpdateEverySourcePlaying)->Unit(benchmark::kMicrosecond);
 
 void BM_StreamRefillOf128KiB(benchmark::State& state)
 {
-    cl_SoundBenchWorld world;
+    bench::cl_SoundBenchWorld world;
     Ogre::DataStreamPtr stream = Ogre::ResourceGroupManager::getSingleton().openResource("music.ogg", "GAMEDATA");
     OggVorbis_File decoder;
     if (ov_open_callbacks(&stream, &decoder, nullptr, 0, cl_SoundLoader::StreamCallbacks()) != 0)
@@ -136,7 +71,7 @@ BENCHMARK(BM_StreamRefillOf128KiB)->Unit(benchmark::kMillisecond);
 
 void BM_GetBufferCacheHit(benchmark::State& state)
 {
-    cl_SoundBenchWorld world;
+    bench::cl_SoundBenchWorld world;
     cl_SoundLoader& loader = *world.Sound().GetLoader();
     std::string names[30];
     for (int i = 0; i < 30; ++i)
@@ -158,7 +93,7 @@ BENCHMARK(BM_GetBufferCacheHit)->Unit(benchmark::kNanosecond);
 
 void BM_PlaySoundCachedOneShotToItsEnd(benchmark::State& state)
 {
-    cl_SoundBenchWorld world;
+    bench::cl_SoundBenchWorld world;
     cl_SoundMixer& mixer = *world.Sound().GetMixer();
     world.Sound().GetLoader()->GetBuffer("click.wav", false);
     for (auto _ : state)
@@ -217,7 +152,7 @@ public:
 
 void BM_AmbienceTickOfFiftySoundEffects(benchmark::State& state)
 {
-    cl_SoundBenchWorld world;
+    bench::cl_SoundBenchWorld world;
     cl_AmbienceBenchScene scene;
     std::string effects = "<effects>";
     for (int i = 0; i < 20; ++i)
@@ -242,7 +177,7 @@ BENCHMARK(BM_AmbienceTickOfFiftySoundEffects)->Unit(benchmark::kMicrosecond);
 
 void BM_AmbienceStartOfARepetition(benchmark::State& state)
 {
-    cl_SoundBenchWorld world;
+    bench::cl_SoundBenchWorld world;
     cl_AmbienceBenchScene scene;
     world.Sound().GetLoader()->GetBuffer("click.wav", false);
     scene.Load("<effects><effect id='a' type='sound' soundid='click'><break min='0.001' max='0.001'/>"

@@ -1,12 +1,18 @@
 // One frame of 64 running spoken lines (lines without a voice, timed by
 // their text, in the chapter-sized world). Sound actions do no work per
-// frame: the mixer calls them back when their sound ends.
+// frame: the mixer calls them back when their sound ends. And the start of a
+// spoken line whose voice buffer is cached, until its source plays.
 #include "BenchWorld.h"
+#include "SoundBenchWorld.h"
+#include "assets/SpokentextPool.h"
 #include "assets/sequences/ISpeechStage.h"
 #include "assets/sequences/SequencePool.h"
 #include "assets/sequences/actions/SpeechActions.h"
+#include "sound/SpokentextPlaybackObject.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace
 {
@@ -49,4 +55,38 @@ void BM_FrameOf64RunningSpokenLines(benchmark::State& state)
     world.m_pools.GetSequencePool().SetSpeechStage(nullptr);
 }
 BENCHMARK(BM_FrameOf64RunningSpokenLines)->Unit(benchmark::kMicrosecond);
+
+// From the action's start to its voice's source playing; the stop that
+// follows each start is not timed.
+void BM_StartSpokenLineWithCachedVoice(benchmark::State& state)
+{
+    bench::cl_BenchWorld world;
+    world.Start();
+    bench::cl_SoundBenchWorld sound;
+    cl_BenchSpeechStage stage;
+    world.m_pools.GetSequencePool().SetSpeechStage(&stage);
+    world.m_pools.GetSpokentextPool().SetLeafId("spokentexts.line0007", "voice");
+    pugi::xml_document document;
+    ParseXml(document, "<action type=\"SpeachAction\" id=\"l\" textref=\"spokentexts.line0007\"/>");
+    cl_SpeachSeqAction line(document.document_element());
+    line.Start(); // loads the voice into the cache
+    line.Reset();
+    int playing = 0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        line.Start();
+        cl_SpokentextPlaybackObject* voice = sound.Sound().GetMixer()->GetSpeakerPlayback(line.GetSpeaker());
+        ALint source = AL_STOPPED;
+        if (voice && voice->GetSource() != 0)
+            alGetSourcei(voice->GetSource(), AL_SOURCE_STATE, &source);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        playing += source == AL_PLAYING ? 1 : 0;
+        line.Reset();
+    }
+    state.counters["playing"] = benchmark::Counter(playing, benchmark::Counter::kAvgIterations);
+    world.m_pools.GetSequencePool().SetSpeechStage(nullptr);
+}
+BENCHMARK(BM_StartSpokenLineWithCachedVoice)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and runs it on the demo data in data/. Without a display it
-# runs on a virtual one: it saves a screenshot after a few seconds, quits the
-# game with Q and the left Windows key, and says where the screenshot is.
+# runs on a virtual one: it saves a screenshot of the title after a few
+# seconds, enters the game with Escape, saves one of the market, quits the
+# game with Q and the left Windows key, and says where the screenshots are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -15,7 +16,8 @@ fi
 shots="$root/out"
 mkdir -p "$shots"
 shot="$shots/screenshot.png"
-rm -f "$shot"
+title="$shots/title.png"
+rm -f "$shot" "$title"
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 export VREL_NO_MESSAGEBOX=1
 
@@ -26,6 +28,10 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   ../build/vrel &
   game=$!
   sleep "${VREL_SCREENSHOT_DELAY:-5}"
+  import -window root "$3" || echo "The screenshot of the title could not be taken." >&2
+  # Escape leaves the title for the chapter loaded behind it: the market.
+  xdotool key Escape 2>/dev/null || true
+  sleep 4
   import -window root "$2" || echo "The screenshot could not be taken." >&2
   # The game reads keys only once its main loop runs, so keep asking it to stop.
   for _ in $(seq 1 40); do
@@ -38,8 +44,11 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     kill "$game"
   fi
   wait "$game"
-' run "$root" "$shot" || status=$?
+' run "$root" "$shot" "$title" || status=$?
+if [ -f "$title" ]; then
+  echo "Screenshot of the title screen: $title"
+fi
 if [ -f "$shot" ]; then
-  echo "Screenshot of the running game: $shot"
+  echo "Screenshot of the running game in the market: $shot"
 fi
 exit $status

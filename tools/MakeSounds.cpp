@@ -1,9 +1,12 @@
 // Writes the demo game's sounds: the menu music (Ogg Vorbis), the interface
-// click, the lamp's sound, the market's fountain and bird and the trader's two lines (WAV).
+// click, the lamp's sound, the market's fountain and bird, the trader's wind
+// chimes and the trader's two lines (WAV).
 //
 //   vrel_makesounds <data folder>
 #include "sound/SoundSynth.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -78,6 +81,45 @@ st_Pcm Bird()
     return bird;
 }
 
+/**
+ * Wind chimes stirring in a breeze: bell notes of a pentatonic scale that
+ * ring out, 4 seconds at 22050 Hz. What rings past the end carries over to
+ * the start, so the loop has no seam.
+ */
+st_Pcm Chimes()
+{
+    const int rate = 22050;
+    const size_t frames = 4 * static_cast<size_t>(rate);
+    const double notes[] = {1046.5, 1174.66, 1318.51, 1567.98, 1760.0, 2093.0};
+    const struct
+    {
+        double time;
+        int note;
+    } strikes[] = {{0.1, 0}, {0.5, 3}, {0.8, 5}, {1.4, 2}, {1.9, 4}, {2.2, 1}, {2.8, 3}, {3.3, 0}, {3.6, 5}};
+    std::vector<double> ring(frames, 0.0);
+    for (const auto& strike : strikes)
+    {
+        const double frequency = notes[strike.note];
+        const size_t begin = static_cast<size_t>(strike.time * rate);
+        for (size_t i = 0; i < frames; ++i)
+        {
+            const double t = static_cast<double>(i) / rate;
+            const double attack = std::min(1.0, t / 0.002);
+            // The bell's tone and a quicker, inharmonic overtone.
+            const double value = std::sin(2.0 * M_PI * frequency * t) * std::exp(-2.5 * t) +
+                                 0.3 * std::sin(2.0 * M_PI * 2.76 * frequency * t) * std::exp(-6.0 * t);
+            ring[(begin + i) % frames] += attack * value;
+        }
+    }
+    double peak = 0.0;
+    for (double value : ring)
+        peak = std::max(peak, std::fabs(value));
+    st_Pcm pcm = Silence(0.0, 1, rate);
+    for (double value : ring)
+        pcm.samples.push_back(static_cast<int16_t>(value / peak * 0.5 * 32767.0));
+    return pcm;
+}
+
 bool Write(const std::string& path, const std::string& bytes)
 {
     if (bytes.empty() || !WriteFile(path, bytes))
@@ -105,6 +147,7 @@ int main(int argc, char** argv)
     ok &= Write(data + "sound/lamp_light.wav", WavBytes(LampLight()));
     ok &= Write(data + "sound/fountain.wav", WavBytes(Fountain()));
     ok &= Write(data + "sound/bird.wav", WavBytes(Bird()));
+    ok &= Write(data + "sound/chimes.wav", WavBytes(Chimes()));
     ok &= Write(speech + "ch01_hello_001.wav", WavBytes(Syllables(5, 190.0)));
     ok &= Write(speech + "ch01_bye_001.wav", WavBytes(Syllables(3, 170.0)));
     return ok ? 0 : 1;

@@ -39,6 +39,9 @@ public:
     const Ogre::String& GetName() const { return m_name; }
     void SetSourceFile(const Ogre::String& file) { m_sourceFile = file; }
     const Ogre::String& GetSourceFile() const { return m_sourceFile; }
+    /** Made by the game while it runs, not read from a pool (an item's temporary asset). */
+    void MarkCreatedAtRunTime() { m_createdAtRunTime = true; }
+    bool IsCreatedAtRunTime() const { return m_createdAtRunTime; }
     void SetPool(cl_AssetPool* pool) { m_pool = pool; }
     cl_AssetPool* GetPool() const { return m_pool; }
 
@@ -59,6 +62,7 @@ private:
     Ogre::String m_id;
     Ogre::String m_name;
     Ogre::String m_sourceFile;
+    bool m_createdAtRunTime = false;
     cl_AssetLogic* m_logic = nullptr;
     cl_AssetPool* m_pool = nullptr;
     std::vector<Ogre::String> m_tags;

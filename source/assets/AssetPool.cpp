@@ -113,6 +113,7 @@ cl_Asset* cl_AssetPool::CreateEmptyAsset(const Ogre::String& id)
         return nullptr;
     asset->SetId(id);
     asset->SetSourceFile("");
+    asset->MarkCreatedAtRunTime();
     asset->SetPool(this);
     AddAsset(asset);
     return asset;

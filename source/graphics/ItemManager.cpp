@@ -12,6 +12,8 @@
 #include "common/ScriptSystem.h"
 #include "common/VreldataLoader.h"
 #include "common/XmlHelpers.h"
+#include "gamecomponents/GameComponents.h"
+#include "gamecomponents/Inventory.h"
 #include "graphics/Scene.h"
 #include "graphics/SceneManager.h"
 #include "graphics/items/PatchItem.h"
@@ -276,6 +278,12 @@ st_ItemRecord* cl_ItemManager::GetRecord(const Ogre::String& name)
     return found->second;
 }
 
+st_ItemRecord* cl_ItemManager::GetOrLoadRecord(const Ogre::String& name)
+{
+    st_ItemRecord* record = GetRecord(name);
+    return record ? record : LoadItem(name);
+}
+
 cl_SceneItem* cl_ItemManager::GetItemObject(const Ogre::String& name)
 {
     st_ItemRecord* record = GetRecord(name);
@@ -391,6 +399,15 @@ void cl_ItemManager::RemoveAllItemsFromScene()
     }
 }
 
+void cl_ItemManager::StopPatchAnimations()
+{
+    for (auto& entry : m_loaded)
+    {
+        if (entry.second->patchItem)
+            entry.second->patchItem->StopAnimation();
+    }
+}
+
 bool cl_ItemManager::AddItem(const Ogre::String& name)
 {
     st_ItemRecord* record = LoadItem(name);
@@ -483,7 +500,8 @@ void cl_ItemManager::CollectAtmoItems(std::map<Ogre::String, cl_SceneItem*>& ite
         if (!record->sceneItem || !IsNamePresent(record, entry.first) || !record->sceneItem->IsPersistent())
             continue;
         cl_ItemAsset* asset = pools ? pools->FindItem(entry.first) : nullptr;
-        if (asset && asset->GetSourceFile().empty())
+        // Not the source file: assets of a pool's own file have none either.
+        if (asset && asset->IsCreatedAtRunTime())
             items[entry.first] = record->sceneItem;
     }
 }
@@ -513,10 +531,12 @@ void cl_ItemManager::SetItemPickable(const Ogre::String& name, bool pickable)
 
 Ogre::String cl_ItemManager::GetItemIconTexture(const Ogre::String& itemId, const Ogre::String& prefix)
 {
-    const Ogre::String tag = m_iconTags ? m_iconTags(itemId) : Ogre::String();
+    cl_GameComponents* game = cl_GameComponents::GetSingletonPtr();
+    const Ogre::String tag = game && game->GetInventory() ? game->GetInventory()->GetItemIconTag(itemId) : Ogre::String();
     const Ogre::String material = prefix + "_" + itemId + tag;
     Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
-    if (materials.resourceExists(material))
+    // Any group: the default lookup sees only "General", so an icon made before would be made again (Ogre throws).
+    if (materials.resourceExists(material, Ogre::RGN_AUTODETECT))
         return material;
     Ogre::MaterialPtr created = materials.create(material, "CHAPTERDATA");
     Ogre::Pass* pass = created->getTechnique(0)->getPass(0);

@@ -18,7 +18,6 @@
 
 #include <pugixml.hpp>
 
-#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -45,9 +44,6 @@ class cl_ItemManager : public ICommandReceiver,
                        public ISingleton<cl_ItemManager>
 {
 public:
-    /** Gives the icon tag of an item ("" for none); the inventory answers it. */
-    using IconTagSource = std::function<Ogre::String(const Ogre::String& itemId)>;
-
     cl_ItemManager();
     ~cl_ItemManager() override;
 
@@ -62,7 +58,6 @@ public:
 
     void SetSceneManager(Ogre::SceneManager* sceneManager) { m_sceneManager = sceneManager; }
     Ogre::SceneManager* GetSceneManager() const { return m_sceneManager; }
-    void SetIconTagSource(IconTagSource source) { m_iconTags = std::move(source); }
 
     /** Registers an "item" or "patchitem" element under its "assetref" and its aliases. */
     void ParseItem(pugi::xml_node element, const Ogre::String& resourceGroup, bool reload);
@@ -73,6 +68,8 @@ public:
     /** Null, silently, for a name that is neither loaded nor registered. */
     st_ItemRecord* LoadItem(const Ogre::String& name);
     st_ItemRecord* GetRecord(const Ogre::String& name);
+    /** The loaded record as it is, else LoadItem; null for a name neither loaded nor registered. */
+    st_ItemRecord* GetOrLoadRecord(const Ogre::String& name);
     cl_SceneItem* GetItemObject(const Ogre::String& name);
     cl_PatchItem* GetPatchItem(const Ogre::String& name);
     bool IsLoaded(const Ogre::String& name) const { return m_loaded.count(name) != 0; }
@@ -89,6 +86,8 @@ public:
     void MoveItemToLocation(const Ogre::String& name, const Ogre::String& location);
     void RemoveItem(const Ogre::String& name);
     void RemoveAllItemsFromScene();
+    /** Every patch item's animation ends (its initiator hears 1): the scene's patches are about to go. */
+    void StopPatchAnimations();
     /** Into the current scene's root (or detached at the origin without a scene). */
     bool AddItem(const Ogre::String& name);
     bool AddItem(const Ogre::String& name, const Ogre::String& location);
@@ -106,7 +105,10 @@ public:
     bool PlaceItem(const Ogre::String& name, const Ogre::String& positionHelper, Ogre::SceneNode* avatarNode);
 
     void SetItemPickable(const Ogre::String& name, bool pickable);
-    /** "<prefix>_<id><tag>" with the texture "icon_<id><tag>.dds", made once. */
+    /**
+     * "<prefix>_<id><tag>" with the texture "icon_<id><tag>.dds", made once; the tag is the
+     * inventory's icon tag of the item ("" for none).
+     */
     Ogre::String GetItemIconTexture(const Ogre::String& itemId, const Ogre::String& prefix);
 
     /** The "itemmanager" element the items read and write; null while no game state is loaded. */
@@ -148,5 +150,4 @@ private:
     std::map<Ogre::String, Ogre::String> m_groups;
     /** The game state's "itemmanager" element; null after a reset until a game state is loaded. */
     pugi::xml_node m_state;
-    IconTagSource m_iconTags;
 };

@@ -312,6 +312,11 @@ void cl_SceneLoader::UnloadScene(cl_Scene* scene, bool reload)
         if (cl_ItemManager* items = cl_ItemManager::GetSingletonPtr())
             items->RemoveAllItemsFromScene();
     }
+    else if (cl_ItemManager* items = cl_ItemManager::GetSingletonPtr())
+    {
+        // The items stay, but the patches they animate go with the backdrops.
+        items->StopPatchAnimations();
+    }
     if (cl_Camera* camera = cl_Camera::GetSingletonPtr())
     {
         if (reload)

@@ -50,6 +50,23 @@ void SetSubEntityMaterial(Ogre::Entity* entity, int subEntity, const Ogre::Strin
         entity->getSubEntity(subEntity)->setMaterial(found);
 }
 
+/** The manual alpha of one texture unit of one pass of one sub-entity's material, blended. */
+void SetEntityAlpha(Ogre::Entity* entity, int subEntity, int pass, int textureUnit, float alpha)
+{
+    if (!entity || subEntity < 0 || static_cast<size_t>(subEntity) >= entity->getNumSubEntities())
+        return;
+    const Ogre::MaterialPtr& material = entity->getSubEntity(subEntity)->getMaterial();
+    Ogre::Technique* technique = material ? material->getTechnique(0) : nullptr;
+    if (!technique || pass < 0 || pass >= technique->getNumPasses())
+        return;
+    Ogre::Pass* found = technique->getPass(pass);
+    if (textureUnit < 0 || textureUnit >= found->getNumTextureUnitStates())
+        return;
+    found->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
+    found->getTextureUnitState(textureUnit)
+        ->setAlphaOperation(Ogre::LBX_MODULATE, Ogre::LBS_MANUAL, Ogre::LBS_TEXTURE, alpha, 1.0f, 0.0f);
+}
+
 pugi::xml_node FindOrAppend(pugi::xml_node parent, const char* name)
 {
     pugi::xml_node child = parent.child(name);
@@ -141,19 +158,13 @@ void cl_SceneObject::ChangeSlaveMaterial(const Ogre::String& slave, int subEntit
 void cl_SceneObject::SetSubMeshAlpha(int textureUnit, const Ogre::String& subMesh, int subEntity, int pass,
                                      float alpha)
 {
-    Ogre::Entity* entity = m_puppet ? m_puppet->GetSubMesh(subMesh).entity : nullptr;
-    if (!entity || subEntity < 0 || static_cast<size_t>(subEntity) >= entity->getNumSubEntities())
-        return;
-    const Ogre::MaterialPtr& material = entity->getSubEntity(subEntity)->getMaterial();
-    Ogre::Technique* technique = material ? material->getTechnique(0) : nullptr;
-    if (!technique || pass < 0 || pass >= technique->getNumPasses())
-        return;
-    Ogre::Pass* found = technique->getPass(pass);
-    if (textureUnit < 0 || textureUnit >= found->getNumTextureUnitStates())
-        return;
-    found->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
-    found->getTextureUnitState(textureUnit)
-        ->setAlphaOperation(Ogre::LBX_MODULATE, Ogre::LBS_MANUAL, Ogre::LBS_TEXTURE, alpha, 1.0f, 0.0f);
+    SetEntityAlpha(m_puppet ? m_puppet->GetSubMesh(subMesh).entity : nullptr, subEntity, pass, textureUnit, alpha);
+}
+
+void cl_SceneObject::SetSlaveAlpha(const Ogre::String& slave, Ogre::uint16 subEntity, Ogre::uint16 pass,
+                                   Ogre::uint16 textureUnit, float alpha)
+{
+    SetEntityAlpha(m_puppet ? m_puppet->GetSlaveObject(slave).entity : nullptr, subEntity, pass, textureUnit, alpha);
 }
 
 void cl_SceneObject::SetQueryFlags(unsigned flags)

@@ -96,6 +96,9 @@ public:
     const st_NodePlacement& GetPreviousPlacement() const { return m_previous; }
     void ChangeSlaveMaterial(const Ogre::String& slave, int subEntity, const Ogre::String& material);
     void SetSubMeshAlpha(int textureUnit, const Ogre::String& subMesh, int subEntity, int pass, float alpha);
+    /** The same on a slave object's entity; nothing when the slave, sub-entity, pass or unit is missing. */
+    void SetSlaveAlpha(const Ogre::String& slave, Ogre::uint16 subEntity, Ogre::uint16 pass, Ogre::uint16 textureUnit,
+                       float alpha) override;
     void SetQueryFlags(Ogre::uint32 flags) override;
     void AddLightMask(unsigned mask);
     void RemoveLightMask(unsigned mask);

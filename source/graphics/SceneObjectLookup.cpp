@@ -30,7 +30,7 @@ cl_SceneObject* FindOrLoadSceneObject(const Ogre::String& id)
     if (cl_SceneObject* found = FindSceneObject(id))
         return found;
     cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
-    st_ItemRecord* record = items ? items->LoadItem(id) : nullptr;
+    st_ItemRecord* record = items ? items->GetOrLoadRecord(id) : nullptr;
     if (!record)
         return nullptr;
     items->ApplyItemPlacement(record);

@@ -8,6 +8,7 @@
 #include "graphics/CharacterManager.h"
 #include "graphics/Curtain.h"
 #include "graphics/ItemManager.h"
+#include "graphics/items/PatchItem.h"
 #include "graphics/items/SceneItem.h"
 #include "graphics/Patch.h"
 #include "graphics/Scene.h"
@@ -39,15 +40,7 @@ IStageCharacter* cl_SequenceStage::GetCharacter(const Ogre::String& id)
 
 IStageObject* cl_SequenceStage::FindSceneObject(const Ogre::String& id)
 {
-    if (id.empty() || id == "avatar")
-    {
-        cl_GameComponents* game = cl_GameComponents::GetSingletonPtr();
-        return game ? game->GetCurrentCharacter() : nullptr;
-    }
-    cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr();
-    if (cl_Character* character = characters ? characters->FindCharacter(id) : nullptr)
-        return character;
-    return GetItemObject(id);
+    return ::FindSceneObject(id);
 }
 
 IStageObject* cl_SequenceStage::GetItemObject(const Ogre::String& itemId)
@@ -133,5 +126,39 @@ bool cl_SequenceStage::SetPatchAlpha(const Ogre::String& patchName, float alpha)
         return false;
     patch->SetAlpha(alpha);
     patch->UpdateMaterial();
+    return true;
+}
+
+IStageObject* cl_SequenceStage::LoadItemObject(const Ogre::String& itemId)
+{
+    return FindOrLoadSceneObject(itemId);
+}
+
+bool cl_SequenceStage::PlayPatchAnimation(const Ogre::String& itemId, const Ogre::String& animation,
+                                          IActionInitiator* initiator)
+{
+    cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
+    st_ItemRecord* record = items ? items->GetOrLoadRecord(itemId) : nullptr;
+    if (!record || !record->patchItem)
+        return false;
+    record->patchItem->PlayAnimation(animation, initiator);
+    return true;
+}
+
+void cl_SequenceStage::StopPatchAnimation(const Ogre::String& itemId, IActionInitiator* initiator)
+{
+    cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
+    cl_PatchItem* item = items ? items->GetPatchItem(itemId) : nullptr;
+    if (item && initiator && item->GetWaitingInitiator() == initiator)
+        item->StopAnimation();
+}
+
+bool cl_SequenceStage::SetPatchItemVisualState(const Ogre::String& itemId, const Ogre::String& state)
+{
+    cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
+    cl_PatchItem* item = items ? items->GetPatchItem(itemId) : nullptr;
+    if (!item)
+        return false;
+    item->SetVisualState(state);
     return true;
 }

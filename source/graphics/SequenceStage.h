@@ -25,4 +25,9 @@ public:
     bool GetCameraPosition(Ogre::Vector3& position) override;
     IStageCurtain* GetCurtain() override;
     bool SetPatchAlpha(const Ogre::String& patchName, float alpha) override;
+    IStageObject* LoadItemObject(const Ogre::String& itemId) override;
+    bool PlayPatchAnimation(const Ogre::String& itemId, const Ogre::String& animation,
+                            IActionInitiator* initiator) override;
+    void StopPatchAnimation(const Ogre::String& itemId, IActionInitiator* initiator) override;
+    bool SetPatchItemVisualState(const Ogre::String& itemId, const Ogre::String& state) override;
 };

@@ -187,7 +187,9 @@ void cl_MultiFilePlaybackObject::StopWithFade(float seconds, int fadeType, bool 
             m_partsLeft = 2; // a part stays queued through the fade
         else if (fadeType == 2)
         {
-            m_partsLeft = 0;
+            // The fading part goes on through the whole fade, looping when it
+            // is short; the end part plays on the second source.
+            m_partsLeft = -1;
             if (m_endPart)
                 StartSecondSource();
         }
@@ -269,6 +271,7 @@ void cl_MultiFilePlaybackObject::UpdateFade(float seconds)
             m_fadeTime = 0.0f;
             // The faded part is silent now: it stops, so that the playback
             // ends with the end part and not when a long part has run out.
+            m_partsLeft = 0;
             ClearQueue();
         }
     }

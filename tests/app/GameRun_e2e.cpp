@@ -449,9 +449,7 @@ TEST_F(GameRun, MenuMusicIsHeardAtTheVolumeOfThePreference)
                                               << "    <music>" << music << "</music>\n</config>\n";
         const std::string capture = Home() + "capture" + std::to_string(music) + ".wav";
         const std::string conf = Home() + "alsoft.conf";
-        std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=stereo\nfrequency=44100\nsample-type=int16\n"
-                               "dither=false\noutput-limiter=false\n[wave]\nfile="
-                            << capture << "\n";
+        cl_WaveCapture::WriteConfig(conf, capture);
         cl_GameProcess game(m_display.Name(), Home(), VREL_SOURCE_DIR "/data",
                             {{"ALSOFT_DRIVERS", "wave"}, {"ALSOFT_CONF", conf}});
         const int code = RunWithSound(game, capture, 4.0, [&](double s) { return WaitForWindow(s); },

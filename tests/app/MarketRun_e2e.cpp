@@ -1,5 +1,7 @@
 // Runs the real program into the demo's market square under a private X
 // server and checks what the player sees there and what the log holds.
+#include "sound/WaveCapture.h"
+
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
 #include "support/GameProcess.h"
@@ -14,6 +16,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <iomanip>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -76,7 +80,10 @@ struct st_Spot
     long count = 0;
 };
 
-/** The pixels whose one full channel (16: red, 8: green, 0: blue) is bright and the others dark. */
+/**
+ * The pixels whose one full channel (16: red, 8: green, 0: blue) is bright and the others dark. The
+ * bounds are tight: the red flag's filtered frame edges (such as 216, 53, 58) must not count as the lamp's spot.
+ */
 st_Spot FindSpot(const st_Screen& screen, int channel)
 {
     st_Spot spot;
@@ -89,7 +96,7 @@ st_Spot FindSpot(const st_Screen& screen, int channel)
             for (int c : {16, 8, 0})
             {
                 const int value = (pixel >> c) & 0xff;
-                match = match && (c == channel ? value > 200 : value < 60);
+                match = match && (c == channel ? value > 240 : value < 20);
             }
             if (match)
             {
@@ -158,19 +165,20 @@ protected:
     }
 
     /**
-     * The demo's scripts, whose market plays no intro: the intro's subtitles,
-     * walk and dialogue would cover and change the picture the tests look at.
+     * The demo's scripts, whose market plays no intro (the intro's subtitles,
+     * walk and dialogue would cover and change the picture the tests look at)
+     * but runs the Lua instead at the chapter's start; the copy is in m_scripts.
      */
-    void UseScriptsWithoutIntro()
+    void UseScriptsWithoutIntro(const std::string& instead = "")
     {
-        const fs::path folder = m_root / "scripts";
+        const fs::path folder = m_scripts = m_root / "scripts";
         CopyDemoScripts(folder);
         const fs::path chart = folder / "ch01/logic/market.scxml";
         std::string text = ReadWholeFile(chart.string());
         const std::string intro = "sendcmd(\"game\", \"PlaySequence\", this, \"intro\")";
         const size_t at = text.find(intro);
         ASSERT_NE(at, std::string::npos) << "the market's chart starts the intro";
-        text.erase(at, intro.size());
+        text.replace(at, intro.size(), instead);
         std::ofstream(chart.string()) << text;
 
         fs::create_directories(Home() + USER_FOLDER);
@@ -181,6 +189,17 @@ protected:
         ASSERT_NE(config.find(data), std::string::npos);
         config.replace(config.find(scripts), scripts.size(), "<trubdata>" + folder.string() + "/</trubdata>");
         config.replace(config.find(data), data.size(), "<gamedata>" VREL_SOURCE_DIR "/data/</gamedata>");
+        std::ofstream(UserFile("config.xml")) << config;
+    }
+
+    /** Gives the preference of the user's config.xml the value. */
+    void SetPreference(const std::string& name, const std::string& value)
+    {
+        std::string config = ReadWholeFile(UserFile("config.xml"));
+        const size_t begin = config.find("<" + name + ">");
+        const size_t end = config.find("</" + name + ">", begin);
+        ASSERT_NE(end, std::string::npos) << name;
+        config.replace(begin, end - begin, "<" + name + ">" + value);
         std::ofstream(UserFile("config.xml")) << config;
     }
 
@@ -236,6 +255,7 @@ protected:
         return code;
     }
 
+    fs::path m_scripts;
 };
 
 /** The log's lines that hold the text. */
@@ -359,4 +379,107 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
     EXPECT_EQ(elsewhere, 0) << "changed picture pixels far from the brazier, such as" << where << "; see " << first
                             << " and " << second;
     EXPECT_EQ(Quit(game), 0) << Written();
+}
+
+namespace
+{
+/** Appends the text after the first occurrence of the anchor in the file. */
+void InsertAfter(const fs::path& file, const std::string& anchor, const std::string& text)
+{
+    std::string content = ReadWholeFile(file.string());
+    const size_t at = content.find(anchor);
+    ASSERT_NE(at, std::string::npos) << anchor << " in " << file;
+    content.insert(at + anchor.size(), text);
+    std::ofstream(file.string()) << content;
+}
+
+/**
+ * The first start of the bird's chirp (its notes of 2400 and 2900 Hz a tenth
+ * of a second apart) at or after the time, or -1: a few milliseconds before
+ * the chirp is heard, as 10 ms windows find it.
+ */
+double Chirp(const cl_WaveCapture& heard, double from)
+{
+    for (double t = std::max(0.0, from); t + 0.2 < heard.Seconds(); t += 0.0025)
+        if (heard.Level(2400.0, t, 0.01) > 0.05 && heard.Level(2900.0, t + 0.12, 0.01) > 0.05)
+            return t;
+    return -1.0;
+}
+} // namespace
+
+TEST_F(MarketRun, TheFountainIsHeardAndFadesToSilenceWithinASecondBeforeTheSwitch)
+{
+    // In the market the bird is switched off and the music turned down, so only the water runs;
+    // after three seconds a script chirps and switches to the alley, which chirps once entered.
+    UseScriptsWithoutIntro("sendcmd(\"effectmanager\", \"SetActive\", \"bird\", false)\n"
+                           "sendcmd(\"game\", \"PlayBackgroundSequence\", this, \"leave\", 5)");
+    SetPreference("music", "0");
+    InsertAfter(m_scripts / "ch01/scenes.xml", "<parameter key=\"intro\" assetid=\"sequences_ch01_intro\"/>",
+                "<parameter key=\"leave\" assetid=\"sequences_test_leave\"/>");
+    std::ofstream((m_scripts / "ch01/sequences/test_leave.xml").string())
+        << "<asset id=\"sequences_test_leave\">\n"
+           "  <action type=\"WaitAction\" id=\"listen\" duration=\"3\"/>\n"
+           "  <action type=\"VrelScriptAction\" id=\"leave\">sendcmd(\"sound\", \"PlaySound\", \"ch01\\\\bird\")\n"
+           "    sendcmd(\"scenemanager\", \"SwitchToScene\", \"ch01_alley\")</action>\n"
+           "</asset>\n";
+    InsertAfter(m_scripts / "ch01/logic/alley.scxml", "_globals.alley_entered_from = eventdata",
+                "\nsendcmd(\"sound\", \"PlaySound\", \"ch01\\\\bird\")");
+
+    const std::string capture = Home() + "capture.wav";
+    const std::string conf = Home() + "alsoft.conf";
+    cl_WaveCapture::WriteConfig(conf, capture);
+    cl_GameProcess game(m_display.Name(), Home(), VREL_SOURCE_DIR "/data",
+                        {{"ALSOFT_DRIVERS", "wave"}, {"ALSOFT_CONF", conf}});
+    // Escape enters the chapter loaded behind the title screen. Once the water is heard no key is
+    // pressed, as a menu opened over the game would stop its time; unless nothing happens for long.
+    cl_WaveCapture heard;
+    double request = -1.0, inAlley = -1.0, waterSince = -1.0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    auto press = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < end && !game.Poll())
+    {
+        heard = cl_WaveCapture();
+        if (heard.Read(capture))
+        {
+            if ((request = Chirp(heard, 0.0)) >= 0.0 && (inAlley = Chirp(heard, request + 0.5)) >= 0.0 &&
+                heard.Seconds() > inAlley + 0.5)
+                break;
+            if (waterSince < 0.0 && heard.Rms(heard.Seconds() - 0.5, heard.Seconds()) > 0.005)
+                waterSince = heard.Seconds();
+        }
+        const double wait = waterSince < 0.0 ? 4.0 : 15.0;
+        if (request < 0.0 && std::chrono::steady_clock::now() > press + std::chrono::duration<double>(wait))
+        {
+            m_display.Run("xdotool key Escape");
+            press = std::chrono::steady_clock::now();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    EXPECT_EQ(Quit(game), 0) << Written();
+    const std::string kept = VREL_BINARY_DIR "/e2e-fountain.wav";
+    fs::copy_file(capture, kept, fs::copy_option::overwrite_if_exists);
+    std::ostringstream levels;
+    for (double t = 0.0; t + 0.5 <= heard.Seconds(); t += 0.5)
+        levels << " " << std::fixed << std::setprecision(3) << heard.Rms(t, t + 0.5);
+    SCOPED_TRACE("levels every half second:" + levels.str() + "; see " + kept);
+    ASSERT_GE(request, 2.0) << "the chirp before the switch; " << heard.Seconds() << " s heard\n" << Written();
+    ASSERT_GT(inAlley, request) << "the chirp in the alley; " << heard.Seconds() << " s heard\n" << Written();
+
+    const double water = heard.Rms(request - 2.0, request - 0.1);
+    EXPECT_GT(water, 0.02) << "the fountain runs in the market";
+    EXPECT_GT(heard.Rms(request - 2.0, request - 1.0), 0.7 * water) << "steadily";
+    // After the chirp the water fades linearly over a second (its first frame of game time may
+    // already count): more than a quarter of its level is left at 0.55 s, a little at 0.85 s,
+    // silence from 1 s on, until the alley's chirp. A sound cut at the switch would end at 1 s
+    // too, but at full level.
+    EXPECT_NEAR(heard.Rms(request + 0.5, request + 0.6) / water, 0.42, 0.17);
+    const double late = heard.Rms(request + 0.8, request + 0.9) / water;
+    EXPECT_GT(late, 0.01);
+    EXPECT_LT(late, 0.3);
+    double silent = -1.0;
+    for (double t = request + 0.5; t < inAlley && silent < 0.0; t += 0.005)
+        if (heard.Rms(t, inAlley) < 0.01 * water)
+            silent = t;
+    ASSERT_GE(silent, 0.0) << "the water falls silent before the switch";
+    EXPECT_NEAR(silent - request, 1.0, 0.1);
 }

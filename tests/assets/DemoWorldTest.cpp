@@ -246,7 +246,7 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
 
     const std::map<std::string, size_t> expectedCounts = {
         {"items", 3}, {"texts", 14}, {"scenes", 2}, {"topics", 4}, {"characters", 2},
-        {"cutscenes", 0}, {"minigames", 0}, {"sequences", 6}, {"spokentexts", 2}, {"tasks", 1}};
+        {"cutscenes", 0}, {"minigames", 0}, {"sequences", 7}, {"spokentexts", 2}, {"tasks", 1}};
     for (cl_AssetPool* pool : m_world.m_pools.GetPools())
     {
         std::list<cl_Asset*> assets;

@@ -8,6 +8,9 @@
 #include "SceneManagers.h"
 #include "SceneWorld.h"
 #include "graphics/Scene.h"
+#include "graphics/items/SceneItem.h"
+#include "graphics/puppet/Puppet.h"
+#include "support/TestMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +49,13 @@ protected:
         for (const char* folder : {"", "common", "lang/de"})
             groups.addResourceLocation(kData + folder, "FileSystem", "GAMEDATA", false);
         groups.initialiseResourceGroup("GAMEDATA");
-        cl_SceneWorld::AddShadowMaterialStandIns("GAMEDATA");
+        if (!m_withItems)
+            cl_SceneWorld::AddShadowMaterialStandIns("GAMEDATA");
 
         m_world = std::make_unique<cl_LuaWorld>();
         m_managers = std::make_unique<cl_SceneManagers>(m_sceneManager, m_camera);
+        if (m_withItems)
+            m_managers->m_items->SetSceneManager(m_sceneManager);
         m_loader->SetCurrentChapterId("ch01");
         m_world->m_gameState.Reset();
         const bool loaded = m_loader->LoadChapter("ch01");
@@ -100,11 +106,42 @@ protected:
         return sum / 49.0f;
     }
 
+    /** The read-back as a binary PPM, to look at when a check fails. */
+    void WritePpm(const std::string& file) const
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                const Ogre::ColourValue colour = At(x, y);
+                out.put(static_cast<char>(colour.r * 255 + 0.5f)).put(static_cast<char>(colour.g * 255 + 0.5f));
+                out.put(static_cast<char>(colour.b * 255 + 0.5f));
+            }
+    }
+
+    /** The items stand in the market, drawn with the game's own materials, as in the real program. */
+    bool m_withItems = false;
     cl_SceneChapterHost m_host{kData};
     std::unique_ptr<cl_VreldataLoader> m_loader;
     std::unique_ptr<cl_Localizer> m_localizer;
     std::unique_ptr<cl_LuaWorld> m_world;
     std::unique_ptr<cl_SceneManagers> m_managers;
+};
+/** The market with its items, lit and shaded by the materials and programs the game loads into "General". */
+class DemoMarketItemsRenderTest : public DemoMarketRenderTest
+{
+public:
+    static void SetUpTestSuite()
+    {
+        DemoMarketRenderTest::SetUpTestSuite();
+        if (!GetWindow())
+            return; // SetUp reports why
+        LoadGameMaterials();
+    }
+
+protected:
+    DemoMarketItemsRenderTest() { m_withItems = true; }
 };
 } // namespace
 
@@ -136,4 +173,32 @@ TEST_F(DemoMarketRenderTest, MarketShowsItsMarkerSpotsWhereTheCameraSeesTheirObj
     EXPECT_TRUE(Near(Spot(512, 384), Ogre::ColourValue(200 / 255.0f, 60 / 255.0f, 60 / 255.0f))) << "the awning";
     // Picture pixel (890, 230), below the awning's edge at 200, lies 2 x 38 pixels below the middle.
     EXPECT_TRUE(Near(Spot(512, 384 + 76), Ogre::ColourValue(120 / 255.0f, 90 / 255.0f, 60 / 255.0f))) << "the stall";
+}
+
+TEST_F(DemoMarketItemsRenderTest, TheChestIsDrawnOverThePictureOnItsBlueSpot)
+{
+    StartMarket();
+    cl_SceneItem* chest = m_managers->m_items->GetItemObject("items_ch01_chest");
+    ASSERT_NE(chest, nullptr) << "the market's items are loaded";
+    ASSERT_TRUE(chest->GetPuppet()->IsActive());
+    Read();
+    WritePpm(VREL_BINARY_DIR "/market-items-readback.ppm");
+    // The crate stands up from the spot's centre: just above it the screen shows the crate's brown, not blue.
+    const Ogre::ColourValue crate = Spot(890, 186);
+    EXPECT_FALSE(Near(crate, Ogre::ColourValue::Blue, 60.0f)) << "the blue spot shows through";
+    EXPECT_GT(crate.r, crate.g);
+    EXPECT_GT(crate.g, crate.b);
+    EXPECT_GT(crate.r, 0.08f) << "the crate is lit, not black";
+    // The picture around it stays as painted: the lamp's and the key's spots, the cobbles.
+    EXPECT_TRUE(Near(Spot(197, 173), Ogre::ColourValue::Red)) << "the lamp";
+    EXPECT_TRUE(Near(Spot(512, 439), Ogre::ColourValue::Green)) << "the key";
+    EXPECT_TRUE(Near(At(20, 300), Ogre::ColourValue(150 / 255.0f, 130 / 255.0f, 100 / 255.0f))) << "cobbles";
+
+    // Taken out of the scene (an item with an alias leaves at the next update), the chest leaves the spot's
+    // blue behind it.
+    m_managers->m_items->RemoveItem("items_ch01_chest");
+    m_world->Tick(1.0f / 60.0f);
+    ASSERT_FALSE(chest->GetPuppet()->IsActive());
+    Read();
+    EXPECT_TRUE(Near(Spot(890, 186), Ogre::ColourValue::Blue)) << "no chest, the picture's spot";
 }

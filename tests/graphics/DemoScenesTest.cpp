@@ -2,7 +2,7 @@
 // start scene: the market square with its exported content and the alley
 // beyond its edge, and the walk between them. Nothing may complain but the
 // three items that have no item descriptions yet.
-#include "SceneWorld.h"
+#include "DemoScenes.h"
 
 #include "assets/IActionInitiator.h"
 #include "assets/ItemAsset.h"
@@ -34,74 +34,8 @@
 #include <fstream>
 #include <sstream>
 
-namespace
-{
-const std::string kData = std::string(VREL_SOURCE_DIR) + "/data/";
-
-class cl_DemoHost
-{
-protected:
-    cl_SceneChapterHost m_host{kData};
-};
-
-class DemoScenesTest : public ::testing::Test, protected cl_DemoHost, public cl_SceneWorld
-{
-protected:
-    DemoScenesTest() : cl_SceneWorld(&m_host) {}
-
-    void SetUp() override
-    {
-        // The start-up's game data: the data folder itself, the chapter list, the language.
-        Groups().createResourceGroup("GAMEDATA", true);
-        for (const char* folder : {"", "common", "lang/de", "sound"})
-            Groups().addResourceLocation(kData + folder, "FileSystem", "GAMEDATA", false);
-        Groups().initialiseResourceGroup("GAMEDATA");
-        AddShadowMaterialStandIns("GAMEDATA");
-        m_sound = std::make_unique<cl_Sound>();
-        m_sound->Init();
-        pugi::xml_document sounds;
-        if (ReadXmlFile(sounds, kData + "sound/sounds.xml"))
-            m_sound->GetPool()->ReadSounds(XmlFirstElement(sounds, "sounds"));
-
-        m_loader->SetCurrentChapterId("ch01");
-        m_world->m_gameState.Reset();
-        ASSERT_TRUE(m_loader->LoadChapter("ch01"));
-        std::ifstream in(m_loader->GetChapterPath() + "/gamestate.xml", std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        m_world->Install(text.str());
-        m_world->m_log.Clear();
-    }
-
-    /** As the chapter start does: behind a closed curtain, at the quality level. */
-    void StartIn(int quality)
-    {
-        m_scenes->SetQualityLevel(quality);
-        m_scenes->GetCurtain()->FadeToBlack(0.0f);
-        m_scenes->SwitchScene(m_loader->GetStartScene(), "default", true, false);
-        SettleCurtain();
-    }
-
-    /** Every warning and error logged so far, one a line. */
-    std::string Complaints() const
-    {
-        std::string text;
-        for (size_t i = 0; i < m_world->m_log.Lines().size(); ++i)
-            if (m_world->m_log.Bits()[i] & 3)
-                text += m_world->m_log.Lines()[i].substr(0, m_world->m_log.Lines()[i].find(" -> ")) + "\n";
-        return text;
-    }
-
-    bool HasEntity(const char* name) const { return m_ogre->hasEntity(name); }
-
-    void TearDown() override { m_sound.reset(); }
-
-    std::unique_ptr<cl_Sound> m_sound;
-};
-
-// The market's items stand in it without a complaint.
-const char* const kItemWarnings = "";
-} // namespace
+using demo::kData;
+using demo::kItemWarnings;
 
 TEST_F(DemoScenesTest, MarketLoadsItsExportedContentWithoutAComplaint)
 {

@@ -111,14 +111,26 @@ protected:
         m_screen->getBuffer()->blitToMemory(Ogre::PixelBox(SIZE, SIZE, 1, Ogre::PF_BYTE_RGBA, m_pixels.data()));
     }
 
+    /** Where the world point shows on the view, in pixels from the top left. */
+    Ogre::Vector2 ScreenPosition(const Ogre::Vector3& point) const
+    {
+        const Ogre::Vector3 clip = m_camera->getProjectionMatrix() * (m_camera->getViewMatrix() * point);
+        return Ogre::Vector2((clip.x * 0.5f + 0.5f) * SIZE, (0.5f - clip.y * 0.5f) * SIZE);
+    }
+
+    /** The rendered colour of the pixel. */
+    Ogre::ColourValue Pixel(int x, int y) const
+    {
+        const uint8_t* p = &m_pixels[(y * SIZE + x) * 4];
+        return Ogre::ColourValue(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f);
+    }
+
     /** The rendered colour where the world point shows. */
     Ogre::ColourValue At(const Ogre::Vector3& point) const
     {
-        const Ogre::Vector3 clip = m_camera->getProjectionMatrix() * (m_camera->getViewMatrix() * point);
-        const int x = std::min(SIZE - 1, std::max(0, static_cast<int>((clip.x * 0.5f + 0.5f) * SIZE)));
-        const int y = std::min(SIZE - 1, std::max(0, static_cast<int>((0.5f - clip.y * 0.5f) * SIZE)));
-        const uint8_t* p = &m_pixels[(y * SIZE + x) * 4];
-        return Ogre::ColourValue(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f);
+        const Ogre::Vector2 screen = ScreenPosition(point);
+        return Pixel(std::min(SIZE - 1, std::max(0, static_cast<int>(screen.x))),
+                     std::min(SIZE - 1, std::max(0, static_cast<int>(screen.y))));
     }
 
     static inline cl_ParticleSystemManager* ms_particles = nullptr;

@@ -2,16 +2,20 @@
 
 #include "assets/IActionInitiator.h"
 #include "common/XmlHelpers.h"
+#include "gamecomponents/Inventory.h"
 #include "graphics/items/SceneItem.h"
 #include "graphics/items/SceneItemLoader.h"
 #include "graphics/items/VisualStateHolder.h"
 #include "graphics/puppet/ControlledPuppet.h"
 #include "graphics/puppet/ItemControls.h"
+#include "support/TestMeshes.h"
 
 #include <OgreEntity.h>
-#include <OgreManualObject.h>
-#include <OgreMeshManager.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreSubEntity.h>
 #include <OgreSceneNode.h>
+#include <OgreTechnique.h>
 
 #include <gtest/gtest.h>
 
@@ -56,18 +60,7 @@ protected:
     {
         m_items->SetSceneManager(m_ogre);
         m_world->Start();
-        if (!Ogre::MeshManager::getSingleton().resourceExists("box.mesh", Ogre::RGN_DEFAULT))
-        {
-            Ogre::ManualObject* shape = m_ogre->createManualObject();
-            shape->begin("BaseWhite", Ogre::RenderOperation::OT_TRIANGLE_LIST);
-            shape->position(0, 0, 0);
-            shape->position(1, 0, 0);
-            shape->position(0, 1, 0);
-            shape->triangle(0, 1, 2);
-            shape->end();
-            shape->convertToMesh("box.mesh", Ogre::RGN_DEFAULT);
-            m_ogre->destroyManualObject(shape);
-        }
+        MakeTriangleMesh(m_ogre, "box.mesh");
     }
 
     /** A scene item from the description, owned by the test. */
@@ -235,6 +228,34 @@ TEST_F(ItemsTest, LightMasksAndTheSavedLookRoundTrip)
     EXPECT_FALSE(element.child("slaves").child("lid")) << "only hidden slaves are recorded";
 }
 
+TEST_F(ItemsTest, SlaveAlphaReachesOneTextureUnitOfTheSlavesMaterial)
+{
+    std::unique_ptr<cl_SceneItem> chest = MakeItem(kChest);
+    Ogre::MaterialPtr lid = Ogre::MaterialManager::getSingleton().create("test/Lid", Ogre::RGN_DEFAULT);
+    Ogre::Pass* pass = lid->getTechnique(0)->getPass(0);
+    pass->createTextureUnitState();
+    pass->createTextureUnitState();
+    chest->GetPuppet()->GetSlaveObject("lid").entity->getSubEntity(0)->setMaterial(lid);
+    auto alphaOf = [&](unsigned short unit) {
+        return pass->getTextureUnitState(unit)->getAlphaBlendMode().alphaArg1;
+    };
+
+    const float untouched = alphaOf(0);
+    IStageObject& object = *chest;
+    object.SetSlaveAlpha("lid", 0, 0, 1, 0.25f);
+    EXPECT_FLOAT_EQ(alphaOf(1), 0.25f);
+    EXPECT_EQ(alphaOf(0), untouched) << "only the unit named";
+    EXPECT_TRUE(pass->isTransparent());
+    // Whatever does not exist is left alone: slave, sub-entity, pass, texture unit.
+    object.SetSlaveAlpha("lock", 0, 0, 1, 0.5f);
+    object.SetSlaveAlpha("lid", 1, 0, 1, 0.5f);
+    object.SetSlaveAlpha("lid", 0, 1, 1, 0.5f);
+    object.SetSlaveAlpha("lid", 0, 0, 2, 0.5f);
+    EXPECT_FLOAT_EQ(alphaOf(1), 0.25f);
+    chest.reset();
+    Ogre::MaterialManager::getSingleton().remove(lid);
+}
+
 TEST_F(ItemsTest, PartsWithNamesNoSaveCanHoldAreLeftOutWithAnError)
 {
     std::unique_ptr<cl_SceneItem> odd = MakeItem(R"(<item assetref="odd"><puppet><submeshes>
@@ -359,6 +380,30 @@ TEST_F(ItemsTest, ReloadingAnItemReconfiguresItsControlsInsteadOfAddingThem)
     pugi::xml_document states;
     record->sceneItem->SaveVisualStates(states.append_child("s"));
     EXPECT_TRUE(states.child("s").find_child_by_attribute("vs", "name", "sleepy"));
+    EXPECT_FALSE(record->sceneItem->IsPersistent()) << "no element set the persistent flag yet";
+
+    // Reloaded twice more, with a state of its own: one control each, the state runs once.
+    pugi::xml_document again;
+    ParseXml(again, R"(<item assetref="chest" persistent="true"><controls><specialctrl name="special"/>
+        <idlectrl name="idle"><idle path="y" mode="dozing"/></idlectrl></controls>
+        <visualstates><visualstate name="open"><script>sendcmd("probe", "Mark", "open")</script></visualstate></visualstates>
+      </item>)");
+    m_items->ParseItem(again.document_element(), "CHAPTERDATA", true);
+    m_items->ParseItem(again.document_element(), "CHAPTERDATA", true);
+    names.clear();
+    record->sceneItem->GetControlledPuppet()->GetControlNames(names);
+    EXPECT_EQ(names, (std::list<Ogre::String>{"idle", "special"}));
+    EXPECT_EQ(record->sceneItem->GetSpecialControl(), special);
+    record->sceneItem->SetVisualState("open");
+    EXPECT_EQ(m_probe->marks, (std::vector<std::string>{"open"})) << "the states are read anew, not added again";
+    EXPECT_TRUE(record->sceneItem->IsPersistent());
+    m_items->ParseItem(changed.document_element(), "CHAPTERDATA", true);
+    EXPECT_TRUE(record->sceneItem->IsPersistent()) << "persistent=\"false\" keeps a persistent item persistent";
+
+    // The reconfigured special control reports to the item once: the animation it cannot play fails once.
+    cl_RecordingInitiator initiator;
+    record->sceneItem->PerformAnimation("skeletal/open", &initiator);
+    EXPECT_EQ(initiator.calls, (std::vector<std::string>{"started", "done 2"}));
 }
 
 TEST_F(ItemsTest, ItemManagerCommandsFromLua)
@@ -461,4 +506,177 @@ TEST_F(ItemsTest, SavingWritesTheItemsLookAndKeepsInactiveOnes)
     ASSERT_TRUE(m_items->AddItem("chest"));
     EXPECT_FALSE(m_items->GetItemObject("chest")->GetPuppet()->GetSlaveObject("lid").entity->getVisible())
         << "the lid stays closed across a save and load";
+}
+
+TEST_F(ItemsTest, IconMaterialsAreMadeOncePerIconTag)
+{
+    // The chapter's group, as a chapter load makes it: the icons go with it.
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (!groups.resourceGroupExists("CHAPTERDATA"))
+        groups.createResourceGroup("CHAPTERDATA");
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    const std::string first = m_items->GetItemIconTexture("k", "inv");
+    EXPECT_EQ(first, "inv_k");
+    Ogre::MaterialPtr material = materials.getByName(first);
+    ASSERT_TRUE(material);
+    Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+    ASSERT_EQ(pass->getNumTextureUnitStates(), 1u);
+    EXPECT_EQ(pass->getTextureUnitState(0)->getTextureName(), "icon_k.dds");
+    EXPECT_FALSE(pass->getLightingEnabled());
+    EXPECT_FALSE(pass->getDepthCheckEnabled());
+    EXPECT_EQ(pass->getSourceBlendFactor(), Ogre::SBF_SOURCE_ALPHA);
+    EXPECT_EQ(pass->getDestBlendFactor(), Ogre::SBF_ONE_MINUS_SOURCE_ALPHA);
+    EXPECT_FALSE(material->getReceiveShadows());
+
+    EXPECT_EQ(m_items->GetItemIconTexture("k", "inv"), "inv_k");
+    EXPECT_EQ(materials.getByName("inv_k"), material) << "the same material again";
+    EXPECT_EQ(pass->getNumTextureUnitStates(), 1u);
+
+    // The inventory's icon tag of the item names a second material; the first stays.
+    m_game->GetInventory()->SetItemIconTag("_rusty", "k");
+    EXPECT_EQ(m_items->GetItemIconTexture("k", "inv"), "inv_k_rusty");
+    Ogre::MaterialPtr tagged = materials.getByName("inv_k_rusty");
+    ASSERT_TRUE(tagged);
+    EXPECT_NE(tagged, material);
+    EXPECT_EQ(tagged->getTechnique(0)->getPass(0)->getTextureUnitState(0)->getTextureName(), "icon_k_rusty.dds");
+    EXPECT_EQ(m_items->GetItemIconTexture("k", "mpt"), "mpt_k_rusty") << "the prefix leads the name";
+    EXPECT_TRUE(materials.getByName("inv_k"));
+    groups.destroyResourceGroup("CHAPTERDATA");
+    EXPECT_FALSE(materials.getByName("inv_k")) << "the icons go with the chapter";
+}
+
+TEST_F(ItemsTest, PickableSwitchesTheClickEntityOrElseThePuppets)
+{
+    ParseSections(kChest);
+    ParseSections(R"(<item assetref="lamp"><puppet><submeshes><submesh meshfile="box.mesh" name="glass"/></submeshes></puppet></item>)");
+    ASSERT_TRUE(m_items->AddItem("chest"));
+    ASSERT_TRUE(m_items->AddItem("lamp"));
+    Ogre::Entity* click = m_ogre->createEntity("co_chest", "box.mesh");
+    Ogre::Entity* named = m_ogre->createEntity("chest", "box.mesh");
+    Ogre::Entity* body = m_items->GetItemObject("chest")->GetPuppet()->GetSubMesh("body").entity;
+    Ogre::Entity* glass = m_items->GetItemObject("lamp")->GetPuppet()->GetSubMesh("glass").entity;
+    ASSERT_EQ(body->getQueryFlags(), 1u) << "pickable=\"true\"";
+    ASSERT_EQ(glass->getQueryFlags(), 0u) << "no pickable attribute";
+
+    struct st_Case
+    {
+        const char* lua;
+        Ogre::uint32 click, named, body, glass;
+    };
+    const st_Case cases[] = {
+        {R"(sendcmd("itemmanager", "SetItemPickable", "chest", false))", 0, 0, 1, 0},
+        {R"(sendcmd("itemmanager", "SetItemPickable", "chest", true))", 1, 1, 1, 0},
+        {R"(sendcmd("itemmanager", "SetItemPickable", "chest", "yes"))", 0, 0, 1, 0},
+        {R"(sendcmd("itemmanager", "SetItemPickable", "lamp", true))", 0, 0, 1, 1},
+        {R"(sendcmd("itemmanager", "SetItemPickable", "lamp", 1))", 0, 0, 1, 0},
+    };
+    for (const st_Case& c : cases)
+    {
+        ASSERT_TRUE(m_world->Lua(c.lua)) << c.lua;
+        EXPECT_EQ(click->getQueryFlags(), c.click) << c.lua;
+        EXPECT_EQ(named->getQueryFlags(), c.named) << c.lua;
+        EXPECT_EQ(body->getQueryFlags(), c.body) << c.lua << ": a click entity leaves the puppet alone";
+        EXPECT_EQ(glass->getQueryFlags(), c.glass) << c.lua;
+    }
+    m_ogre->destroyEntity(click);
+    m_ogre->destroyEntity(named);
+}
+
+TEST_F(ItemsTest, DeactivatingDuringAnActionAtAnotherNodeEndsItAndTakesTheItemHome)
+{
+    std::unique_ptr<cl_SceneItem> chest = MakeItem(R"(<item assetref="chest"><puppet><submeshes>
+        <submesh meshfile="box.mesh" name="body"/></submeshes></puppet></item>)");
+    auto* special = new cl_FakeSpecialControl();
+    ASSERT_TRUE(chest->GetControlledPuppet()->AddControl("special", special));
+    special->SetListener(chest.get());
+    chest->SetSpecialControl(special);
+    Ogre::SceneNode* home = Game()->createChildSceneNode("home", Ogre::Vector3(5, 0, 0));
+    cl_Character hero(m_ogre, "hero");
+    Game()->addChild(hero.GetSceneNode());
+    hero.GetSceneNode()->setPosition(0, 0, 9);
+    m_characters->AddCharacter("hero", &hero);
+    m_game->SetCurrentCharacter("hero");
+    chest->SetLocation(home);
+    chest->SetActive(true);
+
+    cl_RecordingInitiator initiator;
+    chest->PlayAnimation("skeletal/open", "avatar", Ogre::Vector3(1, 0, 0), Ogre::Quaternion::IDENTITY, &initiator);
+    special->Emit(3);
+    ASSERT_EQ(chest->GetPlacement().parent, hero.GetSceneNode());
+    chest->SetActive(false);
+    EXPECT_EQ(initiator.calls, (std::vector<std::string>{"started", "done 1"}));
+    EXPECT_EQ(chest->GetPlacement().parent, Game());
+    EXPECT_EQ(chest->GetPlacement().position, Ogre::Vector3(5, 0, 0)) << "back at its own place";
+    EXPECT_FALSE(chest->GetPuppet()->IsActive());
+
+    // The control's late report reaches nobody: the item stays inactive, the initiator hears nothing more.
+    special->Emit(1);
+    EXPECT_EQ(initiator.calls.size(), 2u);
+    EXPECT_FALSE(chest->GetPuppet()->IsActive());
+    EXPECT_EQ(chest->GetPlacement().position, Ogre::Vector3(5, 0, 0));
+    EXPECT_EQ(m_world->m_log.Count("External call to SetLocation while processing an action!"), 0)
+        << "taking it home is no move from outside";
+
+    // The next action starts from home and is heard again.
+    chest->SetActive(true);
+    cl_RecordingInitiator next;
+    chest->PerformAnimation("skeletal/open", &next);
+    special->Emit(3);
+    special->Emit(1);
+    EXPECT_EQ(next.calls, (std::vector<std::string>{"started", "done 0"}));
+    EXPECT_EQ(chest->GetPlacement().position, Ogre::Vector3(5, 0, 0));
+    m_game->SetCurrentCharacter("");
+    m_characters->AddCharacter("hero", nullptr);
+}
+
+TEST_F(ItemsTest, PlayItemAnimationPerformsInPlaceWithTwoArgumentsAndAtAPositionWithThree)
+{
+    ParseSections(R"(<item assetref="box"><puppet><submeshes><submesh meshfile="box.mesh"/></submeshes></puppet></item>)");
+    ParseSections(R"(<item assetref="lamp"><puppet><submeshes><submesh meshfile="box.mesh"/></submeshes></puppet></item>)");
+    ParseSections(R"(<patchitem assetref="key"/>)");
+    ASSERT_TRUE(m_items->AddItem("box"));
+    cl_SceneItem* box = m_items->GetItemObject("box");
+    auto* special = new cl_FakeSpecialControl();
+    ASSERT_TRUE(box->GetControlledPuppet()->AddControl("special", special));
+    special->SetListener(box);
+    box->SetSpecialControl(special);
+    Ogre::SceneNode* home = Game()->createChildSceneNode("home", Ogre::Vector3(5, 0, 0));
+    box->SetLocation(home);
+    cl_Character hero(m_ogre, "hero");
+    Game()->addChild(hero.GetSceneNode());
+    m_characters->AddCharacter("hero", &hero);
+    m_game->SetCurrentCharacter("hero");
+
+    struct st_Case
+    {
+        const char* lua;
+        Ogre::SceneNode* parentWhilePlaying;
+        size_t played;
+    };
+    const st_Case cases[] = {
+        {R"(sendcmd("itemmanager", "PlayItemAnimation", "box", "skeletal/open"))", Game(), 1},
+        {R"(sendcmd("itemmanager", "PlayItemAnimation", "box", "skeletal/open", "avatar"))", hero.GetSceneNode(), 2},
+        {R"(sendcmd("itemmanager", "PlayItemAnimation", "box", "skeletal/open", "nowhere"))", Game(), 2},
+        {R"(sendcmd("itemmanager", "PlayItemAnimation", "box", "skeletal/open", "avatar", "extra"))", Game(), 3},
+    };
+    for (const st_Case& c : cases)
+    {
+        ASSERT_TRUE(m_world->Lua(c.lua)) << c.lua;
+        EXPECT_EQ(special->played.size(), c.played) << c.lua;
+        special->Emit(3);
+        EXPECT_EQ(box->GetPlacement().parent, c.parentWhilePlaying) << c.lua;
+        special->Emit(1);
+        EXPECT_EQ(box->GetPlacement().position, Ogre::Vector3(5, 0, 0)) << c.lua << ": back home";
+    }
+    EXPECT_EQ(m_world->m_log.Count("PlayAnimation couldn't find the position 'nowhere' to play animation 'skeletal/open' at!"), 1);
+
+    // An item is loaded to play; a patch item without that animation and an unknown item do nothing.
+    ASSERT_TRUE(m_world->Lua(R"(sendcmd("itemmanager", "PlayItemAnimation", "lamp", "skeletal/open"))"));
+    EXPECT_TRUE(m_items->IsLoaded("lamp"));
+    ASSERT_TRUE(m_world->Lua(R"(sendcmd("itemmanager", "PlayItemAnimation", "key", "glint"))"));
+    EXPECT_TRUE(m_items->IsLoaded("key"));
+    ASSERT_TRUE(m_world->Lua(R"(sendcmd("itemmanager", "PlayItemAnimation", "ghost", "glint"))"));
+    EXPECT_FALSE(m_items->IsLoaded("ghost"));
+    m_game->SetCurrentCharacter("");
+    m_characters->AddCharacter("hero", nullptr);
 }

@@ -3,8 +3,11 @@
 // fading stop and the dynamic attributes.
 #include "graphics/effects/DynamicAttribute.h"
 #include "graphics/effects/EntityEmitterFactory.h"
+#include "graphics/effects/Particle.h"
 #include "graphics/effects/ParticleAffector.h"
+#include "graphics/effects/ParticleAffectorFactory.h"
 #include "graphics/effects/ParticleEmitter.h"
+#include "graphics/effects/ParticleEmitterFactory.h"
 #include "graphics/effects/ParticleSystem.h"
 #include "graphics/effects/ParticleSystemManager.h"
 #include "graphics/effects/ParticleTechnique.h"
@@ -13,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -65,6 +70,69 @@ system Test/Fire
     }
 }
 )";
+
+/** A type of the program's own on the circle: particles anywhere inside its disc, not on the rim. */
+class cl_DiscEmitter : public cl_CircleEmitter
+{
+public:
+    cl_DiscEmitter() : cl_CircleEmitter("Disc") {}
+    void _initParticlePosition(st_Particle& particle) override
+    {
+        const float angle = Ogre::Math::RangeRandom(0.0f, Ogre::Math::TWO_PI);
+        const float distance = GetRadius() * Ogre::Math::RangeRandom(0.0f, 1.0f);
+        particle.position = GetDerivedPosition() + Ogre::Vector3(distance * std::cos(angle), 0.0f,
+                                                                 distance * std::sin(angle));
+    }
+};
+
+class cl_DiscEmitterFactory : public cl_ParticleEmitterFactory
+{
+public:
+    Ogre::String GetName() const override { return "Disc"; }
+    cl_ParticleEmitter* CreateEmitter() override { return new cl_DiscEmitter(); }
+    bool TranslateChildProperty(cl_ParticleEmitter* emitter, const Ogre::String& key,
+                                const std::vector<Ogre::String>& values) override
+    {
+        if (key != "radius" || values.size() != 1)
+            return false;
+        static_cast<cl_DiscEmitter*>(emitter)->SetRadius(std::stof(values[0]));
+        return true;
+    }
+};
+
+/** An affector type of the program's own: paints every particle in its colour ("paint r g b"). */
+class cl_PaintAffector : public cl_ParticleAffector
+{
+public:
+    cl_PaintAffector() : cl_ParticleAffector("Paint") {}
+    void Affect(std::vector<st_Particle>& particles, float) override
+    {
+        for (st_Particle& particle : particles)
+            particle.colour = m_colour;
+    }
+    void copyAttributesTo(cl_ParticleAffector* affector) const override
+    {
+        cl_ParticleAffector::copyAttributesTo(affector);
+        static_cast<cl_PaintAffector*>(affector)->m_colour = m_colour;
+    }
+    bool SetProperty(const Ogre::String& key, const std::vector<Ogre::String>& values) override
+    {
+        if (key != "paint" || values.size() != 3)
+            return false;
+        m_colour = Ogre::ColourValue(std::stof(values[0]), std::stof(values[1]), std::stof(values[2]));
+        return true;
+    }
+
+private:
+    Ogre::ColourValue m_colour = Ogre::ColourValue::White;
+};
+
+class cl_PaintAffectorFactory : public cl_ParticleAffectorFactory
+{
+public:
+    Ogre::String GetName() const override { return "Paint"; }
+    cl_ParticleAffector* CreateAffector() override { return new cl_PaintAffector(); }
+};
 
 class ParticleLayerTest : public ::testing::Test
 {
@@ -285,4 +353,35 @@ TEST_F(ParticleLayerTest, ASecondFactoryOfATypeIsRefused)
     EXPECT_EQ(m_manager.GetEmitterFactory("Nope"), nullptr);
     const std::unique_ptr<cl_ParticleAffector> colour(m_manager.CreateAffector("Colour"));
     EXPECT_NE(colour, nullptr);
+}
+
+TEST_F(ParticleLayerTest, TypesRegisteredFromOutsideWorkInScriptsAndInTheSystemsMadeFromThem)
+{
+    ASSERT_TRUE(m_manager.AddEmitterFactory(new cl_DiscEmitterFactory()));
+    ASSERT_TRUE(m_manager.AddAffectorFactory(new cl_PaintAffectorFactory()));
+    ASSERT_EQ(m_manager.ParseScript("system Test/Pot\n{\n technique\n {\n"
+                                    "  emitter Disc\n  {\n   radius 30\n   emission_rate 800\n   velocity 0\n  }\n"
+                                    "  affector Paint\n  {\n   paint 1 0 0\n  }\n }\n}\n",
+                                    "pot.vparticle"),
+              1);
+    EXPECT_EQ(m_log.Count("not a property"), 0) << ::testing::PrintToString(m_log.Lines());
+    cl_ParticleSystem* system = m_manager.CreateSystem("pot", "Test/Pot", nullptr);
+    ASSERT_NE(system, nullptr);
+    cl_ParticleTechnique* technique = system->GetTechnique(0);
+    EXPECT_EQ(technique->GetEmitter(0)->GetEmitterType(), "Disc") << "the copy keeps the type";
+    EXPECT_EQ(technique->GetAffector(0)->GetAffectorType(), "Paint");
+    system->Start();
+    for (int i = 0; i < 4; ++i)
+        system->Update(0.125f);
+    ASSERT_EQ(system->GetNumParticles(), 400u);
+    float nearest = 30.0f;
+    size_t painted = 0;
+    for (const st_Particle& particle : technique->GetParticles())
+    {
+        EXPECT_LE(particle.position.length(), 30.0f + 1e-3f);
+        painted += particle.colour == Ogre::ColourValue::Red ? 1 : 0;
+        nearest = std::min(nearest, particle.position.length());
+    }
+    EXPECT_EQ(painted, 300u) << "all but those born in the last step";
+    EXPECT_LT(nearest, 15.0f) << "inside the disc, not on its rim: the copy places as its type does";
 }

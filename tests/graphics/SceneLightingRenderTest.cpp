@@ -6,6 +6,7 @@
 #include "common/OgreTestFixture.h"
 #include "common/XmlHelpers.h"
 #include "graphics/Scene.h"
+#include "support/TestMeshes.h"
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
@@ -74,12 +75,7 @@ public:
             return; // SetUp reports why
 
         GetRoot()->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/Codec_STBI");
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.addResourceLocation(std::string(VREL_SOURCE_DIR) + "/data/materials", "FileSystem", "General");
-        // As the game's resources.cfg has it: Ogre's programs that every shadow technique needs.
-        groups.addResourceLocation("/usr/share/OGRE/Media/ShadowVolume", "FileSystem", "General");
-        groups.initialiseResourceGroup("General");
-        groups.loadResourceGroup("General");
+        LoadGameMaterials();
     }
 
 protected:
@@ -208,6 +204,8 @@ TEST_F(SceneLightingRenderTest, TestCasterShadowsTheReceiverAtHighQualityOnly)
     Ogre::SceneNode* node = m_sceneManager->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 200, 0));
     node->attachObject(caster);
     ASSERT_FALSE(m_sceneManager->getEntity("smx_floor")->getCastShadows()) << "imported entities cast none";
+    // What lies beneath the receiver, as a pre-rendered picture would.
+    m_target->getBuffer()->getRenderTarget()->getViewport(0)->setBackgroundColour(Ogre::ColourValue(0.8f, 0.8f, 0.8f));
 
     const std::vector<int> high = Render();
     // The light at (300, 800, 0) throws the caster's shadow around (-100, 0, 0); (250, 0, 0) is lit.
@@ -219,8 +217,9 @@ TEST_F(SceneLightingRenderTest, TestCasterShadowsTheReceiverAtHighQualityOnly)
     const std::vector<int> low = Render();
 
     EXPECT_GT(low[shadowed], high[shadowed] + 50);
-    EXPECT_NEAR(low[lit], high[lit], 8) << "the floor outside the shadow looks the same at both levels";
-    EXPECT_GT(high[lit], 60) << "the shadow light lights the receiver";
+    EXPECT_NEAR(high[shadowed], 204 * 0.55, 8) << "a full shadow darkens what lies beneath";
+    EXPECT_NEAR(low[lit], high[lit], 3) << "the floor outside the shadow looks the same at both levels";
+    EXPECT_NEAR(high[lit], 204, 3) << "outside the shadow the receiver leaves what lies beneath as it is";
 }
 
 TEST_F(SceneLightingRenderTest, CookieShowsBothHalvesOfItsTexture)

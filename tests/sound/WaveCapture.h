@@ -34,6 +34,15 @@ public:
     static bool IsChild() { return std::getenv("VREL_HEARD_FILE") != nullptr; }
     static std::string File() { return std::getenv("VREL_HEARD_FILE"); }
 
+    /** OpenAL Soft's configuration file for the wave writer into the capture file. */
+    static void WriteConfig(const std::string& conf, const std::string& capture)
+    {
+        std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=stereo\nfrequency=44100\n"
+                               "sample-type=int16\ndither=false\noutput-limiter=false\nsources=256\n"
+                               "[wave]\nfile="
+                            << capture << "\n";
+    }
+
     /**
      * In the parent: runs the current test in a child with the wave writer
      * into folder/capture.wav; its failures become this test's failures.
@@ -44,10 +53,7 @@ public:
         const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
         const std::string capture = folder + "capture.wav";
         const std::string conf = folder + "alsoft.conf";
-        std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=stereo\nfrequency=44100\n"
-                               "sample-type=int16\ndither=false\noutput-limiter=false\nsources=256\n"
-                               "[wave]\nfile="
-                            << capture << "\n";
+        WriteConfig(conf, capture);
         std::vector<std::string> environment;
         for (char** entry = environ; *entry; ++entry)
         {
@@ -128,10 +134,10 @@ public:
 
     double Seconds() const { return static_cast<double>(m_left.size()) / RATE; }
 
-    /** The amplitude of the tone in the 50 ms window that starts at the time. */
-    double Level(double frequency, double time) const
+    /** The amplitude of the tone in the window (50 ms unless given) that starts at the time. */
+    double Level(double frequency, double time, double window = WINDOW) const
     {
-        const size_t n = static_cast<size_t>(WINDOW * RATE);
+        const size_t n = static_cast<size_t>(window * RATE);
         const size_t start = static_cast<size_t>(std::max(0.0, time) * RATE);
         if (start + n > m_left.size())
             return 0.0;
@@ -169,6 +175,20 @@ public:
         return -1.0;
     }
 
+    /** The first time after from at which the tone stays below the level for 0.2 s; -1 when never. */
+    double Offset(double frequency, double level, double from) const
+    {
+        for (double t = from; t + 0.2 < Seconds(); t += WINDOW / 2)
+        {
+            bool quiet = true;
+            for (double u = t; u < t + 0.2 && quiet; u += WINDOW)
+                quiet = Level(frequency, u) < level;
+            if (quiet)
+                return t;
+        }
+        return -1.0;
+    }
+
     /** The root mean square of the whole signal over [from, to). */
     double Rms(double from, double to) const
     {
@@ -185,13 +205,15 @@ private:
 };
 
 // The parent runs the test in a hearing child and reports its failures; the
-// test fixture has a temporary folder m_folder for the capture.
-#define HEARD_IN_CHILD()                                                                          \
+// capture goes to the folder (a path ending with a slash), by default the
+// test fixture's temporary folder m_folder.
+#define HEARD_IN_CHILD_AT(folder)                                                                 \
     do                                                                                            \
     {                                                                                             \
         if (!cl_WaveCapture::IsChild())                                                           \
         {                                                                                         \
-            cl_WaveCapture::RunInChild(m_folder.Path());                                          \
+            cl_WaveCapture::RunInChild(folder);                                                   \
             return;                                                                               \
         }                                                                                         \
     } while (0)
+#define HEARD_IN_CHILD() HEARD_IN_CHILD_AT(m_folder.Path())

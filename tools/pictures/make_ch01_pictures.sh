@@ -33,19 +33,20 @@ convert -size 1024x768 xc:'rgb(60,55,50)' \
 # The foreground post.
 convert -size 48x400 xc:'rgb(70,45,25)' -depth 8 "PNG24:$out/ch01_post.png"
 
-# The flag: four frames of 64 x 48 with a border of 2 pixels each.
+# The flag: four frames of 64 x 48 with a border of 2 pixels each, in the
+# frame's own colour, so a picture scaled on screen filters in no other colour.
 frames=()
 for colour in 'rgb(200,30,30)' 'rgb(210,60,30)' 'rgb(220,90,30)' 'rgb(210,60,30)'; do
-  frames+=( "(" -size 64x48 xc:"$colour" -bordercolor 'rgb(255,0,255)' -border 2 ")" )
+  frames+=( "(" -size 64x48 xc:"$colour" -bordercolor "$colour" -border 2 ")" )
 done
 convert "${frames[@]}" +append +repage -depth 8 "PNG24:$out/ch01_flag.png"
 
-# The fountain: two textures of two frames of 64 x 64 each.
+# The fountain: two textures of two frames of 64 x 64 each, bordered as the flag.
 for texture in 0 1; do
   frames=()
   for shade in 0 1; do
     level=$((120 + 40 * (2 * texture + shade)))
-    frames+=( "(" -size 60x60 xc:"rgb(40,$level,220)" -bordercolor 'rgb(255,0,255)' -border 2 ")" )
+    frames+=( "(" -size 60x60 xc:"rgb(40,$level,220)" -bordercolor "rgb(40,$level,220)" -border 2 ")" )
   done
   convert "${frames[@]}" +append +repage -depth 8 "PNG24:$out/ch01_fountain$texture.png"
 done

@@ -62,6 +62,8 @@ public:
     {
         return false;
     }
+    /** Stops the animation of the item's patch item when it plays for that initiator. */
+    virtual void StopPatchAnimation(const Ogre::String& itemId, IActionInitiator* initiator) {}
     /** Switches the visual state of a loaded item's patch item; false without one. */
     virtual bool SetPatchItemVisualState(const Ogre::String& itemId, const Ogre::String& state)
     {

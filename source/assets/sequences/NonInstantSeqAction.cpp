@@ -1,13 +1,121 @@
 #include "assets/sequences/NonInstantSeqAction.h"
 
+#include "assets/sequences/IStageCharacter.h"
 #include "assets/sequences/SeqXml.h"
 #include "common/Logger.h"
+
+/** Stands for one run of an action towards a performer. */
+class cl_NonInstantSeqAction::cl_RunInitiator : public ISyncedActionInitiator
+{
+public:
+    explicit cl_RunInitiator(cl_NonInstantSeqAction* action) : m_action(action) {}
+
+    void OnDone(int code) override
+    {
+        m_held = false;
+        if (cl_NonInstantSeqAction* action = Current())
+            action->OnDone(code);
+    }
+    void OnActionStarted() override
+    {
+        if (cl_NonInstantSeqAction* action = Current())
+            action->OnActionStarted();
+    }
+    void TimeOut(float seconds) override
+    {
+        if (cl_NonInstantSeqAction* action = Current())
+            action->TimeOut(seconds);
+    }
+    SyncToken GetSyncToken() override { return m_action ? m_action->GetSyncToken() : SyncToken(-1, -1); }
+    Ogre::String GetInitiatorName() override { return m_action ? m_action->GetInitiatorName() : "unknown"; }
+
+    /** Handed out and not yet reported back. */
+    bool m_held = false;
+    /** Null once the action is gone. */
+    cl_NonInstantSeqAction* m_action;
+
+private:
+    cl_NonInstantSeqAction* Current() const
+    {
+        return m_action && m_action->m_runInitiator == this ? m_action : nullptr;
+    }
+};
+
+namespace
+{
+/** Initiators that performers still held when their action went; they live until the program ends. */
+std::vector<std::unique_ptr<ISyncedActionInitiator>>& OrphanedInitiators()
+{
+    static std::vector<std::unique_ptr<ISyncedActionInitiator>> orphans;
+    return orphans;
+}
+} // namespace
 
 cl_NonInstantSeqAction::cl_NonInstantSeqAction(const pugi::xml_node& element)
     : cl_SeqAction(element)
 {
     if (element)
         seqxml::ReadString(element, "syncgroup", m_syncGroup);
+}
+
+cl_NonInstantSeqAction::~cl_NonInstantSeqAction()
+{
+    for (std::unique_ptr<cl_RunInitiator>& initiator : m_runInitiators)
+    {
+        if (!initiator->m_held)
+            continue;
+        initiator->m_action = nullptr;
+        OrphanedInitiators().push_back(std::move(initiator));
+    }
+}
+
+void cl_NonInstantSeqAction::Reset()
+{
+    cl_SeqAction::Reset();
+    m_runInitiator = nullptr;
+}
+
+ISyncedActionInitiator* cl_NonInstantSeqAction::RunInitiator()
+{
+    if (!m_runInitiator)
+    {
+        for (const std::unique_ptr<cl_RunInitiator>& initiator : m_runInitiators)
+        {
+            if (!initiator->m_held)
+            {
+                m_runInitiator = initiator.get();
+                break;
+            }
+        }
+        if (!m_runInitiator)
+        {
+            m_runInitiators.push_back(std::make_unique<cl_RunInitiator>(this));
+            m_runInitiator = m_runInitiators.back().get();
+        }
+    }
+    m_runInitiator->m_held = true;
+    return m_runInitiator;
+}
+
+ISyncedActionInitiator* cl_NonInstantSeqAction::HandedInitiator() const
+{
+    return m_runInitiator;
+}
+
+void cl_NonInstantSeqAction::RunInitiatorDropped()
+{
+    if (m_runInitiator)
+        m_runInitiator->m_held = false;
+}
+
+void cl_NonInstantSeqAction::StopRunOn(IStageCharacter* character)
+{
+    // Cleared first, so the character goes idle without calling the action back.
+    if (!character || !m_runInitiator || character->GetCurrentInitiator() != m_runInitiator)
+        return;
+    character->SetCurrentInitiator(nullptr);
+    character->ActionDone(IActionInitiator::DONE_ABORTED);
+    RunInitiatorDropped();
 }
 
 void cl_NonInstantSeqAction::Prepare()

@@ -5,37 +5,21 @@
  * what a camera mirrored across the node's surface plane sees (objects with
  * visibility bit 2). It hides its own surface while its texture renders.
  */
-#include "graphics/effects/BaseEffect.h"
+#include "graphics/effects/SurfaceEffect.h"
 
-#include <OgreRenderTargetListener.h>
-#include <OgreTexture.h>
-
-class cl_ReflectionEffect : public cl_BaseEffect, public Ogre::RenderTargetListener
+class cl_ReflectionEffect : public cl_SurfaceEffect
 {
 public:
-    cl_ReflectionEffect(Ogre::String kind, Ogre::String id) : cl_BaseEffect(std::move(kind), std::move(id)) {}
-    ~cl_ReflectionEffect() override;
+    cl_ReflectionEffect(Ogre::String kind, Ogre::String id)
+        : cl_SurfaceEffect(std::move(kind), std::move(id), "Reflection")
+    {
+    }
 
-    void LoadFromXml(pugi::xml_node element, Ogre::SceneManager* sceneManager) override;
-    void OnActiveChanged(bool on) override;
-    void Unload() override;
-    void preRenderTargetUpdate(const Ogre::RenderTargetEvent& event) override;
-    void postRenderTargetUpdate(const Ogre::RenderTargetEvent& event) override;
-
-    Ogre::Entity* GetEntity() const { return m_entity; }
-    Ogre::Camera* GetCamera() const { return m_camera; }
-    const Ogre::String& GetTextureName() const { return m_textureName; }
-    const Ogre::String& GetMaterialName() const { return m_materialName; }
+    Ogre::Camera* GetCamera() const { return GetViewCamera(0); }
+    const Ogre::String& GetTextureName() const { return GetViewTextureName(0); }
 
 private:
-    bool CreateSurface(pugi::xml_node element, const Ogre::String& parentName);
-    void CreateMaterial(const Ogre::TexturePtr& surface);
-
-    Ogre::SceneManager* m_sceneManager = nullptr;
-    Ogre::SceneNode* m_parent = nullptr;
-    Ogre::Entity* m_entity = nullptr;
-    Ogre::Camera* m_camera = nullptr;
-    Ogre::TexturePtr m_texture;
-    Ogre::String m_textureName;
-    Ogre::String m_materialName;
+    bool CreateSurface(pugi::xml_node element, const Ogre::String& parentName) override;
+    void Follow(Ogre::Camera* camera, const Ogre::Camera* game) const override;
+    Ogre::MaterialPtr CreateMaterial(const Ogre::TexturePtr& surface);
 };

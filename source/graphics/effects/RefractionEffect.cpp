@@ -6,16 +6,14 @@
 #include "graphics/effects/ShaderConstants.h"
 
 #include <OgreCamera.h>
-#include <OgreEntity.h>
-#include <OgreHardwarePixelBuffer.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
-#include <OgreRenderTexture.h>
-#include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
 #include <OgreTechnique.h>
-#include <OgreTextureManager.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -46,33 +44,6 @@ void SetNamedConstants(pugi::xml_node element, const char* childName,
 }
 } // namespace
 
-cl_RefractionEffect::~cl_RefractionEffect()
-{
-    Unload();
-}
-
-void cl_RefractionEffect::LoadFromXml(pugi::xml_node element, Ogre::SceneManager* sceneManager)
-{
-    if (!sceneManager || !CanRenderToTexture(GetId()))
-        return;
-    const pugi::xml_node parentElement = element.child("parent");
-    Ogre::String parentName = parentElement ? XmlText(parentElement) : "";
-    m_parent = FindEffectParent(sceneManager, parentName);
-    if (!m_parent)
-        return;
-    if (sceneManager->hasEntity(parentName + "_Ent") || sceneManager->hasCamera(parentName + "_RfrCam") ||
-        sceneManager->hasCamera(parentName + "_RflCam"))
-    {
-        LOG_E("Refraction '%s' is refused: node '%s' carries a reflecting or refracting surface already.",
-              GetId().c_str(), parentName.c_str());
-        m_parent = nullptr;
-        return;
-    }
-    m_sceneManager = sceneManager;
-    if (!CreateSurface(element, parentName))
-        Unload();
-}
-
 bool cl_RefractionEffect::CreateSurface(pugi::xml_node element, const Ogre::String& parentName)
 {
     const Ogre::String mesh = XmlText(element.child("mesh"));
@@ -86,7 +57,7 @@ bool cl_RefractionEffect::CreateSurface(pugi::xml_node element, const Ogre::Stri
     }
     try
     {
-        m_entity = m_sceneManager->createEntity(parentName + "_Ent", mesh, Ogre::RGN_AUTODETECT);
+        CreateEntity(parentName, mesh);
     }
     catch (const Ogre::Exception& e)
     {
@@ -94,30 +65,24 @@ bool cl_RefractionEffect::CreateSurface(pugi::xml_node element, const Ogre::Stri
               e.getDescription().c_str());
         return false;
     }
-    m_parent->attachObject(m_entity);
 
     const Ogre::Plane plane = SurfacePlane(m_parent);
-    m_refractionCamera = m_sceneManager->createCamera(parentName + "_RfrCam");
-    m_refractionCamera->setNearClipDistance(5.0f);
-    m_refractionCamera->enableCustomNearClipPlane(plane);
+    Ogre::Camera* refractionCamera = AddCamera(parentName + "_RfrCam");
+    refractionCamera->setNearClipDistance(5.0f);
+    refractionCamera->enableCustomNearClipPlane(plane);
+    Ogre::Camera* reflectionCamera = nullptr;
     if (reflection)
     {
-        m_reflectionCamera = m_sceneManager->createCamera(parentName + "_RflCam");
-        m_reflectionCamera->setNearClipDistance(5.0f);
-        m_reflectionCamera->enableReflection(plane);
+        reflectionCamera = AddCamera(parentName + "_RflCam");
+        reflectionCamera->setNearClipDistance(5.0f);
+        reflectionCamera->enableReflection(plane);
     }
 
     m_materialName = GetId() + "_mtrl";
     Ogre::MaterialPtr material = base->clone(m_materialName, true, Ogre::RGN_DEFAULT);
     if (reflection)
-    {
-        m_reflectionName = GetId() + "_Reflection";
-        m_reflectionTexture = CreateRenderTexture(m_reflectionName, TEXTURE_SIZE, TEXTURE_SIZE, Ogre::PF_R8G8B8,
-                                                  m_reflectionCamera, 2, this);
-    }
-    m_refractionName = GetId() + "_Refraction";
-    m_refractionTexture = CreateRenderTexture(m_refractionName, TEXTURE_SIZE, TEXTURE_SIZE, Ogre::PF_R8G8B8,
-                                              m_refractionCamera, 4, this);
+        RenderInto(reflectionCamera, GetId() + "_Reflection", TEXTURE_SIZE, TEXTURE_SIZE, Ogre::PF_R8G8B8, 2, false);
+    RenderInto(refractionCamera, GetId() + "_Refraction", TEXTURE_SIZE, TEXTURE_SIZE, Ogre::PF_R8G8B8, 4, false);
 
     material->load();
     Ogre::Pass* pass = material->getNumTechniques() > 0 && material->getTechnique(0)->getNumPasses() > 0
@@ -125,17 +90,14 @@ bool cl_RefractionEffect::CreateSurface(pugi::xml_node element, const Ogre::Stri
                            : nullptr;
     const unsigned short refractionUnit = reflection ? 2 : 1;
     if (pass && reflection && pass->getNumTextureUnitStates() > 1)
-        pass->getTextureUnitState(1)->setTextureName(m_reflectionName, Ogre::TEX_TYPE_2D);
+        pass->getTextureUnitState(1)->setTextureName(GetReflectionTextureName(), Ogre::TEX_TYPE_2D);
     if (pass && pass->getNumTextureUnitStates() > refractionUnit)
-        pass->getTextureUnitState(refractionUnit)->setTextureName(m_refractionName, Ogre::TEX_TYPE_2D);
+        pass->getTextureUnitState(refractionUnit)->setTextureName(GetRefractionTextureName(), Ogre::TEX_TYPE_2D);
     SetConstants(element, material);
 
     const pugi::xml_node queue = element.child("renderqueue");
     const int group = queue ? static_cast<int>(std::strtol(XmlText(queue), nullptr, 10)) : 50;
-    m_entity->setMaterial(material);
-    m_entity->setQueryFlags(0);
-    m_entity->setRenderQueueGroup(static_cast<Ogre::uint8>(std::max(0, std::min(group, 255))));
-    m_entity->setCastShadows(false);
+    Dress(material, static_cast<Ogre::uint8>(std::max(0, std::min(group, 255))));
     return true;
 }
 
@@ -158,68 +120,10 @@ void cl_RefractionEffect::SetConstants(pugi::xml_node element, const Ogre::Mater
     SetShaderConstant(fragment, "specColour", spec ? ColourFromText(XmlText(spec)) : Ogre::ColourValue(1, 1, 1, 1));
 }
 
-void cl_RefractionEffect::Follow(Ogre::Camera* camera, const Ogre::Camera* game)
+void cl_RefractionEffect::Follow(Ogre::Camera* camera, const Ogre::Camera* game) const
 {
-    if (!camera)
-        return;
     camera->setCustomProjectionMatrix(true, game->getProjectionMatrix());
     camera->setOrientation(game->getDerivedOrientation());
     camera->setPosition(game->getDerivedPosition());
     camera->setFOVy(game->getFOVy());
-}
-
-void cl_RefractionEffect::preRenderTargetUpdate(const Ogre::RenderTargetEvent&)
-{
-    if (const Ogre::Camera* game = FindGameCamera(m_sceneManager))
-    {
-        Follow(m_refractionCamera, game);
-        Follow(m_reflectionCamera, game);
-    }
-    if (m_entity)
-        m_entity->setVisible(false);
-}
-
-void cl_RefractionEffect::postRenderTargetUpdate(const Ogre::RenderTargetEvent&)
-{
-    if (m_entity)
-        m_entity->setVisible(IsActive());
-}
-
-void cl_RefractionEffect::OnActiveChanged(bool on)
-{
-    if (m_refractionTexture)
-        m_refractionTexture->getBuffer()->getRenderTarget()->setActive(on);
-    if (m_reflectionTexture)
-        m_reflectionTexture->getBuffer()->getRenderTarget()->setActive(on);
-    if (m_entity)
-        m_entity->setVisible(on);
-}
-
-void cl_RefractionEffect::Unload()
-{
-    if (!m_sceneManager)
-        return;
-    ReleaseRenderTexture(m_refractionTexture, this);
-    ReleaseRenderTexture(m_reflectionTexture, this);
-    m_refractionTexture.reset();
-    m_reflectionTexture.reset();
-    if (m_refractionCamera)
-        m_sceneManager->destroyCamera(m_refractionCamera);
-    if (m_reflectionCamera)
-        m_sceneManager->destroyCamera(m_reflectionCamera);
-    if (m_entity)
-        m_sceneManager->destroyEntity(m_entity);
-    if (!m_materialName.empty())
-        Ogre::MaterialManager::getSingleton().remove(m_materialName, Ogre::RGN_DEFAULT);
-    for (const Ogre::String& name : {m_refractionName, m_reflectionName})
-        if (!name.empty())
-            Ogre::TextureManager::getSingleton().remove(name, Ogre::RGN_DEFAULT);
-    m_materialName.clear();
-    m_refractionName.clear();
-    m_reflectionName.clear();
-    m_refractionCamera = nullptr;
-    m_reflectionCamera = nullptr;
-    m_entity = nullptr;
-    m_parent = nullptr;
-    m_sceneManager = nullptr;
 }

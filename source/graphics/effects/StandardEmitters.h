@@ -36,6 +36,10 @@ public:
     void SetRadius(float radius) { m_radius = radius; }
     float GetRadius() const { return m_radius; }
 
+protected:
+    /** For types of their own built on the circle: their name, which systems copied from templates keep. */
+    explicit cl_CircleEmitter(Ogre::String type) : cl_ParticleEmitter(std::move(type)) {}
+
 private:
     float m_radius = 100.0f;
 };

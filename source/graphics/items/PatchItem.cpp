@@ -107,11 +107,17 @@ bool cl_PatchItem::StartAnimation(st_PatchAnimationProperties& animation)
     m_patchWasVisible = patch->IsVisible();
     patch->Show();
     const float frameTime = patch->GetDuration() / static_cast<float>(patch->GetFrameCount());
-    patch->SetTimePosition(frameTime * static_cast<float>(animation.startFrame));
+    // Backwards, the start frame's time runs from its end: started at its beginning it would be left
+    // at once and the animation would show one frame less than forwards.
+    float start = frameTime * static_cast<float>(animation.startFrame);
+    if (animation.speed < 0 && !animation.hasFrameSequence)
+        start += frameTime * 0.999f;
+    patch->SetTimePosition(start);
     patch->SetSpeed(animation.speed);
     patch->SetMode(cl_AnimatedPatch::MODE_ONCE);
     patch->Update(0);
     m_elapsed = 0.0f;
+    m_lastTimePosition = patch->GetTimePosition();
     patch->SetPlaying(!animation.hasFrameSequence);
     return true;
 }
@@ -145,8 +151,11 @@ void cl_PatchItem::Update(float dt)
     bool ended = false;
     if (!animation->hasFrameSequence)
     {
-        const float from = patch->GetTimePosition();
-        FireEvents(from, from + animation->speed * dt);
+        // The backdrop moves its patches before this update: the step just taken ran from the position
+        // seen last to the one now, whichever of the two is told first.
+        const float from = m_lastTimePosition;
+        m_lastTimePosition = patch->GetTimePosition();
+        FireEvents(from, m_lastTimePosition);
         if (m_currentAnimation != animation)
             return;
         const int last = patch->GetFrameCount() - 1;

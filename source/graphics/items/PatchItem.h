@@ -33,6 +33,8 @@ public:
     const std::map<Ogre::String, st_PatchAnimationProperties>& GetAnimations() const { return m_animations; }
     bool IsAnimating() const { return m_currentAnimation != nullptr; }
     cl_AnimatedPatch* GetCurrentPatch() const { return m_currentPatch; }
+    /** The initiator the playing animation reports to; null when none. */
+    IActionInitiator* GetWaitingInitiator() const { return m_waitingInitiator; }
 
 private:
     bool StartAnimation(st_PatchAnimationProperties& animation);
@@ -45,6 +47,8 @@ private:
     st_PatchAnimationProperties* m_currentAnimation = nullptr;
     cl_AnimatedPatch* m_currentPatch = nullptr;
     float m_elapsed = 0.0f;
+    /** The patch's time position at the last update (or the start): events between it and the next fire. */
+    float m_lastTimePosition = 0.0f;
     bool m_patchWasVisible = false;
     IActionInitiator* m_waitingInitiator = nullptr;
     bool m_registered = false;

@@ -140,6 +140,13 @@ void cl_SceneItem::SetActive(bool active)
         return;
     if (!active)
     {
+        // Deactivating ends the action: the item goes back to its own place, as at any other end.
+        // The control reports nothing more, so nothing else would take it back.
+        if (m_movedForAction)
+        {
+            ApplyStoredPlacement();
+            m_movedForAction = false;
+        }
         EndAction(IActionInitiator::DONE_ABORTED_WHILE_PROCESSING);
         if (m_specialControl)
             m_specialControl->WithdrawReport();

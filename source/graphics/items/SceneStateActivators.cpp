@@ -8,6 +8,8 @@
 #include "graphics/ItemManager.h"
 #include "graphics/Scene.h"
 #include "graphics/SceneManager.h"
+#include "graphics/Trigger.h"
+#include "graphics/TriggerManager.h"
 
 #include <OgreLight.h>
 #include <OgreSceneManager.h>
@@ -49,11 +51,16 @@ void cl_EffectStateActivator::Activate(cl_VisualStateHolder* holder)
 
 void cl_TriggerStateActivator::Activate(cl_VisualStateHolder* holder)
 {
-    // Triggers come with the trigger manager; until it holds any, none can be found.
+    cl_TriggerManager* triggers = cl_TriggerManager::GetSingletonPtr();
     for (const st_NamedSwitch& entry : m_entries)
     {
-        LOG_E("The Trigger with the id '%s' could not be found!", entry.name.c_str());
-        return;
+        cl_Trigger* trigger = triggers ? triggers->GetTrigger(entry.name) : nullptr;
+        if (!trigger)
+        {
+            LOG_E("The Trigger with the id '%s' could not be found!", entry.name.c_str());
+            return;
+        }
+        trigger->SetEnabled(entry.on);
     }
 }
 

@@ -168,6 +168,64 @@ TEST(LookAndFadeActions, FocusFindsItsTargetInOrderAndCompletesOncePerRun)
     EXPECT_EQ("FocusOnPoint 4 5 6 | ReleaseFocus", Join(anna.m_calls));
 }
 
+TEST(LookAndFadeActions, LateReportsOfAnEarlierRunOrOfAGoneActionChangeNothing)
+{
+    cl_SequenceWorld w;
+    w.Begin();
+    cl_RecordingCharacter& anna = w.m_stage.AddCharacter("characters.anna", true);
+    w.m_stage.AddNode("tree", Ogre::Vector3(4, 5, 6));
+    struct
+    {
+        const char* action;
+        IActionInitiator* cl_RecordingCharacter::*held;
+    } cases[] = {
+        {"<action type=\"FocusAction\" id=\"a\" targetref=\"tree\"/>", &cl_RecordingCharacter::m_focusInitiator},
+        {"<action type=\"TurnToAction\" id=\"a\" targetref=\"tree\"/>", &cl_RecordingCharacter::m_initiator},
+        {"<action type=\"PlayAnimationAction\" id=\"a\" animationname=\"wave\"/>",
+         &cl_RecordingCharacter::m_animationInitiator},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.action);
+        cl_SequenceAsset* sequence = w.MakeList("s", c.action + Note("after"));
+        sequence->Start();
+        IActionInitiator* earlier = anna.*c.held;
+        ASSERT_NE(nullptr, earlier);
+        // Reset and started again while the character still works for the first run.
+        sequence->Start();
+        ASSERT_NE(nullptr, anna.*c.held);
+        EXPECT_NE(earlier, anna.*c.held) << "each run hands out an initiator of its own";
+        earlier->OnActionStarted();
+        earlier->OnDone(IActionInitiator::DONE_FINISHED);
+        sequence->Update(0.1f);
+        EXPECT_EQ("", w.TakeNotes()) << "the earlier run's report completed the new one";
+        EXPECT_FALSE(sequence->IsFinished());
+
+        IActionInitiator* current = anna.*c.held;
+        anna.*c.held = nullptr;
+        current->OnActionStarted();
+        current->OnDone(IActionInitiator::DONE_FINISHED);
+        sequence->Update(0.1f);
+        EXPECT_EQ("after", w.TakeNotes());
+        EXPECT_TRUE(sequence->IsFinished());
+    }
+
+    // An item's animation runs on when its sequence goes; its end then reaches nothing freed.
+    cl_RecordingObject& box = w.m_stage.AddItem("items.box");
+    std::unique_ptr<cl_SequenceAsset> gone = w.Create(
+        "<asset id=\"gone\"><action type=\"PlayItemAnimationAction\" id=\"p\" item=\"items.box\" "
+        "animationname=\"open\"/></asset>");
+    gone->Start();
+    auto* held = dynamic_cast<ISyncedActionInitiator*>(box.m_animationInitiator);
+    ASSERT_NE(nullptr, held);
+    EXPECT_EQ("p", held->GetInitiatorName());
+    gone.reset();
+    ASSERT_EQ(held, box.m_animationInitiator);
+    EXPECT_EQ("unknown", held->GetInitiatorName());
+    box.StartAnimation();
+    box.FinishAnimation(IActionInitiator::DONE_FINISHED);
+}
+
 TEST(LookAndFadeActions, TurnEmotionAndEyeSweepHandTheirWorkToTheCharacter)
 {
     cl_SequenceWorld w;
@@ -246,6 +304,41 @@ TEST(LookAndFadeActions, AnimationsWaitForThePerformerAndHonourSkip)
     EXPECT_EQ(0, w.m_log.Count("Canceled")); // the abort's report is no failure
     early->Update(0.1f);
     EXPECT_TRUE(early->IsFinished());
+
+    // The other two skips: during a skippable animation it is aborted at once;
+    // before an animation without "skip" began it changes nothing.
+    struct
+    {
+        const char* skip;
+        bool startFirst;
+        const char* calls;
+        const char* notesAtOnce;
+    } skips[] = {
+        {"true", true, "perform nod | abort", "after"},
+        {"false", false, "perform nod", ""},
+    };
+    for (const auto& c : skips)
+    {
+        SCOPED_TRACE(c.skip);
+        anna.m_calls.clear();
+        w.m_log.Clear();
+        cl_SequenceAsset* sequence = w.MakeList(
+            "p", std::string("<action type=\"PlayAnimationAction\" id=\"p\" skip=\"") + c.skip +
+                     "\" animationname=\"nod\"/>" + Note("after"));
+        sequence->Start();
+        if (c.startFirst)
+            anna.StartAnimation();
+        sequence->SkipRunningActions();
+        anna.StartAnimation();
+        sequence->Update(0.1f);
+        EXPECT_EQ(c.calls, Join(anna.m_calls));
+        EXPECT_EQ(c.notesAtOnce, w.TakeNotes());
+        anna.FinishAnimation(0);
+        sequence->Update(0.1f);
+        EXPECT_TRUE(sequence->IsFinished());
+        EXPECT_EQ(c.startFirst ? "" : "after", w.TakeNotes()) << "told once per run";
+        EXPECT_EQ(0, w.m_log.Count("Canceled"));
+    }
 
     // A failure report is logged; a report after the run changes nothing.
     cl_SequenceAsset* failing =

@@ -64,12 +64,17 @@ public:
     cl_SequencePool& Pool() { return m_pools.GetSequencePool(); }
     cl_AssetLogic* Logic(const std::string& id) { return m_pools.FindAsset(id)->GetLogic(); }
 
-    /** A sequence of the test's own, read from the text of an "asset" element. */
-    cl_SequenceAsset* Make(const std::string& text)
+    /** A sequence read from the text of an "asset" element, the caller's to delete (also while it runs). */
+    std::unique_ptr<cl_SequenceAsset> Create(const std::string& text)
     {
         pugi::xml_document document;
         ParseXml(document, text);
-        m_owned.emplace_back(Pool().CreateSequence(document.document_element()));
+        return std::unique_ptr<cl_SequenceAsset>(Pool().CreateSequence(document.document_element()));
+    }
+    /** A sequence of the test's own, read from the text of an "asset" element. */
+    cl_SequenceAsset* Make(const std::string& text)
+    {
+        m_owned.push_back(Create(text));
         return m_owned.back().get();
     }
     cl_SequenceAsset* MakeList(const std::string& id, const std::string& actions)

@@ -1,6 +1,7 @@
 // The sound actions with the real mixer on OpenAL's null device: volumes,
 // unknown sounds, endless sounds held by a background sequence until a stop
-// action elsewhere fades them out, restarting and deleting running actions.
+// action elsewhere fades them out, restarting and deleting running actions;
+// then what the listener hears of volumes and fades.
 #include "assets/sequences/SoundSequenceTest.h"
 #include "assets/sequences/actions/SoundActions.h"
 #include <gtest/gtest.h>
@@ -129,4 +130,73 @@ TEST_F(SoundActionsTest, StopActionWritesItsFadeTypeBack)
     EXPECT_STREQ(element.attribute("soundid").value(), "beep");
     EXPECT_STREQ(element.attribute("volume").value(), "1");
     EXPECT_FALSE(element.attribute("virtualchannel"));
+}
+
+// What the listener hears of the sound actions (each test runs again in a
+// child whose OpenAL output goes to a WAV file). Levels are shares of the
+// sound's own full level in the same capture.
+
+TEST_F(SoundActionsTest, HeardVolumesAreClampedToTheRangeOfZeroToOne)
+{
+    HEARD_IN_CHILD_AT(m_files.Path());
+    struct
+    {
+        const char* volume;
+        double heard;
+        double start;
+    } cases[] = {{"1", 1.0, 0.0}, {"1.5", 1.0, 0.0}, {"-2", 0.0, 0.0}, {"0.5", 0.5, 0.0}};
+    for (auto& c : cases)
+    {
+        pugi::xml_document document;
+        cl_PlaySoundAction action(Element(document, std::string("<action type=\"PlaySoundAction\" soundid=\"beep\" "
+                                                                "volume=\"") + c.volume + "\"/>"));
+        c.start = SoundTime();
+        action.Start();
+        ASSERT_TRUE(RunUntil({}, [&] { return action.IsDone(); })) << c.volume;
+        // A pause between the beeps, so that no window hears two of them.
+        const double quiet = SoundTime() + 0.2;
+        ASSERT_TRUE(RunUntil({}, [&] { return SoundTime() >= quiet; }));
+    }
+    cl_WaveCapture capture;
+    ASSERT_TRUE(Hear(capture));
+
+    // The 0.3-second beep, away from its edges and the output's latency.
+    auto level = [&](double start) { return capture.MeanLevel(440.0, start + 0.1, start + 0.25); };
+    const double full = level(cases[0].start);
+    ASSERT_GT(full, 0.1) << "the beep at volume 1 was heard";
+    for (const auto& c : cases)
+        EXPECT_NEAR(level(c.start) / full, c.heard, 0.06) << "volume " << c.volume;
+}
+
+// The endless sound holds its background sequence, looping at full level,
+// until the stop action of another sequence fades it out over its fade time.
+TEST_F(SoundActionsTest, HeardEndlessSoundFadesOutOverTheStopActionsFadeTime)
+{
+    HEARD_IN_CHILD_AT(m_files.Path());
+    cl_SequenceAsset* background =
+        m_world.MakeList("bg", "<action type=\"PlaySoundAction\" id=\"amb\" soundid=\"hum\" virtualchannel=\"amb\"/>");
+    cl_SequenceAsset* stopper = m_world.MakeList(
+        "stop", "<action type=\"StopSoundAction\" id=\"off\" virtualchannel=\"amb\" fadetime=\"2\" fadetype=\"cross\"/>");
+    const double begin = SoundTime();
+    background->Start();
+    ASSERT_TRUE(RunUntil({background}, [&] { return SoundTime() >= begin + 1.8; }));
+    ASSERT_FALSE(background->IsFinished());
+    const double fade = SoundTime();
+    stopper->Start();
+    ASSERT_TRUE(RunUntil({background, stopper}, [&] { return background->IsFinished() && stopper->IsFinished(); }));
+    const double end = SoundTime();
+    const double after = end + 0.5;
+    ASSERT_TRUE(RunUntil({}, [&] { return SoundTime() >= after; }));
+    cl_WaveCapture capture;
+    ASSERT_TRUE(Hear(capture));
+
+    const double full = capture.MeanLevel(220.0, fade - 0.4, fade);
+    ASSERT_GT(full, 0.1);
+    // Three rounds of the half-second part at the same level: it loops.
+    EXPECT_NEAR(capture.MeanLevel(220.0, begin + 0.2, begin + 0.7) / full, 1.0, 0.08);
+    EXPECT_NEAR(capture.MeanLevel(220.0, begin + 0.7, begin + 1.2) / full, 1.0, 0.08);
+    for (double x : {0.5, 1.0, 1.5})
+        EXPECT_NEAR(capture.Level(220.0, fade + x - 0.025) / full, 1.0 - x / 2.0, 0.07) << "at +" << x;
+    EXPECT_LT(capture.Level(220.0, fade + 2.15) / full, 0.05) << "silent once the fade time is over";
+    EXPECT_NEAR(end - fade, 2.0, 0.2) << "both sequences finish when the fade has ended";
 }

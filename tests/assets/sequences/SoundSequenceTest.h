@@ -3,7 +3,9 @@
  * Sequences with the real sound system on OpenAL's null device: the
  * sequence world, a headless Ogre root whose "GAMEDATA" and "SPEACHDATA"
  * read a temporary folder, and the sounds "beep" (0.3 s), "hum" (endless,
- * with a 0.2 s end part) and the voice "spokentexts.hello" (0.4 s).
+ * with a 0.2 s end part) and the voice "spokentexts.hello" (0.4 s). Tests
+ * named "...Heard..." run again in a child that writes what it played to a
+ * WAV file (HEARD_IN_CHILD_AT with m_files.Path()).
  */
 #include "assets/sequences/SequenceWorld.h"
 #include "app/services/Preferences.h"
@@ -13,6 +15,7 @@
 #include "sound/SoundMixer.h"
 #include "sound/SoundPool.h"
 #include "sound/SoundSynth.h"
+#include "sound/WaveCapture.h"
 
 #include <OgreLogManager.h>
 #include <OgreResourceGroupManager.h>
@@ -47,6 +50,7 @@ protected:
         groups.initialiseAllResourceGroups();
         m_sound = std::make_unique<cl_Sound>();
         m_sound->Init();
+        m_soundStart = std::chrono::steady_clock::now();
         pugi::xml_document sounds;
         ParseXml(sounds, "<sounds><sound id=\"beep\" src=\"beep.wav\"/>"
                          "<sound id=\"hum\" loopcount=\"true\"><src>hum.wav</src><src>tail.wav</src>"
@@ -69,6 +73,18 @@ protected:
     virtual void AddFixtures() {}
 
     cl_SoundMixer& Mixer() { return *m_sound->GetMixer(); }
+
+    /** Seconds since the sound device opened, which is where a capture of what was heard starts. */
+    double SoundTime() const
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_soundStart).count();
+    }
+    /** Closes the sound device, which finishes the capture, and reads it. */
+    bool Hear(cl_WaveCapture& capture)
+    {
+        m_sound.reset();
+        return capture.Read(cl_WaveCapture::File());
+    }
 
     /** Ticks the sequences and the sound by the wall clock until the condition holds; false after 20 s. */
     template <typename Condition>
@@ -99,4 +115,5 @@ protected:
     std::unique_ptr<Ogre::Root> m_root;
     std::unique_ptr<cl_Preferences> m_preferences;
     std::unique_ptr<cl_Sound> m_sound;
+    std::chrono::steady_clock::time_point m_soundStart;
 };

@@ -273,3 +273,44 @@ TEST_F(SpeechActionsTest, SpeechPositionSetsTheSubtitlePlace)
         EXPECT_EQ(m_stage.m_events, std::vector<std::string>{c.expected});
     }
 }
+
+// What the listener hears: the voice for its length with its subtitle, and
+// the line's end "delay" after the voice falls silent (the test runs again in
+// a child whose OpenAL output goes to a WAV file).
+TEST_F(SpeechActionsTest, HeardLineLastsItsVoicePlusItsDelay)
+{
+    HEARD_IN_CHILD_AT(m_files.Path());
+    struct
+    {
+        const char* delay;
+        double start;
+        double end;
+        bool subtitledWhileHeard;
+    } cases[] = {{"0.5", 0, 0, false}, {"1.2", 0, 0, false}};
+    for (auto& c : cases)
+    {
+        cl_SequenceAsset* talk = m_world.MakeList(
+            "talk" + std::to_string(&c - cases),
+            std::string("<action type=\"SpeachAction\" id=\"line\" textref=\"spokentexts.hello\" delay=\"") + c.delay +
+                "\"/>");
+        c.start = SoundTime();
+        talk->Start();
+        const double voiceHalf = c.start + 0.2;
+        ASSERT_TRUE(RunUntil({talk}, [&] { return SoundTime() >= voiceHalf; }));
+        c.subtitledWhileHeard = m_stage.m_shown.count("anna") == 1;
+        ASSERT_TRUE(RunUntil({talk}, [&] { return talk->IsFinished(); })) << c.delay;
+        c.end = SoundTime();
+    }
+    cl_WaveCapture capture;
+    ASSERT_TRUE(Hear(capture));
+
+    for (const auto& c : cases)
+    {
+        const double onset = capture.Onset(300.0, 0.05, c.start);
+        ASSERT_GE(onset, 0.0) << "the voice was heard, delay " << c.delay;
+        const double silent = capture.Offset(300.0, 0.05, onset);
+        EXPECT_NEAR(silent - onset, 0.4, 0.1) << "the voice plays for its length";
+        EXPECT_NEAR(c.end - silent, Ogre::StringConverter::parseReal(c.delay), 0.12) << "delay " << c.delay;
+        EXPECT_TRUE(c.subtitledWhileHeard) << "delay " << c.delay;
+    }
+}

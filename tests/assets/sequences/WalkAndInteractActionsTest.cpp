@@ -1,5 +1,6 @@
 #include "assets/sequences/SequenceWorld.h"
 
+#include "assets/GameState.h"
 #include "assets/ItemAsset.h"
 #include "assets/sequences/SeqAction.h"
 
@@ -139,6 +140,65 @@ TEST(WalkingActions, SkippingLeavesAWalkAndTheEndStopsItWithoutASecondReport)
     EXPECT_NE(nullptr, first);
     EXPECT_EQ("ActionDone 3", anna.m_calls[1]);
     EXPECT_EQ(3u, anna.m_calls.size());
+}
+
+TEST(WalkingActions, LateReportsOfAnEarlierRunOrOfAGoneActionChangeNothing)
+{
+    cl_SequenceWorld w;
+    w.Begin("<gamestate><items/><scenes><scene idref=\"scenes.hall\"><puppet characterref=\"characters.bob\" "
+            "locationref=\"loc_bob\"/></scene></scenes><topics/><currentcharacter characterid=\"characters.anna\"/>"
+            "</gamestate>");
+    cl_RecordingCharacter& anna = w.m_stage.AddCharacter("characters.anna", true);
+    w.m_stage.AddCharacter("characters.bob", false);
+    w.m_stage.AddItem("items.box");
+    w.m_stage.AddNode("spot");
+    w.m_stage.AddNode("loc_bob");
+    w.m_stage.m_scene.BindGameState(cl_GameState::GetSingleton());
+    cl_ItemAsset* box = w.m_pools.FindItem("items.box");
+    const char* const walks[] = {
+        "<action type=\"MoveToAction\" id=\"w\" itemref=\"items.box\"/>",
+        "<action type=\"MoveToCharacterAction\" id=\"w\" characterref=\"characters.bob\"/>",
+        "<action type=\"MoveToPositionAction\" id=\"w\" locationref=\"spot\"/>",
+        "<action type=\"MoveToAnimoAction\" id=\"w\" animationname=\"sit\"/>",
+        "<action type=\"MoveToInteractionTargetAction\" id=\"w\"/>",
+    };
+    for (const char* walk : walks)
+    {
+        SCOPED_TRACE(walk);
+        cl_SequenceAsset* sequence = w.MakeList("s", walk + Note("after"));
+        sequence->SetInteractionTarget(box);
+        sequence->Start();
+        IActionInitiator* earlier = anna.m_initiator;
+        ASSERT_NE(nullptr, earlier);
+        // Reset and started again while the character still walks for the first run.
+        sequence->Start();
+        ASSERT_NE(nullptr, anna.m_initiator);
+        EXPECT_NE(earlier, anna.m_initiator) << "each run hands out an initiator of its own";
+        w.m_log.Clear();
+        earlier->OnActionStarted();
+        earlier->OnDone(IActionInitiator::DONE_FAILED);
+        sequence->Update(0.1f);
+        EXPECT_EQ("", w.TakeNotes()) << "the earlier run's report completed the new one";
+        EXPECT_FALSE(sequence->IsFinished());
+        EXPECT_EQ("", w.m_log.Complaints()) << "the earlier run's failure was logged";
+
+        anna.Arrive();
+        sequence->Update(0.1f);
+        EXPECT_EQ("after", w.TakeNotes());
+        EXPECT_TRUE(sequence->IsFinished());
+
+        // A sequence deleted while its walk runs: the arrival then reaches nothing freed.
+        std::unique_ptr<cl_SequenceAsset> gone = w.Create(std::string("<asset id=\"gone\">") + walk + "</asset>");
+        gone->SetInteractionTarget(box);
+        gone->Start();
+        auto* held = dynamic_cast<ISyncedActionInitiator*>(anna.m_initiator);
+        ASSERT_NE(nullptr, held);
+        EXPECT_EQ("w", held->GetInitiatorName());
+        gone.reset();
+        ASSERT_EQ(held, anna.m_initiator);
+        EXPECT_EQ("unknown", held->GetInitiatorName());
+        anna.Arrive();
+    }
 }
 
 TEST(InteractionActions, TheClickReachesTheItemWithTheHeldItemOrNil)

@@ -5,16 +5,6 @@
 #include "assets/sequences/SeqXml.h"
 #include "common/Logger.h"
 
-void StopOwnWalk(IStageCharacter* character, IActionInitiator* initiator)
-{
-    // Cleared first, so the character goes idle without calling the action back.
-    if (character && character->GetCurrentInitiator() == initiator)
-    {
-        character->SetCurrentInitiator(nullptr);
-        character->ActionDone(IActionInitiator::DONE_ABORTED);
-    }
-}
-
 void WriteMovingCharacter(pugi::xml_node& element, const char* name, const Ogre::String& value)
 {
     seqxml::Remove(element, name);
@@ -33,7 +23,7 @@ cl_BaseMoveToSeqAction::cl_BaseMoveToSeqAction(const pugi::xml_node& element)
 void cl_BaseMoveToSeqAction::Finish(bool aborted)
 {
     ReleaseSyncToken();
-    StopOwnWalk(ResolveCharacter(m_movingCharacter), this);
+    StopRunOn(ResolveCharacter(m_movingCharacter));
 }
 
 void cl_BaseMoveToSeqAction::WriteXml(pugi::xml_node& element) const
@@ -64,7 +54,7 @@ void cl_BaseMoveToSeqAction::Examine(const Ogre::String& targetName, Ogre::Scene
 {
     if (IStageCharacter* character = ResolveCharacter(m_movingCharacter))
     {
-        character->Examine(this, node, targetName, distance);
+        character->Examine(RunInitiator(), node, targetName, distance);
         return;
     }
     VREL_LOG_AT(LOG_ERROR, "cl_BaseMoveToSeqAction::Examine",
@@ -95,7 +85,7 @@ void cl_BaseMoveToSeqAction::ExamineLocation(const Ogre::String& locationName,
     Ogre::SceneNode* node = nullptr;
     if (IStageCharacter* character =
             ResolveWalk(locationName, "cl_BaseMoveToSeqAction::Examine", node))
-        character->Examine(this, node, targetName, distance);
+        character->Examine(RunInitiator(), node, targetName, distance);
 }
 
 void cl_BaseMoveToSeqAction::MoveTo(const Ogre::String& locationName, float positionTolerance,
@@ -103,5 +93,5 @@ void cl_BaseMoveToSeqAction::MoveTo(const Ogre::String& locationName, float posi
 {
     Ogre::SceneNode* node = nullptr;
     if (IStageCharacter* character = ResolveWalk(locationName, "cl_BaseMoveToSeqAction::MoveTo", node))
-        character->MoveTo(this, node, positionTolerance, rotationTolerance);
+        character->MoveTo(RunInitiator(), node, positionTolerance, rotationTolerance);
 }

@@ -2,9 +2,9 @@
 /**
  * The base of the walks to an item, a character, a location and the
  * interaction target: resolves the moving character ("movingcharacter";
- * "" or "avatar" is the current character), hands it the walk with the
- * action as initiator and completes, always with success, when the
- * character reports back. Skipping leaves a walk running; the end of the
+ * "" or "avatar" is the current character), hands it the walk with this
+ * run's initiator and completes, always with success, when the character
+ * reports back. Skipping leaves a walk running; the end of the
  * sequence stops it.
  */
 #include "assets/sequences/NonInstantSeqAction.h"
@@ -41,7 +41,5 @@ protected:
     Ogre::String m_movingCharacter;
 };
 
-/** Stops the character's action when this initiator still runs it (shared with MoveToAnimo). */
-void StopOwnWalk(IStageCharacter* character, IActionInitiator* initiator);
 /** Writes the moving character's attribute unless it is empty or "avatar". */
 void WriteMovingCharacter(pugi::xml_node& element, const char* name, const Ogre::String& value);

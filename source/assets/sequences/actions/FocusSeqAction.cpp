@@ -28,12 +28,12 @@ void cl_FocusSeqAction::Start()
         Ogre::Vector3 point;
         if (m_target == "camera" && stage->GetCameraPosition(point))
         {
-            character->FocusOnPoint(point, m_turn, this, m_turnTolerance, m_sweepAngle);
+            character->FocusOnPoint(point, m_turn, RunInitiator(), m_turnTolerance, m_sweepAngle);
             return;
         }
         if (IStageObject* object = stage->FindSceneObject(m_target))
         {
-            character->FocusOn(object, this, m_turn, m_turnTolerance, m_sweepAngle);
+            character->FocusOn(object, RunInitiator(), m_turn, m_turnTolerance, m_sweepAngle);
             return;
         }
         Ogre::SceneNode* node = nullptr;
@@ -43,7 +43,7 @@ void cl_FocusSeqAction::Start()
             node = stage->GetSceneNode(m_target);
         if (node)
         {
-            character->FocusOnPoint(stage->GetNodePosition(node), m_turn, this, m_turnTolerance,
+            character->FocusOnPoint(stage->GetNodePosition(node), m_turn, RunInitiator(), m_turnTolerance,
                                     m_sweepAngle);
             return;
         }

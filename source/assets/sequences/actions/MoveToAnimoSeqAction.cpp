@@ -28,7 +28,7 @@ void cl_MoveToAnimoSeqAction::Start()
 {
     if (IStageCharacter* character = ResolveCharacter(m_movingCharacter))
     {
-        character->MoveToAnimOrigin(m_exactMatch, this, m_animationName);
+        character->MoveToAnimOrigin(m_exactMatch, RunInitiator(), m_animationName);
         return;
     }
     LogFailure("Start");
@@ -45,7 +45,7 @@ void cl_MoveToAnimoSeqAction::OnDone(int code)
 void cl_MoveToAnimoSeqAction::Finish(bool aborted)
 {
     ReleaseSyncToken();
-    StopOwnWalk(ResolveCharacter(m_movingCharacter), this);
+    StopRunOn(ResolveCharacter(m_movingCharacter));
 }
 
 void cl_MoveToAnimoSeqAction::WriteXml(pugi::xml_node& element) const

@@ -3,7 +3,6 @@
 #include "assets/sequences/ISequenceStage.h"
 #include "assets/sequences/IStageObject.h"
 #include "assets/sequences/SeqXml.h"
-#include "assets/sequences/actions/BaseMoveToSeqAction.h"
 #include "common/Logger.h"
 
 #include <OgreStringConverter.h>
@@ -73,13 +72,13 @@ void cl_PlayAnimationAction::Start()
         {
             m_waiting = true;
             if (m_parent.empty())
-                object->PerformAnimation(m_animation, this);
+                object->PerformAnimation(m_animation, RunInitiator());
             else
-                object->PlayAnimation(m_animation, m_parent, m_offset, m_rotation, this);
+                object->PlayAnimation(m_animation, m_parent, m_offset, m_rotation, RunInitiator());
             return;
         }
         m_waiting = true;
-        if (stage->PlayPatchAnimation(m_target, m_animation, this))
+        if (stage->PlayPatchAnimation(m_target, m_animation, RunInitiator()))
             return;
         m_waiting = false;
     }
@@ -106,6 +105,8 @@ void cl_PlayAnimationAction::ApplyPendingSkip()
     NotifyAborted();
     if (IStageObject* object = FindPerformer())
         object->AbortAnimation();
+    else if (ISequenceStage* stage = GetStage())
+        stage->StopPatchAnimation(m_target, HandedInitiator());
 }
 
 void cl_PlayAnimationAction::Skip()
@@ -134,7 +135,7 @@ void cl_PlayAnimationAction::Finish(bool aborted)
 {
     ReleaseSyncToken();
     // Item and patch animations run on; a character's own animation stops with the sequence.
-    StopOwnWalk(ResolveCharacter(m_target), this);
+    StopRunOn(ResolveCharacter(m_target));
 }
 
 void cl_PlayAnimationAction::WriteXml(pugi::xml_node& element) const

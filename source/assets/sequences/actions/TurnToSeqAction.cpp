@@ -4,7 +4,6 @@
 #include "assets/sequences/IStageCharacter.h"
 #include "assets/sequences/IStageObject.h"
 #include "assets/sequences/SeqXml.h"
-#include "assets/sequences/actions/BaseMoveToSeqAction.h"
 #include "common/Logger.h"
 
 cl_TurnToSeqAction::cl_TurnToSeqAction(const pugi::xml_node& element) : cl_NonInstantSeqAction(element)
@@ -33,7 +32,7 @@ void cl_TurnToSeqAction::Start()
     Ogre::Vector3 point;
     if (m_target == "camera" && stage->GetCameraPosition(point))
     {
-        character->NewAction(this, IStageCharacter::STATE_TURN_TO);
+        character->NewAction(RunInitiator(), IStageCharacter::STATE_TURN_TO);
         if (!character->TurnTowards(point, m_turnTolerance))
             character->ActionDone(DONE_FAILED);
         return;
@@ -42,12 +41,12 @@ void cl_TurnToSeqAction::Start()
     if (object && object->GetSceneNode())
     {
         object->UpdateAttachment();
-        character->TurnTo(this, stage->GetNodePosition(object->GetSceneNode()), m_turnTolerance);
+        character->TurnTo(RunInitiator(), stage->GetNodePosition(object->GetSceneNode()), m_turnTolerance);
         return;
     }
     if (Ogre::SceneNode* node = stage->GetSceneNode(m_target))
     {
-        character->TurnTo(this, stage->GetNodePosition(node), m_turnTolerance);
+        character->TurnTo(RunInitiator(), stage->GetNodePosition(node), m_turnTolerance);
         return;
     }
     VREL_LOG_AT(LOG_ERROR, "cl_TurnToSeqAction::Start",
@@ -72,7 +71,7 @@ void cl_TurnToSeqAction::OnDone(int code)
 void cl_TurnToSeqAction::Finish(bool aborted)
 {
     ReleaseSyncToken();
-    StopOwnWalk(ResolveCharacter(m_character), this);
+    StopRunOn(ResolveCharacter(m_character));
 }
 
 void cl_TurnToSeqAction::WriteXml(pugi::xml_node& element) const

@@ -167,6 +167,11 @@ protected:
     void SetWorldRunning(bool running);
     /** Stops the sequences while the world still runs behind a menu the game was never left for (the title screen). */
     void HoldSequencesBehindTitle();
+    /** The game-time channels "default", "gui" and "fx" with their flow and longest step. */
+    void SetTimeChannels();
+    bool IsMainMenuShown() const;
+    /** Draws the location's objects unless the main menu covers the location camera's view. */
+    void UpdateLocationVisibility();
     void EnterStartSplash();
     void EnterEndSplash();
     void LeaveSplash();

@@ -155,15 +155,7 @@ void VrelApp::InitSystems()
     m_rootReceiver = new cl_LuaCommandReceiver("root");
 
     OgreLog("Set the timeflow");
-    st_TimeGroup& defaultChannel = m_gameTime->GetTimeGroup("default");
-    defaultChannel.timeflow = 1.0f;
-    defaultChannel.maxcap = 1.0f;
-    st_TimeGroup& gui = m_gameTime->GetTimeGroup("gui");
-    gui.timeflow = 1.0f;
-    gui.maxcap = 0.1f;
-    st_TimeGroup& fx = m_gameTime->GetTimeGroup("fx");
-    fx.timeflow = 1.0f;
-    fx.maxcap = 0.2f;
+    SetTimeChannels();
 
     OgreLog("Init sound");
     m_sound->Init();
@@ -185,6 +177,19 @@ void VrelApp::InitSystems()
 
     m_particles = new cl_ParticleSystemManager();
     m_particles->AddEmitterFactory(new cl_EntityEmitterFactory());
+}
+
+void VrelApp::SetTimeChannels()
+{
+    st_TimeGroup& defaultChannel = m_gameTime->GetTimeGroup("default");
+    defaultChannel.timeflow = 1.0f;
+    defaultChannel.maxcap = 1.0f;
+    st_TimeGroup& gui = m_gameTime->GetTimeGroup("gui");
+    gui.timeflow = 1.0f;
+    gui.maxcap = 0.1f;
+    st_TimeGroup& fx = m_gameTime->GetTimeGroup("fx");
+    fx.timeflow = 1.0f;
+    fx.maxcap = 0.2f;
 }
 
 void VrelApp::LoadResources()
@@ -240,6 +245,7 @@ void VrelApp::CreateScene()
 
     m_appState = STATE_MAINMENU;
     m_gui->GetMainMenu()->Show("");
+    UpdateLocationVisibility();
     m_gui->GetIngameMenu()->SetFontSize(0.03375f);
     m_gui->GetIngameMenu()->SetHardwareCursor(Ogre::StringConverter::parseBool(Preference("hwcursor"), false));
 

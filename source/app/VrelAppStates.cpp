@@ -152,6 +152,7 @@ void VrelApp::EnterMainMenu()
         const cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
         m_gui->GetMainMenu()->Show(scenes && scenes->GetCurrentScene() ? "MainPage" : "");
     }
+    UpdateLocationVisibility();
 }
 
 void VrelApp::LeaveMainMenu()
@@ -160,6 +161,19 @@ void VrelApp::LeaveMainMenu()
         m_gui->GetMainMenu()->Hide();
     if (cl_IngameMenu* hud = Hud())
         hud->ShowHud();
+    UpdateLocationVisibility();
+}
+
+bool VrelApp::IsMainMenuShown() const
+{
+    return m_gui && m_gui->GetMainMenu() && m_gui->GetMainMenu()->IsShown();
+}
+
+void VrelApp::UpdateLocationVisibility()
+{
+    // The main menu's screen covers the whole window: the location behind it is not drawn.
+    if (m_viewport)
+        m_viewport->setVisibilityMask(IsMainMenuShown() && m_viewport->getCamera() == m_camera ? 0 : ~0u);
 }
 
 void VrelApp::EnterInGame()
@@ -291,6 +305,8 @@ bool VrelApp::IsHoverPickAllowed() const
         return false;
     if (scenes && (scenes->IsSceneChangePending() || scenes->IsAvatarSwitchPending()))
         return false;
+    if (IsMainMenuShown())
+        return false; // the menu covers the location
     Ogre::Camera* camera = m_viewport ? m_viewport->getCamera() : nullptr;
     return camera && camera->getName() == LOCATION_CAMERA;
 }
@@ -360,4 +376,5 @@ void VrelApp::SetCamera(Ogre::Camera* camera)
     m_window->removeAllViewports();
     m_viewport = m_window->addViewport(camera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
     m_viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));
+    UpdateLocationVisibility();
 }

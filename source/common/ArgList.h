@@ -14,7 +14,7 @@
 #include <memory>
 #include <new>
 
-class cl_ArgList
+class cl_ArgList final
 {
 public:
     cl_ArgList() = default;
@@ -29,7 +29,7 @@ public:
         }
         return *this;
     }
-    virtual ~cl_ArgList() { Clear(); }
+    ~cl_ArgList() { Clear(); }
 
     /** i < 0 appends a nil argument and returns it; 0 <= i < count the element; else null. */
     cl_Argument* Get(int i)
@@ -52,18 +52,23 @@ public:
     void Clear()
     {
         for (int i = 0; i < m_count && i < INLINE_COUNT; ++i)
-            Inline(i)->cl_Argument::~cl_Argument();
-        m_more.reset();
+            Inline(i)->~cl_Argument();
+        if (m_more)
+            ClearMore();
         m_count = 0;
     }
 
 private:
     static constexpr int INLINE_COUNT = 4;
 
-    cl_Argument* Append()
+    [[gnu::always_inline]] cl_Argument* Append()
     {
         if (m_count < INLINE_COUNT)
             return new (m_inline + sizeof(cl_Argument) * m_count++) cl_Argument();
+        return AppendToMore();
+    }
+    [[gnu::noinline]] cl_Argument* AppendToMore()
+    {
         if (!m_more)
             m_more = std::make_unique<std::deque<cl_Argument>>();
         m_more->emplace_back();
@@ -78,6 +83,8 @@ private:
     {
         return std::launder(reinterpret_cast<const cl_Argument*>(m_inline + sizeof(cl_Argument) * i));
     }
+    // Out of line: most lists never grow past the inline elements.
+    [[gnu::noinline]] void ClearMore() { m_more.reset(); }
     void AppendAll(const cl_ArgList& other)
     {
         for (int i = 0; i < other.GetCount(); ++i)

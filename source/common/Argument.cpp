@@ -49,32 +49,6 @@ void cl_Argument::CopyFrom(const cl_Argument& other)
         m_value = other.m_value;
 }
 
-void cl_Argument::SetNil()
-{
-    Release();
-}
-
-void cl_Argument::SetInt(int value)
-{
-    Release();
-    m_type = TYPE_INT;
-    m_value.i = value;
-}
-
-void cl_Argument::SetBool(bool value)
-{
-    Release();
-    m_type = TYPE_BOOL;
-    m_value.b = value;
-}
-
-void cl_Argument::SetDouble(double value)
-{
-    Release();
-    m_type = TYPE_DOUBLE;
-    m_value.d = value;
-}
-
 void cl_Argument::SetString(Ogre::String value)
 {
     // value is our own copy, so it survives even when it came from our list.

@@ -14,7 +14,7 @@
 class cl_ArgList;
 class cl_ArgTable;
 
-class cl_Argument
+class cl_Argument final
 {
 public:
     enum Type : int32_t
@@ -32,7 +32,7 @@ public:
     cl_Argument() = default;
     cl_Argument(const cl_Argument& other);
     cl_Argument& operator=(const cl_Argument& other);
-    virtual ~cl_Argument()
+    ~cl_Argument()
     {
         if (m_type >= TYPE_LIST)
             ReleaseOwned();
@@ -41,10 +41,26 @@ public:
     int GetType() const { return m_type; }
     bool IsNil() const { return m_type == TYPE_NIL; }
 
-    void SetNil();
-    void SetInt(int value);
-    void SetBool(bool value);
-    void SetDouble(double value);
+    // The plain setters are inline: every command sets its arguments and results through them.
+    void SetNil() { Release(); }
+    void SetInt(int value)
+    {
+        Release();
+        m_type = TYPE_INT;
+        m_value.i = value;
+    }
+    void SetBool(bool value)
+    {
+        Release();
+        m_type = TYPE_BOOL;
+        m_value.b = value;
+    }
+    void SetDouble(double value)
+    {
+        Release();
+        m_type = TYPE_DOUBLE;
+        m_value.d = value;
+    }
     /** Takes the text by value: a temporary is moved in, not copied twice. */
     void SetString(Ogre::String value);
     void SetEmptyList();
@@ -101,9 +117,10 @@ private:
     {
         if (m_type >= TYPE_LIST)
             ReleaseOwned();
+        else if (m_type == TYPE_STRING)
+            m_text.clear(); // only a string argument has a text
         m_type = TYPE_NIL;
         m_value.d = 0.0;
-        m_text.clear(); // only a string argument has a text
     }
     void ReleaseOwned();
     void CopyFrom(const cl_Argument& other);

@@ -7,11 +7,11 @@
 
 #include <utility>
 
-class cl_Command
+class cl_Command final
 {
 public:
     explicit cl_Command(Ogre::String name) : m_name(std::move(name)) {}
-    virtual ~cl_Command() = default;
+    cl_Command(const char* name, size_t length) : m_name(name, length) {}
 
     /** Every receiver compares it on every command: no copy is made. */
     const Ogre::String& GetName() const { return m_name; }

@@ -13,23 +13,23 @@ bool cl_CommandDistributor::RegisterCmdReceiver(const Ogre::String& name,
         LOG_W("A CmdReceiver without an object cannot be registered as %s!", name.c_str());
         return false;
     }
-    m_lastFound = m_receivers.end();
     if (!m_receivers.emplace(name, receiver).second)
     {
         LOG_W("A CmdReceiver with the name %s is allready registered!", name.c_str());
         return false;
     }
+    ReceiversChanged();
     return true;
 }
 
 bool cl_CommandDistributor::UnRegisterCmdReceiver(const Ogre::String& name)
 {
-    m_lastFound = m_receivers.end();
     if (m_receivers.erase(name) == 0)
     {
         LOG_W("A CmdReceiver with the name %s does not exist!", name.c_str());
         return false;
     }
+    ReceiversChanged();
     return true;
 }
 
@@ -46,14 +46,6 @@ bool cl_CommandDistributor::SendCmd(std::string_view receiverName, cl_Command& c
     }
     m_lastFound = it;
     return Execute(*it->second, command);
-}
-
-bool cl_CommandDistributor::Execute(ICommandReceiver& receiver, cl_Command& command)
-{
-    ++m_depth;
-    const bool result = receiver.ExecuteCmd(command);
-    --m_depth;
-    return result;
 }
 
 ICommandReceiver* cl_CommandDistributor::FindReceiver(std::string_view name) const

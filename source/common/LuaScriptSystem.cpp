@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -53,7 +54,7 @@ const char* ErrorText(lua_State* state)
     return text ? text : "(error object is not a string)";
 }
 
-void SetNumber(cl_Argument* out, lua_Number number)
+[[gnu::always_inline]] inline void SetNumber(cl_Argument* out, lua_Number number)
 {
     // A whole number outside 32 bits stays a double: an int would not hold it.
     if (number >= -2147483648.0 && number <= 2147483647.0 &&
@@ -148,22 +149,34 @@ bool ToArgument(cl_Argument* out, lua_State* state, int index, st_TablePath& pat
     }
 }
 
+/** Pushes a number, bool or text; false, with nothing pushed, for every other kind. The caller makes room. */
+[[gnu::always_inline]] inline bool PushPlainValue(const cl_Argument& value, lua_State* state)
+{
+    switch (value.GetType())
+    {
+    case cl_Argument::TYPE_INT:
+    case cl_Argument::TYPE_DOUBLE:
+        lua_pushnumber(state, value.GetDouble());
+        return true;
+    case cl_Argument::TYPE_BOOL:
+        lua_pushboolean(state, value.GetBool());
+        return true;
+    case cl_Argument::TYPE_STRING:
+        lua_pushlstring(state, value.GetText().data(), value.GetText().size());
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool PushArgument(const cl_Argument* value, lua_State* state, int depth)
 {
     if (!value || !lua_checkstack(state, 3))
         return false;
+    if (PushPlainValue(*value, state))
+        return true;
     switch (value->GetType())
     {
-    case cl_Argument::TYPE_INT:
-    case cl_Argument::TYPE_DOUBLE:
-        lua_pushnumber(state, value->GetDouble());
-        return true;
-    case cl_Argument::TYPE_BOOL:
-        lua_pushboolean(state, value->GetBool());
-        return true;
-    case cl_Argument::TYPE_STRING:
-        lua_pushlstring(state, value->GetText().data(), value->GetText().size());
-        return true;
     case cl_Argument::TYPE_LIST:
     {
         if (depth >= MAX_TABLE_DEPTH)
@@ -256,6 +269,60 @@ bool PushKey(lua_State* state, const char* name, const char* keyKind)
     lua_pushnumber(state, key);
     return true;
 }
+
+// Scripts name receivers by string constants. Lua keeps one copy of each text, so the few
+// receivers met last are found by their name's address without comparing texts, for as long
+// as the distributor's receivers stay the same. A slot's text is kept alive in a table of its
+// state's registry, so no other text can take its address; the slots are shared by all states,
+// and a script system that closes its state empties them.
+struct st_ReceiverSlot
+{
+    const char* text = nullptr;
+    ICommandReceiver* receiver = nullptr;
+    const cl_CommandDistributor* distributor = nullptr;
+    std::uint64_t generation = 0;
+};
+constexpr int c_ReceiverSlots = 8;
+st_ReceiverSlot g_receiverSlots[c_ReceiverSlots];
+// Its address is the registry key of the table that keeps the slots' texts alive.
+char g_receiverTextsKey;
+
+st_ReceiverSlot& SlotOf(const char* text)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(text);
+    return g_receiverSlots[((address >> 4) ^ (address >> 9)) % c_ReceiverSlots];
+}
+
+/** Looks the name at stack index 1 up by its text and keeps what it found in its slot. */
+[[gnu::noinline]] ICommandReceiver* FindAndKeepReceiver(lua_State* state, cl_CommandDistributor& system,
+                                                        const char* text, size_t length)
+{
+    ICommandReceiver* receiver = system.FindReceiver(std::string_view(text, length));
+    if (!receiver)
+        return nullptr;
+    st_ReceiverSlot& slot = SlotOf(text);
+    lua_pushlightuserdata(state, &g_receiverTextsKey);
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    if (lua_istable(state, -1))
+    {
+        lua_pushvalue(state, 1); // a string by now, as lua_tolstring made it one
+        lua_rawseti(state, -2, static_cast<int>(&slot - g_receiverSlots) + 1);
+        slot = {text, receiver, &system, system.GetReceiverGeneration()};
+    }
+    lua_pop(state, 1);
+    return receiver;
+}
+
+/** The receiver named by the string at stack index 1, whose text is text; null when there is none. */
+ICommandReceiver* FindReceiverByText(lua_State* state, cl_CommandDistributor& system,
+                                     const char* text, size_t length)
+{
+    const st_ReceiverSlot& slot = SlotOf(text);
+    if (slot.text == text && slot.distributor == &system &&
+        slot.generation == system.GetReceiverGeneration())
+        return slot.receiver;
+    return FindAndKeepReceiver(state, system, text, length);
+}
 } // namespace
 
 cl_LuaScriptSystem::cl_LuaScriptSystem()
@@ -268,11 +335,17 @@ cl_LuaScriptSystem::cl_LuaScriptSystem()
     }
     luaL_openlibs(m_state);
     cl_LuaCallBudget::Install(m_state);
+    lua_pushlightuserdata(m_state, &g_receiverTextsKey);
+    lua_newtable(m_state);
+    lua_rawset(m_state, LUA_REGISTRYINDEX);
     RegisterLuaFunctions();
 }
 
 cl_LuaScriptSystem::~cl_LuaScriptSystem()
 {
+    // The state's texts are freed with it: another state's texts may take their addresses.
+    for (st_ReceiverSlot& slot : g_receiverSlots)
+        slot = st_ReceiverSlot();
     if (m_state)
         lua_close(m_state);
     m_state = nullptr;
@@ -411,15 +484,17 @@ int cl_LuaScriptSystem::lua_sendcmd(lua_State* state)
         return 0;
     }
 
-    cl_Command command(Ogre::String(name, nameLength));
+    cl_Command command(name, nameLength);
     cl_ArgList& arguments = command.GetArguments();
     for (int i = 3; i <= count; ++i)
     {
         cl_Argument* const argument = arguments.Get(-1);
-        // Numbers are most arguments: they need no walk of the general conversion.
-        if (lua_type(state, i) == LUA_TNUMBER)
+        // Numbers are most arguments: they need no walk of the general conversion. Every
+        // value that neither is nor spells a number gives 0, so only 0 needs a second look.
+        const lua_Number number = lua_tonumber(state, i);
+        if (number != 0)
         {
-            SetNumber(argument, lua_tonumber(state, i));
+            SetNumber(argument, number);
             continue;
         }
         if (!LuaToArgument(argument, state, i))
@@ -435,18 +510,23 @@ int cl_LuaScriptSystem::lua_sendcmd(lua_State* state)
     if (!system)
         return 0;
     // A missing receiver or a failed command gives the script no values; both log for themselves.
-    system->SendCmd(std::string_view(receiver, receiverLength), command);
+    if (ICommandReceiver* found = FindReceiverByText(state, *system, receiver, receiverLength))
+        system->SendCmd(*found, command);
+    else
+        system->SendCmd(std::string_view(receiver, receiverLength), command);
 
     const cl_ArgList& results = command.GetResults();
     const int resultCount = results.GetCount();
-    const int base = lua_gettop(state);
     for (int i = 0; i < resultCount; ++i)
     {
+        // A C function may push LUA_MINSTACK values without asking for room.
+        if (i < LUA_MINSTACK && PushPlainValue(*results.Get(i), state))
+            continue;
         if (!ArgumentToLua(results.Get(i), state))
         {
             VREL_LOG_AT(LOG_ERROR, "cl_LuaScriptSystem::lua_sendcmd",
                         "'sendcmd' failed. Couldn't return value %i!", i + 1);
-            lua_settop(state, base);
+            lua_pop(state, i); // each value before pushed one; a failed one pushes none
             return 0;
         }
     }

@@ -56,6 +56,7 @@ void cl_Curtain::CreateOverlay()
     auto* panel = static_cast<Ogre::OverlayContainer*>(overlays->createOverlayElement("Panel", "FadePanel"));
     panel->setMaterialName("Material/Fade");
     m_overlay->add2D(panel);
+    m_panel = panel;
     // Above every other overlay: the curtain hides the HUD too.
     m_overlay->setZOrder(649);
     m_overlay->show();
@@ -152,6 +153,11 @@ void cl_Curtain::SetAlpha(float alpha)
     m_alpha = alpha;
     if (m_textureUnit)
         m_textureUnit->setAlphaOperation(Ogre::LBX_SOURCE1, Ogre::LBS_MANUAL, Ogre::LBS_CURRENT, alpha, 1.0f, 0.0f);
+    // A clear curtain would still blend a full-screen panel every frame: it is not drawn.
+    if (m_panel && alpha > 0.0f)
+        m_panel->show();
+    else if (m_panel)
+        m_panel->hide();
 }
 
 void cl_Curtain::Notify()

@@ -13,6 +13,7 @@
 namespace Ogre
 {
 class Overlay;
+class OverlayElement;
 }
 
 #include <list>
@@ -61,5 +62,6 @@ private:
     float m_remaining = -1.0f;
     float m_alpha = 1.0f;
     Ogre::Overlay* m_overlay = nullptr;
+    Ogre::OverlayElement* m_panel = nullptr;
     Ogre::TextureUnitState* m_textureUnit = nullptr;
 };

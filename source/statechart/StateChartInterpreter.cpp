@@ -169,7 +169,8 @@ void StateChartInterpreter::FinishStart(st_Instance& instance)
 
 Ogre::String StateChartInterpreter::ActingStateId(const st_Instance& instance)
 {
-    if (instance.acting)
+    // The top-level initial pseudo-state has no id: the state it entered is named instead.
+    if (instance.acting && !instance.acting->GetId().empty())
         return instance.acting->GetId();
     return instance.configuration.empty() ? Ogre::String() : instance.configuration.back()->GetId();
 }

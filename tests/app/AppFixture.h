@@ -273,6 +273,7 @@ public:
     using VrelApp::m_scenes;
     using VrelApp::m_sound;
     using VrelApp::m_gameTime;
+    using VrelApp::SetTimeChannels;
 };
 
 /** The application without a window, with the recording stand-ins in place. */

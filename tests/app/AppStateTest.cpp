@@ -203,6 +203,28 @@ TEST_F(AppStateTest, FrameEndTicksTheClockAndTheMenuStopsTheDefaultChannel)
     cl_GameTime::GetSingletonPtr()->RemoveListener(&gui);
 }
 
+TEST_F(AppStateTest, OneLongFrameStepsEachChannelOfTheSetUpByItsOwnLongestStep)
+{
+    m_app->SetTimeChannels();
+    cl_StepRecorder world;
+    cl_StepRecorder gui;
+    cl_StepRecorder effects;
+    cl_GameTime* clock = cl_GameTime::GetSingletonPtr();
+    clock->AddListener(&world, "default", 0);
+    clock->AddListener(&gui, "gui", 0);
+    clock->AddListener(&effects, "fx", 0);
+
+    m_app->SetAppState(VrelApp::STATE_INGAME);
+    m_app->frameEnded(Frame(2.5f));
+
+    EXPECT_EQ(world.m_steps, std::vector<float>({1.0f}));
+    EXPECT_EQ(gui.m_steps, std::vector<float>({0.1f}));
+    EXPECT_EQ(effects.m_steps, std::vector<float>({0.2f}));
+    for (IGameTimeListener* listener : {static_cast<IGameTimeListener*>(&world), static_cast<IGameTimeListener*>(&gui),
+                                        static_cast<IGameTimeListener*>(&effects)})
+        clock->RemoveListener(listener);
+}
+
 TEST_F(AppStateTest, WithoutTheLocationCameraTheHoverPickClearsTheHoveredItem)
 {
     static char item;

@@ -363,3 +363,34 @@ TEST_F(ControllersTest, OneFrameOfTheClockRunsSourcesAndScriptsBeforeTags)
     EXPECT_EQ(scripts.ran.size(), 2u);
     m_controllers.SetTagPointPlacer(nullptr);
 }
+
+TEST_F(ControllersTest, TwoTagsAndTwoScriptsInOneElementEachFollowTheirOwnSourceFrameByFrame)
+{
+    cl_FakeSceneObjects objects;
+    objects.bones[std::make_tuple("avatar", "", "Hand")] = Ogre::Vector3(1, 2, 3);
+    objects.bones[std::make_tuple("smith", "", "Tip")] = Ogre::Vector3(4, 5, 6);
+    m_controllers.SetTagPointPlacer(&objects);
+    cl_RecordingScripts scripts;
+    Ogre::SceneNode* torch = m_sceneManager->getRootSceneNode()->createChildSceneNode("torch");
+    Ogre::SceneNode* sparks = m_sceneManager->getRootSceneNode()->createChildSceneNode("sparks");
+    LoadControllers("<controller>"
+                    "<sceneobjecttag name='a' scenenode='torch' bone='Hand' sceneobject='avatar'/>"
+                    "<sceneobjecttag name='b' scenenode='sparks' bone='Tip' sceneobject='smith'/>"
+                    "<script name='s'>first()</script><script name='t'>second()</script>"
+                    "</controller>");
+    ASSERT_EQ(m_controllers.GetCount(), 4u);
+
+    // Only the clock drives them: every controller of the element runs each frame.
+    m_clock.Update(0.1f);
+    EXPECT_EQ(torch->getPosition(), Ogre::Vector3(1, 2, 3));
+    EXPECT_EQ(sparks->getPosition(), Ogre::Vector3(4, 5, 6));
+    objects.bones[std::make_tuple("avatar", "", "Hand")] = Ogre::Vector3(7, 8, 9);
+    objects.bones[std::make_tuple("smith", "", "Tip")] = Ogre::Vector3(-1, -2, -3);
+    m_clock.Update(0.1f);
+    EXPECT_EQ(torch->getPosition(), Ogre::Vector3(7, 8, 9));
+    EXPECT_EQ(sparks->getPosition(), Ogre::Vector3(-1, -2, -3));
+    std::vector<Ogre::String> ran = scripts.ran;
+    std::sort(ran.begin(), ran.end());
+    EXPECT_EQ(ran, (std::vector<Ogre::String>{"first()", "first()", "second()", "second()"}));
+    m_controllers.SetTagPointPlacer(nullptr);
+}

@@ -27,6 +27,8 @@ TEST_P(SendcmdArguments, ArriveAsTheirArgumentKind)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SendcmdArguments,
     ::testing::Values(st_ArrivalCase{"12", "int:12"}, st_ArrivalCase{"-3", "int:-3"},
+                      st_ArrivalCase{"0", "int:0"}, st_ArrivalCase{"-0", "int:0"},
+                      st_ArrivalCase{"'0'", "int:0"}, st_ArrivalCase{"' 7 '", "int:7"},
                       st_ArrivalCase{"'12'", "int:12"}, st_ArrivalCase{"'12a'", "string:12a"},
                       st_ArrivalCase{"''", "string:"}, st_ArrivalCase{"1.5", "double:1.5"},
                       st_ArrivalCase{"true", "bool:true"}, st_ArrivalCase{"false", "bool:false"},
@@ -69,6 +71,72 @@ TEST_F(LuaTest, NumbersAsNamesAreTakenAsText)
     m_lua.RegisterCmdReceiver("5", &numbered);
     EXPECT_EQ(Values("sendcmd(5, 7, 1)"), std::vector<std::string>{});
     EXPECT_EQ(numbered.m_received, std::vector<std::string>{"7"});
+}
+
+// A receiver that notes the number of each command it gets, for telling receivers apart.
+class cl_NumberedReceiver : public ICommandReceiver
+{
+public:
+    bool ExecuteCmd(cl_Command& command) override
+    {
+        m_numbers.push_back(command.GetArguments().Get(0)->GetInt());
+        command.GetResults().Get(-1)->SetInt(m_numbers.back());
+        return true;
+    }
+    std::vector<int> m_numbers;
+};
+
+TEST_F(LuaTest, AReceiverRegisteredAgainUnderItsNameGetsTheNextCommand)
+{
+    cl_NumberedReceiver first;
+    cl_NumberedReceiver second;
+    m_lua.RegisterCmdReceiver("counter", &first);
+    Run("assert(sendcmd('counter', 'N', 1) == 1)");
+    m_lua.UnRegisterCmdReceiver("counter");
+    EXPECT_EQ(Values("select('#', sendcmd('counter', 'N', 2))"), std::vector<std::string>{"int:0"});
+    EXPECT_EQ(m_log.Count("A Command-Receiver with the name 'counter' does not exist!"), 1);
+    m_lua.RegisterCmdReceiver("counter", &second);
+    m_log.Clear();
+    Run("assert(sendcmd('counter', 'N', 3) == 3)");
+    EXPECT_EQ(first.m_numbers, std::vector<int>{1});
+    EXPECT_EQ(second.m_numbers, std::vector<int>{3});
+}
+
+TEST_F(LuaTest, NamesBuiltAtRunTimeReachTheirOwnReceiversWhileTheCollectorFreesOldNames)
+{
+    // Many names, built anew in every round and freed between rounds, so new
+    // texts land where old ones were.
+    constexpr int kReceivers = 40;
+    std::vector<cl_NumberedReceiver> receivers(kReceivers);
+    for (int k = 0; k < kReceivers; ++k)
+        m_lua.RegisterCmdReceiver("receiver" + std::to_string(k + 1), &receivers[k]);
+    Run("for round = 1, 30 do\n"
+        "  for k = 1, 40 do\n"
+        "    local name = 'receiver' .. ((k * round) % 40 + 1)\n"
+        "    assert(sendcmd(name, 'N', (k * round) % 40 + 1) == (k * round) % 40 + 1)\n"
+        "  end\n"
+        "  collectgarbage('collect')\n"
+        "end");
+    for (int k = 0; k < kReceivers; ++k)
+    {
+        ASSERT_FALSE(receivers[k].m_numbers.empty()) << k;
+        for (int number : receivers[k].m_numbers)
+            EXPECT_EQ(number, k + 1);
+    }
+}
+
+TEST(LuaScriptSystems, EachNewScriptSystemSendsToItsOwnReceivers)
+{
+    // Script systems made one after the other (often at the same address) share no receivers.
+    std::vector<cl_NumberedReceiver> receivers(5);
+    for (int round = 0; round < 5; ++round)
+    {
+        cl_LuaScriptSystem lua;
+        lua.RegisterCmdReceiver("counter", &receivers[round]);
+        EXPECT_TRUE(lua.ExecuteString("sendcmd('counter', 'N', " + std::to_string(round) + ")"));
+    }
+    for (int round = 0; round < 5; ++round)
+        EXPECT_EQ(receivers[round].m_numbers, std::vector<int>{round}) << round;
 }
 
 struct st_BadCallCase

@@ -216,6 +216,29 @@ TEST_F(CurtainOverlayTest, PanelStartsClearAndFollowsTheFade)
     EXPECT_NEAR(DrawnAlpha(), (0.001f + 0.2f) / 0.5f, 1e-4f);
 }
 
+TEST_F(CurtainOverlayTest, AClearCurtainDrawsNoPanelAndAnyCoverDrawsIt)
+{
+    ASSERT_NE(m_overlay, nullptr);
+    const Ogre::OverlayElement* panel = m_overlay->getChild("FadePanel");
+    EXPECT_FALSE(panel->isVisible()) << "clear at the start";
+
+    m_clock.GetTimeGroup("default").maxcap = 1.0f;
+    m_curtain->FadeToBlack(0.5f);
+    m_clock.Update(0.1f);
+    EXPECT_TRUE(panel->isVisible()) << "the first step of a fade covers a little";
+    m_curtain->CloseAtOnce();
+    EXPECT_TRUE(panel->isVisible());
+
+    m_curtain->FadeFromBlack(0.3f);
+    for (int frame = 0; frame < 2; ++frame)
+        m_clock.Update(0.1f);
+    EXPECT_TRUE(panel->isVisible()) << "still fading";
+    for (int frame = 0; frame < 10 && m_heard.empty(); ++frame)
+        m_clock.Update(0.1f);
+    EXPECT_FALSE(panel->isVisible()) << "open again";
+    EXPECT_TRUE(m_overlay->isVisible()) << "the overlay itself stays shown";
+}
+
 TEST_F(CurtainOverlayTest, HiddenCurtainKeepsCountingAndShowsItsStateWhenShownAgain)
 {
     m_clock.GetTimeGroup("default").maxcap = 1.0f;

@@ -241,3 +241,47 @@ TEST(StateChartGuards, AnEventThatKeepsSendingItselfIsCutOff)
     chart.interpreter->SendEvent("calm", nullptr, "asset");
     EXPECT_EQ(chart.ActiveStates(), "Idle");
 }
+
+TEST(StateChartGuards, AnInstanceHoldsTenThousandWaitingEventsAndDropsTheRestWithOneErrorPerStep)
+{
+    cl_CapturingLog log;
+    st_TracedChart chart("flood.scxml");
+    const std::string dropped = "State chart '" + DataFile("flood.scxml") +
+                                "' of 'asset': more than 10000 events wait; 'tick' and any further "
+                                "events of this step are dropped, in the state ";
+    const auto ticks = [&chart] {
+        const std::vector<std::string> trace = chart.binding.trace;
+        chart.binding.trace.clear();
+        return std::count(trace.begin(), trace.end(), "tick");
+    };
+
+    // Sent while the instance starts: all wait for the start's end. The state named is the one
+    // entered, not the nameless initial step that entered it.
+    chart.interpreter->Start("asset");
+    EXPECT_EQ(log.CountContaining(dropped + "'Start'.", LOG_ERROR), 1);
+    EXPECT_EQ(ticks(), 10000) << "the waiting events all ran, the dropped ones never";
+
+    // Sent while "again" is processed, which waits at the head of the queue itself; the state
+    // named is the one whose transition was taken.
+    chart.interpreter->SendEvent("again", nullptr, "asset");
+    EXPECT_EQ(log.CountContaining(dropped + "'Start'.", LOG_ERROR), 2);
+    EXPECT_EQ(ticks(), 9999);
+    EXPECT_EQ(log.CountContaining("events in one run", LOG_ERROR), 0) << "the run's own guard stays quiet";
+    EXPECT_EQ(log.CountContaining("more than 10000 events wait", LOG_ERROR), 2) << "one line per step";
+    EXPECT_EQ(log.CountContaining("in the state ''", LOG_ERROR), 0);
+    EXPECT_EQ(chart.ActiveStates(), "Again");
+}
+
+TEST(StateChartQueue, EachEventRunsToCompletionBeforeTheEventsItSentInTheirOrder)
+{
+    cl_CapturingLog log;
+    st_TracedChart chart("completion.scxml");
+    chart.interpreter->Start("asset");
+    chart.binding.TakeTrace();
+    chart.interpreter->SendEvent("a", nullptr, "asset");
+    // "b" waits until "a" has entered "First" with its entry content, "c" until "b" is done.
+    EXPECT_EQ(chart.binding.TakeTrace(),
+              "-Idle send:b +First send:c -First b-content +Second -Second c-content +Third");
+    EXPECT_EQ(chart.ActiveStates(), "Third");
+    EXPECT_TRUE(log.Lines().empty());
+}

@@ -39,7 +39,8 @@ inline std::string DataFile(const std::string& name)
 // Trace tokens: "+id" entered, "-id" exited, and the text of every script run.
 // Scripts are small commands: "send:name" queues an event to the same instance,
 // "send:name=text" the same with a string as data (released right after the
-// send), "data" records the event data, "remove" forgets the instance; any
+// send), "flood:count:name" queues that many events of the name (recorded
+// once), "data" records the event data, "remove" forgets the instance; any
 // other text is only recorded. A condition holds when its text is "true" or
 // names a flag that is set.
 class cl_TraceBinding : public IDataBinding, public IStateChartListener
@@ -88,6 +89,14 @@ public:
                 data->SetString(rest.substr(equals + 1));
                 interpreter->SendEvent(rest.substr(0, equals), data.get(), instanceId);
             }
+        }
+        else if (text.compare(0, 6, "flood:") == 0)
+        {
+            trace.push_back(text);
+            const size_t colon = text.find(':', 6);
+            const int count = std::stoi(text.substr(6, colon - 6));
+            for (int i = 0; i < count; ++i)
+                interpreter->SendEvent(text.substr(colon + 1), nullptr, instanceId);
         }
         else if (text == "remove")
         {

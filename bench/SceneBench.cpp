@@ -22,6 +22,8 @@
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <OgreTechnique.h>
+#include "PickGrid.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -242,26 +244,16 @@ void BM_HoverPickOverChest(benchmark::State& state)
 }
 BENCHMARK(BM_HoverPickOverChest)->Unit(benchmark::kMicrosecond);
 
-/** The hover pick with 40 click entities of 500 triangles each under the pointer. */
+/**
+ * The hover pick with 40 click entities of 500 triangles each under the
+ * pointer, facing the camera one behind the other. None carries an item
+ * here, so no hit ends the search: every entity's triangles are tested.
+ */
 void BM_HoverPickForty500TriangleEntities(benchmark::State& state)
 {
     cl_SceneBenchWorld world;
     EnterMarket(world);
-    // A grid of 250 quads (500 triangles) facing the camera.
-    Ogre::ManualObject* grid = world.m_ogre->createManualObject();
-    grid->begin("BaseWhite", Ogre::RenderOperation::OT_TRIANGLE_LIST, "General");
-    for (int row = 0; row <= 10; ++row)
-        for (int column = 0; column <= 25; ++column)
-            grid->position(column * 4.0f - 50.0f, row * 4.0f - 20.0f, 0.0f);
-    for (int row = 0; row < 10; ++row)
-        for (int column = 0; column < 25; ++column)
-        {
-            const int corner = row * 26 + column;
-            grid->quad(corner, corner + 1, corner + 27, corner + 26);
-        }
-    grid->end();
-    grid->convertToMesh("bench_grid", "General");
-    world.m_ogre->destroyManualObject(grid);
+    MakePickGrid(world.m_ogre, "bench_grid");
     const Ogre::Vector3 eye = world.m_camera->getDerivedPosition();
     const Ogre::Vector3 ahead = world.m_camera->getDerivedDirection();
     for (int i = 0; i < 40; ++i)

@@ -54,6 +54,24 @@ struct st_HotSpot
     Ogre::String assetId;
 };
 
+class cl_SceneObject;
+
+/** What a character may glance at: an interactive object of the scene, by its scene object or its node. */
+struct st_HotSpotTarget
+{
+    enum : int
+    {
+        KIND_ITEM_OBJECT = 1,
+        KIND_LOCATION_NODE = 2,
+        KIND_CHARACTER_OBJECT = 3
+    };
+
+    cl_SceneObject* object = nullptr;
+    Ogre::SceneNode* node = nullptr;
+    Ogre::String assetId;
+    int kind = KIND_LOCATION_NODE;
+};
+
 /** True in the left, right and top bands of the screen, never in the bottom band. */
 bool IsNearScreenEdge(float x, float y);
 
@@ -176,6 +194,8 @@ public:
     /** Normalised: 0 to 1 from the top left; otherwise clip space. */
     void WorldToScreen(const Ogre::Vector3& position, bool normalised, float& x, float& y) const;
     void GetHotSpots(std::vector<st_HotSpot>& out);
+    /** The interactive characters, then the interactive items, by scene object or else by location node. */
+    void GetHotSpotPositions(std::vector<st_HotSpotTarget>& out);
     Ogre::Entity* FindClickEntity(const Ogre::String& name) const;
     Ogre::Entity* FindSceneEntity(const Ogre::String& name) const;
     /** With the debug flag: a wire box around the object (hidden for null); without: no box. */
@@ -215,18 +235,55 @@ public:
 private:
     friend class cl_SceneLoader;
 
-    /** An entity's world triangles for picking, with the placement they were read at. */
+    /**
+     * An entity's world triangles for picking, nine floats each (a corner and
+     * the two edges from it), their bounds in the entity's frame (in the world
+     * for a scale with a zero axis), and the placement they were read at.
+     */
     struct st_PickMesh
     {
-        std::vector<Ogre::Vector3> vertices;
-        std::vector<uint32_t> indices;
+        /** The nearest distance along the ray at which a triangle can lie; false when it passes the bounds. */
+        bool NearestBound(const Ogre::Ray& ray, float& nearest) const;
+        /** A world offset turned and scaled into the entity's frame. */
+        Ogre::Vector3 ToLocal(const Ogre::Vector3& v) const
+        {
+            return {toLocal[0] * v.x + toLocal[1] * v.y + toLocal[2] * v.z,
+                    toLocal[3] * v.x + toLocal[4] * v.y + toLocal[5] * v.z,
+                    toLocal[6] * v.x + toLocal[7] * v.y + toLocal[8] * v.z};
+        }
+
+        std::vector<float> triangles;
+        Ogre::Vector3 boundsMin = Ogre::Vector3::ZERO;
+        Ogre::Vector3 boundsMax = Ogre::Vector3::ZERO;
+        bool local = false;
+        float toLocal[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // the inverse orientation, divided by the scale
         Ogre::Vector3 position = Ogre::Vector3::ZERO;
         Ogre::Quaternion orientation = Ogre::Quaternion::IDENTITY;
         Ogre::Vector3 scale = Ogre::Vector3::UNIT_SCALE;
         bool valid = false;
     };
+    /** An entity the coarse query gave, with the nearest distance its triangles can lie at. */
+    struct st_PickCandidate
+    {
+        Ogre::Entity* entity = nullptr;
+        const st_PickMesh* mesh = nullptr;
+        float nearest = 0.0f;
+        size_t order = 0; // place in the query's results: equal distances go by it
+    };
+    /** Decides whether a hit counts for a nearest-hit search. */
+    using PickFilter = bool (*)(const st_PolygonHit& hit, void* context);
+
     const st_PickMesh& PickMesh(Ogre::Entity* entity);
+    /** The entities of the results whose triangle bounds the ray meets, in query order. */
+    void CollectCandidates(Ogre::RaySceneQueryResult* results, const Ogre::Ray& ray);
     size_t CollectHits(Ogre::RaySceneQueryResult* results, const Ogre::Ray& ray, std::vector<st_PolygonHit>& hits);
+    /**
+     * The nearest hit the filter accepts (null accepts all), as the first accepted
+     * entry of the full sorted hit list would be; entities are tested nearest
+     * bounds first and only until no farther one can matter.
+     */
+    bool NearestHit(Ogre::RaySceneQueryResult* results, const Ogre::Ray& ray, PickFilter filter, void* context,
+                    st_PolygonHit& nearest);
 
     struct st_NavmeshEntry
     {
@@ -257,6 +314,7 @@ private:
     Ogre::WireBoundingBox* m_pickBox = nullptr;
     // Read again when an entity moves; forgotten when the scene unloads (entities go with it).
     std::map<Ogre::Entity*, st_PickMesh> m_pickMeshes;
+    std::vector<st_PickCandidate> m_pickCandidates; // kept between picks: no allocation per frame
     std::vector<Ogre::Light*> m_lights;
     bool m_debug = false;
     std::map<Ogre::String, Ogre::String> m_clickObjects;

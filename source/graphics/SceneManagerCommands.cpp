@@ -19,8 +19,11 @@
 #include "graphics/Character.h"
 #include "graphics/CharacterManager.h"
 #include "graphics/Curtain.h"
+#include "graphics/ItemManager.h"
 #include "graphics/Patch.h"
 #include "graphics/Scene.h"
+#include "graphics/SceneObject.h"
+#include "graphics/items/PatchItem.h"
 #include "graphics/navmesh/Navmesh.h"
 
 #include <OgreEntity.h>
@@ -196,9 +199,12 @@ void SetVisualState(cl_SceneManager&, cl_Command& command)
     cl_PoolManager* pools = Pools();
     if (cl_ItemAsset* asset = pools ? pools->FindItem(id) : nullptr)
         asset->SetVisualisation(state);
-    cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr();
-    if (cl_Character* character = characters ? characters->FindCharacter(id) : nullptr)
-        character->SetVisualState(state);
+    // The scene object of that id (a character or a scene item), and its patch item.
+    if (cl_SceneObject* object = FindSceneObject(id))
+        object->SetVisualState(state);
+    cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
+    if (cl_PatchItem* patchItem = items ? items->GetPatchItem(id) : nullptr)
+        patchItem->SetVisualState(state);
 }
 
 template <bool Character>

@@ -10,59 +10,101 @@
 #include "common/Logger.h"
 #include "common/MeshPicking.h"
 #include "common/XmlHelpers.h"
-#include "graphics/Character.h"
-#include "graphics/CharacterManager.h"
 #include "graphics/ISceneHud.h"
+#include "graphics/SceneObject.h"
 #include "graphics/SceneManager.h"
 
 #include <OgreCamera.h>
 #include <OgreEntity.h>
 #include <OgreMath.h>
+#include <OgreMatrix3.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreWireBoundingBox.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
 const uint32_t PICK_MASK = 3;
 const char* const ENTITY_TYPE = "Entity";
 
-/** The nearest distance at which the ray meets one of the triangles, from either side (Moeller-Trumbore). */
-bool NearestTriangleHit(const std::vector<Ogre::Vector3>& vertices, const std::vector<uint32_t>& indices,
-                        const Ogre::Ray& ray, float& distance)
+/**
+ * The nearest distance at which the ray meets one of the triangles, from
+ * either side (Moeller-Trumbore on the stored corner and edges; the division
+ * waits until a triangle is hit nearer than the nearest so far).
+ */
+bool NearestTriangleHit(const std::vector<float>& triangles, const Ogre::Ray& ray, float& distance)
 {
-    const Ogre::Vector3& origin = ray.getOrigin();
-    const Ogre::Vector3& direction = ray.getDirection();
+    float limit = std::numeric_limits<float>::infinity();
+    const float ox = ray.getOrigin().x, oy = ray.getOrigin().y, oz = ray.getOrigin().z;
+    const float dx = ray.getDirection().x, dy = ray.getDirection().y, dz = ray.getDirection().z;
     bool hit = false;
-    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+    const float* t = triangles.data();
+    const float* const end = t + triangles.size();
+    for (; t != end; t += 9)
     {
-        const Ogre::Vector3& a = vertices[indices[i]];
-        const Ogre::Vector3 ab = vertices[indices[i + 1]] - a;
-        const Ogre::Vector3 ac = vertices[indices[i + 2]] - a;
-        const Ogre::Vector3 p = direction.crossProduct(ac);
-        const float determinant = ab.dotProduct(p);
+        // p = direction x ac
+        const float px = dy * t[8] - dz * t[7];
+        const float py = dz * t[6] - dx * t[8];
+        const float pz = dx * t[7] - dy * t[6];
+        const float determinant = t[3] * px + t[4] * py + t[5] * pz;
         if (std::fabs(determinant) < 1e-12f)
             continue; // the ray runs along the triangle's plane
-        const float inverse = 1.0f / determinant;
-        const Ogre::Vector3 t = origin - a;
-        const float u = t.dotProduct(p) * inverse;
-        if (u < 0.0f || u > 1.0f)
+        // Everything below is scaled by the determinant and signed so that it is positive.
+        const float sign = determinant < 0.0f ? -1.0f : 1.0f;
+        const float scale = determinant * sign;
+        const float sx = ox - t[0], sy = oy - t[1], sz = oz - t[2];
+        const float u = (sx * px + sy * py + sz * pz) * sign;
+        if (u < 0.0f || u > scale)
             continue;
-        const Ogre::Vector3 q = t.crossProduct(ab);
-        const float v = direction.dotProduct(q) * inverse;
-        if (v < 0.0f || u + v > 1.0f)
+        // q = s x ab
+        const float qx = sy * t[5] - sz * t[4];
+        const float qy = sz * t[3] - sx * t[5];
+        const float qz = sx * t[4] - sy * t[3];
+        const float v = (dx * qx + dy * qy + dz * qz) * sign;
+        if (v < 0.0f || u + v > scale)
             continue;
-        const float along = ac.dotProduct(q) * inverse;
-        if (along >= 0.0f && (!hit || along < distance))
-        {
-            distance = along;
-            hit = true;
-        }
+        const float along = (t[6] * qx + t[7] * qy + t[8] * qz) * sign;
+        if (along < 0.0f || along >= limit * scale)
+            continue;
+        limit = along / scale;
+        distance = limit;
+        hit = true;
     }
     return hit;
+}
+
+/**
+ * Where the line origin + t * direction enters the box (t = 0 when it starts
+ * inside), or false when it passes it.
+ */
+bool LineEntersBox(const Ogre::Vector3& origin, const Ogre::Vector3& direction, const Ogre::Vector3& low,
+                   const Ogre::Vector3& high, float& entry)
+{
+    float nearest = 0.0f;
+    float farthest = std::numeric_limits<float>::infinity();
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (std::fabs(direction[axis]) < 1e-20f)
+        {
+            if (origin[axis] < low[axis] || origin[axis] > high[axis])
+                return false;
+            continue;
+        }
+        float a = (low[axis] - origin[axis]) / direction[axis];
+        float b = (high[axis] - origin[axis]) / direction[axis];
+        if (a > b)
+            std::swap(a, b);
+        nearest = std::max(nearest, a);
+        farthest = std::min(farthest, b);
+        if (nearest > farthest)
+            return false;
+    }
+    entry = nearest;
+    return true;
 }
 
 cl_ItemAsset* FindPickableAsset(const Ogre::String& id)
@@ -108,23 +150,70 @@ const cl_Scene::st_PickMesh& cl_Scene::PickMesh(Ogre::Entity* entity)
     const Ogre::Quaternion& orientation = node->_getDerivedOrientation();
     const Ogre::Vector3& scale = node->_getDerivedScale();
     // The world triangles stay while the entity stands still and is not animated by a skeleton.
-    if (!mesh.valid || entity->hasSkeleton() || mesh.position != position || mesh.orientation != orientation ||
-        mesh.scale != scale)
+    if (mesh.valid && !entity->hasSkeleton() && mesh.position == position && mesh.orientation == orientation &&
+        mesh.scale == scale)
+        return mesh;
+    static std::vector<Ogre::Vector3> vertices;
+    static std::vector<uint32_t> indices;
+    GetMeshData(entity, position, orientation, scale, vertices, indices);
+    mesh.triangles.clear();
+    mesh.triangles.reserve(indices.size() / 3 * 9);
+    // The bounds lie in the entity's own frame: they fit a turned mesh as closely as an
+    // unturned one, so that entities one behind the other are told apart by them.
+    mesh.local = std::fabs(scale.x) > 1e-6f && std::fabs(scale.y) > 1e-6f && std::fabs(scale.z) > 1e-6f;
+    if (mesh.local)
     {
-        GetMeshData(entity, position, orientation, scale, mesh.vertices, mesh.indices);
-        mesh.position = position;
-        mesh.orientation = orientation;
-        mesh.scale = scale;
-        mesh.valid = true;
+        Ogre::Matrix3 rotation;
+        orientation.Inverse().ToRotationMatrix(rotation);
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                mesh.toLocal[row * 3 + column] = rotation[row][column] / scale[row];
     }
+    Ogre::Vector3 low(std::numeric_limits<float>::infinity());
+    Ogre::Vector3 high(-std::numeric_limits<float>::infinity());
+    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+    {
+        const Ogre::Vector3& a = vertices[indices[i]];
+        const Ogre::Vector3& b = vertices[indices[i + 1]];
+        const Ogre::Vector3& c = vertices[indices[i + 2]];
+        const Ogre::Vector3 ab = b - a;
+        const Ogre::Vector3 ac = c - a;
+        mesh.triangles.insert(mesh.triangles.end(), {a.x, a.y, a.z, ab.x, ab.y, ab.z, ac.x, ac.y, ac.z});
+        for (const Ogre::Vector3* corner : {&a, &b, &c})
+        {
+            const Ogre::Vector3 point = mesh.local ? mesh.ToLocal(*corner - position) : *corner;
+            low.makeFloor(point);
+            high.makeCeil(point);
+        }
+    }
+    // A margin keeps a hit on the bounds' face from being lost to rounding.
+    const Ogre::Vector3 margin = (high - low) * 1e-3f + Ogre::Vector3(1e-3f);
+    mesh.boundsMin = low - margin;
+    mesh.boundsMax = high + margin;
+    mesh.position = position;
+    mesh.orientation = orientation;
+    mesh.scale = scale;
+    mesh.valid = true;
     return mesh;
 }
 
-size_t cl_Scene::CollectHits(Ogre::RaySceneQueryResult* results, const Ogre::Ray& ray, std::vector<st_PolygonHit>& hits)
+bool cl_Scene::st_PickMesh::NearestBound(const Ogre::Ray& ray, float& nearest) const
 {
-    hits.clear();
+    if (triangles.empty())
+        return false;
+    if (!local)
+        return LineEntersBox(ray.getOrigin(), ray.getDirection(), boundsMin, boundsMax, nearest);
+    // The same line in the entity's frame keeps its parameter: the entry is a world distance.
+    return LineEntersBox(ToLocal(ray.getOrigin() - position), ToLocal(ray.getDirection()), boundsMin, boundsMax,
+                         nearest);
+}
+
+void cl_Scene::CollectCandidates(Ogre::RaySceneQueryResult* results, const Ogre::Ray& ray)
+{
+    m_pickCandidates.clear();
     if (!results)
-        return 0;
+        return;
+    size_t order = 0;
     for (const Ogre::RaySceneQueryResultEntry& entry : *results)
     {
         if (!entry.movable || entry.movable->getMovableType() != ENTITY_TYPE)
@@ -133,13 +222,73 @@ size_t cl_Scene::CollectHits(Ogre::RaySceneQueryResult* results, const Ogre::Ray
         if (!entity->getParentSceneNode())
             continue;
         const st_PickMesh& mesh = PickMesh(entity);
+        float nearest = 0.0f;
+        if (mesh.NearestBound(ray, nearest))
+            m_pickCandidates.push_back({entity, &mesh, nearest, order});
+        ++order;
+    }
+}
+
+size_t cl_Scene::CollectHits(Ogre::RaySceneQueryResult* results, const Ogre::Ray& ray, std::vector<st_PolygonHit>& hits)
+{
+    hits.clear();
+    CollectCandidates(results, ray);
+    for (const st_PickCandidate& candidate : m_pickCandidates)
+    {
         float distance = 0.0f;
-        if (NearestTriangleHit(mesh.vertices, mesh.indices, ray, distance))
-            hits.push_back({distance, ray.getPoint(distance), entity});
+        if (NearestTriangleHit(candidate.mesh->triangles, ray, distance))
+            hits.push_back({distance, ray.getPoint(distance), candidate.entity});
     }
     std::stable_sort(hits.begin(), hits.end(),
                      [](const st_PolygonHit& a, const st_PolygonHit& b) { return a.distance < b.distance; });
     return hits.size();
+}
+
+bool cl_Scene::NearestHit(Ogre::RaySceneQueryResult* results, const Ogre::Ray& ray, PickFilter filter, void* context,
+                          st_PolygonHit& nearest)
+{
+    CollectCandidates(results, ray);
+    std::sort(m_pickCandidates.begin(), m_pickCandidates.end(), [](const st_PickCandidate& a, const st_PickCandidate& b) {
+        return a.nearest < b.nearest || (a.nearest == b.nearest && a.order < b.order);
+    });
+    // Hits found but not yet taken, as (distance, query order, entity). The nearest of them is
+    // final once no untested entity can lie nearer; a refused one gives way to the next.
+    struct st_Pending
+    {
+        float distance;
+        size_t order;
+        Ogre::Entity* entity;
+    };
+    static std::vector<st_Pending> pending;
+    pending.clear();
+    const auto before = [](const st_Pending& a, const st_Pending& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.order < b.order);
+    };
+    size_t next = 0;
+    while (true)
+    {
+        auto best = std::min_element(pending.begin(), pending.end(), before);
+        while (next < m_pickCandidates.size() &&
+               (best == pending.end() || m_pickCandidates[next].nearest <= best->distance))
+        {
+            const st_PickCandidate& candidate = m_pickCandidates[next++];
+            float distance = 0.0f;
+            if (NearestTriangleHit(candidate.mesh->triangles, ray, distance))
+            {
+                pending.push_back({distance, candidate.order, candidate.entity});
+                best = std::min_element(pending.begin(), pending.end(), before);
+            }
+        }
+        if (best == pending.end())
+            return false;
+        const st_PolygonHit hit{best->distance, ray.getPoint(best->distance), best->entity};
+        if (!filter || filter(hit, context))
+        {
+            nearest = hit;
+            return true;
+        }
+        pending.erase(best);
+    }
 }
 
 size_t cl_Scene::PickPolygons(float x, float y, std::vector<st_PolygonHit>& hits)
@@ -151,16 +300,36 @@ size_t cl_Scene::PickPolygons(float x, float y, std::vector<st_PolygonHit>& hits
 st_ScreenRayResult cl_Scene::PickScreenRay(float x, float y, uint32_t queryMask)
 {
     st_ScreenRayResult result;
-    std::vector<st_PolygonHit> hits;
     Ogre::RaySceneQueryResult* results = QueryScreenRay(x, y, queryMask);
-    if (results && CollectHits(results, m_rayQuery->getRay(), hits) > 0)
+    st_PolygonHit hit;
+    if (results && NearestHit(results, m_rayQuery->getRay(), nullptr, nullptr, hit))
     {
-        result.entity = hits.front().entity;
-        result.position = hits.front().point;
+        result.entity = hit.entity;
+        result.position = hit.point;
         result.hit = true;
     }
     return result;
 }
+
+namespace
+{
+/** The item-like asset a picked entity stands for: a click box's item, else its scene object's. */
+cl_ItemAsset* PickedAsset(Ogre::Entity* entity)
+{
+    const Ogre::Any& value = entity->getUserObjectBindings().getUserAny();
+    if (Ogre::StringUtil::startsWith(entity->getName(), "co_", false) && value.has_value() &&
+        value.type() == typeid(Ogre::String))
+        return FindPickableAsset(Ogre::any_cast<Ogre::String>(value));
+    return FindPickableAsset(FindAssetRefOfEntity(entity->getName()));
+}
+
+bool IsInteractivePick(const st_PolygonHit& hit, void* asset)
+{
+    cl_ItemAsset* found = PickedAsset(hit.entity);
+    *static_cast<cl_ItemAsset**>(asset) = found;
+    return found && found->IsInteractive();
+}
+} // namespace
 
 cl_ItemAsset* cl_Scene::PickItem(float x, float y)
 {
@@ -170,24 +339,17 @@ cl_ItemAsset* cl_Scene::PickItem(float x, float y)
         hud->SetEdgeExit(m_edgeExit && IsNearScreenEdge(x, y));
         hud->UpdatePointer();
     }
-    static std::vector<st_PolygonHit> hits;
-    PickPolygons(x, y, hits);
-    for (const st_PolygonHit& hit : hits)
+    // The nearest hit of an interactive asset is the first such one of the sorted hits.
+    Ogre::RaySceneQueryResult* results = QueryScreenRay(x, y, PICK_MASK);
+    cl_ItemAsset* asset = nullptr;
+    st_PolygonHit hit;
+    if (results && NearestHit(results, m_rayQuery->getRay(), &IsInteractivePick, &asset, hit))
     {
-        Ogre::String id;
-        const Ogre::Any& value = hit.entity->getUserObjectBindings().getUserAny();
-        if (Ogre::StringUtil::startsWith(hit.entity->getName(), "co_", false) && value.has_value() &&
-            value.type() == typeid(Ogre::String))
-            id = Ogre::any_cast<Ogre::String>(value);
-        cl_ItemAsset* asset = FindPickableAsset(id);
-        if (asset && asset->IsInteractive())
-        {
-            if (asset->GetInteractionMode().empty())
-                LOG_W("The Asset with the Id '%s' has no InteractionMode set. This is a false positive pick!",
-                      asset->GetId().c_str());
-            ShowPickBox(hit.entity);
-            return asset;
-        }
+        if (asset->GetInteractionMode().empty())
+            LOG_W("The Asset with the Id '%s' has no InteractionMode set. This is a false positive pick!",
+                  asset->GetId().c_str());
+        ShowPickBox(hit.entity);
+        return asset;
     }
     ShowPickBox(nullptr);
     return nullptr;
@@ -220,6 +382,19 @@ void cl_Scene::WorldToScreen(const Ogre::Vector3& position, bool normalised, flo
     }
 }
 
+namespace
+{
+/** The scene object's focus node, brought up to date; null without object or focus node. */
+Ogre::SceneNode* FocusNodeOf(const Ogre::String& id)
+{
+    cl_SceneObject* object = FindSceneObject(id);
+    if (!object)
+        return nullptr;
+    object->UpdateFocusNode();
+    return object->GetFocusNode();
+}
+} // namespace
+
 void cl_Scene::GetHotSpots(std::vector<st_HotSpot>& out)
 {
     out.clear();
@@ -243,7 +418,9 @@ void cl_Scene::GetHotSpots(std::vector<st_HotSpot>& out)
         cl_Asset* item = id.empty() || location.empty() ? nullptr : pools->GetItemPool().Find(id);
         if (!item || !static_cast<cl_ItemAsset*>(item)->IsInteractive())
             continue;
-        Ogre::SceneNode* node = GetSceneNode("co_" + location);
+        Ogre::SceneNode* node = FocusNodeOf(id);
+        if (!node)
+            node = GetSceneNode("co_" + location);
         if (!node)
             node = GetSceneNode(location);
         if (!node)
@@ -255,7 +432,6 @@ void cl_Scene::GetHotSpots(std::vector<st_HotSpot>& out)
     }
     entries.clear();
     asset->GetPuppetNodes(entries);
-    cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr();
     for (const pugi::xml_node& entry : entries)
     {
         const Ogre::String id = Attribute(entry, "characterref");
@@ -263,8 +439,7 @@ void cl_Scene::GetHotSpots(std::vector<st_HotSpot>& out)
         cl_Asset* character = id.empty() || location.empty() ? nullptr : pools->GetCharacterPool().Find(id);
         if (!character || !static_cast<cl_ItemAsset*>(character)->IsInteractive())
             continue;
-        cl_Character* body = characters ? characters->FindCharacter(id) : nullptr;
-        Ogre::SceneNode* node = body ? body->GetFocusNode() : nullptr;
+        Ogre::SceneNode* node = FocusNodeOf(id);
         if (!node)
             node = GetSceneNode(location);
         if (!node)
@@ -274,6 +449,36 @@ void cl_Scene::GetHotSpots(std::vector<st_HotSpot>& out)
         }
         place(id, node);
     }
+}
+
+void cl_Scene::GetHotSpotPositions(std::vector<st_HotSpotTarget>& out)
+{
+    out.clear();
+    cl_SceneAsset* asset = m_asset;
+    cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
+    if (!asset || !pools)
+        return;
+    const auto add = [&](const pugi::xml_node& entry, const char* reference, cl_AssetPool& pool, int objectKind) {
+        const Ogre::String id = Attribute(entry, reference);
+        const Ogre::String location = Attribute(entry, "locationref");
+        cl_Asset* found = id.empty() || location.empty() ? nullptr : pool.Find(id);
+        if (!found || !static_cast<cl_ItemAsset*>(found)->IsInteractive())
+            return;
+        if (cl_SceneObject* object = FindSceneObject(id))
+            out.push_back({object, nullptr, id, objectKind});
+        else if (Ogre::SceneNode* node = m_sceneManager && m_sceneManager->hasSceneNode(location)
+                                             ? m_sceneManager->getSceneNode(location)
+                                             : nullptr)
+            out.push_back({nullptr, node, id, st_HotSpotTarget::KIND_LOCATION_NODE});
+    };
+    std::list<pugi::xml_node> entries;
+    asset->GetPuppetNodes(entries);
+    for (const pugi::xml_node& entry : entries)
+        add(entry, "characterref", pools->GetCharacterPool(), st_HotSpotTarget::KIND_CHARACTER_OBJECT);
+    entries.clear();
+    asset->GetSceneObjectNodes(entries);
+    for (const pugi::xml_node& entry : entries)
+        add(entry, "itemref", pools->GetItemPool(), st_HotSpotTarget::KIND_ITEM_OBJECT);
 }
 
 Ogre::Entity* cl_Scene::FindClickEntity(const Ogre::String& name) const

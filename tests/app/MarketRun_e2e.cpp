@@ -11,12 +11,14 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <iomanip>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -35,10 +37,12 @@ struct st_Spot
 };
 
 /**
- * The pixels whose one full channel (16: red, 8: green, 0: blue) is bright and the others dark. The
- * bounds are tight: the red flag's filtered frame edges (such as 216, 53, 58) must not count as the lamp's spot.
+ * The pixels whose full channels (16: red, 8: green, 0: blue) are bright and
+ * the others dark. The spots are drawn in pure colours; the bounds are tight:
+ * the red flag's filtered frame edges (such as 216, 53, 58) must not count as
+ * the lamp's spot.
  */
-st_Spot FindSpot(const st_Screen& screen, int channel)
+st_Spot FindSpot(const st_Screen& screen, std::initializer_list<int> channels)
 {
     st_Spot spot;
     for (int y = 0; y < screen.height; ++y)
@@ -50,7 +54,8 @@ st_Spot FindSpot(const st_Screen& screen, int channel)
             for (int c : {16, 8, 0})
             {
                 const int value = (pixel >> c) & 0xff;
-                match = match && (c == channel ? value > 240 : value < 20);
+                const bool bright = std::find(channels.begin(), channels.end(), c) != channels.end();
+                match = match && (bright ? value > 240 : value < 20);
             }
             if (match)
             {
@@ -66,6 +71,11 @@ st_Spot FindSpot(const st_Screen& screen, int channel)
         spot.y /= spot.count;
     }
     return spot;
+}
+
+st_Spot FindSpot(const st_Screen& screen, int channel)
+{
+    return FindSpot(screen, {channel});
 }
 
 /**
@@ -85,6 +95,8 @@ struct st_PictureOnScreen
 
 // The marker spots' centres in the picture (tools/pictures/make_ch01_pictures.sh).
 const double LAMP_X = 197, LAMP_Y = 173, KEY_X = 512, KEY_Y = 439, CHEST_X = 890, CHEST_Y = 192;
+// The alley's cyan spot under its lantern lies at its picture's middle.
+const double ALLEY_SPOT_X = 512, ALLEY_SPOT_Y = 384;
 // A drawn spot has a radius of 14 picture pixels; at any fitting scale far more than this shows.
 const long SPOT_PIXELS = 200;
 
@@ -112,34 +124,6 @@ struct st_Area
 class MarketRun : public cl_GameHomeTest
 {
 protected:
-
-    /**
-     * The demo's scripts, whose market plays no intro (the intro's subtitles,
-     * walk and dialogue would cover and change the picture the tests look at)
-     * but runs the Lua instead at the chapter's start; the copy is in m_scripts.
-     */
-    void UseScriptsWithoutIntro(const std::string& instead = "")
-    {
-        const fs::path folder = m_scripts = m_root / "scripts";
-        CopyDemoScripts(folder);
-        const fs::path chart = folder / "ch01/logic/market.scxml";
-        std::string text = ReadWholeFile(chart.string());
-        const std::string intro = "sendcmd(\"game\", \"PlaySequence\", this, \"intro\")";
-        const size_t at = text.find(intro);
-        ASSERT_NE(at, std::string::npos) << "the market's chart starts the intro";
-        text.replace(at, intro.size(), instead);
-        std::ofstream(chart.string()) << text;
-
-        fs::create_directories(Home() + USER_FOLDER);
-        std::string config = ReadWholeFile(VREL_SOURCE_DIR "/data/config.xml");
-        const std::string scripts = "<trubdata>scripts/</trubdata>";
-        const std::string data = "<gamedata>./</gamedata>";
-        ASSERT_NE(config.find(scripts), std::string::npos);
-        ASSERT_NE(config.find(data), std::string::npos);
-        config.replace(config.find(scripts), scripts.size(), "<trubdata>" + folder.string() + "/</trubdata>");
-        config.replace(config.find(data), data.size(), "<gamedata>" VREL_SOURCE_DIR "/data/</gamedata>");
-        std::ofstream(UserFile("config.xml")) << config;
-    }
 
     /** Gives the preference of the user's config.xml the value. */
     void SetPreference(const std::string& name, const std::string& value)
@@ -193,7 +177,6 @@ protected:
     }
 
 
-    fs::path m_scripts;
 };
 
 /** The log's lines that hold the text. */
@@ -316,6 +299,48 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
         where += " (" + s + ")";
     EXPECT_EQ(elsewhere, 0) << "changed picture pixels far from the brazier, such as" << where << "; see " << first
                             << " and " << second;
+    EXPECT_EQ(Quit(game), 0) << Written();
+}
+
+TEST_F(MarketRun, AClickAtTheMarketsLeftEdgeLeavesForTheAlley)
+{
+    UseScriptsWithoutIntro();
+    cl_GameProcess game(m_display.Name(), Home());
+    st_Screen screen;
+    st_PictureOnScreen picture;
+    ASSERT_TRUE(EnterMarket(game, screen, picture)) << Written();
+
+    // The left band at mid-height is the edge exit (the picture's sides are cut off, the screen's edge counts).
+    const int x = static_cast<int>(0.02 * screen.width), y = screen.height / 2;
+    // After the fade the alley's picture shows: its cyan spot at the middle, none of the market's spots.
+    const auto inTheAlley = [&] {
+        return FindSpot(screen, {8, 0}).count >= SPOT_PIXELS && FindSpot(screen, 16).count < SPOT_PIXELS &&
+               FindSpot(screen, 8).count < SPOT_PIXELS;
+    };
+    bool arrived = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!arrived && std::chrono::steady_clock::now() < end && !game.Poll())
+    {
+        // A click the program missed is repeated while the market still shows.
+        if (FindPicture(screen).scale > 0.0)
+            m_display.Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+        const auto look = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!arrived && std::chrono::steady_clock::now() < look && !game.Poll())
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            arrived = Grab(m_display.Name(), screen) && inTheAlley();
+        }
+    }
+    const std::string file = VREL_BINARY_DIR "/e2e-alley.ppm";
+    screen.WritePpm(file);
+    ASSERT_TRUE(arrived) << "the alley's picture never showed; see " << file << "\n" << Written();
+    // The alley's picture lies as the market's does: filling the height, centred, so its spot at the middle.
+    const double scale = screen.height / 768.0;
+    const double left = (screen.width - 1024.0 * scale) / 2.0;
+    const st_Spot spot = FindSpot(screen, {8, 0});
+    EXPECT_NEAR(spot.x, left + ALLEY_SPOT_X * scale, 4.0) << "see " << file;
+    EXPECT_NEAR(spot.y, ALLEY_SPOT_Y * scale, 4.0) << "see " << file;
+    EXPECT_NE(ReadWholeFile(UserFile("quab.log")).find("ch01_alley"), std::string::npos);
     EXPECT_EQ(Quit(game), 0) << Written();
 }
 

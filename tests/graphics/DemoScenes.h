@@ -66,6 +66,15 @@ protected:
         SettleCurtain();
     }
 
+    /** StartIn with the location camera on a node of its own, as the application sets it up, at 4:3; the market. */
+    cl_Scene* StartWithTheCamera(int quality)
+    {
+        m_ogre->getRootSceneNode()->createChildSceneNode("camera_home")->attachObject(m_camera);
+        m_camera->setAspectRatio(4.0f / 3.0f);
+        StartIn(quality);
+        return m_scenes->GetCurrentScene();
+    }
+
     /** Every warning and error logged so far, one a line. */
     std::string Complaints() const
     {

@@ -5,11 +5,13 @@
 #include "DemoScenes.h"
 
 #include "assets/IActionInitiator.h"
+#include "assets/AssetLogic.h"
 #include "assets/ItemAsset.h"
 #include "assets/SceneAsset.h"
 #include "common/ValueSourceManager.h"
 #include "common/XmlHelpers.h"
 #include "graphics/AnimatedPatch.h"
+#include "graphics/AnimationEventTrigger.h"
 #include "graphics/items/PatchItem.h"
 #include "graphics/items/SceneItem.h"
 #include "graphics/TriggerManager.h"
@@ -28,6 +30,7 @@
 #include <OgreSubEntity.h>
 
 #include <functional>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -267,11 +270,7 @@ TEST(ScreenEdgeTest, LeftRightAndTopBandsAboveTheBottomBandAreEdges)
 
 TEST_F(DemoScenesTest, MarketPicksItsClickBoxesNearestFirstAndPlacesHotSpots)
 {
-    // As the application sets the location camera up: on a node of its own.
-    m_ogre->getRootSceneNode()->createChildSceneNode("camera_home")->attachObject(m_camera);
-    m_camera->setAspectRatio(4.0f / 3.0f);
-    StartIn(0);
-    cl_Scene* market = m_scenes->GetCurrentScene();
+    cl_Scene* market = StartWithTheCamera(0);
     ASSERT_NE(market, nullptr);
     m_ogre->getRootSceneNode()->_update(true, false);
 
@@ -527,4 +526,225 @@ TEST_F(DemoScenesTest, TheFountainIsHeardAndFadesToSilenceWithinASecondBeforeThe
     EXPECT_GT(switchedAt, silentAt) << "silent before the switch";
     EXPECT_EQ(effects.GetEffect("fountain"), nullptr) << "unloaded with its scene";
     EXPECT_EQ(m_sound->GetMixer()->GetPlaybackCount(), 0u) << "the water stopped with its scene";
+}
+
+TEST_F(DemoScenesTest, SceneCommandsReachTheMarketsItemsObjectsAndPatchItems)
+{
+    StartIn(1);
+    cl_SceneItem* chest = m_items->GetItemObject("items_ch01_chest");
+    cl_PatchItem* key = m_items->GetPatchItem("items_ch01_key");
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(key, nullptr);
+
+    // The visual state reaches the asset, the scene object and the patch item of the id.
+    ASSERT_TRUE(m_world->Lua("sendcmd('scenemanager', 'SetVisualState', 'items_ch01_chest', 'open')"));
+    EXPECT_EQ(m_world->m_pools.FindItem("items_ch01_chest")->GetVisualisation(), "open");
+    EXPECT_EQ(chest->GetVisualStateName(), "open");
+    EXPECT_FALSE(chest->GetPuppet()->GetSlaveObject("lid").entity->getVisible()) << "the open state takes the lid off";
+    ASSERT_TRUE(m_world->Lua("sendcmd('scenemanager', 'SetVisualState', 'items_ch01_key', 'shining')"));
+    EXPECT_EQ(m_world->m_pools.FindItem("items_ch01_key")->GetVisualisation(), "shining");
+    EXPECT_EQ(key->GetVisualStateName(), "shining");
+
+    // With three arguments the item's logic gives scene and location; the loaded market moves the chest.
+    pugi::xml_document logic;
+    ASSERT_TRUE(ParseXml(logic, "<logic><parameter key=\"square\" assetid=\"ch01_market\"/>"
+                                "<parameter key=\"by_the_lamp\" assetid=\"positions_lamp\"/></logic>"));
+    m_world->m_pools.FindItem("items_ch01_chest")->GetLogic()->FromXml(XmlFirstElement(logic));
+    ASSERT_TRUE(m_world->Lua("sendcmd('scenemanager', 'SetLocation', 'items_ch01_chest', 'square', 'by_the_lamp')"));
+    cl_SceneAsset* market = m_scenes->GetCurrentScene()->GetAsset();
+    std::list<pugi::xml_node> entries;
+    market->GetSceneObjectNodes(entries);
+    int written = 0;
+    for (const pugi::xml_node& entry : entries)
+        written += Ogre::String(XmlAttribute(entry, "itemref")) == "items_ch01_chest" &&
+                   Ogre::String(XmlAttribute(entry, "locationref")) == "positions_lamp";
+    EXPECT_EQ(written, 1) << "one sceneobject entry, at the resolved location";
+    EXPECT_EQ(m_world->m_pools.FindItem("items_ch01_chest")->GetCurrentScene(), "ch01_market");
+    cl_SceneItem* moved = m_items->GetItemObject("items_ch01_chest");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_TRUE(moved->GetSceneNode()->_getDerivedPosition().positionEquals(
+        m_ogre->getSceneNode("positions_lamp")->_getDerivedPosition(), 0.01f))
+        << moved->GetSceneNode()->_getDerivedPosition();
+}
+
+TEST_F(DemoScenesTest, AnimationEventTriggersBindWhenTheirObjectAppearsAndPulse)
+{
+    // Loaded before the market: neither the chest nor the key's patch item exists yet.
+    pugi::xml_document section;
+    ASSERT_TRUE(ParseXml(section,
+                         "<triggers>"
+                         "<trigger type=\"animationevent\" name=\"creak\"><sceneobject>items_ch01_chest</sceneobject>"
+                         "<event>creaked</event><event>glint#creaked</event>"
+                         "<script event=\"activate\">creaks = (creaks or 0) + 1</script>"
+                         "<script event=\"deactivate\">creak_ends = (creak_ends or 0) + 1</script></trigger>"
+                         "<trigger type=\"animationevent\" name=\"glint\"><patchitem>items_ch01_key</patchitem>"
+                         "<event>glint#glinted</event>"
+                         "<script event=\"activate\">glints = (glints or 0) + 1</script></trigger>"
+                         "</triggers>"));
+    cl_TriggerManager* triggers = m_managers->m_triggers.get();
+    ASSERT_TRUE(triggers->LoadFromXml(XmlFirstElement(section)));
+    auto* creak = dynamic_cast<cl_AnimationEventTrigger*>(triggers->GetTrigger("creak"));
+    auto* glint = dynamic_cast<cl_AnimationEventTrigger*>(triggers->GetTrigger("glint"));
+    ASSERT_NE(creak, nullptr);
+    ASSERT_NE(glint, nullptr);
+    triggers->Update(0.0f);
+    EXPECT_EQ(creak->GetBoundSceneObject(), nullptr);
+    EXPECT_EQ(glint->GetBoundPatchItem(), nullptr);
+
+    StartIn(1);
+    cl_SceneItem* chest = m_items->GetItemObject("items_ch01_chest");
+    cl_PatchItem* key = m_items->GetPatchItem("items_ch01_key");
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(creak->GetBoundSceneObject(), chest);
+    EXPECT_EQ(glint->GetBoundPatchItem(), key);
+
+    // Each event is one pulse; a node's event ("tree#event") has no animation tree to come from.
+    chest->GetPuppet()->FirePuppetEvent("creaked");
+    chest->GetPuppet()->FirePuppetEvent("glint#creaked");
+    chest->GetPuppet()->FirePuppetEvent("other");
+    EXPECT_EQ(m_world->Value("creaks"), "number:1");
+    EXPECT_EQ(m_world->Value("creak_ends"), "number:1");
+    EXPECT_FALSE(creak->IsActive());
+    cl_DemoInitiator waiting;
+    key->PlayAnimation("glint", &waiting);
+    for (int frame = 0; frame < 200 && waiting.calls.size() < 2; ++frame)
+        m_world->Tick(1.0f / 60.0f);
+    EXPECT_EQ(waiting.calls, (std::vector<std::string>{"started", "done 0"}));
+    EXPECT_EQ(m_world->Value("glints"), "number:1");
+
+    // The chest unloaded and loaded again: the trigger follows the new object, the old one is not touched.
+    ASSERT_TRUE(m_items->UnloadItem("items_ch01_chest"));
+    m_world->Tick(1.0f / 60.0f);
+    EXPECT_EQ(creak->GetBoundSceneObject(), nullptr);
+    st_ItemRecord* record = m_items->LoadItem("items_ch01_chest");
+    ASSERT_NE(record, nullptr);
+    cl_SceneItem* again = record->sceneItem;
+    ASSERT_NE(again, nullptr);
+    m_world->Tick(1.0f / 60.0f);
+    EXPECT_EQ(creak->GetBoundSceneObject(), again);
+    again->GetPuppet()->FirePuppetEvent("creaked");
+    EXPECT_EQ(m_world->Value("creaks"), "number:2");
+
+    // Removing the triggers unsubscribes them: a later event reaches nobody.
+    ASSERT_TRUE(triggers->RemoveByXml(XmlFirstElement(section)));
+    again->GetPuppet()->FirePuppetEvent("creaked");
+    EXPECT_EQ(m_world->Value("creaks"), "number:2");
+}
+
+TEST_F(DemoScenesTest, TheHoverPickAgreesWithTheFullSortedHitList)
+{
+    // Turned, stretched click boxes crowding the middle of the screen, one in three of them
+    // not interactive: the pick's early stop must give what walking every hit gives.
+    cl_Scene* market = StartWithTheCamera(1);
+    ASSERT_NE(market, nullptr);
+    m_ogre->getRootSceneNode()->_update(true, false);
+    const char* const ids[] = {"items_ch01_key", "items_ch01_chest", "characters_player"};
+    const Ogre::Vector3 eye = m_camera->getDerivedPosition();
+    const Ogre::Vector3 ahead = m_camera->getDerivedDirection();
+    std::mt19937 random(19);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (int i = 0; i < 60; ++i)
+    {
+        Ogre::Entity* box = m_ogre->createEntity("co_crowd_" + std::to_string(i), "ch01_clickbox.mesh");
+        box->setQueryFlags(1);
+        box->getUserObjectBindings().setUserAny(Ogre::Any(Ogre::String(ids[i % 3])));
+        Ogre::SceneNode* node = m_ogre->getRootSceneNode()->createChildSceneNode(
+            eye + ahead * (300.0f + 150.0f * unit(random)) + Ogre::Vector3(60.0f * unit(random), 40.0f * unit(random), 0));
+        node->setOrientation(Ogre::Quaternion(Ogre::Radian(3.0f * unit(random)),
+                                              Ogre::Vector3(unit(random), unit(random), unit(random) + 2.0f).normalisedCopy()));
+        node->setScale(1.2f + unit(random), 1.2f + unit(random), 0.2f + 0.1f * unit(random));
+        node->attachObject(box);
+    }
+    m_ogre->getRootSceneNode()->_update(true, false);
+
+    const auto interactive = [&](Ogre::Entity* entity) -> cl_ItemAsset* {
+        const Ogre::Any& value = entity->getUserObjectBindings().getUserAny();
+        if (!value.has_value())
+            return nullptr;
+        cl_ItemAsset* asset = m_world->m_pools.FindItem(Ogre::any_cast<Ogre::String>(value));
+        return asset && asset->IsInteractive() ? asset : nullptr;
+    };
+    int crowded = 0;
+    std::vector<st_PolygonHit> hits;
+    for (int point = 0; point < 400; ++point)
+    {
+        const float x = 0.5f + 0.2f * unit(random), y = 0.5f + 0.2f * unit(random);
+        market->PickPolygons(x, y, hits);
+        crowded += hits.size() >= 3;
+        cl_ItemAsset* expected = nullptr;
+        for (const st_PolygonHit& hit : hits)
+            if ((expected = interactive(hit.entity)) != nullptr)
+                break;
+        cl_ItemAsset* picked = market->PickItem(x, y);
+        EXPECT_EQ(picked ? picked->GetId() : "", expected ? expected->GetId() : "") << x << ", " << y;
+        const st_ScreenRayResult nearest = market->PickScreenRay(x, y, 3);
+        ASSERT_EQ(nearest.hit, !hits.empty()) << x << ", " << y;
+        if (nearest.hit)
+        {
+            EXPECT_EQ(nearest.entity, hits.front().entity) << x << ", " << y;
+            EXPECT_TRUE(nearest.position.positionEquals(hits.front().point, 1e-3f)) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(crowded, 100) << "most points should lie over several boxes";
+}
+
+TEST_F(DemoScenesTest, AScenePuppetsEntityPicksTheAssetThatOwnsIt)
+{
+    cl_Scene* market = StartWithTheCamera(1);
+    cl_SceneItem* chest = m_items->GetItemObject("items_ch01_chest");
+    ASSERT_NE(chest, nullptr);
+    // Without its click box the chest is still picked through its own body.
+    Ogre::Entity* box = m_ogre->getEntity("co_chest");
+    if (box->isAttached())
+        box->detachFromParent();
+    Ogre::Entity* body = chest->GetPuppet()->GetSubMesh("body").entity;
+    ASSERT_NE(body, nullptr);
+    m_ogre->getRootSceneNode()->_update(true, false);
+    float x = 0.0f, y = 0.0f;
+    market->WorldToScreen(body->getWorldBoundingBox(true).getCenter(), true, x, y);
+    std::vector<st_PolygonHit> hits;
+    market->PickPolygons(x, y, hits);
+    ASSERT_FALSE(hits.empty());
+    const Ogre::Entity* lid = chest->GetPuppet()->GetSlaveObject("lid").entity;
+    EXPECT_TRUE(hits.front().entity == body || hits.front().entity == lid) << hits.front().entity->getName();
+    cl_ItemAsset* picked = market->PickItem(x, y);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->GetId(), "items_ch01_chest");
+}
+
+TEST_F(DemoScenesTest, HotSpotsFollowTheSceneObjectsAndNameTheirTargets)
+{
+    cl_Scene* market = StartWithTheCamera(1);
+    ASSERT_NE(market, nullptr);
+    cl_SceneItem* chest = m_items->GetItemObject("items_ch01_chest");
+    cl_SceneItem* lamp = m_items->GetItemObject("items_ch01_lamp");
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(lamp, nullptr);
+
+    // Characters first, then items; a scene object where there is one, else the location's node.
+    std::vector<st_HotSpotTarget> targets;
+    market->GetHotSpotPositions(targets);
+    std::vector<std::string> seen;
+    for (const st_HotSpotTarget& target : targets)
+        seen.push_back(target.assetId + " " + std::to_string(target.kind) + (target.object ? " object" : "") +
+                       (target.node ? " " + target.node->getName() : ""));
+    EXPECT_EQ(seen, (std::vector<std::string>{"characters_ch01_trader 2 positions_characters_trader",
+                                              "items_ch01_lamp 1 object", "items_ch01_key 2 positions_key",
+                                              "items_ch01_chest 1 object"}));
+    ASSERT_EQ(targets.size(), 4u);
+    EXPECT_EQ(targets[3].object, chest);
+
+    // The chest's object carried off to the lamp: its spot goes with it, not with its click box's node.
+    ASSERT_TRUE(chest->SetLocation(m_ogre->getSceneNode("positions_lamp")));
+    m_ogre->getRootSceneNode()->_update(true, false);
+    std::vector<st_HotSpot> spots;
+    market->GetHotSpots(spots);
+    float x = 0.0f, y = 0.0f;
+    market->WorldToScreen(m_ogre->getSceneNode("positions_lamp")->_getDerivedPosition(), true, x, y);
+    const auto chestSpot = std::find_if(spots.begin(), spots.end(),
+                                        [](const st_HotSpot& spot) { return spot.assetId == "items_ch01_chest"; });
+    ASSERT_NE(chestSpot, spots.end());
+    EXPECT_NEAR(chestSpot->x, x, 1e-4f);
+    EXPECT_NEAR(chestSpot->y, y, 1e-4f);
 }

@@ -119,6 +119,37 @@ protected:
                                               << "</config>\n";
     }
 
+    /**
+     * The demo's scripts, whose market plays no intro (the intro's subtitles,
+     * walk and dialogue would cover and change the picture the tests look at)
+     * but runs the Lua instead at the chapter's start; the copy is in m_scripts.
+     * The user's config.xml takes the copy and the demo's data.
+     */
+    void UseScriptsWithoutIntro(const std::string& instead = "")
+    {
+        namespace fs = boost::filesystem;
+        const fs::path folder = m_scripts = m_root / "scripts";
+        CopyDemoScripts(folder);
+        const fs::path chart = folder / "ch01/logic/market.scxml";
+        std::string text = ReadWholeFile(chart.string());
+        const std::string intro = "sendcmd(\"game\", \"PlaySequence\", this, \"intro\")";
+        const size_t at = text.find(intro);
+        ASSERT_NE(at, std::string::npos) << "the market's chart starts the intro";
+        text.replace(at, intro.size(), instead);
+        std::ofstream(chart.string()) << text;
+
+        fs::create_directories(Home() + USER_FOLDER);
+        std::string config = ReadWholeFile(VREL_SOURCE_DIR "/data/config.xml");
+        const std::string scripts = "<trubdata>scripts/</trubdata>";
+        const std::string data = "<gamedata>./</gamedata>";
+        ASSERT_NE(config.find(scripts), std::string::npos);
+        ASSERT_NE(config.find(data), std::string::npos);
+        config.replace(config.find(scripts), scripts.size(), "<trubdata>" + folder.string() + "/</trubdata>");
+        config.replace(config.find(data), data.size(), "<gamedata>" VREL_SOURCE_DIR "/data/</gamedata>");
+        std::ofstream(UserFile("config.xml")) << config;
+    }
+
     cl_PrivateDisplay m_display;
     boost::filesystem::path m_root;
+    boost::filesystem::path m_scripts;
 };

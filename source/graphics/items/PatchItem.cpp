@@ -2,6 +2,7 @@
 
 #include "assets/IActionInitiator.h"
 #include "common/GameTime.h"
+#include "common/LiveObjects.h"
 #include "graphics/AnimatedPatch.h"
 #include "graphics/Scene.h"
 #include "graphics/SceneManager.h"
@@ -18,8 +19,19 @@ cl_AnimatedPatch* FindAnimatedPatch(const Ogre::String& name)
 }
 } // namespace
 
+cl_PatchItem::cl_PatchItem()
+{
+    cl_LiveObjects<cl_PatchItem>::Add(this);
+}
+
+bool cl_PatchItem::Exists(const cl_PatchItem* item)
+{
+    return cl_LiveObjects<cl_PatchItem>::Contains(item);
+}
+
 cl_PatchItem::~cl_PatchItem()
 {
+    cl_LiveObjects<cl_PatchItem>::Remove(this);
     if (m_registered)
         if (cl_GameTime* time = cl_GameTime::GetSingletonPtr())
             time->RemoveListener(this);

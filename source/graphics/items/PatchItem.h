@@ -15,8 +15,12 @@ class IActionInitiator;
 class cl_PatchItem : public IGameTimeListener, public cl_VisualStateHolder
 {
 public:
-    cl_PatchItem() = default;
+    cl_PatchItem();
     ~cl_PatchItem() override;
+    cl_PatchItem(const cl_PatchItem&) = delete;
+    cl_PatchItem& operator=(const cl_PatchItem&) = delete;
+    /** False once the patch item is deleted: listeners holding one ask before they unsubscribe. */
+    static bool Exists(const cl_PatchItem* item);
 
     void Update(float dt) override;
     /** Ends what plays (its initiator hears 1); an unknown animation or missing patch gives 2. */

@@ -1,8 +1,10 @@
 #include "graphics/puppet/Puppet.h"
 
 #include "common/GameTime.h"
+#include "common/LiveObjects.h"
 #include "common/Logger.h"
 #include "common/XmlHelpers.h"
+#include "graphics/puppet/IPuppetAnimationEventListener.h"
 
 #include <OgreEntity.h>
 #include <OgreMesh.h>
@@ -67,12 +69,14 @@ void SetFixedBounds(Ogre::Entity* entity, pugi::xml_node bounds)
 cl_Puppet::cl_Puppet(Ogre::SceneManager* sceneManager)
     : m_sceneManager(sceneManager)
 {
+    cl_LiveObjects<cl_Puppet>::Add(this);
     if (m_sceneManager)
         m_node = m_sceneManager->createSceneNode("puppet" + Ogre::StringConverter::toString(g_puppetCounter++));
 }
 
 cl_Puppet::~cl_Puppet()
 {
+    cl_LiveObjects<cl_Puppet>::Remove(this);
     Unload();
     if (m_node)
     {
@@ -86,6 +90,47 @@ cl_Puppet::~cl_Puppet()
 
 void cl_Puppet::Update(float dt)
 {
+}
+
+namespace
+{
+bool NamesNodeEvent(const Ogre::String& event)
+{
+    const size_t hash = event.find('#');
+    return hash != Ogre::String::npos && hash > 0;
+}
+} // namespace
+
+bool cl_Puppet::Exists(const cl_Puppet* puppet)
+{
+    return cl_LiveObjects<cl_Puppet>::Contains(puppet);
+}
+
+void cl_Puppet::AddAnimationEventListener(const Ogre::String& event, IPuppetAnimationEventListener* listener)
+{
+    if (!listener || NamesNodeEvent(event))
+        return;
+    const auto entry = std::make_pair(event, listener);
+    if (std::find(m_eventListeners.begin(), m_eventListeners.end(), entry) == m_eventListeners.end())
+        m_eventListeners.push_back(entry);
+}
+
+void cl_Puppet::RemoveAnimationEventListener(const Ogre::String& event, IPuppetAnimationEventListener* listener)
+{
+    m_eventListeners.erase(std::remove(m_eventListeners.begin(), m_eventListeners.end(), std::make_pair(event, listener)),
+                           m_eventListeners.end());
+}
+
+void cl_Puppet::FirePuppetEvent(const Ogre::String& event)
+{
+    // A listener may unsubscribe (itself or another) while it hears the event.
+    const auto listeners = m_eventListeners;
+    for (const auto& entry : listeners)
+    {
+        if (entry.first == event &&
+            std::find(m_eventListeners.begin(), m_eventListeners.end(), entry) != m_eventListeners.end())
+            entry.second->OnAnimationEvent(event);
+    }
 }
 
 bool cl_Puppet::FromXml(pugi::xml_node element)

@@ -17,6 +17,10 @@
 
 #include <list>
 #include <map>
+#include <utility>
+#include <vector>
+
+class IPuppetAnimationEventListener;
 
 struct st_SubMesh
 {
@@ -78,6 +82,18 @@ public:
     Ogre::Vector3 GetBoneWorldPosition(const Ogre::String& bone) const;
     /** Every submesh entity; the slaves keep theirs. */
     void SetLightMask(unsigned mask);
+    /**
+     * Subscribes to a puppet-wide event (a name with "#" after its first
+     * character names a node's event of the animation trees, which this form
+     * does not have: it subscribes nothing). A pair is kept once.
+     */
+    void AddAnimationEventListener(const Ogre::String& event, IPuppetAnimationEventListener* listener);
+    void RemoveAnimationEventListener(const Ogre::String& event, IPuppetAnimationEventListener* listener);
+    /** Tells every listener subscribed under exactly that name, in the order they came. */
+    void FirePuppetEvent(const Ogre::String& event);
+    /** False once the puppet is deleted: listeners holding one ask before they unsubscribe. */
+    static bool Exists(const cl_Puppet* puppet);
+
     /** The animation list of the trees; none in this form. */
     void WriteStatus(pugi::xml_node element) const {}
 
@@ -100,5 +116,6 @@ private:
     Ogre::SceneNode* m_node = nullptr;
     std::map<Ogre::String, st_SubMesh> m_subMeshes;
     std::map<Ogre::String, st_SlaveObject> m_slaves;
+    std::vector<std::pair<Ogre::String, IPuppetAnimationEventListener*>> m_eventListeners; // not owned
     Ogre::String m_name = "unknown";
 };

@@ -173,17 +173,12 @@ void SetLocation(cl_SceneManager&, cl_Command& command)
         scene->SetItemLocation(id, location);
 }
 
-void SetToSceneNode(cl_SceneManager& scenes, cl_Command& command)
+void SetToSceneNode(cl_SceneManager&, cl_Command& command)
 {
-    const Ogre::String location = Text(command, 1);
-    if (!Node(scenes, location))
-    {
-        LOG_W("Location '%s' could not be resolved! Nothing changed!", location.c_str());
-        return;
-    }
-    cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr();
-    if (cl_Character* character = characters ? characters->FindCharacter(Text(command, 0)) : nullptr)
-        character->SetLocation(location);
+    // Any character or item, loaded for the move when it is not yet; the object reports a location
+    // it cannot resolve.
+    if (cl_SceneObject* object = FindOrLoadSceneObject(Text(command, 0)))
+        object->SetLocation(Text(command, 1));
 }
 
 void SetLightMask(cl_SceneManager& scenes, cl_Command& command)

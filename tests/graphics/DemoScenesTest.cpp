@@ -398,9 +398,16 @@ TEST_F(DemoScenesTest, MarketAnswersTheSceneCommandsFromLua)
          [&] { return market->GetAsset()->GetLocationOf("items_ch01_chest"); }, "positions_chest"},
         {"sendcmd('scenemanager', 'SetLocation', 'items_ch01_chest', 'key', 'lamp', 'x')",
          [&] { return m_world->m_pools.FindItem("items_ch01_chest")->GetCurrentScene(); }, "ch01_market"},
-        {"sendcmd('scenemanager', 'SetToSceneNode', 'characters_player', 'nowhere')",
+        {"sendcmd('scenemanager', 'SetToSceneNode', 'items_ch01_lamp', 'nowhere')",
          [&] { return std::to_string(m_world->m_log.Count("Location 'nowhere' could not be resolved! Nothing changed!")); },
          "1"},
+        {"sendcmd('scenemanager', 'SetToSceneNode', 'items_ch01_lamp', 'positions_key')",
+         [&] {
+             cl_SceneObject* lamp = FindSceneObject("items_ch01_lamp");
+             const Ogre::Vector3 key = m_ogre->getSceneNode("positions_key")->_getDerivedPosition();
+             return lamp ? Rounded(lamp->GetSceneNode()->_getDerivedPosition() - key) : "none";
+         },
+         "0 0 0"},
         {"sendcmd('scenemanager', 'SetVisualState', 'items_ch01_lamp', 'lit')",
          [&] { return m_world->m_pools.FindItem("items_ch01_lamp")->GetVisualisation(); }, "lit"},
         {"sendcmd('scenemanager', 'MoveSceneNode', 'positions_key', 10, 0, 0, false, true)",

@@ -1,10 +1,12 @@
 #include "sound/SoundPlaybackInterface.h"
 
+#include "common/GameTime.h"
 #include "sound/ManualPlaybackObject.h"
 #include "sound/Sound.h"
 #include "sound/SoundMixer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace
@@ -16,6 +18,14 @@ cl_SoundMixer* Mixer()
 {
     cl_Sound* sound = cl_Sound::GetSingletonPtr();
     return sound ? sound->GetMixer() : nullptr;
+}
+
+/** Seconds on the game clock's timer, which goes on while the game stands; a steady clock without it. */
+double TimerSeconds()
+{
+    if (cl_GameTime* clock = cl_GameTime::GetSingletonPtr())
+        return clock->GetTimerMilliseconds() / 1000.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 }  // namespace
 
@@ -54,7 +64,7 @@ bool SoundPlaybackInterface::Feed(const float* const* planes, int sampleCount)
         return false;
     const cl_ManualPlaybackObject* stream = mixer->FindManualPlayback(m_playbackId);
     m_unplayedFrames = stream ? stream->GetUnplayedFrames() : 0;
-    m_lastBlock = std::chrono::steady_clock::now();
+    m_lastBlock = TimerSeconds();
     return true;
 }
 
@@ -72,7 +82,7 @@ void SoundPlaybackInterface::Remember(const float* const* planes, int sampleCoun
 
 void SoundPlaybackInterface::Replay()
 {
-    const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_lastBlock).count();
+    const double since = TimerSeconds() - m_lastBlock;
     const long unplayed = m_unplayedFrames - std::lround(since * GetFrequency());
     const long frames = std::min<long>(unplayed, static_cast<long>(m_recent[0].size()));
     if (frames <= 0)

@@ -11,7 +11,6 @@
  */
 #include "platform/theora/TheoraAudioInterface.h"
 
-#include <chrono>
 #include <vector>
 
 class SoundPlaybackInterface : public TheoraAudioInterface
@@ -35,5 +34,5 @@ private:
     int m_playbackId = -1;
     std::vector<float> m_recent[2];  // the last samples handed on, for a replay
     int m_unplayedFrames = 0;        // of the stream, after the last block
-    std::chrono::steady_clock::time_point m_lastBlock;
+    double m_lastBlock = 0.0;        // timer seconds of the last block
 };

@@ -199,6 +199,9 @@ TEST_F(TheoraAudio, ClipsWithoutSoundOrWithoutFactoryPlayWithoutInterface)
     ASSERT_NE(unheard, nullptr);
     EXPECT_TRUE(unheard->HasAudio());
     EXPECT_EQ(unheard->GetAudioInterface(), nullptr);
+    // With the ring full the due frame is there at once; a worker still busy
+    // with an earlier frame could have it shown first, a frame late.
+    ASSERT_TRUE(WaitFor([&] { return unheard->GetReadyFrameCount() == 8; }));
     unheard->Play();
     m_manager.Update(0.2f);
     cl_TheoraVideoFrame* frame = WaitForFrame(unheard);

@@ -10,6 +10,9 @@
 #include "support/ClipBytes.h"
 #include "support/MemoryDataSource.h"
 
+#include <AL/alc.h>
+#include <AL/alext.h>
+
 #include <cmath>
 #include <limits>
 
@@ -49,6 +52,23 @@ protected:
             if (alIsBuffer(name))
                 alive.push_back(name);
         return alive;
+    }
+
+    /**
+     * Stops or restarts OpenAL's mixing, so that no source plays on while a
+     * test looks at how much of its sound is left.
+     */
+    static bool SetMixing(bool on)
+    {
+        ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+        if (!device || !alcIsExtensionPresent(device, "ALC_SOFT_pause_device"))
+            return false;
+        const char* name = on ? "alcDeviceResumeSOFT" : "alcDevicePauseSOFT";
+        auto call = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, name));
+        if (!call)
+            return false;
+        call(device);
+        return true;
     }
 
     cl_SoundRig m_rig;
@@ -151,6 +171,9 @@ TEST_F(MovieSoundTest, InterfaceOpensAStreamAndReplacesAStolenOneWithItsNextBloc
     EXPECT_EQ(glue->GetChannelCount(), 2);
     EXPECT_EQ(glue->GetFrequency(), 44100);
 
+    // Nothing plays meanwhile, and the timer moves only where the test moves
+    // it: what the lost stream had left is known to the frame.
+    ASSERT_TRUE(SetMixing(false));
     glue->InsertData(Planes(2048, 0.25f), 2048);
     const int first = glue->GetPlaybackId();
     ASSERT_GT(first, 0);
@@ -163,6 +186,7 @@ TEST_F(MovieSoundTest, InterfaceOpensAStreamAndReplacesAStolenOneWithItsNextBloc
         EXPECT_GT(m_rig.Mixer().PlaySound("line", nullptr, cl_Sound::CHANNEL_SPEECH, 1.0f), 0);
     EXPECT_EQ(m_rig.Mixer().FindManualPlayback(first), nullptr);
     m_rig.m_log.Clear();
+    m_rig.m_clock.milliseconds += 10;
 
     glue->InsertData(Planes(2048, 0.25f), 2048);
     const int second = glue->GetPlaybackId();
@@ -176,9 +200,10 @@ TEST_F(MovieSoundTest, InterfaceOpensAStreamAndReplacesAStolenOneWithItsNextBloc
     cl_ManualPlaybackObject* replacement = m_rig.Mixer().FindManualPlayback(second);
     ASSERT_NE(replacement, nullptr);
     // The new stream got the block and, before it, what the lost stream had
-    // not played yet of the first block (less the few milliseconds it played).
-    EXPECT_GT(replacement->GetUnplayedFrames(), 2048 + 1500);
-    EXPECT_LE(replacement->GetUnplayedFrames(), 2 * 2048);
+    // not played yet of the first block, less the 10 ms that passed since:
+    // 2048 + 2048 - 441 frames.
+    EXPECT_EQ(replacement->GetUnplayedFrames(), 3655);
+    EXPECT_TRUE(SetMixing(true));
     glue->InsertData(Planes(2048, 0.25f), 2048);
     EXPECT_EQ(glue->GetPlaybackId(), second);
     EXPECT_EQ(m_rig.m_log.Lines().size(), 2u);

@@ -317,12 +317,17 @@ TEST_F(MarketRun, AClickAtTheMarketsLeftEdgeLeavesForTheAlley)
         return FindSpot(screen, {8, 0}).count >= SPOT_PIXELS && FindSpot(screen, 16).count < SPOT_PIXELS &&
                FindSpot(screen, 8).count < SPOT_PIXELS;
     };
+    // Ogre's line for the alley's ground says the click was taken: from then on no click follows, as one
+    // sent after a stale screen grab would reach the alley's own edge exit back to the market.
+    const auto leaving = [&] {
+        return ReadWholeFile(UserFile("quab.log")).find("Mesh: Loading ch01_alley_ground.mesh") != std::string::npos;
+    };
     bool arrived = false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (!arrived && std::chrono::steady_clock::now() < end && !game.Poll())
     {
         // A click the program missed is repeated while the market still shows.
-        if (FindPicture(screen).scale > 0.0)
+        if (!leaving() && FindPicture(screen).scale > 0.0)
             m_display.Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
         const auto look = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!arrived && std::chrono::steady_clock::now() < look && !game.Poll())

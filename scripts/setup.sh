@@ -20,6 +20,8 @@ packages=(
   libtheora-dev
   libogg-dev
   libpugixml-dev
+  libx11-dev
+  libxfixes-dev
   libboost-filesystem-dev
   libboost-date-time-dev
   libboost-thread-dev

@@ -86,6 +86,19 @@ T* WithLogic(T* asset, const cl_Command& command)
     }
     return asset;
 }
+
+/**
+ * The item that argument 0 names and the one that its key in argument 1
+ * names, both with logic: the two sides of a cross-referenced interaction.
+ * False, with the missing logic warned about, when either is not there.
+ */
+bool FindLinkedItems(const cl_PoolManager& pools, const cl_Command& command, cl_ItemAsset*& first,
+                     cl_ItemAsset*& second)
+{
+    first = WithLogic(pools.FindItem(StringArg(command, 0)), command);
+    second = first ? WithLogic(pools.FindItem(ResolveKey(first, StringArg(command, 1))), command) : nullptr;
+    return second != nullptr;
+}
 } // namespace
 
 const cl_PoolManager::st_CommandEntry cl_PoolManager::ms_commands[] = {
@@ -158,13 +171,10 @@ bool cl_PoolManager::CmdAddItemToInteractionList(cl_Command& command)
 
 bool cl_PoolManager::CmdAddItemToInteractionListCrossreferenced(cl_Command& command)
 {
+    cl_ItemAsset *first, *second;
+    if (!FindLinkedItems(*this, command, first, second))
+        return true;
     const Ogre::String firstId = StringArg(command, 0);
-    cl_ItemAsset* first = WithLogic(FindItem(firstId), command);
-    if (!first)
-        return true;
-    cl_ItemAsset* second = WithLogic(FindItem(ResolveKey(first, StringArg(command, 1))), command);
-    if (!second)
-        return true;
     const Ogre::String condition = StringArg(command, 2);
     first->GetLogic()->AddInteractionItem(second->GetId(), condition);
     second->GetLogic()->AddInteractionItem(firstId, condition);
@@ -194,13 +204,10 @@ bool cl_PoolManager::CmdRemoveItemFromInteractionList(cl_Command& command)
 
 bool cl_PoolManager::CmdRemoveItemFromInteractionListCrossreferenced(cl_Command& command)
 {
+    cl_ItemAsset *first, *second;
+    if (!FindLinkedItems(*this, command, first, second))
+        return true;
     const Ogre::String firstId = StringArg(command, 0);
-    cl_ItemAsset* first = WithLogic(FindItem(firstId), command);
-    if (!first)
-        return true;
-    cl_ItemAsset* second = WithLogic(FindItem(ResolveKey(first, StringArg(command, 1))), command);
-    if (!second)
-        return true;
     const Ogre::String condition = ArgCount(command) == 3 ? StringArg(command, 2) : "";
     first->GetLogic()->RemoveInteractionItem(second->GetId(), condition);
     second->GetLogic()->RemoveInteractionItem(firstId, condition);

@@ -1,4 +1,4 @@
-#include "assets/sequences/SequenceWorld.h"
+#include "gamecomponents/GameWorld.h"
 
 #include "assets/AssetLogic.h"
 #include "assets/ItemAsset.h"
@@ -12,7 +12,7 @@
 namespace
 {
 /** Notes what the player tells its listeners. */
-struct st_PlayerLog : ISequencePlayerListener
+struct st_PlayerLog : ISequencePlayerListener, st_Notes
 {
     void OnSequenceStarted(cl_SequenceAsset* s, int channel) override
     {
@@ -21,14 +21,6 @@ struct st_PlayerLog : ISequencePlayerListener
     void OnSequenceNotified(cl_SequenceAsset* s) override { Add("notified " + s->GetId()); }
     void OnSequenceAborted(cl_SequenceAsset* s) override { Add("aborted " + s->GetId()); }
     void OnSequenceFinished(cl_SequenceAsset* s) override { Add("finished " + s->GetId()); }
-    void Add(const std::string& line) { text += (text.empty() ? "" : " | ") + line; }
-    std::string Take()
-    {
-        std::string taken;
-        taken.swap(text);
-        return taken;
-    }
-    std::string text;
 };
 
 /** The player over the world, with a current character and two foreground-ready sequences. */

@@ -30,17 +30,6 @@ Ogre::Vector3 VectorFromText(const char* text)
     return stream.fail() && !stream.eof() ? Ogre::Vector3::ZERO : value;
 }
 
-/** The attribute as a float when it parses; otherwise the fallback. */
-float FloatOr(pugi::xml_node node, const char* name, float fallback)
-{
-    const char* text = XmlAttribute(node, name, nullptr);
-    if (!text || !*text)
-        return fallback;
-    char* end = nullptr;
-    const float value = std::strtof(text, &end);
-    return end == text ? fallback : value;
-}
-
 Ogre::Entity* CreateEntity(Ogre::SceneManager* sceneManager, const Ogre::String& name, const Ogre::String& mesh)
 {
     try
@@ -242,12 +231,14 @@ void cl_Puppet::SubMeshFromXml(pugi::xml_node element)
             static_cast<Ogre::uint8>(std::clamp(XmlAttributeInt(element, "renderqueue"), 0, 105)));
     const pugi::xml_node subnode = element.child("subnode");
     if (const pugi::xml_node position = subnode.child("position"))
-        record.node->setPosition(FloatOr(position, "x", 0), FloatOr(position, "y", 0), FloatOr(position, "z", 0));
+        record.node->setPosition(XmlAttributeFloat(position, "x"), XmlAttributeFloat(position, "y"),
+                                 XmlAttributeFloat(position, "z"));
     if (const pugi::xml_node rotation = subnode.child("rotation"))
-        record.node->setOrientation(FloatOr(rotation, "w", 1), FloatOr(rotation, "x", 0), FloatOr(rotation, "y", 0),
-                                    FloatOr(rotation, "z", 0));
+        record.node->setOrientation(XmlAttributeFloat(rotation, "w", 1.0f), XmlAttributeFloat(rotation, "x"),
+                                    XmlAttributeFloat(rotation, "y"), XmlAttributeFloat(rotation, "z"));
     if (const pugi::xml_node scale = subnode.child("scale"))
-        record.node->setScale(FloatOr(scale, "x", 0), FloatOr(scale, "y", 0), FloatOr(scale, "z", 0));
+        record.node->setScale(XmlAttributeFloat(scale, "x"), XmlAttributeFloat(scale, "y"),
+                              XmlAttributeFloat(scale, "z"));
     if (const pugi::xml_node bounds = element.child("bounds"))
     {
         const Ogre::String type = XmlAttribute(bounds, "type");

@@ -32,7 +32,7 @@ constexpr const char* kWhere = "cl_GameComponents::ExecuteCmd";
 
 const cl_Argument* Arg(const cl_Command& command, int index)
 {
-    return const_cast<cl_Command&>(command).GetArguments().Get(index);
+    return command.GetArguments().Get(index);
 }
 
 int ArgCount(const cl_Command& command)

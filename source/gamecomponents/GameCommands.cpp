@@ -400,15 +400,7 @@ void cl_GameComponents::StartScriptedSequence(cl_Command& command, int channel, 
                     sequenceId.c_str());
         return;
     }
-    sequence->SetCallerLogic(logic);
-    sequence->SetInteractionTarget(nullptr);
-    sequence->SetInteractionItem(nullptr);
-    sequence->SetCallerType("none");
-    sequence->SetAvatarLock(foreground);
-    if (replace)
-        m_sequencePlayer->PlaySequence(sequence, channel, false);
-    else
-        m_sequencePlayer->Enqueue(sequence, channel, false);
+    m_sequencePlayer->StartForCaller(sequence, logic, channel, foreground, replace);
 }
 
 void cl_GameComponents::CmdPlaySequence(cl_Command& command)

@@ -148,6 +148,22 @@ void cl_SequencePlayer::Enqueue(cl_SequenceAsset* sequence, int channel, bool in
     found.queue.push_back(sequence);
 }
 
+void cl_SequencePlayer::StartForCaller(cl_SequenceAsset* sequence, cl_AssetLogic* caller, int channel,
+                                       bool avatarLock, bool replace)
+{
+    if (!sequence)
+        return;
+    sequence->SetCallerLogic(caller);
+    sequence->SetInteractionTarget(nullptr);
+    sequence->SetInteractionItem(nullptr);
+    sequence->SetCallerType("none");
+    sequence->SetAvatarLock(avatarLock);
+    if (replace)
+        PlaySequence(sequence, channel, false);
+    else
+        Enqueue(sequence, channel, false);
+}
+
 void cl_SequencePlayer::AbortFront(int channel, bool startNext)
 {
     st_Channel* found = FindChannel(channel);
@@ -340,14 +356,7 @@ bool cl_SequencePlayer::MayInteract(cl_ItemAsset* item)
     cl_SequenceAsset* refusal =
         character ? FindSequence(character->GetInteractionSequence("forbiddeninteract")) : nullptr;
     if (refusal)
-    {
-        refusal->SetCallerLogic(character->GetLogic());
-        refusal->SetInteractionTarget(nullptr);
-        refusal->SetInteractionItem(nullptr);
-        refusal->SetCallerType("none");
-        refusal->SetAvatarLock(true);
-        Enqueue(refusal, FOREGROUND, false);
-    }
+        StartForCaller(refusal, character->GetLogic(), FOREGROUND, true, false);
     return false;
 }
 

@@ -34,6 +34,15 @@ Ogre::String CurrentCharacterId()
     return state ? state->GetCurrentCharacter() : Ogre::String();
 }
 
+/** Copies, so that a listener may leave while it is told. */
+template <typename Call>
+void Tell(const std::list<ISequencePlayerListener*>& listeners, Call call)
+{
+    const std::vector<ISequencePlayerListener*> copy(listeners.begin(), listeners.end());
+    for (ISequencePlayerListener* listener : copy)
+        call(listener);
+}
+
 cl_ItemAsset* CurrentCharacterAsset()
 {
     cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
@@ -76,23 +85,17 @@ const std::deque<cl_SequenceAsset*>* cl_SequencePlayer::GetQueue(int channel) co
 
 void cl_SequencePlayer::NotifyStarted(cl_SequenceAsset* sequence, int channel)
 {
-    const std::vector<ISequencePlayerListener*> listeners(m_listeners.begin(), m_listeners.end());
-    for (ISequencePlayerListener* listener : listeners)
-        listener->OnSequenceStarted(sequence, channel);
+    Tell(m_listeners, [&](ISequencePlayerListener* l) { l->OnSequenceStarted(sequence, channel); });
 }
 
 void cl_SequencePlayer::NotifyAborted(cl_SequenceAsset* sequence)
 {
-    const std::vector<ISequencePlayerListener*> listeners(m_listeners.begin(), m_listeners.end());
-    for (ISequencePlayerListener* listener : listeners)
-        listener->OnSequenceAborted(sequence);
+    Tell(m_listeners, [&](ISequencePlayerListener* l) { l->OnSequenceAborted(sequence); });
 }
 
 void cl_SequencePlayer::NotifyFinished(cl_SequenceAsset* sequence)
 {
-    const std::vector<ISequencePlayerListener*> listeners(m_listeners.begin(), m_listeners.end());
-    for (ISequencePlayerListener* listener : listeners)
-        listener->OnSequenceFinished(sequence);
+    Tell(m_listeners, [&](ISequencePlayerListener* l) { l->OnSequenceFinished(sequence); });
 }
 
 void cl_SequencePlayer::StartAppended(cl_SequenceAsset* sequence, int channel)
@@ -270,9 +273,7 @@ void cl_SequencePlayer::OnSequenceDone(cl_SequenceAsset* sequence)
 
 void cl_SequencePlayer::OnSequenceNotified(cl_SequenceAsset* sequence)
 {
-    const std::vector<ISequencePlayerListener*> listeners(m_listeners.begin(), m_listeners.end());
-    for (ISequencePlayerListener* listener : listeners)
-        listener->OnSequenceNotified(sequence);
+    Tell(m_listeners, [&](ISequencePlayerListener* l) { l->OnSequenceNotified(sequence); });
 }
 
 bool cl_SequencePlayer::IsQueued(const cl_SequenceAsset* sequence) const

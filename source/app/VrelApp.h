@@ -228,7 +228,6 @@ protected:
     st_CursorPair* m_savedCursor = nullptr;
     bool m_smallCursor = false;
     bool m_quitRequested = false;
-    float m_frameTime = 0.0f;
     int m_appState = STATE_NONE;
     Ogre::Camera* m_previousCamera = nullptr;
     Ogre::Viewport* m_viewport = nullptr;

@@ -328,8 +328,7 @@ void VrelApp::HoverPick(float x, float y)
     {
         clearPartyMember();
         // Clearing refreshes the hover text and tells the listeners; a dialogue keeps its item.
-        if (!game->GetDialogSystem()->IsActive() && game->GetHoveredItem())
-            game->SetHoveredItem(nullptr);
+        game->SetHoveredItem(nullptr);
         return;
     }
 

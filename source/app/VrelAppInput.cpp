@@ -110,7 +110,7 @@ bool VrelApp::mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID but
     const float x = state.width > 0 ? static_cast<float>(state.X.abs) / static_cast<float>(state.width) : 0.0f;
     const float y = state.height > 0 ? static_cast<float>(state.Y.abs) / static_cast<float>(state.height) : 0.0f;
     cl_Minigame* minigame = minigames ? minigames->GetCurrentMinigame() : nullptr;
-    const bool menuShown = IsMainMenuShown();
+    const bool menuShown = gui && gui->GetMainMenu() && gui->GetMainMenu()->IsShown();
 
     if (!menuShown)
     {

@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/XmlHelpers.h"
+#include "graphics/effects/EffectHelpers.h"
 
 #include <OgreCamera.h>
 #include <OgreCompositorInstance.h>
@@ -36,7 +37,7 @@ Ogre::Viewport* LocationViewport(Ogre::SceneManager* sceneManager)
             Ogre::Camera* camera = viewport->getCamera();
             if (!camera || camera->getSceneManager() != sceneManager)
                 continue;
-            if (camera->getName() == "LocationCam")
+            if (camera->getName() == kLocationCameraName)
                 return viewport;
             if (!found)
                 found = viewport;

@@ -38,7 +38,8 @@ bool CanRenderToTexture(const Ogre::String& effectId)
 
 Ogre::Camera* FindGameCamera(Ogre::SceneManager* sceneManager)
 {
-    return sceneManager && sceneManager->hasCamera("LocationCam") ? sceneManager->getCamera("LocationCam") : nullptr;
+    return sceneManager && sceneManager->hasCamera(kLocationCameraName) ? sceneManager->getCamera(kLocationCameraName)
+                                                                        : nullptr;
 }
 
 Ogre::TexturePtr CreateRenderTexture(const Ogre::String& name, unsigned width, unsigned height, Ogre::PixelFormat format,

@@ -1,14 +1,17 @@
 #pragma once
 /**
- * What the surface and light effects share: the parent node they hang under
- * (with the scene's root "_game" standing in for a missing one), the surface
- * plane of that node, the game camera they follow, and render-texture set-up.
+ * What the effects share: the parent node they hang under (with the scene's
+ * root "_game" standing in for a missing one), the surface plane of that
+ * node, the game camera they follow, and render-texture set-up.
  */
 #include <OgrePixelFormat.h>
 #include <OgrePlane.h>
 #include <OgrePrerequisites.h>
 
 #include <cstdint>
+
+/** The name of the camera a location is shown through. */
+const char* const kLocationCameraName = "LocationCam";
 
 /**
  * The node the text names; else an error "SceneNode '%s' could not be found."
@@ -19,7 +22,7 @@ Ogre::SceneNode* FindEffectParent(Ogre::SceneManager* sceneManager, Ogre::String
 Ogre::Plane SurfacePlane(const Ogre::SceneNode* node);
 /** Whether render textures can be made (a render system runs); logs an error for the effect when not. */
 bool CanRenderToTexture(const Ogre::String& effectId);
-/** The camera the location is shown through ("LocationCam"), or null. */
+/** The camera the location is shown through, or null. */
 Ogre::Camera* FindGameCamera(Ogre::SceneManager* sceneManager);
 /**
  * A render-target texture with one full-size viewport for the camera, cleared

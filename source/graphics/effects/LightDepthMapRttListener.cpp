@@ -19,15 +19,9 @@ namespace
 const Ogre::Matrix4 CLIP_TO_IMAGE(0.5f, 0.0f, 0.0f, 0.5f, 0.0f, -0.5f, 0.0f, 0.5f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f,
                                   0.0f, 1.0f);
 
-Ogre::GpuProgramParametersSharedPtr ShaftParameters(bool vertex)
+Ogre::Pass* ShaftPass()
 {
-    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName("LightShafts", Ogre::RGN_AUTODETECT);
-    if (!material || material->getNumTechniques() == 0 || material->getTechnique(0)->getNumPasses() == 0)
-        return {};
-    Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
-    if (vertex)
-        return pass->hasVertexProgram() ? pass->getVertexProgramParameters() : Ogre::GpuProgramParametersSharedPtr();
-    return pass->hasFragmentProgram() ? pass->getFragmentProgramParameters() : Ogre::GpuProgramParametersSharedPtr();
+    return FirstPass(Ogre::MaterialManager::getSingleton().getByName("LightShafts", Ogre::RGN_AUTODETECT));
 }
 } // namespace
 
@@ -37,11 +31,12 @@ void LightDepthMapRttListener::preRenderTargetUpdate(const Ogre::RenderTargetEve
     Ogre::Camera* camera = m_shaft->GetLightCamera();
     if (!lightNode || !camera)
         return;
+    const Ogre::Pass* shaftPass = ShaftPass();
     const Ogre::Vector3 lightPosition = lightNode->_getDerivedPosition();
-    SetShaderConstant(ShaftParameters(false), "uLightPosition", lightPosition);
+    SetShaderConstant(FragmentParameters(shaftPass), "uLightPosition", lightPosition);
     const Ogre::Matrix4 texViewProj = CLIP_TO_IMAGE * camera->getProjectionMatrixWithRSDepth() * camera->getViewMatrix();
     m_shaft->SetTexViewProj(texViewProj);
-    SetShaderConstant(ShaftParameters(true), "uTexViewProj", texViewProj);
+    SetShaderConstant(VertexParameters(shaftPass), "uTexViewProj", texViewProj);
 
     if (Ogre::BillboardSet* billboards = m_shaft->GetBillboardSet())
         billboards->setVisible(false);

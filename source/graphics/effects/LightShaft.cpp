@@ -35,14 +35,7 @@ Ogre::Pass* ShaftPass()
     if (!material)
         return nullptr;
     material->load();
-    Ogre::Technique* technique = material->getNumTechniques() > 0 ? material->getTechnique(0) : nullptr;
-    return technique && technique->getNumPasses() > 0 ? technique->getPass(0) : nullptr;
-}
-
-Ogre::GpuProgramParametersSharedPtr FragmentParameters(Ogre::Pass* pass)
-{
-    return pass && pass->hasFragmentProgram() ? pass->getFragmentProgramParameters()
-                                              : Ogre::GpuProgramParametersSharedPtr();
+    return FirstPass(material);
 }
 
 void SetTextureOfUnit(Ogre::Pass* pass, unsigned short unit, const Ogre::String& texture)

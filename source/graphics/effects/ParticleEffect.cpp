@@ -79,11 +79,7 @@ void cl_ParticleEffect::SetParameter(const Ogre::String& name, const cl_Argument
     else if (name == "restart")
         Restart();
     else if (name == "parent")
-    {
-        const Ogre::String parent = value.GetString();
-        if (m_system && m_sceneManager && !parent.empty() && m_sceneManager->hasSceneNode(parent))
-            m_system->AttachToNode(m_sceneManager->getSceneNode(parent));
-    }
+        AttachToSceneNode(value.GetString());
     else if (name == "offset")
     {
         if (m_system)
@@ -91,6 +87,12 @@ void cl_ParticleEffect::SetParameter(const Ogre::String& name, const cl_Argument
     }
     else
         cl_BaseEffect::SetParameter(name, value);
+}
+
+void cl_ParticleEffect::AttachToSceneNode(const Ogre::String& parent)
+{
+    if (m_system && m_sceneManager && !parent.empty() && m_sceneManager->hasSceneNode(parent))
+        m_system->AttachToNode(m_sceneManager->getSceneNode(parent));
 }
 
 void cl_ParticleEffect::Update(float seconds)
@@ -128,8 +130,7 @@ void cl_ParticleEffect::LoadFromXml(pugi::xml_node element, Ogre::SceneManager* 
         m_system->SetVisibilityFlags(flags);
         m_startDelay = -1.0f;
         m_system->DetachFromNode();
-        if (sceneManager && !parent.empty() && sceneManager->hasSceneNode(parent))
-            m_system->AttachToNode(sceneManager->getSceneNode(parent));
+        AttachToSceneNode(parent);
         const pugi::xml_attribute enabled = element.attribute("enabled");
         if (enabled && Ogre::String(enabled.value()) != "true")
         {

@@ -35,6 +35,8 @@ private:
     /** The emitters named so (every one for "all") in every technique. */
     template <typename F>
     void ForEmitters(const Ogre::String& emitterName, F apply) const;
+    /** Hangs the system under the scene node of that name, when there is one. */
+    void AttachToSceneNode(const Ogre::String& parent);
 
     Ogre::SceneManager* m_sceneManager = nullptr;
     cl_ParticleSystem* m_system = nullptr; // owned through the particle-system manager

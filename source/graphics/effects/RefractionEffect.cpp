@@ -85,9 +85,7 @@ bool cl_RefractionEffect::CreateSurface(pugi::xml_node element, const Ogre::Stri
     RenderInto(refractionCamera, GetId() + "_Refraction", TEXTURE_SIZE, TEXTURE_SIZE, Ogre::PF_R8G8B8, 4, false);
 
     material->load();
-    Ogre::Pass* pass = material->getNumTechniques() > 0 && material->getTechnique(0)->getNumPasses() > 0
-                           ? material->getTechnique(0)->getPass(0)
-                           : nullptr;
+    Ogre::Pass* pass = FirstPass(material);
     const unsigned short refractionUnit = reflection ? 2 : 1;
     if (pass && reflection && pass->getNumTextureUnitStates() > 1)
         pass->getTextureUnitState(1)->setTextureName(GetReflectionTextureName(), Ogre::TEX_TYPE_2D);
@@ -103,15 +101,11 @@ bool cl_RefractionEffect::CreateSurface(pugi::xml_node element, const Ogre::Stri
 
 void cl_RefractionEffect::SetConstants(pugi::xml_node element, const Ogre::MaterialPtr& material) const
 {
-    Ogre::Pass* pass = material->getNumTechniques() > 0 && material->getTechnique(0)->getNumPasses() > 0
-                           ? material->getTechnique(0)->getPass(0)
-                           : nullptr;
+    Ogre::Pass* pass = FirstPass(material);
     if (!pass)
         return;
-    const Ogre::GpuProgramParametersSharedPtr vertex =
-        pass->hasVertexProgram() ? pass->getVertexProgramParameters() : Ogre::GpuProgramParametersSharedPtr();
-    const Ogre::GpuProgramParametersSharedPtr fragment =
-        pass->hasFragmentProgram() ? pass->getFragmentProgramParameters() : Ogre::GpuProgramParametersSharedPtr();
+    const Ogre::GpuProgramParametersSharedPtr vertex = VertexParameters(pass);
+    const Ogre::GpuProgramParametersSharedPtr fragment = FragmentParameters(pass);
     SetNamedConstants(element, "vsparam", vertex, GetId());
     SetNamedConstants(element, "psparam", fragment, GetId());
     const pugi::xml_node tint = element.child("tint");

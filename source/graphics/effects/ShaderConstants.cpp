@@ -1,6 +1,9 @@
 #include "graphics/effects/ShaderConstants.h"
 
 #include <OgreGpuProgramParams.h>
+#include <OgreMaterial.h>
+#include <OgrePass.h>
+#include <OgreTechnique.h>
 
 namespace
 {
@@ -18,6 +21,24 @@ bool Set(const Ogre::GpuProgramParametersSharedPtr& parameters, const Ogre::Stri
     return true;
 }
 } // namespace
+
+Ogre::Pass* FirstPass(const Ogre::MaterialPtr& material)
+{
+    Ogre::Technique* technique = material && material->getNumTechniques() > 0 ? material->getTechnique(0) : nullptr;
+    return technique && technique->getNumPasses() > 0 ? technique->getPass(0) : nullptr;
+}
+
+Ogre::GpuProgramParametersSharedPtr VertexParameters(const Ogre::Pass* pass)
+{
+    return pass && pass->hasVertexProgram() ? pass->getVertexProgramParameters()
+                                            : Ogre::GpuProgramParametersSharedPtr();
+}
+
+Ogre::GpuProgramParametersSharedPtr FragmentParameters(const Ogre::Pass* pass)
+{
+    return pass && pass->hasFragmentProgram() ? pass->getFragmentProgramParameters()
+                                              : Ogre::GpuProgramParametersSharedPtr();
+}
 
 bool SetShaderConstant(const Ogre::GpuProgramParametersSharedPtr& parameters, const Ogre::String& name, float value)
 {

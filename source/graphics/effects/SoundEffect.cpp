@@ -18,12 +18,6 @@
 #include <cmath>
 #include <cstring>
 
-namespace
-{
-/** The first child element of the name (later ones of that name are ignored). */
-pugi::xml_node FirstChild(pugi::xml_node element, const char* name) { return element.child(name); }
-} // namespace
-
 cl_SoundEffect::cl_SoundEffect(Ogre::String kind, Ogre::String id)
     : cl_BaseEffect(std::move(kind), std::move(id)), m_random(&cl_Random15::Shared())
 {
@@ -47,36 +41,36 @@ void cl_SoundEffect::LoadFromXml(pugi::xml_node element, Ogre::SceneManager* sce
     m_dampOnSpeech = std::strcmp(XmlAttribute(element, "damponspeach"), "true") == 0;
     m_fadeOnSceneLeave = std::strcmp(XmlAttribute(element, "sceneleavefade"), "false") != 0;
 
-    if (pugi::xml_node pause = FirstChild(element, "break"))
+    if (pugi::xml_node pause = element.child("break"))
     {
         m_breakMin = std::max(0.0f, XmlAttributeFloat(pause, "min", 0.0f));
         m_breakMax = std::max(m_breakMin, XmlAttributeFloat(pause, "max", 0.0f));
     }
-    if (pugi::xml_node repeat = FirstChild(element, "repeat"))
+    if (pugi::xml_node repeat = element.child("repeat"))
     {
         m_repeatMin = XmlAttributeInt(repeat, "min", 1);
         if (m_repeatMin <= 0)
             m_repeatMin = 1;
         m_repeatMax = std::max(m_repeatMin, XmlAttributeInt(repeat, "max", 1));
     }
-    if (pugi::xml_node position = FirstChild(element, "position"))
+    if (pugi::xml_node position = element.child("position"))
     {
         m_distanceMin = XmlAttributeFloat(position, "min", 0.0f);
         m_distanceMax = std::max(m_distanceMin, XmlAttributeFloat(position, "max", 0.0f));
         m_positionNode = XmlText(position);
     }
-    if (pugi::xml_node fading = FirstChild(element, "fading"))
+    if (pugi::xml_node fading = element.child("fading"))
     {
         m_endFadeTime = XmlAttributeFloat(fading, "out", 0.0f);
         m_fadeInTime = XmlAttributeFloat(fading, "in", 0.0f);
     }
-    if (pugi::xml_node volume = FirstChild(element, "randomvolume"))
+    if (pugi::xml_node volume = element.child("randomvolume"))
     {
         m_randomVolumeMin = XmlAttributeFloat(volume, "min", 0.0f);
         m_randomVolumeMax = std::max(m_randomVolumeMin, XmlAttributeFloat(volume, "max", 1.0f));
         m_randomVolume = true;
     }
-    if (pugi::xml_node direction = FirstChild(element, "randomposition"))
+    if (pugi::xml_node direction = element.child("randomposition"))
     {
         m_angleMin = XmlAttributeInt(direction, "min", 0);
         m_angleMax = XmlAttributeInt(direction, "max", 360);

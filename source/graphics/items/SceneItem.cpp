@@ -11,6 +11,19 @@
 #include "graphics/puppet/ControlledPuppet.h"
 #include "graphics/puppet/ItemControls.h"
 
+namespace
+{
+/** An action that cannot start: the initiator hears its start and its failure at once. */
+void ReportFailure(IActionInitiator* initiator)
+{
+    if (initiator)
+    {
+        initiator->OnActionStarted();
+        initiator->OnDone(IActionInitiator::DONE_FAILED);
+    }
+}
+} // namespace
+
 cl_SceneItem::cl_SceneItem(const Ogre::String& assetRef, Ogre::SceneManager* sceneManager)
     : cl_SceneObject(sceneManager, assetRef)
 {
@@ -57,11 +70,7 @@ void cl_SceneItem::StartAction(const Ogre::String& path, IActionInitiator* initi
     EndAction(IActionInitiator::DONE_ABORTED_WHILE_PROCESSING);
     if (!m_specialControl)
     {
-        if (initiator)
-        {
-            initiator->OnActionStarted();
-            initiator->OnDone(IActionInitiator::DONE_FAILED);
-        }
+        ReportFailure(initiator);
         return;
     }
     m_pendingInitiator = initiator;
@@ -106,11 +115,7 @@ void cl_SceneItem::PlayAnimation(const Ogre::String& path, const Ogre::String& p
               path.c_str());
         // A new request still ends the one pending, as any other start does.
         EndAction(IActionInitiator::DONE_ABORTED_WHILE_PROCESSING);
-        if (initiator)
-        {
-            initiator->OnActionStarted();
-            initiator->OnDone(IActionInitiator::DONE_FAILED);
-        }
+        ReportFailure(initiator);
         return;
     }
     st_NodePlacement placement;
@@ -142,16 +147,21 @@ void cl_SceneItem::SetActive(bool active)
     {
         // Deactivating ends the action: the item goes back to its own place, as at any other end.
         // The control reports nothing more, so nothing else would take it back.
-        if (m_movedForAction)
-        {
-            ApplyStoredPlacement();
-            m_movedForAction = false;
-        }
+        ReturnFromActionPlace();
         EndAction(IActionInitiator::DONE_ABORTED_WHILE_PROCESSING);
         if (m_specialControl)
             m_specialControl->WithdrawReport();
     }
     puppet->SetActive(active);
+}
+
+void cl_SceneItem::ReturnFromActionPlace()
+{
+    if (m_movedForAction)
+    {
+        ApplyStoredPlacement();
+        m_movedForAction = false;
+    }
 }
 
 void cl_SceneItem::WarnIfPerforming()
@@ -187,11 +197,7 @@ void cl_SceneItem::OnControlEvent(cl_PuppetControl* control, int code)
     case CODE_STARTED:
         if (special)
         {
-            if (m_movedForAction)
-            {
-                ApplyStoredPlacement();
-                m_movedForAction = false;
-            }
+            ReturnFromActionPlace();
             if (GetPlacement().parent != m_actionPlacement.parent)
             {
                 cl_SceneObject::SetLocation(m_actionPlacement);
@@ -208,11 +214,8 @@ void cl_SceneItem::OnControlEvent(cl_PuppetControl* control, int code)
     case CODE_FINISHED:
     case CODE_FAILED:
     case CODE_INTERRUPTED:
-        if (special && m_movedForAction)
-        {
-            ApplyStoredPlacement();
-            m_movedForAction = false;
-        }
+        if (special)
+            ReturnFromActionPlace();
         if (GetPuppet())
             GetPuppet()->SetActive(m_activeBeforeAction);
         EndAction(code == CODE_FINISHED ? IActionInitiator::DONE_FINISHED

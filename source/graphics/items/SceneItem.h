@@ -56,6 +56,8 @@ private:
     /** Tells the initiator its end, first its start when that was not told yet. */
     void EndAction(int doneCode);
     void WarnIfPerforming();
+    /** Puts the item back where it stood before an action moved it, if one did. */
+    void ReturnFromActionPlace();
 
     int m_examineDistance = -1;
     bool m_activeBeforeAction = false;

@@ -11,33 +11,25 @@
 
 namespace
 {
+/** The control, kept in the item's field of its kind. */
+template <typename T>
+cl_PuppetControl* Kept(T* control, void (cl_SceneItem::*keep)(T*), cl_SceneItem* item)
+{
+    (item->*keep)(control);
+    return control;
+}
+
 /** A new control of the element's kind, kept in the item's field of that kind; null for an unknown kind. */
 cl_PuppetControl* CreateControl(const Ogre::String& kind, cl_SceneItem* item)
 {
     if (kind == "idlectrl")
-    {
-        cl_IdleAnimationControl* control = new cl_IdleAnimationControl();
-        item->SetIdleControl(control);
-        return control;
-    }
+        return Kept(new cl_IdleAnimationControl(), &cl_SceneItem::SetIdleControl, item);
     if (kind == "specialctrl")
-    {
-        cl_SpecialAnimationControl* control = new cl_SpecialAnimationControl();
-        item->SetSpecialControl(control);
-        return control;
-    }
+        return Kept(new cl_SpecialAnimationControl(), &cl_SceneItem::SetSpecialControl, item);
     if (kind == "autoactionctrl")
-    {
-        cl_AutoActionControl* control = new cl_AutoActionControl();
-        item->SetAutoActionControl(control);
-        return control;
-    }
+        return Kept(new cl_AutoActionControl(), &cl_SceneItem::SetAutoActionControl, item);
     if (kind == "autoanimctrl")
-    {
-        cl_AutoAnimationControl* control = new cl_AutoAnimationControl();
-        item->SetAutoAnimationControl(control);
-        return control;
-    }
+        return Kept(new cl_AutoAnimationControl(), &cl_SceneItem::SetAutoAnimationControl, item);
     return nullptr;
 }
 

@@ -25,6 +25,27 @@ st_NavCrossing FixedCrossing(const Vector3& point, const Vector3& normal)
     crossing.normal = normal;
     return crossing;
 }
+
+/** The rim width over the crossing's edge length, at most 1. */
+float RimSpan(const st_NavCrossing& crossing, float rimWidth)
+{
+    return std::min(rimWidth / crossing.b.distance(crossing.a), 1.0f);
+}
+
+/**
+ * Within the rim width of a rim vertex at an end of its edge, a point scores
+ * down to half: the factor for the crossing at t, g being its rim span.
+ */
+float RimFactor(const st_NavCrossing& crossing, float t, float g)
+{
+    if (g > 0.0f)
+    {
+        const float fa = crossing.aOnRim ? Ogre::Math::Clamp(t / g, 0.0f, 1.0f) : 1.0f;
+        const float fb = crossing.bOnRim ? Ogre::Math::Clamp((1.0f - t) / g, 0.0f, 1.0f) : 1.0f;
+        return 1.0f + fa * fb;
+    }
+    return 1.0f;
+}
 } // namespace
 
 void cl_Navmesh::FindPath(const Vector3& start, const Vector3& goal,
@@ -218,17 +239,7 @@ float cl_Navmesh::ScoreCrossing(const st_NavCrossing& previous, const st_NavCros
     const float score = 1000.0f / length;
     if (!m_rimEnabled)
         return score;
-    // Within the rim width of a rim vertex at an end of its edge, a point
-    // scores down to half.
-    const float g = std::min(m_rimWidth / current.b.distance(current.a), 1.0f);
-    float q = 1.0f;
-    if (g > 0.0f)
-    {
-        const float fa = current.aOnRim ? Ogre::Math::Clamp(current.t / g, 0.0f, 1.0f) : 1.0f;
-        const float fb = current.bOnRim ? Ogre::Math::Clamp((1.0f - current.t) / g, 0.0f, 1.0f) : 1.0f;
-        q = 1.0f + fa * fb;
-    }
-    return score * q;
+    return score * RimFactor(current, current.t, RimSpan(current, m_rimWidth));
 }
 
 float cl_Navmesh::ScoreFromLegs(const st_NavCrossing& crossing, size_t k, float t,
@@ -238,15 +249,7 @@ float cl_Navmesh::ScoreFromLegs(const st_NavCrossing& crossing, size_t k, float 
     const float score = 1000.0f / (previousLeg + nextLeg);
     if (!m_rimEnabled)
         return score;
-    const float g = m_crossingRimSpans[k];
-    float q = 1.0f;
-    if (g > 0.0f)
-    {
-        const float fa = crossing.aOnRim ? Ogre::Math::Clamp(t / g, 0.0f, 1.0f) : 1.0f;
-        const float fb = crossing.bOnRim ? Ogre::Math::Clamp((1.0f - t) / g, 0.0f, 1.0f) : 1.0f;
-        q = 1.0f + fa * fb;
-    }
-    return score * q;
+    return score * RimFactor(crossing, t, m_crossingRimSpans[k]);
 }
 
 float cl_Navmesh::OptimiseCrossings(std::vector<st_NavCrossing>& crossings) const
@@ -259,7 +262,7 @@ float cl_Navmesh::OptimiseCrossings(std::vector<st_NavCrossing>& crossings) cons
     for (const st_NavCrossing& crossing : crossings)
     {
         m_crossingPoints.push_back(crossing.Point());
-        m_crossingRimSpans.push_back(std::min(m_rimWidth / crossing.b.distance(crossing.a), 1.0f));
+        m_crossingRimSpans.push_back(RimSpan(crossing, m_rimWidth));
     }
     // |a - b| and |b - a| are the same float, so a leg serves both its ends.
     m_crossingLegs.clear();

@@ -30,15 +30,19 @@ Ogre::Vector3 VectorFromText(const char* text)
     return stream.fail() && !stream.eof() ? Ogre::Vector3::ZERO : value;
 }
 
-/** The attribute as a float when it parses; otherwise the fallback. */
-float FloatOr(pugi::xml_node node, const char* name, float fallback)
+/** The record of the id, else the first whose entity has that name, else an empty one. */
+template <typename T>
+T FindByIdOrEntity(const std::map<Ogre::String, T>& records, const Ogre::String& name)
 {
-    const char* text = XmlAttribute(node, name, nullptr);
-    if (!text || !*text)
-        return fallback;
-    char* end = nullptr;
-    const float value = std::strtof(text, &end);
-    return end == text ? fallback : value;
+    const auto found = records.find(name);
+    if (found != records.end())
+        return found->second;
+    for (const auto& entry : records)
+    {
+        if (entry.second.entity && entry.second.entity->getName() == name)
+            return entry.second;
+    }
+    return T();
 }
 
 Ogre::Entity* CreateEntity(Ogre::SceneManager* sceneManager, const Ogre::String& name, const Ogre::String& mesh)
@@ -242,12 +246,14 @@ void cl_Puppet::SubMeshFromXml(pugi::xml_node element)
             static_cast<Ogre::uint8>(std::clamp(XmlAttributeInt(element, "renderqueue"), 0, 105)));
     const pugi::xml_node subnode = element.child("subnode");
     if (const pugi::xml_node position = subnode.child("position"))
-        record.node->setPosition(FloatOr(position, "x", 0), FloatOr(position, "y", 0), FloatOr(position, "z", 0));
+        record.node->setPosition(XmlAttributeFloat(position, "x"), XmlAttributeFloat(position, "y"),
+                                 XmlAttributeFloat(position, "z"));
     if (const pugi::xml_node rotation = subnode.child("rotation"))
-        record.node->setOrientation(FloatOr(rotation, "w", 1), FloatOr(rotation, "x", 0), FloatOr(rotation, "y", 0),
-                                    FloatOr(rotation, "z", 0));
+        record.node->setOrientation(XmlAttributeFloat(rotation, "w", 1.0f), XmlAttributeFloat(rotation, "x"),
+                                    XmlAttributeFloat(rotation, "y"), XmlAttributeFloat(rotation, "z"));
     if (const pugi::xml_node scale = subnode.child("scale"))
-        record.node->setScale(FloatOr(scale, "x", 0), FloatOr(scale, "y", 0), FloatOr(scale, "z", 0));
+        record.node->setScale(XmlAttributeFloat(scale, "x"), XmlAttributeFloat(scale, "y"),
+                              XmlAttributeFloat(scale, "z"));
     if (const pugi::xml_node bounds = element.child("bounds"))
     {
         const Ogre::String type = XmlAttribute(bounds, "type");
@@ -349,18 +355,7 @@ bool cl_Puppet::SlaveObjectFromXml(pugi::xml_node element)
     return true;
 }
 
-st_SubMesh cl_Puppet::GetSubMesh(const Ogre::String& name) const
-{
-    const auto found = m_subMeshes.find(name);
-    if (found != m_subMeshes.end())
-        return found->second;
-    for (const auto& entry : m_subMeshes)
-    {
-        if (entry.second.entity && entry.second.entity->getName() == name)
-            return entry.second;
-    }
-    return st_SubMesh();
-}
+st_SubMesh cl_Puppet::GetSubMesh(const Ogre::String& name) const { return FindByIdOrEntity(m_subMeshes, name); }
 
 void cl_Puppet::GetSubMeshNames(std::list<Ogre::String>& names) const
 {
@@ -392,18 +387,7 @@ bool cl_Puppet::SetSubMeshAssetRef(const Ogre::String& name, const Ogre::String&
     return true;
 }
 
-st_SlaveObject cl_Puppet::GetSlaveObject(const Ogre::String& id) const
-{
-    const auto found = m_slaves.find(id);
-    if (found != m_slaves.end())
-        return found->second;
-    for (const auto& entry : m_slaves)
-    {
-        if (entry.second.entity && entry.second.entity->getName() == id)
-            return entry.second;
-    }
-    return st_SlaveObject();
-}
+st_SlaveObject cl_Puppet::GetSlaveObject(const Ogre::String& id) const { return FindByIdOrEntity(m_slaves, id); }
 
 void cl_Puppet::GetSlaveObjects(std::list<st_SlaveObject>& slaves) const
 {
@@ -447,9 +431,8 @@ void cl_Puppet::ApplyTagPointToSceneNode(Ogre::SceneNode* node, const Ogre::Stri
         LOG_E("Applying Tag point failed. Puppet '%s' doesn't have the bone '%s'!", m_name.c_str(), bone.c_str());
         return;
     }
-    Ogre::Bone* found = m_skeleton->getBone(bone);
-    node->setPosition(m_node->_getDerivedPosition() + m_node->_getDerivedOrientation() * found->_getDerivedPosition());
-    node->setOrientation(m_node->getOrientation() * found->_getDerivedOrientation());
+    node->setPosition(GetBoneWorldPosition(bone));
+    node->setOrientation(m_node->getOrientation() * m_skeleton->getBone(bone)->_getDerivedOrientation());
 }
 
 void cl_Puppet::ApplyTagPointToSceneNode(const Ogre::String& slaveId, Ogre::SceneNode* node, const Ogre::String& bone)

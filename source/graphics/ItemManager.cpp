@@ -249,15 +249,8 @@ void cl_ItemManager::ApplyAssetState(const Ogre::String& name, st_ItemRecord* re
 
 st_ItemRecord* cl_ItemManager::LoadItem(const Ogre::String& name)
 {
-    st_ItemRecord* record = nullptr;
-    const auto loaded = m_loaded.find(name);
-    if (loaded != m_loaded.end() && !loaded->second->emptied)
-    {
-        record = loaded->second;
-        if (record->sceneItem)
-            record->sceneItem->SetAssetRef(name);
-    }
-    else
+    st_ItemRecord* record = GetRecord(name);
+    if (!record)
     {
         const auto element = m_elements.find(name);
         if (element == m_elements.end())

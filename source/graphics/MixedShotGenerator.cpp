@@ -26,7 +26,7 @@ st_Shot cl_MixedShotGenerator::ComputeShot()
     Ogre::SceneNode* second = scene ? scene->GetSceneNode(m_helper1) : nullptr;
     cl_Camera* camera = cl_Camera::GetSingletonPtr();
     if (!first || !second || !camera)
-        return NeutralShot();
+        return st_Shot();
     const Ogre::Vector3 a = first->_getDerivedPosition();
     const Ogre::Vector3 axis = second->_getDerivedPosition() - a;
     const float length = axis.length();

@@ -6,12 +6,12 @@
 cl_MultiShotGenerator::cl_MultiShotGenerator(pugi::xml_node element) : cl_TrackingShotGenerator(element)
 {
     for (pugi::xml_node shot : element.children("shot"))
-        m_weights[XmlAttribute(shot, "name")] = ShotNumber(shot, "weight", 1.0f);
+        m_weights[XmlAttribute(shot, "name")] = XmlAttributeFloat(shot, "weight", 1.0f);
 }
 
 st_Shot cl_MultiShotGenerator::ComputeShot()
 {
-    st_Shot result = NeutralShot();
+    st_Shot result;
     cl_Camera* camera = cl_Camera::GetSingletonPtr();
     if (!camera)
         return result;

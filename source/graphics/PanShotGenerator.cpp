@@ -3,10 +3,9 @@
 #include "common/GameTime.h"
 #include "common/XmlHelpers.h"
 #include "graphics/Camera.h"
-#include "graphics/TrackingShotGenerator.h"
 
 cl_PanShotGenerator::cl_PanShotGenerator(pugi::xml_node element)
-    : m_followed(XmlAttribute(element, "shot")), m_speed(ShotNumber(element, "speed", 1.0f))
+    : m_followed(XmlAttribute(element, "shot")), m_speed(XmlAttributeFloat(element, "speed", 1.0f))
 {
     if (cl_GameTime* clock = cl_GameTime::GetSingletonPtr())
         clock->AddListener(this, "default", 0);

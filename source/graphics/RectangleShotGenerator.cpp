@@ -1,5 +1,6 @@
 #include "graphics/RectangleShotGenerator.h"
 
+#include "common/XmlHelpers.h"
 #include "graphics/Backdrop.h"
 #include "graphics/Scene.h"
 #include "graphics/SceneManager.h"
@@ -10,7 +11,7 @@
 cl_RectangleShotGenerator::cl_RectangleShotGenerator(pugi::xml_node element) : cl_TrackingShotGenerator(element)
 {
     m_targetKind = "focusNode";
-    m_zoom = ShotNumber(element, "zoom", m_zoom);
+    m_zoom = XmlAttributeFloat(element, "zoom", m_zoom);
 }
 
 st_Shot cl_RectangleShotGenerator::ComputeShot()
@@ -20,7 +21,7 @@ st_Shot cl_RectangleShotGenerator::ComputeShot()
     cl_Scene* scene = scenes ? scenes->GetCurrentScene() : nullptr;
     cl_Backdrop* backdrop = scene ? scene->GetBackdrop() : nullptr;
     if (!backdrop || !backdrop->GetPlaneNode())
-        return NeutralShot();
+        return st_Shot();
     const Ogre::Vector3 eye = backdrop->GetCameraPosition();
     const Ogre::Vector3 hit = backdrop->RayToPlane(Ogre::Ray(eye, (point - eye).normalisedCopy()));
     const Ogre::Vector3 centre = backdrop->GetPlaneNode()->_getDerivedPosition();

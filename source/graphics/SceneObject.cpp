@@ -73,11 +73,6 @@ pugi::xml_node FindOrAppend(pugi::xml_node parent, const char* name)
     return child ? child : parent.append_child(name);
 }
 
-void SetAttribute(pugi::xml_node node, const char* name, const char* value)
-{
-    pugi::xml_attribute attribute = node.attribute(name);
-    (attribute ? attribute : node.append_attribute(name)).set_value(value);
-}
 } // namespace
 
 cl_SceneObject::cl_SceneObject(Ogre::SceneManager* sceneManager, const Ogre::String& assetRef)
@@ -324,15 +319,15 @@ void cl_SceneObject::UpdateFocusNode()
 
 void cl_SceneObject::WriteStatus(pugi::xml_node element)
 {
-    SetAttribute(element, "visualstate", GetVisualStateName().c_str());
-    SetAttribute(element, "assetref", m_assetRef.c_str());
+    XmlSetAttribute(element, "visualstate", GetVisualStateName());
+    XmlSetAttribute(element, "assetref", m_assetRef);
     pugi::xml_node location = XmlAppendElement(element, "location");
     Ogre::SceneNode* node = GetSceneNode();
     Ogre::SceneNode* parent = node ? node->getParentSceneNode() : nullptr;
-    SetAttribute(location, "parent", parent ? parent->getName().c_str() : "none");
+    XmlSetAttribute(location, "parent", parent ? parent->getName().c_str() : "none");
     const st_NodePlacement placement = GetPlacement();
-    SetAttribute(location, "offset", Ogre::StringConverter::toString(placement.position).c_str());
-    SetAttribute(location, "rotation", Ogre::StringConverter::toString(placement.orientation).c_str());
+    XmlSetAttribute(location, "offset", Ogre::StringConverter::toString(placement.position));
+    XmlSetAttribute(location, "rotation", Ogre::StringConverter::toString(placement.orientation));
     pugi::xml_node puppet = XmlAppendElement(element, "puppet");
     WritePuppetStatus(puppet);
     if (cl_ControlledPuppet* controlled = GetControlledPuppet())
@@ -342,14 +337,14 @@ void cl_SceneObject::WriteStatus(pugi::xml_node element)
         for (const Ogre::String& name : names)
         {
             pugi::xml_node control = XmlAppendElement(puppet, "control");
-            SetAttribute(control, "name", name.c_str());
+            XmlSetAttribute(control, "name", name);
             if (cl_PuppetControl* found = controlled->GetControl(name))
                 found->WriteStatus(control);
         }
     }
     pugi::xml_node focus = XmlAppendElement(element, "focus");
-    SetAttribute(focus, "bone", m_focusBone.c_str());
-    SetAttribute(focus, "slave", m_focusSlave.c_str());
+    XmlSetAttribute(focus, "bone", m_focusBone);
+    XmlSetAttribute(focus, "slave", m_focusSlave);
 }
 
 void cl_SceneObject::SaveState(pugi::xml_node element)
@@ -364,11 +359,11 @@ void cl_SceneObject::SaveState(pugi::xml_node element)
         if (!child)
             continue;
         const st_SubMesh& record = entry.second;
-        SetAttribute(child, "attached", record.node && record.node->getParentSceneNode() ? "true" : "false");
-        SetAttribute(child, "visible", record.entity && record.entity->isVisible() ? "true" : "false");
-        SetAttribute(child, "assetref", record.parentRef.c_str());
+        XmlSetAttribute(child, "attached", record.node && record.node->getParentSceneNode() ? "true" : "false");
+        XmlSetAttribute(child, "visible", record.entity && record.entity->isVisible() ? "true" : "false");
+        XmlSetAttribute(child, "assetref", record.parentRef);
         std::snprintf(number, sizeof(number), "%d", record.entity ? static_cast<int>(record.entity->getLightMask()) : 0);
-        SetAttribute(child, "lightmask", number);
+        XmlSetAttribute(child, "lightmask", number);
     }
     pugi::xml_node slaves = FindOrAppend(element, "slaves");
     for (const auto& entry : m_puppet->GetSlaveMap())
@@ -381,7 +376,7 @@ void cl_SceneObject::SaveState(pugi::xml_node element)
             continue;
         }
         if (pugi::xml_node child = PartElement(slaves, entry.first, true))
-            SetAttribute(child, "visible", "false");
+            XmlSetAttribute(child, "visible", "false");
     }
 }
 

@@ -116,11 +116,6 @@ cl_ItemAsset* FindPickableAsset(const Ogre::String& id)
         return static_cast<cl_ItemAsset*>(item);
     return static_cast<cl_ItemAsset*>(pools->GetCharacterPool().Find(id));
 }
-
-const char* Attribute(const pugi::xml_node& element, const char* name)
-{
-    return XmlAttribute(element, name);
-}
 } // namespace
 
 bool IsNearScreenEdge(float x, float y)
@@ -413,8 +408,8 @@ void cl_Scene::GetHotSpots(std::vector<st_HotSpot>& out)
     asset->GetSceneObjectNodes(entries);
     for (const pugi::xml_node& entry : entries)
     {
-        const Ogre::String id = Attribute(entry, "itemref");
-        const Ogre::String location = Attribute(entry, "locationref");
+        const Ogre::String id = XmlAttribute(entry, "itemref");
+        const Ogre::String location = XmlAttribute(entry, "locationref");
         cl_Asset* item = id.empty() || location.empty() ? nullptr : pools->GetItemPool().Find(id);
         if (!item || !static_cast<cl_ItemAsset*>(item)->IsInteractive())
             continue;
@@ -434,8 +429,8 @@ void cl_Scene::GetHotSpots(std::vector<st_HotSpot>& out)
     asset->GetPuppetNodes(entries);
     for (const pugi::xml_node& entry : entries)
     {
-        const Ogre::String id = Attribute(entry, "characterref");
-        const Ogre::String location = Attribute(entry, "locationref");
+        const Ogre::String id = XmlAttribute(entry, "characterref");
+        const Ogre::String location = XmlAttribute(entry, "locationref");
         cl_Asset* character = id.empty() || location.empty() ? nullptr : pools->GetCharacterPool().Find(id);
         if (!character || !static_cast<cl_ItemAsset*>(character)->IsInteractive())
             continue;
@@ -459,8 +454,8 @@ void cl_Scene::GetHotSpotPositions(std::vector<st_HotSpotTarget>& out)
     if (!asset || !pools)
         return;
     const auto add = [&](const pugi::xml_node& entry, const char* reference, cl_AssetPool& pool, int objectKind) {
-        const Ogre::String id = Attribute(entry, reference);
-        const Ogre::String location = Attribute(entry, "locationref");
+        const Ogre::String id = XmlAttribute(entry, reference);
+        const Ogre::String location = XmlAttribute(entry, "locationref");
         cl_Asset* found = id.empty() || location.empty() ? nullptr : pool.Find(id);
         if (!found || !static_cast<cl_ItemAsset*>(found)->IsInteractive())
             return;

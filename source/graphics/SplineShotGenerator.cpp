@@ -18,8 +18,8 @@ cl_SplineShotGenerator::cl_SplineShotGenerator(pugi::xml_node element, cl_Scene*
         if (Ogre::SceneNode* helper = scene ? scene->GetSceneNode(XmlAttribute(child, "helper")) : nullptr)
             point.position = helper->_getDerivedPosition();
         point.shot = XmlAttribute(child, "shot");
-        point.threshold = ShotNumber(child, "threshold", point.threshold);
-        point.radius = ShotNumber(child, "radius", point.radius);
+        point.threshold = XmlAttributeFloat(child, "threshold", point.threshold);
+        point.radius = XmlAttributeFloat(child, "radius", point.radius);
         m_points.push_back(point);
     }
 }
@@ -29,10 +29,10 @@ st_Shot cl_SplineShotGenerator::ComputeShot()
     cl_GameComponents* game = cl_GameComponents::GetSingletonPtr();
     cl_Camera* camera = cl_Camera::GetSingletonPtr();
     if (!game || !game->GetCurrentCharacter() || !camera)
-        return NeutralShot();
+        return st_Shot();
     const Ogre::Vector3 point = GetTrackedPoint();
     if (m_points.size() < 2)
-        return m_points.empty() ? NeutralShot() : camera->GetShot(m_points.front().shot);
+        return m_points.empty() ? st_Shot() : camera->GetShot(m_points.front().shot);
 
     const size_t segments = m_points.size() - 1;
     // A zero distance (the object on a segment's blend point) gives that segment all the weight.

@@ -7,28 +7,13 @@
 
 #include <OgreSceneNode.h>
 
-#include <cstdlib>
-
-float ShotNumber(pugi::xml_node element, const char* name, float fallback)
-{
-    const char* text = element.attribute(name).value();
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    return end == text ? fallback : static_cast<float>(value);
-}
-
-st_Shot NeutralShot()
-{
-    return st_Shot();
-}
-
 cl_TrackingShotGenerator::cl_TrackingShotGenerator(pugi::xml_node element)
 {
     if (pugi::xml_attribute name = element.attribute("objectname"))
         m_objectName = name.value();
     if (pugi::xml_attribute kind = element.attribute("targetname"))
         m_targetKind = kind.value();
-    m_tolerance = ShotNumber(element, "tolerance", m_tolerance);
+    m_tolerance = XmlAttributeFloat(element, "tolerance", m_tolerance);
 }
 
 namespace

@@ -25,8 +25,3 @@ protected:
     float m_tolerance = 0.0f;
     Ogre::Vector3 m_trackedPoint = Ogre::Vector3::ZERO;
 };
-
-/** The attribute as a decimal number; absent or unreadable keeps the fallback. */
-float ShotNumber(pugi::xml_node element, const char* name, float fallback);
-/** The shot used when a generator has nothing to frame. */
-st_Shot NeutralShot();

@@ -72,14 +72,10 @@ bool cl_TriggerManager::LoadFromXml(pugi::xml_node triggers)
         cl_Trigger* trigger = Create(type);
         if (!trigger)
             LOG_E("Unknown trigger type '%s'... creating a matching Trigger failed!", type.c_str());
-        else if (GetTrigger(name))
+        else if (!GetTrigger(name))
         {
-            // Reading would run its scripts ("triggered"): a duplicate is reported unread.
-            AddTrigger(name, trigger);
-            continue;
-        }
-        else
-        {
+            // Reading would run its scripts ("triggered"): a duplicate is left unread for
+            // AddTrigger to report.
             trigger->SetName(name);
             trigger->FromXml(element);
         }

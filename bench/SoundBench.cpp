@@ -19,6 +19,12 @@
 
 namespace
 {
+/** Heap allocations since before, per benchmark iteration. */
+benchmark::Counter AllocationsPerIteration(long before)
+{
+    return benchmark::Counter(static_cast<double>(g_heapAllocations - before), benchmark::Counter::kAvgIterations);
+}
+
 void BM_SoundUpdateEverySourcePlaying(benchmark::State& state)
 {
     bench::cl_SoundBenchWorld world;
@@ -36,8 +42,7 @@ void BM_SoundUpdateEverySourcePlaying(benchmark::State& state)
     for (auto _ : state)
         sound.Update(0.016f);
     state.counters["sounds"] = playing;
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_heapAllocations - before),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = AllocationsPerIteration(before);
 }
 BENCHMARK(BM_SoundUpdateEverySourcePlaying)->Unit(benchmark::kMicrosecond);
 
@@ -86,8 +91,7 @@ void BM_GetBufferCacheHit(benchmark::State& state)
         benchmark::DoNotOptimize(loader.GetBuffer(names[i], false));
         i = (i + 7) % 30;
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_heapAllocations - before),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = AllocationsPerIteration(before);
 }
 BENCHMARK(BM_GetBufferCacheHit)->Unit(benchmark::kNanosecond);
 
@@ -170,8 +174,7 @@ void BM_AmbienceTickOfFiftySoundEffects(benchmark::State& state)
     for (auto _ : state)
         scene.m_effects->Update(0.0001f);
     state.counters["playing"] = playing;
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_heapAllocations - before),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = AllocationsPerIteration(before);
 }
 BENCHMARK(BM_AmbienceTickOfFiftySoundEffects)->Unit(benchmark::kMicrosecond);
 

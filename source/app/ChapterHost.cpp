@@ -13,15 +13,6 @@
 #include "gui/GUISystem.h"
 #include "gui/IngameMenu.h"
 
-namespace
-{
-cl_IngameMenu* Hud()
-{
-    cl_GUISystem* gui = cl_GUISystem::GetSingletonPtr();
-    return gui ? gui->GetIngameMenu() : nullptr;
-}
-}
-
 Ogre::String cl_ChapterHost::GetDataPath()
 {
     cl_Preferences* preferences = cl_Preferences::GetSingletonPtr();
@@ -42,13 +33,13 @@ Ogre::String cl_ChapterHost::GetPreference(const Ogre::String& key)
 
 void cl_ChapterHost::HidePointer()
 {
-    if (cl_IngameMenu* hud = Hud())
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
         hud->HidePointer();
 }
 
 void cl_ChapterHost::ShowPointer()
 {
-    if (cl_IngameMenu* hud = Hud())
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
         hud->ShowPointer();
 }
 

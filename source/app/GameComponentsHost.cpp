@@ -15,12 +15,6 @@ cl_SceneManager* Scenes()
 {
     return cl_SceneManager::GetSingletonPtr();
 }
-
-cl_IngameMenu* Hud()
-{
-    cl_GUISystem* gui = cl_GUISystem::GetSingletonPtr();
-    return gui ? gui->GetIngameMenu() : nullptr;
-}
 } // namespace
 
 bool cl_GameComponentsHost::IsSceneChangePending()
@@ -99,19 +93,19 @@ void cl_GameComponentsHost::ClearCurtain()
 
 void cl_GameComponentsHost::SetMouseOverText(const Ogre::String& text)
 {
-    if (cl_IngameMenu* hud = Hud())
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
         hud->SetMouseOverText(text);
 }
 
 int cl_GameComponentsHost::GetHighlightedDialogLine()
 {
-    cl_IngameMenu* hud = Hud();
+    cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu();
     return hud ? hud->GetDialogHighlightedLine() : -1;
 }
 
 bool cl_GameComponentsHost::IsPointerOverDialogPanel()
 {
-    cl_IngameMenu* hud = Hud();
+    cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu();
     return hud && hud->IsPointerOverDialogPanel();
 }
 

@@ -6,15 +6,6 @@
 #include "gui/GUISystem.h"
 #include "gui/IngameMenu.h"
 
-namespace
-{
-cl_IngameMenu* Hud()
-{
-    cl_GUISystem* gui = cl_GUISystem::GetSingletonPtr();
-    return gui ? gui->GetIngameMenu() : nullptr;
-}
-}  // namespace
-
 cl_Character* cl_SpeechStage::Speaker(const Ogre::String& speaker)
 {
     cl_CharacterManager* characters = cl_CharacterManager::GetSingletonPtr();
@@ -63,18 +54,18 @@ bool cl_SpeechStage::SetSubtitleOffset(const Ogre::String& name, int mode, float
 
 void cl_SpeechStage::ShowSubtitle(const Ogre::String& text, const Ogre::String& speaker)
 {
-    if (cl_IngameMenu* hud = Hud())
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
         hud->ShowSubtitle(text, speaker);
 }
 
 void cl_SpeechStage::HideSubtitle(const Ogre::String& name)
 {
-    if (cl_IngameMenu* hud = Hud())
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
         hud->HideSubtitle(name);
 }
 
 void cl_SpeechStage::ShowOnScreenText(const Ogre::String& text, const Ogre::String& slot)
 {
-    if (cl_IngameMenu* hud = Hud())
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
         hud->ShowOnScreenText(text, slot);
 }

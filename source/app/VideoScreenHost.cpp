@@ -6,15 +6,6 @@
 #include "gui/GUISystem.h"
 #include "gui/IngameMenu.h"
 
-namespace
-{
-cl_IngameMenu* Hud()
-{
-    cl_GUISystem* gui = cl_GUISystem::GetSingletonPtr();
-    return gui ? gui->GetIngameMenu() : nullptr;
-}
-}  // namespace
-
 void cl_VideoScreenHost::SetVideoCamera(Ogre::Camera* camera)
 {
     if (m_app)
@@ -41,13 +32,13 @@ void cl_VideoScreenHost::SetCurtainShown(bool shown)
 
 bool cl_VideoScreenHost::IsHudShown() const
 {
-    cl_IngameMenu* hud = Hud();
+    cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu();
     return hud && hud->IsHudShown();
 }
 
 void cl_VideoScreenHost::SetHudShown(bool shown)
 {
-    if (cl_IngameMenu* hud = Hud())
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
     {
         if (shown)
             hud->ShowHud();
@@ -58,7 +49,7 @@ void cl_VideoScreenHost::SetHudShown(bool shown)
 
 void cl_VideoScreenHost::ClearWaitPointer()
 {
-    if (cl_IngameMenu* hud = Hud())
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
     {
         hud->SetWaitPointer(false);
         hud->UpdatePointer();

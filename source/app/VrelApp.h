@@ -212,8 +212,6 @@ protected:
     cl_CharacterAsset* FindPartyMember(const Ogre::String& id) const;
     /** The asset in the items pool of that id, null when none. */
     cl_ItemAsset* FindInventoryItem(const Ogre::String& id) const;
-    /** Sends the event without data to the logic of the controlled character's asset, when it has one. */
-    void SendToCurrentCharacter(const Ogre::String& event);
     void ClickToMove(float x, float y);
     /** Hides the desktop's pointer over the window and shows it on the window's border. */
     void UpdateDesktopPointer(const OIS::MouseState& state);
@@ -228,7 +226,6 @@ protected:
     st_CursorPair* m_savedCursor = nullptr;
     bool m_smallCursor = false;
     bool m_quitRequested = false;
-    float m_frameTime = 0.0f;
     int m_appState = STATE_NONE;
     Ogre::Camera* m_previousCamera = nullptr;
     Ogre::Viewport* m_viewport = nullptr;

@@ -1,9 +1,6 @@
 // The receiver "vrel" (a table of commands) and the reactions to the watched preferences.
 #include "app/VrelApp.h"
 
-#include "assets/Asset.h"
-#include "assets/AssetLogic.h"
-#include "assets/GameState.h"
 #include "common/Command.h"
 #include "common/Logger.h"
 #include "gamecomponents/GameComponents.h"
@@ -148,16 +145,6 @@ void VrelApp::RequestQuit()
 
 void VrelApp::OnDone(int code)
 {
-    SendToCurrentCharacter("character.Moved");
-}
-
-void VrelApp::SendToCurrentCharacter(const Ogre::String& event)
-{
-    cl_GameState* state = cl_GameState::GetSingletonPtr();
-    cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
-    if (!state || !pools)
-        return;
-    cl_Asset* asset = pools->FindAsset(state->GetCurrentCharacter());
-    if (asset && asset->GetLogic())
-        asset->GetLogic()->SendEvent(event, nullptr);
+    if (cl_GameComponents* game = cl_GameComponents::GetSingletonPtr())
+        game->SendToCurrentCharacter("character.Moved");
 }

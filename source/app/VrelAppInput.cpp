@@ -143,7 +143,7 @@ void VrelApp::ClickToMove(float x, float y)
     cl_Character* character = game ? game->GetCurrentCharacter() : nullptr;
     if (!result.hit || !character)
         return;
-    SendToCurrentCharacter("character.Move");
+    game->SendToCurrentCharacter("character.Move");
     if (game->IsInteractionAllowed())
         character->WalkToPoint(result.position, this);
 }

@@ -72,17 +72,15 @@ bool VrelApp::frameEnded(const Ogre::FrameEvent& event)
     if (scenes && scenes->GetCurrentScene() && scenes->GetCurrentScene()->GetBackdrop())
         HoverPick(m_pointerX, m_pointerY);
 
-    m_frameTime += event.timeSinceLastFrame;
     if (cl_GameTime* clock = cl_GameTime::GetSingletonPtr())
-        clock->Update(m_frameTime);
-    m_frameTime = 0.0f;
+        clock->Update(event.timeSinceLastFrame);
 
     const bool minigameRuns = minigames && minigames->GetCurrentMinigame();
     if (m_appState == STATE_STARTSPLASH && !minigameRuns)
         SetAppState(STATE_MAINMENU);
     if (m_appState == STATE_DIFFICULTY && !minigameRuns)
         SetAppState(STATE_MAINMENU);
-    if (m_appState == STATE_ENDSPLASH && !(minigames && minigames->GetCurrentMinigame()))
+    if (m_appState == STATE_ENDSPLASH && !minigameRuns)
         return false;
     if (m_quitRequested && m_appState != STATE_ENDSPLASH)
     {
@@ -330,8 +328,7 @@ void VrelApp::HoverPick(float x, float y)
     {
         clearPartyMember();
         // Clearing refreshes the hover text and tells the listeners; a dialogue keeps its item.
-        if (!game->GetDialogSystem()->IsActive() && game->GetHoveredItem())
-            game->SetHoveredItem(nullptr);
+        game->SetHoveredItem(nullptr);
         return;
     }
 

@@ -37,9 +37,7 @@ bool IsRegularFile(const String& path)
 st_XmlResult LoadXmlFromGameData(const String& resourceName, pugi::xml_document& document)
 {
     document.reset();
-    st_XmlResult missing;
-    missing.status = e_XmlStatus::Missing;
-    missing.description = "no such resource";
+    const st_XmlResult missing = XmlFailure(e_XmlStatus::Missing, "no such resource");
     Ogre::ResourceGroupManager* manager = Ogre::ResourceGroupManager::getSingletonPtr();
     if (!manager)
         return missing;
@@ -50,11 +48,6 @@ st_XmlResult LoadXmlFromGameData(const String& resourceName, pugi::xml_document&
     if (!stream)
         return missing;
     if (stream->size() > kXmlFileSizeLimit)
-    {
-        st_XmlResult tooLarge;
-        tooLarge.status = e_XmlStatus::TooLarge;
-        tooLarge.description = "it is larger than " + std::to_string(kXmlFileSizeLimit >> 20) + " MB";
-        return tooLarge;
-    }
+        return XmlTooLarge();
     return ParseXml(document, stream->getAsString());
 }

@@ -205,7 +205,9 @@ cl_LineTables& LineTables()
 
 constexpr unsigned kWriteFlags = pugi::format_indent | pugi::format_no_declaration;
 
-st_XmlResult Failure(e_XmlStatus status, const std::string& description)
+} // namespace
+
+st_XmlResult XmlFailure(e_XmlStatus status, const std::string& description)
 {
     st_XmlResult result;
     result.status = status;
@@ -213,7 +215,11 @@ st_XmlResult Failure(e_XmlStatus status, const std::string& description)
     return result;
 }
 
-} // namespace
+st_XmlResult XmlTooLarge()
+{
+    return XmlFailure(e_XmlStatus::TooLarge,
+                      "it is larger than " + std::to_string(kXmlFileSizeLimit >> 20) + " MB");
+}
 
 void XmlPosition(const char* text, std::size_t size, std::size_t offset, int& row, int& column)
 {
@@ -298,25 +304,24 @@ st_XmlResult ReadXmlFile(pugi::xml_document& document, const std::string& path, 
     boost::system::error_code error;
     const fs::file_status status = fs::status(fs::path(path), error);
     if (!fs::exists(status))
-        return Failure(e_XmlStatus::Missing, "the file does not exist");
+        return XmlFailure(e_XmlStatus::Missing, "the file does not exist");
     if (!fs::is_regular_file(status))
-        return Failure(e_XmlStatus::NotRegular, "it is no regular file");
+        return XmlFailure(e_XmlStatus::NotRegular, "it is no regular file");
     const boost::uintmax_t size = fs::file_size(fs::path(path), error);
     if (error)
-        return Failure(e_XmlStatus::ReadFailed, error.message());
+        return XmlFailure(e_XmlStatus::ReadFailed, error.message());
     if (size > kXmlFileSizeLimit)
-        return Failure(e_XmlStatus::TooLarge,
-                       "it is larger than " + std::to_string(kXmlFileSizeLimit >> 20) + " MB");
+        return XmlTooLarge();
 
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
-        return Failure(e_XmlStatus::ReadFailed, std::strerror(errno));
+        return XmlFailure(e_XmlStatus::ReadFailed, std::strerror(errno));
     std::vector<char> text(static_cast<std::size_t>(size));
     const std::size_t read = text.empty() ? 0 : std::fread(text.data(), 1, text.size(), file);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed)
-        return Failure(e_XmlStatus::ReadFailed, "reading the file failed");
+        return XmlFailure(e_XmlStatus::ReadFailed, "reading the file failed");
     // A file that shrank while it was read is parsed as far as it goes.
     return ParseXml(document, text.data(), read, options);
 }
@@ -357,12 +362,12 @@ unsigned XmlDepth(const pugi::xml_node& node, unsigned limit)
 st_XmlResult SaveXmlFile(const pugi::xml_document& document, const std::string& path)
 {
     if (FirstTooDeep(document, kXmlDepthLimit))
-        return Failure(e_XmlStatus::ParseError, "Elements nested deeper than " +
-                                                    std::to_string(kXmlDepthLimit) + " levels");
+        return XmlFailure(e_XmlStatus::ParseError,
+                          "Elements nested deeper than " + std::to_string(kXmlDepthLimit) + " levels");
     const std::string temporary = path + ".writing";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file)
-        return Failure(e_XmlStatus::ReadFailed, std::strerror(errno));
+        return XmlFailure(e_XmlStatus::ReadFailed, std::strerror(errno));
     cl_CrEscapingWriter writer(file);
     document.save(writer, "    ", kWriteFlags, pugi::encoding_utf8);
     const bool failed = writer.Failed() || std::fflush(file) != 0 || std::ferror(file) != 0;
@@ -371,14 +376,14 @@ st_XmlResult SaveXmlFile(const pugi::xml_document& document, const std::string& 
     if (failed || closeFailed)
     {
         fs::remove(fs::path(temporary), error);
-        return Failure(e_XmlStatus::ReadFailed, "writing the file failed");
+        return XmlFailure(e_XmlStatus::ReadFailed, "writing the file failed");
     }
     fs::rename(fs::path(temporary), fs::path(path), error);
     if (error)
     {
         boost::system::error_code ignored;
         fs::remove(fs::path(temporary), ignored);
-        return Failure(e_XmlStatus::ReadFailed, error.message());
+        return XmlFailure(e_XmlStatus::ReadFailed, error.message());
     }
     return st_XmlResult();
 }

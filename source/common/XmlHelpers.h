@@ -48,6 +48,11 @@ struct st_XmlResult
     explicit operator bool() const { return IsOk(); }
 };
 
+/** A failed result of the status with the description and no position. */
+st_XmlResult XmlFailure(e_XmlStatus status, const std::string& description);
+/** TooLarge, saying the limit: for text past kXmlFileSizeLimit bytes. */
+st_XmlResult XmlTooLarge();
+
 // ---- Reading --------------------------------------------------------------------------
 
 /**

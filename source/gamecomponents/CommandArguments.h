@@ -13,7 +13,7 @@ namespace commandargs
 /** Argument index (from 0) as a string. */
 inline bool String(const cl_Command& command, int index, Ogre::String& out, const char* where)
 {
-    const cl_Argument* argument = const_cast<cl_Command&>(command).GetArguments().Get(index);
+    const cl_Argument* argument = command.GetArguments().Get(index);
     if (!argument || argument->GetType() != cl_Argument::TYPE_STRING)
     {
         VREL_LOG_AT(LOG_WARNING, where, "Command '%s': argument %i must be a string.", command.Name().c_str(),
@@ -27,7 +27,7 @@ inline bool String(const cl_Command& command, int index, Ogre::String& out, cons
 /** A number; a Lua number arrives as an int or a double. */
 inline const cl_Argument* Number(const cl_Command& command, int index, const char* where)
 {
-    const cl_Argument* argument = const_cast<cl_Command&>(command).GetArguments().Get(index);
+    const cl_Argument* argument = command.GetArguments().Get(index);
     if (!argument || (argument->GetType() != cl_Argument::TYPE_INT && argument->GetType() != cl_Argument::TYPE_DOUBLE))
     {
         VREL_LOG_AT(LOG_WARNING, where, "Command '%s': argument %i must be a number.", command.Name().c_str(),

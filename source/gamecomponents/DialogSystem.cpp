@@ -299,12 +299,7 @@ void cl_DialogSystem::ChooseChoice(const Ogre::String& key)
         caller->SendEvent(key, nullptr);
     if (caller != m_choiceCaller || !m_choiceQueryActive)
         return; // the handler ended the query (and gave its hold back) or asked a new one
-    m_choices.clear();
-    m_choiceCaller = nullptr;
-    m_choiceQueryActive = false;
-    if (m_queryHoldsAvatar)
-        Release(Avatar());
-    m_queryHoldsAvatar = false;
+    ClearChoices();
     Tell(m_listeners, [](IDialogSystemListener* l) { l->OnChoiceQueryEnded(); });
 }
 
@@ -324,16 +319,9 @@ void cl_DialogSystem::ExitDialog()
     m_currentTopic = nullptr;
     m_lastTopicSequence = nullptr;
     const bool queryWasActive = m_choiceQueryActive;
-    m_choiceQueryActive = false;
-    m_choiceCaller = nullptr;
-    m_choices.clear();
+    ClearChoices();
     if (queryWasActive)
-    {
-        if (m_queryHoldsAvatar)
-            Release(Avatar());
-        m_queryHoldsAvatar = false;
         Tell(m_listeners, [](IDialogSystemListener* l) { l->OnChoiceQueryEnded(); });
-    }
 }
 
 void cl_DialogSystem::ClearChoices()

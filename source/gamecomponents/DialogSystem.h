@@ -51,6 +51,7 @@ public:
     void ChooseChoice(const Ogre::String& key);
     /** Ends a conversation or a choice query at once. */
     void ExitDialog();
+    /** Drops the choices and ends a choice query without telling the listeners, giving its hold back. */
     void ClearChoices();
     void AddChoice(const Ogre::String& key, const Ogre::String& textId) { m_choices[key] = textId; }
     /** The localised lines of the options: topic titles in a conversation, choice texts in a query. */

@@ -32,7 +32,7 @@ constexpr const char* kWhere = "cl_GameComponents::ExecuteCmd";
 
 const cl_Argument* Arg(const cl_Command& command, int index)
 {
-    return const_cast<cl_Command&>(command).GetArguments().Get(index);
+    return command.GetArguments().Get(index);
 }
 
 int ArgCount(const cl_Command& command)
@@ -400,15 +400,7 @@ void cl_GameComponents::StartScriptedSequence(cl_Command& command, int channel, 
                     sequenceId.c_str());
         return;
     }
-    sequence->SetCallerLogic(logic);
-    sequence->SetInteractionTarget(nullptr);
-    sequence->SetInteractionItem(nullptr);
-    sequence->SetCallerType("none");
-    sequence->SetAvatarLock(foreground);
-    if (replace)
-        m_sequencePlayer->PlaySequence(sequence, channel, false);
-    else
-        m_sequencePlayer->Enqueue(sequence, channel, false);
+    m_sequencePlayer->StartForCaller(sequence, logic, channel, foreground, replace);
 }
 
 void cl_GameComponents::CmdPlaySequence(cl_Command& command)

@@ -180,15 +180,9 @@ bool cl_GameComponents::OnLeftClick()
     {
         handled = true;
         cl_ItemAsset* item = m_hoveredItem;
-        cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
-        cl_GameState* state = cl_GameState::GetSingletonPtr();
-        cl_Asset* character = pools && state ? pools->FindAsset(state->GetCurrentCharacter()) : nullptr;
-        if (cl_AssetLogic* logic = character ? character->GetLogic() : nullptr)
-        {
-            cl_Argument data;
-            data.SetString(item->GetId());
-            logic->SendEvent("character.Interact", &data);
-        }
+        cl_Argument data;
+        data.SetString(item->GetId());
+        SendToCurrentCharacter("character.Interact", &data);
         cl_ItemAsset* held = m_heldItem;
         m_sequencePlayer->VisualizeInteraction(held, item);
         if (held && item->GetLogic() && item->GetLogic()->AcceptsInteractionItem(held))
@@ -282,6 +276,15 @@ void cl_GameComponents::NotifyCurrentCharacterChanged(const Ogre::String& id)
 }
 
 // The controlled character -----------------------------------------------------
+
+void cl_GameComponents::SendToCurrentCharacter(const Ogre::String& event, cl_Argument* data) const
+{
+    cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
+    cl_GameState* state = cl_GameState::GetSingletonPtr();
+    cl_Asset* character = pools && state ? pools->FindAsset(state->GetCurrentCharacter()) : nullptr;
+    if (cl_AssetLogic* logic = character ? character->GetLogic() : nullptr)
+        logic->SendEvent(event, data);
+}
 
 namespace
 {

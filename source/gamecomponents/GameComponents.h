@@ -17,6 +17,7 @@
 
 #include <list>
 
+class cl_Argument;
 class cl_AssetLogic;
 class cl_Character;
 class cl_CharacterAsset;
@@ -97,6 +98,8 @@ public:
      * listeners and the inventory hear of it.
      */
     virtual void SetCurrentCharacter(const Ogre::String& id);
+    /** Sends the event to the logic of the character the game state names as controlled, when it has one. */
+    void SendToCurrentCharacter(const Ogre::String& event, cl_Argument* data = nullptr) const;
     void SetCharacterDirectory(ICharacterDirectory* directory) { m_characterDirectory = directory; }
     ICharacterDirectory* GetCharacterDirectory() const { return m_characterDirectory; }
     void SetHost(IGameComponentsHost* host) { m_host = host; }

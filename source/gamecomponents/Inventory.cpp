@@ -187,92 +187,96 @@ void cl_Inventory::NotifyGameStateSaving(cl_GameState& gameState)
 
 // The receiver "inventory" ----------------------------------------------------------
 
+const cl_Inventory::st_CommandEntry cl_Inventory::ms_commands[] = {
+    {"AddItem", &cl_Inventory::CmdAddItem, 1, 2},
+    {"ClearInventory", &cl_Inventory::CmdClearInventory, 0, 1},
+    {"RemoveItem", &cl_Inventory::CmdRemoveItem, 1, 2},
+    {"SetItemIconTag", &cl_Inventory::CmdSetItemIconTag, 2, -1},
+};
+
 bool cl_Inventory::ExecuteCmd(cl_Command& command)
 {
-    const Ogre::String& name = command.Name();
     const int count = command.GetArguments().GetCount();
-    cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
-    if (name == "AddItem")
+    for (const st_CommandEntry& entry : ms_commands)
     {
-        Ogre::String first, key;
-        if (count != 1 && count != 2)
+        if (command.Name() != entry.name)
+            continue;
+        if (count < entry.minArguments || (entry.maxArguments >= 0 && count > entry.maxArguments))
         {
             WarnCount(command);
             return false;
         }
-        if (!StringArg(command, 0, first))
-            return false;
-        if (count == 1)
-        {
-            AddItem(m_currentCharacter, first);
-            return true;
-        }
-        if (!StringArg(command, 1, key))
-            return false;
-        cl_ItemAsset* asset = pools ? pools->FindItem(first) : nullptr;
-        if (!asset)
-        {
-            VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': asset '%s' not found.", name.c_str(), first.c_str());
-            return false;
-        }
-        const Ogre::String itemId = ParamOf(command, asset, key);
-        if (!itemId.empty())
-            AddItem(m_currentCharacter, itemId);
-        return true;
-    }
-    if (name == "ClearInventory")
-    {
-        Ogre::String character = m_currentCharacter;
-        if (count > 1)
-        {
-            WarnCount(command);
-            return false;
-        }
-        if (count == 1 && !StringArg(command, 0, character))
-            return false;
-        ClearInventory(character);
-        return true;
-    }
-    if (name == "RemoveItem")
-    {
-        Ogre::String itemId, key;
-        if (count != 1 && count != 2)
-        {
-            WarnCount(command);
-            return false;
-        }
-        if (!StringArg(command, 0, itemId))
-            return false;
-        if (count == 1)
-        {
-            RemoveItem(itemId, m_currentCharacter);
-            return true;
-        }
-        if (!StringArg(command, 1, key))
-            return false;
-        cl_ItemAsset* item = pools ? static_cast<cl_ItemAsset*>(pools->GetItemPool().Find(itemId)) : nullptr;
-        if (!item)
-        {
-            VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': item '%s' not found.", name.c_str(), itemId.c_str());
-            return false;
-        }
-        const Ogre::String character = ParamOf(command, item, key);
-        if (!character.empty())
-            RemoveItem(itemId, character);
-        return true;
-    }
-    if (name == "SetItemIconTag")
-    {
-        Ogre::String itemId, tag;
-        if (count < 2)
-        {
-            WarnCount(command);
-            return false;
-        }
-        if (!StringArg(command, 0, itemId) || !StringArg(command, 1, tag))
-            return false;
-        SetItemIconTag(tag, itemId);
-        return true;
+        return (this->*entry.handler)(command);
     }
     return false;
+}
+
+bool cl_Inventory::CmdAddItem(cl_Command& command)
+{
+    Ogre::String first, key;
+    if (!StringArg(command, 0, first))
+        return false;
+    if (command.GetArguments().GetCount() == 1)
+    {
+        AddItem(m_currentCharacter, first);
+        return true;
+    }
+    if (!StringArg(command, 1, key))
+        return false;
+    cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
+    cl_ItemAsset* asset = pools ? pools->FindItem(first) : nullptr;
+    if (!asset)
+    {
+        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': asset '%s' not found.", command.Name().c_str(),
+                    first.c_str());
+        return false;
+    }
+    const Ogre::String itemId = ParamOf(command, asset, key);
+    if (!itemId.empty())
+        AddItem(m_currentCharacter, itemId);
+    return true;
+}
+
+bool cl_Inventory::CmdClearInventory(cl_Command& command)
+{
+    Ogre::String character = m_currentCharacter;
+    if (command.GetArguments().GetCount() == 1 && !StringArg(command, 0, character))
+        return false;
+    ClearInventory(character);
+    return true;
+}
+
+bool cl_Inventory::CmdRemoveItem(cl_Command& command)
+{
+    Ogre::String itemId, key;
+    if (!StringArg(command, 0, itemId))
+        return false;
+    if (command.GetArguments().GetCount() == 1)
+    {
+        RemoveItem(itemId, m_currentCharacter);
+        return true;
+    }
+    if (!StringArg(command, 1, key))
+        return false;
+    cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
+    cl_ItemAsset* item = pools ? static_cast<cl_ItemAsset*>(pools->GetItemPool().Find(itemId)) : nullptr;
+    if (!item)
+    {
+        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': item '%s' not found.", command.Name().c_str(),
+                    itemId.c_str());
+        return false;
+    }
+    const Ogre::String character = ParamOf(command, item, key);
+    if (!character.empty())
+        RemoveItem(itemId, character);
+    return true;
+}
+
+bool cl_Inventory::CmdSetItemIconTag(cl_Command& command)
+{
+    Ogre::String itemId, tag;
+    if (!StringArg(command, 0, itemId) || !StringArg(command, 1, tag))
+        return false;
+    SetItemIconTag(tag, itemId);
+    return true;
 }

@@ -56,6 +56,22 @@ public:
     void NotifyGameStateSaving(cl_GameState& gameState) override;
 
 private:
+    using CommandHandler = bool (cl_Inventory::*)(cl_Command&);
+    struct st_CommandEntry
+    {
+        const char* name;
+        CommandHandler handler;
+        /** Other counts log a warning and change nothing; a negative maximum takes any more. */
+        int minArguments;
+        int maxArguments;
+    };
+    static const st_CommandEntry ms_commands[];
+
+    bool CmdAddItem(cl_Command& command);
+    bool CmdClearInventory(cl_Command& command);
+    bool CmdRemoveItem(cl_Command& command);
+    bool CmdSetItemIconTag(cl_Command& command);
+
     template <typename Call>
     void Tell(Call call);
 

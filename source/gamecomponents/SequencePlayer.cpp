@@ -34,6 +34,15 @@ Ogre::String CurrentCharacterId()
     return state ? state->GetCurrentCharacter() : Ogre::String();
 }
 
+/** Copies, so that a listener may leave while it is told. */
+template <typename Call>
+void Tell(const std::list<ISequencePlayerListener*>& listeners, Call call)
+{
+    const std::vector<ISequencePlayerListener*> copy(listeners.begin(), listeners.end());
+    for (ISequencePlayerListener* listener : copy)
+        call(listener);
+}
+
 cl_ItemAsset* CurrentCharacterAsset()
 {
     cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
@@ -76,23 +85,17 @@ const std::deque<cl_SequenceAsset*>* cl_SequencePlayer::GetQueue(int channel) co
 
 void cl_SequencePlayer::NotifyStarted(cl_SequenceAsset* sequence, int channel)
 {
-    const std::vector<ISequencePlayerListener*> listeners(m_listeners.begin(), m_listeners.end());
-    for (ISequencePlayerListener* listener : listeners)
-        listener->OnSequenceStarted(sequence, channel);
+    Tell(m_listeners, [&](ISequencePlayerListener* l) { l->OnSequenceStarted(sequence, channel); });
 }
 
 void cl_SequencePlayer::NotifyAborted(cl_SequenceAsset* sequence)
 {
-    const std::vector<ISequencePlayerListener*> listeners(m_listeners.begin(), m_listeners.end());
-    for (ISequencePlayerListener* listener : listeners)
-        listener->OnSequenceAborted(sequence);
+    Tell(m_listeners, [&](ISequencePlayerListener* l) { l->OnSequenceAborted(sequence); });
 }
 
 void cl_SequencePlayer::NotifyFinished(cl_SequenceAsset* sequence)
 {
-    const std::vector<ISequencePlayerListener*> listeners(m_listeners.begin(), m_listeners.end());
-    for (ISequencePlayerListener* listener : listeners)
-        listener->OnSequenceFinished(sequence);
+    Tell(m_listeners, [&](ISequencePlayerListener* l) { l->OnSequenceFinished(sequence); });
 }
 
 void cl_SequencePlayer::StartAppended(cl_SequenceAsset* sequence, int channel)
@@ -146,6 +149,22 @@ void cl_SequencePlayer::Enqueue(cl_SequenceAsset* sequence, int channel, bool in
     sequence->SetInteractionFlag(interaction);
     sequence->SetObserver(this);
     found.queue.push_back(sequence);
+}
+
+void cl_SequencePlayer::StartForCaller(cl_SequenceAsset* sequence, cl_AssetLogic* caller, int channel,
+                                       bool avatarLock, bool replace)
+{
+    if (!sequence)
+        return;
+    sequence->SetCallerLogic(caller);
+    sequence->SetInteractionTarget(nullptr);
+    sequence->SetInteractionItem(nullptr);
+    sequence->SetCallerType("none");
+    sequence->SetAvatarLock(avatarLock);
+    if (replace)
+        PlaySequence(sequence, channel, false);
+    else
+        Enqueue(sequence, channel, false);
 }
 
 void cl_SequencePlayer::AbortFront(int channel, bool startNext)
@@ -254,9 +273,7 @@ void cl_SequencePlayer::OnSequenceDone(cl_SequenceAsset* sequence)
 
 void cl_SequencePlayer::OnSequenceNotified(cl_SequenceAsset* sequence)
 {
-    const std::vector<ISequencePlayerListener*> listeners(m_listeners.begin(), m_listeners.end());
-    for (ISequencePlayerListener* listener : listeners)
-        listener->OnSequenceNotified(sequence);
+    Tell(m_listeners, [&](ISequencePlayerListener* l) { l->OnSequenceNotified(sequence); });
 }
 
 bool cl_SequencePlayer::IsQueued(const cl_SequenceAsset* sequence) const
@@ -340,14 +357,7 @@ bool cl_SequencePlayer::MayInteract(cl_ItemAsset* item)
     cl_SequenceAsset* refusal =
         character ? FindSequence(character->GetInteractionSequence("forbiddeninteract")) : nullptr;
     if (refusal)
-    {
-        refusal->SetCallerLogic(character->GetLogic());
-        refusal->SetInteractionTarget(nullptr);
-        refusal->SetInteractionItem(nullptr);
-        refusal->SetCallerType("none");
-        refusal->SetAvatarLock(true);
-        Enqueue(refusal, FOREGROUND, false);
-    }
+        StartForCaller(refusal, character->GetLogic(), FOREGROUND, true, false);
     return false;
 }
 

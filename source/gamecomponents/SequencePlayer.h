@@ -37,6 +37,12 @@ public:
     void PlaySequence(cl_SequenceAsset* sequence, int channel, bool interaction);
     /** Appends; into an empty channel it starts at once. Re-enqueuing a running front whose abort was requested cancels the abort. */
     void Enqueue(cl_SequenceAsset* sequence, int channel, bool interaction);
+    /**
+     * Plays (replace) or enqueues a sequence that a logic starts by itself:
+     * that logic is its caller, with no interaction target, item or mode.
+     */
+    void StartForCaller(cl_SequenceAsset* sequence, cl_AssetLogic* caller, int channel, bool avatarLock,
+                        bool replace);
     /** Aborts the channel's running sequence and starts the one queued behind it. */
     void Abort(int channel);
     /** Marks the foreground sequence for abort; the next advance carries it out. */

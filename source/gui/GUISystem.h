@@ -32,6 +32,12 @@ public:
     virtual bool MouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID button) { return true; }
 
     cl_IngameMenu* GetIngameMenu() const { return m_ingameMenu; }
+    /** The HUD of the running interface; null while there is none. */
+    static cl_IngameMenu* FindIngameMenu()
+    {
+        cl_GUISystem* gui = GetSingletonPtr();
+        return gui ? gui->GetIngameMenu() : nullptr;
+    }
     cl_MainMenu* GetMainMenu() const { return m_mainMenu; }
     Ogre::RenderWindow* GetWindow() const { return m_window; }
 

@@ -107,8 +107,9 @@ Ogre::TextAreaOverlayElement* cl_IngameMenu::SubtitleElement(const Ogre::String&
     {
         VREL_LOG(LOG_ERROR, "The subtitle '%s' has no font: %s", elementName.c_str(), e.getDescription().c_str());
     }
-    text->setCharHeight(m_fontSize > 0.0f ? m_fontSize : 0.03375f);
-    text->setSpaceWidth((m_fontSize > 0.0f ? m_fontSize : 0.03375f) * 0.3f);
+    const float charHeight = m_fontSize > 0.0f ? m_fontSize : 0.03375f;
+    text->setCharHeight(charHeight);
+    text->setSpaceWidth(charHeight * 0.3f);
     layer->addChild(text);
     m_subtitleNames.insert(name);
     return text;

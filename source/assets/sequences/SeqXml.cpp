@@ -67,10 +67,7 @@ Ogre::String ContentText(const pugi::xml_node& element)
 
 void SetString(pugi::xml_node& element, const char* name, const Ogre::String& value)
 {
-    pugi::xml_attribute attribute = element.attribute(name);
-    if (!attribute)
-        attribute = element.append_attribute(name);
-    attribute.set_value(value.c_str());
+    XmlSetAttribute(element, name, value);
 }
 
 void SetFloat(pugi::xml_node& element, const char* name, float value)

@@ -107,7 +107,7 @@ void cl_SequencePool::UpdateAsset(cl_Asset* asset, pugi::xml_node element)
 
     bool unknown = false;
     const pugi::xml_node structure = element.child("vrelstructure");
-    LinkPlainList(sequence, element, unknown);
+    LinkPlainList(sequence, element, !structure, unknown);
     if (unknown)
         VREL_LOG_AT(LOG_WARNING, "cl_SequencePool::UpdateAsset",
                     "Sequence '%s' might not run properly because it's containing one ore more "
@@ -118,9 +118,8 @@ void cl_SequencePool::UpdateAsset(cl_Asset* asset, pugi::xml_node element)
 }
 
 void cl_SequencePool::LinkPlainList(cl_SequenceAsset* sequence, const pugi::xml_node& element,
-                                    bool& unknown)
+                                    bool chained, bool& unknown)
 {
-    const bool chained = !element.child("vrelstructure");
     cl_SeqAction* previous = nullptr;
     for (pugi::xml_node node = element.child("action"); node; node = node.next_sibling("action"))
     {

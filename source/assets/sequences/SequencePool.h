@@ -62,7 +62,9 @@ public:
     ISpeechStage* GetSpeechStage() const { return m_speechStage; }
 
 private:
-    void LinkPlainList(cl_SequenceAsset* sequence, const pugi::xml_node& element, bool& unknown);
+    /** Adds the "action" children; chained (no structure given) links each to the one before. */
+    void LinkPlainList(cl_SequenceAsset* sequence, const pugi::xml_node& element, bool chained,
+                       bool& unknown);
     void ReadStructure(cl_SequenceAsset* sequence, const pugi::xml_node& structure);
     void DeleteRetired();
 

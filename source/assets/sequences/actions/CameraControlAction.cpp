@@ -70,11 +70,11 @@ void cl_CameraControlAction::Update(float dt)
         return;
     }
     // Fetched again each step: the camera may pick the wide-screen variant.
-    m_secondShot = camera->GetShot(m_secondShotName);
+    const st_Shot secondShot = camera->GetShot(m_secondShotName);
     const float rotation = m_rotationEasing(m_elapsed, 0.0f, 1.0f, m_duration);
     const float zoom = m_zoomEasing(m_elapsed, 0.0f, 1.0f, m_duration);
     const float focus = m_focusEasing(m_elapsed, 0.0f, 1.0f, m_duration);
-    camera->ApplyShot(BlendShots(m_firstShot, m_secondShot, focus, zoom, rotation));
+    camera->ApplyShot(BlendShots(m_firstShot, secondShot, focus, zoom, rotation));
 }
 
 void cl_CameraControlAction::Skip()

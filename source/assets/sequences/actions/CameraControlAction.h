@@ -36,7 +36,6 @@ private:
     Ogre::String m_firstShotName;
     st_Shot m_firstShot;
     Ogre::String m_secondShotName;
-    st_Shot m_secondShot;
     bool m_skippable = false;
     bool m_blending = false;
 };

@@ -21,12 +21,7 @@ void cl_TurnToSeqAction::Start()
     ISequenceStage* stage = GetStage();
     if (!character || !stage)
     {
-        VREL_LOG_AT(LOG_ERROR, "cl_TurnToSeqAction::Start",
-                    "TurnToAction '%s' failed to make '%s' turn towards '%s' because the character "
-                    "couldn't be resolved!",
-                    m_id.c_str(), m_character.c_str(), m_target.c_str());
-        NotifyStarted();
-        Done(true);
+        Fail("character");
         return;
     }
     Ogre::Vector3 point;
@@ -49,10 +44,15 @@ void cl_TurnToSeqAction::Start()
         character->TurnTo(RunInitiator(), stage->GetNodePosition(node), m_turnTolerance);
         return;
     }
+    Fail("target");
+}
+
+void cl_TurnToSeqAction::Fail(const char* unresolved)
+{
     VREL_LOG_AT(LOG_ERROR, "cl_TurnToSeqAction::Start",
-                "TurnToAction '%s' failed to make '%s' turn towards '%s' because the target "
+                "TurnToAction '%s' failed to make '%s' turn towards '%s' because the %s "
                 "couldn't be resolved!",
-                m_id.c_str(), m_character.c_str(), m_target.c_str());
+                m_id.c_str(), m_character.c_str(), m_target.c_str(), unresolved);
     NotifyStarted();
     Done(true);
 }

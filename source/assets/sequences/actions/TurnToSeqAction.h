@@ -22,6 +22,9 @@ public:
     void OnDone(int code) override;
 
 private:
+    /** Logs that the "character" or the "target" (unresolved) could not be found, then completes. */
+    void Fail(const char* unresolved);
+
     Ogre::String m_character;
     Ogre::String m_target;
     float m_turnTolerance = 0.0f;

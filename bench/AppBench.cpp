@@ -3,6 +3,7 @@
 // loop under the frame cap with the engine's own work per frame. Needs a
 // display (run under xvfb-run).
 #include "app/VrelApp.h"
+#include "common/OgreWorkQueue.h"
 
 #include <Bites/OgreWindowEventUtilities.h>
 #include <OgreCamera.h>
@@ -245,6 +246,7 @@ void BM_BareOverlayFrame(benchmark::State& state)
         root->setRenderSystem(system);
         system->setConfigOption("Full Screen", "Yes");
         system->setConfigOption("Video Mode", "1280 x 1024");
+        KeepOgreWorkOnMainThread(*root);
         Ogre::RenderWindow* window = root->initialise(true, "bare overlay");
         Ogre::SceneManager* scene = root->createSceneManager();
         scene->addRenderQueueListener(overlays);

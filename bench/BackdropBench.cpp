@@ -4,6 +4,7 @@
 // the demo market has them) at 1024 x 768: BM_LocationEngineWorkPerFrame
 // against BM_LocationOgreFrame. Needs a display (xvfb-run).
 #include "common/OgreGameTime.h"
+#include "common/OgreWorkQueue.h"
 #include "graphics/AnimatedPatch.h"
 #include "graphics/Backdrop.h"
 #include "graphics/Curtain.h"
@@ -42,6 +43,7 @@ public:
         m_root = std::make_unique<Ogre::Root>("", "", "");
         m_root->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/RenderSystem_GL");
         m_root->setRenderSystem(m_root->getAvailableRenderers().front());
+        KeepOgreWorkOnMainThread(*m_root);
         m_root->initialise(false);
         Ogre::NameValuePairList options;
         options["hidden"] = "true";

@@ -12,6 +12,7 @@
 #include "common/LuaScriptSystem.h"
 #include "common/MeshPicking.h"
 #include "common/OgreGameTime.h"
+#include "common/OgreWorkQueue.h"
 #include "common/SceneObjectTagController.h"
 #include "common/ScriptController.h"
 #include "common/StringHelpers.h"
@@ -43,6 +44,7 @@ Ogre::Root* BenchRoot()
         {
             created->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/RenderSystem_GL");
             created->setRenderSystem(created->getAvailableRenderers().front());
+            KeepOgreWorkOnMainThread(*created);
             created->initialise(false);
             Ogre::NameValuePairList options;
             options["hidden"] = "true";

@@ -1,6 +1,7 @@
 // The video player's main-thread work for a ready 640 x 360 frame: lock the
 // 1024 x 512 dynamic texture with discard, copy the frame in row by row by
 // the buffer's pitch, unlock. Runs on RenderSystem_GL under Xvfb.
+#include "common/OgreWorkQueue.h"
 #include "gamecomponents/VideoPlayer.h"
 #include "platform/theora/TheoraVideoFrame.h"
 
@@ -23,6 +24,7 @@ void BM_VideoFrameLockCopyUnlock(benchmark::State& state)
     auto root = std::make_unique<Ogre::Root>("", "", "");
     root->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/RenderSystem_GL");
     root->setRenderSystem(root->getAvailableRenderers().front());
+    KeepOgreWorkOnMainThread(*root);
     root->initialise(false);
     Ogre::NameValuePairList options;
     options["hidden"] = "true";

@@ -1,5 +1,6 @@
 #include "app/BaseApplication.h"
 
+#include "common/OgreWorkQueue.h"
 #include "platform/Desktop.h"
 
 #include <OgreCamera.h>
@@ -13,7 +14,6 @@
 #include <OgreSceneNode.h>
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
-#include <OgreWorkQueue.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayElement.h>
 #include <Overlay/OgreOverlayManager.h>
@@ -57,12 +57,7 @@ bool BaseApplication::Run()
 bool BaseApplication::Setup()
 {
     CreateRoot();
-    // This Ogre is built to thread its work queue only, so its log takes no
-    // lock: a worker thread that logs its start while the main thread logs
-    // the set-up can swallow a line of either. Nothing here queues
-    // background work, so the queue starts no worker thread.
-    if (auto* queue = dynamic_cast<Ogre::DefaultWorkQueueBase*>(m_root->getWorkQueue()))
-        queue->setWorkerThreadCount(0);
+    KeepOgreWorkOnMainThread(*m_root);
     Ogre::LogManager::getSingleton().logMessage("Setup Resources:");
     SetupResources();
     Ogre::LogManager::getSingleton().logMessage("Configure:");

@@ -7,6 +7,8 @@
  * suites of the same program may start Ogre their own way. Tests run under
  * Xvfb.
  */
+#include "common/OgreWorkQueue.h"
+
 #include <OgreLog.h>
 #include <OgreLogManager.h>
 #include <OgreRenderSystem.h>
@@ -34,6 +36,7 @@ inline Ogre::RenderWindow* StartGlWindow(Ogre::Root& root, std::string& error)
             return nullptr;
         }
         root.setRenderSystem(renderers.front());
+        KeepOgreWorkOnMainThread(root);
         root.initialise(false);
         Ogre::NameValuePairList options;
         options["hidden"] = "true";

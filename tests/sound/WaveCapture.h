@@ -86,7 +86,12 @@ public:
         std::ifstream in(output);
         std::stringstream text;
         text << in.rdbuf();
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the hearing child failed:\n" << text.str();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "the hearing child "
+            << (WIFSIGNALED(status) ? "was killed by signal " + std::to_string(WTERMSIG(status))
+                                    : "exited with " + std::to_string(WEXITSTATUS(status)))
+            << ":\n"
+            << text.str();
     }
 
     /** Reads the capture's left channel; false when it is no 16-bit PCM WAV. */

@@ -6,6 +6,7 @@
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
 #include <OgreTechnique.h>
+#include <OgreTextureUnitState.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
@@ -43,16 +44,11 @@ void cl_Curtain::CreateOverlay()
         "Material/Fade", Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
     if (!material)
         return;
-    // Black from the lit colour alone, its opacity the diffuse alpha: no texture stage to sample
-    // and no fog per pixel over the whole screen.
-    m_pass = material->getTechnique(0)->getPass(0);
-    m_pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
-    m_pass->setAmbient(Ogre::ColourValue::Black);
-    m_pass->setSpecular(Ogre::ColourValue::Black);
-    m_pass->setSelfIllumination(Ogre::ColourValue::Black);
-    m_pass->setFog(true, Ogre::FOG_NONE);
-    m_pass->setDepthCheckEnabled(false);
-    m_pass->setDepthWriteEnabled(false);
+    Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+    pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
+    m_textureUnit = pass->createTextureUnitState();
+    m_textureUnit->setColourOperationEx(Ogre::LBX_SOURCE1, Ogre::LBS_MANUAL, Ogre::LBS_CURRENT,
+                                        Ogre::ColourValue::Black, Ogre::ColourValue::White, 0.0f);
 
     m_overlay = overlays->create("Overlay/Fade");
     if (!m_overlay)
@@ -155,8 +151,8 @@ void cl_Curtain::Update(float dt)
 void cl_Curtain::SetAlpha(float alpha)
 {
     m_alpha = alpha;
-    if (m_pass)
-        m_pass->setDiffuse(Ogre::ColourValue(0.0f, 0.0f, 0.0f, alpha));
+    if (m_textureUnit)
+        m_textureUnit->setAlphaOperation(Ogre::LBX_SOURCE1, Ogre::LBS_MANUAL, Ogre::LBS_CURRENT, alpha, 1.0f, 0.0f);
     // A clear curtain would still blend a full-screen panel every frame: it is not drawn.
     if (m_panel && alpha > 0.0f)
         m_panel->show();

@@ -63,5 +63,5 @@ private:
     float m_alpha = 1.0f;
     Ogre::Overlay* m_overlay = nullptr;
     Ogre::OverlayElement* m_panel = nullptr;
-    Ogre::Pass* m_pass = nullptr;
+    Ogre::TextureUnitState* m_textureUnit = nullptr;
 };

@@ -189,7 +189,7 @@ protected:
     float DrawnAlpha() const
     {
         const Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName("Material/Fade");
-        return material->getTechnique(0)->getPass(0)->getDiffuse().a;
+        return material->getTechnique(0)->getPass(0)->getTextureUnitState(0)->getAlphaBlendMode().alphaArg1;
     }
 
     cl_StoppedClock m_clock;

@@ -1,18 +1,14 @@
 #include "app/ViewportCover.h"
 #include "common/OgreTestFixture.h"
+#include "support/ReadBackTarget.h"
 
-#include <OgreCamera.h>
 #include <OgreCompositionTargetPass.h>
-#include <OgreCompositorChain.h>
 #include <OgreCompositionTechnique.h>
 #include <OgreCompositor.h>
+#include <OgreCompositorChain.h>
 #include <OgreCompositorManager.h>
-#include <OgreHardwarePixelBuffer.h>
-#include <OgreRenderTexture.h>
-#include <OgreTextureManager.h>
-#include <OgreViewport.h>
 
-#include <vector>
+#include <memory>
 
 namespace
 {
@@ -24,24 +20,15 @@ protected:
         OgreTestFixture::SetUp();
         if (HasFatalFailure())
             return;
-        m_texture = Ogre::TextureManager::getSingleton().createManual(
-            "viewport-cover-target", Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, kSize, kSize, 0, Ogre::PF_BYTE_RGBA,
-            Ogre::TU_RENDERTARGET);
-        m_target = m_texture->getBuffer()->getRenderTarget();
-        m_target->setAutoUpdated(false);
-        m_viewport = m_target->addViewport(m_sceneManager->createCamera("cover"));
-        m_target->addListener(&m_cover);
+        m_target = std::make_unique<cl_ReadBackTarget>("viewport-cover-target", m_sceneManager->createCamera("cover"));
+        m_viewport = m_target->Viewport();
+        m_target->Target()->addListener(&m_cover);
     }
     void TearDown() override
     {
         if (m_target)
-        {
             Ogre::CompositorManager::getSingleton().removeCompositorChain(m_viewport);
-            m_target->removeAllListeners();
-            m_target->removeAllViewports();
-        }
-        if (m_texture)
-            Ogre::TextureManager::getSingleton().remove(m_texture);
+        m_target.reset();
         Ogre::CompositorManager::getSingleton().removeAll();
         OgreTestFixture::TearDown();
     }
@@ -50,16 +37,10 @@ protected:
     Ogre::ColourValue Draw(const Ogre::ColourValue& background)
     {
         m_viewport->setBackgroundColour(background);
-        m_target->update();
-        std::vector<Ogre::uint8> pixels(kSize * kSize * 4);
-        Ogre::PixelBox box(kSize, kSize, 1, Ogre::PF_BYTE_RGBA, pixels.data());
-        m_texture->getBuffer()->blitToMemory(box);
-        return box.getColourAt(kSize / 2, kSize / 2, 0);
+        return m_target->DrawCentre();
     }
 
-    static constexpr int kSize = 16;
-    Ogre::TexturePtr m_texture;
-    Ogre::RenderTarget* m_target = nullptr;
+    std::unique_ptr<cl_ReadBackTarget> m_target;
     Ogre::Viewport* m_viewport = nullptr;
     cl_ViewportCover m_cover;
 };

@@ -1,18 +1,12 @@
 // The curtain as the window draws it: black, blended over the picture by its opacity.
 #include "graphics/Curtain.h"
 #include "common/OgreTestFixture.h"
+#include "support/ReadBackTarget.h"
 
-#include <OgreCamera.h>
-#include <OgreHardwarePixelBuffer.h>
-#include <OgreRenderTexture.h>
-#include <OgreTextureManager.h>
-#include <OgreViewport.h>
 #include <Overlay/OgreOverlayManager.h>
 #include <Overlay/OgreOverlaySystem.h>
 
-#include <cmath>
 #include <memory>
-#include <vector>
 
 namespace
 {
@@ -26,45 +20,25 @@ protected:
             return;
         m_overlays = std::make_unique<Ogre::OverlaySystem>();
         m_sceneManager->addRenderQueueListener(m_overlays.get());
-        m_texture = Ogre::TextureManager::getSingleton().createManual(
-            "curtain-draw-target", Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, kSize, kSize, 0, Ogre::PF_BYTE_RGBA,
-            Ogre::TU_RENDERTARGET);
-        Ogre::RenderTarget* target = m_texture->getBuffer()->getRenderTarget();
-        target->setAutoUpdated(false);
-        m_viewport = target->addViewport(m_sceneManager->createCamera("curtain"));
-        m_viewport->setBackgroundColour(kPicture);
+        m_target = std::make_unique<cl_ReadBackTarget>("curtain-draw-target", m_sceneManager->createCamera("curtain"));
+        m_target->Viewport()->setBackgroundColour(kPicture);
         m_curtain = std::make_unique<cl_Curtain>();
         m_curtain->CreateOverlay();
     }
     void TearDown() override
     {
         m_curtain.reset();
-        if (m_texture)
-        {
-            m_texture->getBuffer()->getRenderTarget()->removeAllViewports();
-            Ogre::TextureManager::getSingleton().remove(m_texture);
-        }
+        m_target.reset();
         if (m_sceneManager && m_overlays)
             m_sceneManager->removeRenderQueueListener(m_overlays.get());
         m_overlays.reset();
         OgreTestFixture::TearDown();
     }
 
-    Ogre::ColourValue Drawn()
-    {
-        m_texture->getBuffer()->getRenderTarget()->update();
-        std::vector<Ogre::uint8> pixels(kSize * kSize * 4);
-        Ogre::PixelBox box(kSize, kSize, 1, Ogre::PF_BYTE_RGBA, pixels.data());
-        m_texture->getBuffer()->blitToMemory(box);
-        return box.getColourAt(kSize / 2, kSize / 2, 0);
-    }
-
-    static constexpr int kSize = 16;
     const Ogre::ColourValue kPicture{0.8f, 0.4f, 0.2f, 1.0f};
     std::unique_ptr<Ogre::OverlaySystem> m_overlays;
+    std::unique_ptr<cl_ReadBackTarget> m_target;
     std::unique_ptr<cl_Curtain> m_curtain;
-    Ogre::TexturePtr m_texture;
-    Ogre::Viewport* m_viewport = nullptr;
 };
 } // namespace
 
@@ -89,7 +63,7 @@ TEST_F(CurtainDrawTest, TheScreenDarkensByTheCurtainsOpacity)
             m_curtain->CloseAtOnce();
         if (c.alpha == 0.0f)
             m_curtain->EndFadeAt(false);
-        const Ogre::ColourValue got = Drawn();
+        const Ogre::ColourValue got = m_target->DrawCentre();
         const Ogre::ColourValue want = kPicture * (1.0f - c.alpha);
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_NEAR(got[channel], want[channel], 1.5f / 255.0f) << "channel " << channel;

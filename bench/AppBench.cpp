@@ -203,7 +203,9 @@ void BM_MainLoopAtFpsCap100(benchmark::State& state)
 }
 BENCHMARK(BM_MainLoopAtFpsCap100)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
-// The start screen's frame with the cap off: the whole frame, drawing included.
+// The start screen's frame with the cap off: the whole frame, drawing included. Most of the
+// timed frames fall into the curtain's fade from black over the screen, which blends one more
+// full-screen panel.
 void BM_StartScreenFrameUncapped(benchmark::State& state)
 {
     if (!std::getenv("DISPLAY"))

@@ -3,6 +3,7 @@
 #include "common/Controller.h"
 #include "common/LightController.h"
 #include "common/Logger.h"
+#include "common/SceneNodeLookup.h"
 #include "common/SceneObjectTagController.h"
 #include "common/ScriptController.h"
 #include "common/XmlHelpers.h"
@@ -69,8 +70,8 @@ void cl_ControllerManager::LoadSceneObjectTag(Ogre::SceneManager* sceneManager,
     if (name.empty())
         return SkipNameless(element);
     const Ogre::String nodeName = XmlAttribute(element, "scenenode");
-    // Ogre throws for an unknown node name; ask first.
-    if (!sceneManager || !sceneManager->hasSceneNode(nodeName))
+    Ogre::SceneNode* node = FindSceneNode(sceneManager, nodeName);
+    if (!node)
     {
         LOG_E("Scene-object tag controller '%s' not created: the scene has no scene node '%s'.",
               name.c_str(), nodeName.c_str());
@@ -78,7 +79,7 @@ void cl_ControllerManager::LoadSceneObjectTag(Ogre::SceneManager* sceneManager,
     }
     AddController(name, new cl_SceneObjectTagController(
                             XmlAttribute(element, "sceneobject"), XmlAttribute(element, "slave"),
-                            XmlAttribute(element, "bone"), sceneManager->getSceneNode(nodeName)));
+                            XmlAttribute(element, "bone"), node));
 }
 
 void cl_ControllerManager::LoadScript(const pugi::xml_node& element)

@@ -9,6 +9,7 @@
 #include "assets/SceneAsset.h"
 #include "common/Logger.h"
 #include "common/MeshPicking.h"
+#include "common/SceneNodeLookup.h"
 #include "common/XmlHelpers.h"
 #include "graphics/ISceneHud.h"
 #include "graphics/SceneObject.h"
@@ -461,9 +462,7 @@ void cl_Scene::GetHotSpotPositions(std::vector<st_HotSpotTarget>& out)
             return;
         if (cl_SceneObject* object = FindSceneObject(id))
             out.push_back({object, nullptr, id, objectKind});
-        else if (Ogre::SceneNode* node = m_sceneManager && m_sceneManager->hasSceneNode(location)
-                                             ? m_sceneManager->getSceneNode(location)
-                                             : nullptr)
+        else if (Ogre::SceneNode* node = FindSceneNode(m_sceneManager, location))
             out.push_back({nullptr, node, id, st_HotSpotTarget::KIND_LOCATION_NODE});
     };
     std::list<pugi::xml_node> entries;

@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/Random15.h"
+#include "common/SceneNodeLookup.h"
 #include "common/XmlHelpers.h"
 #include "graphics/effects/EffectHelpers.h"
 #include "sound/PlaybackObject.h"
@@ -81,11 +82,11 @@ void cl_SoundEffect::LoadFromXml(pugi::xml_node element, Ogre::SceneManager* sce
     }
 
     m_sceneManager = sceneManager;
-    // Ogre throws for a node it does not know; such an effect plays at full volume.
+    // An effect whose node is missing plays at full volume.
     m_positionFound = false;
     if (!m_positionNode.empty())
     {
-        m_positionFound = sceneManager && sceneManager->getSceneNode(m_positionNode, false) != nullptr;
+        m_positionFound = FindSceneNode(sceneManager, m_positionNode) != nullptr;
         if (!m_positionFound)
             LOG_W("Sound effect '%s': there is no scene node '%s'; it plays without the distance fade.",
                   GetId().c_str(), m_positionNode.c_str());
@@ -267,9 +268,7 @@ float cl_SoundEffect::DistanceFade(float distance, float min, float max)
 
 void cl_SoundEffect::UpdateDistanceFactor()
 {
-    if (!m_sceneManager)
-        return;
-    const Ogre::SceneNode* node = m_sceneManager->getSceneNode(m_positionNode, false);
+    const Ogre::SceneNode* node = FindSceneNode(m_sceneManager, m_positionNode);
     if (!node)
         return;
     const float distance = GetDistanceFromViewAxis(FindGameCamera(m_sceneManager), node->_getDerivedPosition());

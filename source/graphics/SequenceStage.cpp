@@ -118,8 +118,7 @@ IStageCurtain* cl_SequenceStage::GetCurtain()
 
 bool cl_SequenceStage::SetPatchAlpha(const Ogre::String& patchName, float alpha)
 {
-    cl_Scene* scene = CurrentScene();
-    cl_Patch* patch = scene ? scene->FindPatch(patchName) : nullptr;
+    cl_Patch* patch = cl_SceneManager::FindCurrentPatch(patchName);
     if (!patch)
         return false;
     patch->SetAlpha(alpha);

@@ -4,7 +4,6 @@
 #include "common/GameTime.h"
 #include "common/LiveObjects.h"
 #include "graphics/AnimatedPatch.h"
-#include "graphics/Scene.h"
 #include "graphics/SceneManager.h"
 
 #include <cmath>
@@ -13,9 +12,7 @@ namespace
 {
 cl_AnimatedPatch* FindAnimatedPatch(const Ogre::String& name)
 {
-    cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
-    cl_Scene* scene = scenes ? scenes->GetCurrentScene() : nullptr;
-    return scene ? dynamic_cast<cl_AnimatedPatch*>(scene->FindPatch(name)) : nullptr;
+    return dynamic_cast<cl_AnimatedPatch*>(cl_SceneManager::FindCurrentPatch(name));
 }
 } // namespace
 

@@ -279,8 +279,7 @@ void cl_SceneLoader::loadShots(pugi::xml_node shots)
 
 void cl_SceneLoader::loadSound(pugi::xml_node soundElement)
 {
-    cl_Sound* sound = cl_Sound::GetSingletonPtr();
-    cl_SoundMixer* mixer = sound ? sound->GetMixer() : nullptr;
+    cl_SoundMixer* mixer = cl_Sound::SharedMixer();
     if (!mixer)
         return;
     const pugi::xml_node music = soundElement.find_child([](pugi::xml_node child) {

@@ -26,12 +26,6 @@ cl_SoundEffect::cl_SoundEffect(Ogre::String kind, Ogre::String id)
 
 cl_SoundEffect::~cl_SoundEffect() { StopPlayback(); }
 
-cl_SoundMixer* cl_SoundEffect::Mixer() const
-{
-    cl_Sound* sound = cl_Sound::GetSingletonPtr();
-    return sound ? sound->GetMixer() : nullptr;
-}
-
 float cl_SoundEffect::Uniform() const { return m_random->NextUnit(); }
 
 void cl_SoundEffect::LoadFromXml(pugi::xml_node element, Ogre::SceneManager* sceneManager)
@@ -147,7 +141,7 @@ void cl_SoundEffect::Update(float seconds)
         }
         else if (m_repeatsLeft == 1 && m_endFadeTime > 0.0f)
         {
-            cl_SoundMixer* mixer = Mixer();
+            cl_SoundMixer* mixer = cl_Sound::SharedMixer();
             if (cl_PlaybackObject* playback = mixer ? mixer->GetPlaybackObject(m_playbackId) : nullptr)
             {
                 const float left = playback->GetDuration() - playback->GetElapsed();
@@ -192,7 +186,7 @@ void cl_SoundEffect::StartPlaying()
     else if (m_randomVolume)
         m_volume = m_randomVolumeMin + Uniform() * (m_randomVolumeMax - m_randomVolumeMin);
 
-    cl_SoundMixer* mixer = Mixer();
+    cl_SoundMixer* mixer = cl_Sound::SharedMixer();
     if (!mixer)
     {
         m_playbackId = 0;
@@ -228,14 +222,14 @@ float cl_SoundEffect::GetEffectiveVolume() const
 {
     float volume = m_volume * m_distanceFactor * m_fadeFactor;
     if (m_dampOnSpeech)
-        if (cl_SoundMixer* mixer = Mixer())
+        if (cl_SoundMixer* mixer = cl_Sound::SharedMixer())
             volume *= mixer->GetDamping();
     return volume;
 }
 
 void cl_SoundEffect::ApplyVolume()
 {
-    cl_SoundMixer* mixer = Mixer();
+    cl_SoundMixer* mixer = cl_Sound::SharedMixer();
     if (cl_PlaybackObject* playback = mixer ? mixer->GetPlaybackObject(m_playbackId) : nullptr)
         playback->SetVolume(GetEffectiveVolume());
 }
@@ -319,7 +313,7 @@ void cl_SoundEffect::StopPlayback()
     m_playbackId = -1;
     if (playbackId <= 0)
         return;
-    cl_SoundMixer* mixer = Mixer();
+    cl_SoundMixer* mixer = cl_Sound::SharedMixer();
     if (!mixer)
         return;
     // Told of nothing: the stop must not start a new cycle, nor reach a deleted effect.

@@ -53,11 +53,10 @@ void SoundPlaybackInterface::InsertData(const float* const* planes, int sampleCo
 
 bool SoundPlaybackInterface::Feed(const float* const* planes, int sampleCount)
 {
-    cl_SoundMixer* mixer = cl_Sound::SharedMixer();
-    if (!mixer->FillAudioStream(m_playbackId, planes, sampleCount))
+    const cl_ManualPlaybackObject* stream = cl_Sound::SharedMixer()->FillAudioStream(m_playbackId, planes, sampleCount);
+    if (!stream)
         return false;
-    const cl_ManualPlaybackObject* stream = mixer->FindManualPlayback(m_playbackId);
-    m_unplayedFrames = stream ? stream->GetUnplayedFrames() : 0;
+    m_unplayedFrames = stream->GetUnplayedFrames();
     m_lastBlock = TimerSeconds();
     return true;
 }

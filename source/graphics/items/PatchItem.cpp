@@ -69,10 +69,7 @@ void cl_PatchItem::Finish(int doneCode)
         if (cl_GameTime* time = cl_GameTime::GetSingletonPtr())
             time->RemoveListener(this);
     }
-    IActionInitiator* initiator = m_waitingInitiator;
-    m_waitingInitiator = nullptr;
-    if (initiator)
-        initiator->OnDone(doneCode);
+    IActionInitiator::HandBack(m_waitingInitiator, doneCode);
 }
 
 void cl_PatchItem::StopAnimation()
@@ -87,11 +84,7 @@ void cl_PatchItem::PlayAnimation(const Ogre::String& name, IActionInitiator* ini
     if (found == m_animations.end() || !StartAnimation(found->second))
     {
         m_currentAnimation = nullptr;
-        if (initiator)
-        {
-            initiator->OnActionStarted();
-            initiator->OnDone(IActionInitiator::DONE_FAILED);
-        }
+        IActionInitiator::ReportStartedAndDone(initiator, IActionInitiator::DONE_FAILED);
         return;
     }
     if (!initiator)

@@ -3,7 +3,7 @@
 #include "common/Controller.h"
 #include "common/LightController.h"
 #include "common/Logger.h"
-#include "common/SceneNodeLookup.h"
+#include "common/SceneLookup.h"
 #include "common/SceneObjectTagController.h"
 #include "common/ScriptController.h"
 #include "common/XmlHelpers.h"
@@ -50,13 +50,14 @@ void cl_ControllerManager::LoadLight(Ogre::SceneManager* sceneManager, const pug
     if (name.empty())
         return SkipNameless(element);
     // A light controller without its light would only ever do nothing.
-    if (!sceneManager || !sceneManager->hasLight(name))
+    Ogre::Light* light = FindLight(sceneManager, name);
+    if (!light)
     {
         LOG_E("Light controller '%s' not created: the scene has no light of that name.",
               name.c_str());
         return;
     }
-    cl_LightController* controller = new cl_LightController(sceneManager->getLight(name));
+    cl_LightController* controller = new cl_LightController(light);
     const Ogre::String source = XmlAttribute(XmlFirstElement(element, "intensity"), "src");
     if (!source.empty())
         controller->SetSource(source);

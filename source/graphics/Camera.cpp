@@ -6,7 +6,7 @@
 #include "common/Command.h"
 #include "common/GameTime.h"
 #include "common/Logger.h"
-#include "common/SceneNodeLookup.h"
+#include "common/SceneLookup.h"
 #include "common/ScriptSystem.h"
 #include "graphics/Backdrop.h"
 #include "graphics/Scene.h"

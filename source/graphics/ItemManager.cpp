@@ -9,6 +9,7 @@
 #include "common/FileHelpers.h"
 #include "common/GameTime.h"
 #include "common/Logger.h"
+#include "common/SceneLookup.h"
 #include "common/ScriptSystem.h"
 #include "common/VreldataLoader.h"
 #include "common/XmlHelpers.h"
@@ -508,11 +509,11 @@ void cl_ItemManager::Update(float dt)
 void cl_ItemManager::SetItemPickable(const Ogre::String& name, bool pickable)
 {
     const Ogre::uint32 flags = pickable ? 1 : 0;
-    if (m_sceneManager && m_sceneManager->hasEntity(name))
-        m_sceneManager->getEntity(name)->setQueryFlags(flags);
-    if (m_sceneManager && m_sceneManager->hasEntity("co_" + name))
+    if (Ogre::Entity* entity = FindEntity(m_sceneManager, name))
+        entity->setQueryFlags(flags);
+    if (Ogre::Entity* clickObject = FindEntity(m_sceneManager, "co_" + name))
     {
-        m_sceneManager->getEntity("co_" + name)->setQueryFlags(flags);
+        clickObject->setQueryFlags(flags);
         return;
     }
     if (cl_SceneItem* item = GetItemObject(name))

@@ -6,7 +6,7 @@
 #include "assets/ScenePool.h"
 #include "common/GameTime.h"
 #include "common/Logger.h"
-#include "common/SceneNodeLookup.h"
+#include "common/SceneLookup.h"
 #include "common/XmlHelpers.h"
 #include "gamecomponents/GameComponents.h"
 #include "graphics/Backdrop.h"
@@ -45,13 +45,6 @@ uint32_t Milliseconds()
     cl_GameTime* clock = cl_GameTime::GetSingletonPtr();
     return clock ? clock->GetTimerMilliseconds() : 0;
 }
-
-/** The entity of that name, or null; Ogre throws for a name it does not have. */
-Ogre::Entity* FindEntity(Ogre::SceneManager* sceneManager, const Ogre::String& name)
-{
-    return sceneManager && sceneManager->hasEntity(name) ? sceneManager->getEntity(name) : nullptr;
-}
-
 } // namespace
 
 cl_Scene::cl_Scene() = default;

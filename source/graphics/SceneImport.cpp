@@ -6,7 +6,7 @@
 #include "assets/SceneAsset.h"
 #include "common/FileHelpers.h"
 #include "common/Logger.h"
-#include "common/SceneNodeLookup.h"
+#include "common/SceneLookup.h"
 #include "common/XmlHelpers.h"
 #include "graphics/Backdrop.h"
 #include "graphics/Scene.h"

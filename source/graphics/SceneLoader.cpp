@@ -5,7 +5,7 @@
 #include "common/ControllerManager.h"
 #include "common/GameTime.h"
 #include "common/Logger.h"
-#include "common/SceneNodeLookup.h"
+#include "common/SceneLookup.h"
 #include "common/XmlHelpers.h"
 #include "common/ScriptSystem.h"
 #include "common/ValueSourceManager.h"

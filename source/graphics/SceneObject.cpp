@@ -1,7 +1,7 @@
 #include "graphics/SceneObject.h"
 
 #include "common/Logger.h"
-#include "common/SceneNodeLookup.h"
+#include "common/SceneLookup.h"
 #include "common/XmlHelpers.h"
 #include "graphics/puppet/ControlledPuppet.h"
 #include "graphics/puppet/PuppetControl.h"

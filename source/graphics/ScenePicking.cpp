@@ -9,7 +9,7 @@
 #include "assets/SceneAsset.h"
 #include "common/Logger.h"
 #include "common/MeshPicking.h"
-#include "common/SceneNodeLookup.h"
+#include "common/SceneLookup.h"
 #include "common/XmlHelpers.h"
 #include "graphics/ISceneHud.h"
 #include "graphics/SceneObject.h"

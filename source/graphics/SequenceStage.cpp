@@ -1,7 +1,7 @@
 #include "graphics/SequenceStage.h"
 
 #include "assets/GameState.h"
-#include "common/SceneNodeLookup.h"
+#include "common/SceneLookup.h"
 #include "gamecomponents/GameComponents.h"
 #include "gamecomponents/Inventory.h"
 #include "graphics/Camera.h"

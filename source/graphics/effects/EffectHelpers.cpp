@@ -1,7 +1,7 @@
 #include "graphics/effects/EffectHelpers.h"
 
 #include "common/Logger.h"
-#include "common/SceneNodeLookup.h"
+#include "common/SceneLookup.h"
 
 #include <OgreCamera.h>
 #include <OgreHardwarePixelBuffer.h>

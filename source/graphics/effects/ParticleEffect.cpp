@@ -2,7 +2,7 @@
 
 #include "common/Argument.h"
 #include "common/FloatSource.h"
-#include "common/SceneNodeLookup.h"
+#include "common/SceneLookup.h"
 #include "common/XmlHelpers.h"
 #include "graphics/effects/ParticleEmitter.h"
 #include "graphics/effects/ParticleSystem.h"

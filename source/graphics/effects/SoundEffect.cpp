@@ -2,7 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/Random15.h"
-#include "common/SceneNodeLookup.h"
+#include "common/SceneLookup.h"
 #include "common/XmlHelpers.h"
 #include "graphics/effects/EffectHelpers.h"
 #include "sound/PlaybackObject.h"

@@ -1,6 +1,7 @@
 #include "graphics/items/SceneStateActivators.h"
 
 #include "common/Logger.h"
+#include "common/SceneLookup.h"
 #include "common/XmlHelpers.h"
 #include "graphics/AnimatedPatch.h"
 #include "graphics/EffectManager.h"
@@ -62,8 +63,8 @@ void cl_LightStateActivator::Activate(cl_VisualStateHolder* holder)
     Ogre::SceneManager* sceneManager = items ? items->GetSceneManager() : nullptr;
     for (const st_NamedSwitch& entry : m_entries)
     {
-        if (sceneManager && sceneManager->hasLight(entry.name))
-            sceneManager->getLight(entry.name)->setVisible(entry.on);
+        if (Ogre::Light* light = FindLight(sceneManager, entry.name))
+            light->setVisible(entry.on);
         else
             LOG_E("Light '%s' could not be found.", entry.name.c_str());
     }

@@ -1,6 +1,6 @@
 #include "graphics/navmesh/NavmeshDebugView.h"
 
-#include "common/SceneNodeLookup.h"
+#include "common/SceneLookup.h"
 #include "graphics/navmesh/Navmesh.h"
 
 #include <OgreManualObject.h>

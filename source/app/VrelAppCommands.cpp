@@ -36,7 +36,7 @@ const VrelApp::st_CommandEntry VrelApp::ms_commands[] = {
 
 bool VrelApp::ExecuteCmd(cl_Command& command)
 {
-    const Ogre::String& name = command.Name();
+    const std::string_view name = command.Name();
     for (const st_CommandEntry& entry : ms_commands)
     {
         if (name == entry.name)

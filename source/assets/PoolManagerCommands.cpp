@@ -71,7 +71,7 @@ float DelayArg(const cl_Command& command, int index)
 void WarnNoLogic(const cl_Command& command, const Ogre::String& id)
 {
     VREL_LOG_AT(LOG_WARNING, "cl_PoolManager::ExecuteCmd",
-                "Command '%s' needs an asset with a logic; '%s' has none.", command.Name().c_str(),
+                "Command '%s' needs an asset with a logic; '%s' has none.", command.GetNameText(),
                 id.c_str());
 }
 
@@ -140,7 +140,7 @@ const cl_PoolManager::st_CommandEntry cl_PoolManager::ms_commands[] = {
 
 bool cl_PoolManager::ExecuteCmd(cl_Command& command)
 {
-    const Ogre::String& name = command.Name();
+    const std::string_view name = command.Name();
     for (const st_CommandEntry& entry : ms_commands)
     {
         if (name != entry.name)
@@ -153,7 +153,7 @@ bool cl_PoolManager::ExecuteCmd(cl_Command& command)
         }
         return (this->*entry.handler)(command);
     }
-    LOG_W("Received unknown command '%s'.", name.c_str());
+    LOG_W("Received unknown command '%s'.", command.GetNameText());
     return false;
 }
 

@@ -235,7 +235,7 @@ bool cl_GameTime::ParseCmdArguments(const cl_Command& command, Ogre::String& cha
 
 bool cl_GameTime::ExecuteCmd(cl_Command& command)
 {
-    Ogre::String name = command.Name();
+    Ogre::String name(command.Name());
     for (char& c : name)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 

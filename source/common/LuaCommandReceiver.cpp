@@ -20,6 +20,6 @@ cl_LuaCommandReceiver::~cl_LuaCommandReceiver()
 
 bool cl_LuaCommandReceiver::ExecuteCmd(cl_Command& command)
 {
-    LOG_I("Receiver '%s' received the command '%s'.", m_name.c_str(), command.GetName().c_str());
+    LOG_I("Receiver '%s' received the command '%s'.", m_name.c_str(), command.GetNameText());
     return true;
 }

@@ -484,7 +484,7 @@ int cl_LuaScriptSystem::lua_sendcmd(lua_State* state)
         return 0;
     }
 
-    cl_Command command(name, nameLength);
+    cl_Command command = cl_Command::WithBorrowedName(name, nameLength);
     cl_ArgList& arguments = command.GetArguments();
     for (int i = 3; i <= count; ++i)
     {

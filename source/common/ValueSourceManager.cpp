@@ -55,7 +55,7 @@ bool HasArguments(const cl_Command& command, int count)
 {
     if (command.GetArguments().GetCount() >= count)
         return true;
-    LOG_W("Command '%s' needs %i arguments.", command.Name().c_str(), count);
+    LOG_W("Command '%s' needs %i arguments.", command.GetNameText(), count);
     return false;
 }
 } // namespace
@@ -301,7 +301,7 @@ void cl_ValueSourceManager::Update(float dt)
 
 bool cl_ValueSourceManager::ExecuteCmd(cl_Command& command)
 {
-    const Ogre::String& name = command.Name();
+    const std::string_view name = command.Name();
     cl_ArgList& arguments = command.GetArguments();
     if (name == "GetValue")
     {
@@ -333,7 +333,7 @@ bool cl_ValueSourceManager::ExecuteCmd(cl_Command& command)
     }
     else
     {
-        LOG_W("Unknown command '%s'.", name.c_str());
+        LOG_W("Unknown command '%s'.", command.GetNameText());
     }
     // The results travel in the command; the receiver reports false for every command.
     return false;

@@ -16,7 +16,7 @@ inline bool String(const cl_Command& command, int index, Ogre::String& out, cons
     const cl_Argument* argument = command.GetArguments().Get(index);
     if (!argument || argument->GetType() != cl_Argument::TYPE_STRING)
     {
-        VREL_LOG_AT(LOG_WARNING, where, "Command '%s': argument %i must be a string.", command.Name().c_str(),
+        VREL_LOG_AT(LOG_WARNING, where, "Command '%s': argument %i must be a string.", command.GetNameText(),
                     index + 1);
         return false;
     }
@@ -30,7 +30,7 @@ inline const cl_Argument* Number(const cl_Command& command, int index, const cha
     const cl_Argument* argument = command.GetArguments().Get(index);
     if (!argument || (argument->GetType() != cl_Argument::TYPE_INT && argument->GetType() != cl_Argument::TYPE_DOUBLE))
     {
-        VREL_LOG_AT(LOG_WARNING, where, "Command '%s': argument %i must be a number.", command.Name().c_str(),
+        VREL_LOG_AT(LOG_WARNING, where, "Command '%s': argument %i must be a number.", command.GetNameText(),
                     index + 1);
         return nullptr;
     }

@@ -71,7 +71,7 @@ cl_Asset* FindAsset(const cl_Command& command, const Ogre::String& id)
 {
     cl_Asset* asset = Pools() ? Pools()->FindAsset(id) : nullptr;
     if (!asset)
-        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': asset '%s' not found.", command.Name().c_str(),
+        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': asset '%s' not found.", command.GetNameText(),
                     id.c_str());
     return asset;
 }
@@ -81,7 +81,7 @@ cl_AssetLogic* FindLogic(const cl_Command& command, const Ogre::String& id)
 {
     cl_Asset* asset = FindAsset(command, id);
     if (asset && !asset->GetLogic())
-        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': asset '%s' has no logic.", command.Name().c_str(),
+        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': asset '%s' has no logic.", command.GetNameText(),
                     id.c_str());
     return asset ? asset->GetLogic() : nullptr;
 }
@@ -96,7 +96,7 @@ bool ParamArg(const cl_Command& command, cl_AssetLogic* logic, int index, Ogre::
     if (out.empty())
     {
         VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': the logic of '%s' has no parameter '%s'.",
-                    command.Name().c_str(), logic->GetId().c_str(), key.c_str());
+                    command.GetNameText(), logic->GetId().c_str(), key.c_str());
         return false;
     }
     return true;
@@ -106,7 +106,7 @@ cl_CharacterAsset* FindCharacterAsset(const cl_Command& command, const Ogre::Str
 {
     cl_Asset* asset = Pools() ? Pools()->GetCharacterPool().Find(id) : nullptr;
     if (!asset)
-        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': character '%s' not found.", command.Name().c_str(),
+        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': character '%s' not found.", command.GetNameText(),
                     id.c_str());
     return static_cast<cl_CharacterAsset*>(asset);
 }
@@ -162,7 +162,7 @@ const cl_GameComponents::st_CommandEntry cl_GameComponents::ms_commands[] = {
 
 bool cl_GameComponents::ExecuteCmd(cl_Command& command)
 {
-    const Ogre::String& name = command.Name();
+    const std::string_view name = command.Name();
     for (const st_CommandEntry& entry : ms_commands)
     {
         if (name != entry.name)
@@ -196,7 +196,7 @@ void cl_GameComponents::CmdAddChoice(cl_Command& command)
         return;
     if (!Pools()->GetTextPool().Find(textId))
     {
-        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': text '%s' not found.", command.Name().c_str(),
+        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': text '%s' not found.", command.GetNameText(),
                     textId.c_str());
         return;
     }
@@ -254,7 +254,7 @@ void cl_GameComponents::CmdStartSubDialog(cl_Command& command)
         return;
     if (!character->GetLogic())
     {
-        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': asset '%s' has no logic.", command.Name().c_str(),
+        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': asset '%s' has no logic.", command.GetNameText(),
                     id.c_str());
         return;
     }
@@ -396,7 +396,7 @@ void cl_GameComponents::StartScriptedSequence(cl_Command& command, int channel, 
     cl_SequenceAsset* sequence = static_cast<cl_SequenceAsset*>(Pools()->GetSequencePool().Find(sequenceId));
     if (!sequence)
     {
-        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': sequence '%s' not found.", command.Name().c_str(),
+        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': sequence '%s' not found.", command.GetNameText(),
                     sequenceId.c_str());
         return;
     }
@@ -479,7 +479,7 @@ void cl_GameComponents::CmdSetNavmesh(cl_Command& command)
     cl_Asset* scene = Pools() ? Pools()->GetScenePool().Find(sceneId) : nullptr;
     if (!scene)
     {
-        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': scene '%s' not found.", command.Name().c_str(),
+        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': scene '%s' not found.", command.GetNameText(),
                     sceneId.c_str());
         return;
     }

@@ -32,13 +32,13 @@ Ogre::String ParamOf(cl_Command& command, const cl_ItemAsset* asset, const Ogre:
     const Ogre::String value = logic ? logic->GetParam(key) : Ogre::String();
     if (value.empty())
         VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': '%s' has no logic parameter '%s'.",
-                    command.Name().c_str(), asset->GetId().c_str(), key.c_str());
+                    command.GetNameText(), asset->GetId().c_str(), key.c_str());
     return value;
 }
 
 void WarnCount(cl_Command& command)
 {
-    VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s' does not take %i arguments.", command.Name().c_str(),
+    VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s' does not take %i arguments.", command.GetNameText(),
                 command.GetArguments().GetCount());
 }
 } // namespace
@@ -227,7 +227,7 @@ bool cl_Inventory::CmdAddItem(cl_Command& command)
     cl_ItemAsset* asset = pools ? pools->FindItem(first) : nullptr;
     if (!asset)
     {
-        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': asset '%s' not found.", command.Name().c_str(),
+        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': asset '%s' not found.", command.GetNameText(),
                     first.c_str());
         return false;
     }
@@ -262,7 +262,7 @@ bool cl_Inventory::CmdRemoveItem(cl_Command& command)
     cl_ItemAsset* item = pools ? static_cast<cl_ItemAsset*>(pools->GetItemPool().Find(itemId)) : nullptr;
     if (!item)
     {
-        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': item '%s' not found.", command.Name().c_str(),
+        VREL_LOG_AT(LOG_WARNING, kWhere, "Command '%s': item '%s' not found.", command.GetNameText(),
                     itemId.c_str());
         return false;
     }

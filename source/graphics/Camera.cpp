@@ -270,7 +270,7 @@ void cl_Camera::Update(float dt)
 
 bool cl_Camera::ExecuteCmd(cl_Command& command)
 {
-    const Ogre::String& name = command.Name();
+    const std::string_view name = command.Name();
     for (const st_CommandEntry& entry : ms_commands)
     {
         if (name != entry.name)
@@ -303,7 +303,7 @@ bool StringArgument(const cl_Command& command, Ogre::String& text)
     const cl_Argument* argument = command.GetArguments().Get(0);
     if (!argument || argument->GetType() != cl_Argument::TYPE_STRING)
     {
-        LOG_W("Command '%s' needs a text argument.", command.Name().c_str());
+        LOG_W("Command '%s' needs a text argument.", command.GetNameText());
         return false;
     }
     text = argument->GetText();

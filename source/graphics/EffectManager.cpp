@@ -147,7 +147,7 @@ cl_BaseEffect* cl_EffectManager::GetEffect(const Ogre::String& id) const
 
 bool cl_EffectManager::ExecuteCmd(cl_Command& command)
 {
-    const Ogre::String& name = command.Name();
+    const std::string_view name = command.Name();
     for (const st_CommandEntry& entry : ms_commands)
     {
         if (name != entry.name)
@@ -159,7 +159,7 @@ bool cl_EffectManager::ExecuteCmd(cl_Command& command)
             (this->*entry.handler)(command);
         return false;
     }
-    LOG_W("Received unknown command '%s'.", name.c_str());
+    LOG_W("Received unknown command '%s'.", command.GetNameText());
     return false;
 }
 

@@ -47,7 +47,7 @@ const cl_ItemManager::st_CommandEntry cl_ItemManager::ms_commands[] = {
 
 bool cl_ItemManager::ExecuteCmd(cl_Command& command)
 {
-    const Ogre::String& name = command.GetName();
+    const std::string_view name = command.GetName();
     for (const st_CommandEntry& entry : ms_commands)
     {
         if (name != entry.name)
@@ -163,7 +163,7 @@ void cl_ItemManager::CmdShowSubMesh(cl_Command& command)
 
 void cl_ItemManager::ChangeSubMeshVisibility(cl_Command& command, bool shown)
 {
-    const char* name = command.GetName().c_str();
+    const char* name = command.GetNameText();
     if (!IsStringArg(command, 0))
     {
         VREL_LOG_AT(LOG_ERROR, kSource, "The first parameter in a '%s' command needs to be an item id.", name);

@@ -398,7 +398,7 @@ void GetScrollOffset(cl_SceneManager& scenes, cl_Command& command)
     cl_Backdrop* backdrop = Current(scenes)->GetBackdrop();
     if (!backdrop)
     {
-        LOG_W("Command '%s' needs a backdrop.", command.Name().c_str());
+        LOG_W("Command '%s' needs a backdrop.", command.GetNameText());
         return;
     }
     AppendNumber(command, backdrop->GetLensShiftX());
@@ -470,7 +470,7 @@ const st_SceneCommand COMMANDS[] = {
 
 bool cl_SceneManager::ExecuteCmd(cl_Command& command)
 {
-    const Ogre::String& name = command.Name();
+    const std::string_view name = command.Name();
     for (const st_SceneCommand& entry : COMMANDS)
     {
         if (name != entry.name)

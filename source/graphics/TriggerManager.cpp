@@ -180,7 +180,7 @@ bool cl_TriggerManager::ExecuteCmd(cl_Command& command)
     const cl_ArgList& arguments = command.GetArguments();
     if (arguments.GetCount() < 2)
     {
-        LOG_W("Command '%s' needs 2 arguments.", command.Name().c_str());
+        LOG_W("Command '%s' needs 2 arguments.", command.GetNameText());
         return false;
     }
     if (cl_Trigger* trigger = GetTrigger(arguments.Get(0)->GetString()))

@@ -322,11 +322,11 @@ void cl_Sound::ApplyVolume(const Ogre::String& key, float volume)
 
 bool cl_Sound::ExecuteCmd(cl_Command& command)
 {
-    const Ogre::String& name = command.Name();
+    const std::string_view name = command.Name();
     for (const st_CommandEntry& entry : ms_commands)
         if (name == entry.name)
             return (this->*entry.handler)(command);
-    LOG_W("Received unknown command '%s'.", name.c_str());
+    LOG_W("Received unknown command '%s'.", command.GetNameText());
     return false;
 }
 

@@ -106,7 +106,7 @@ public:
     ~cl_InventoryNotes() { m_scripts.UnRegisterCmdReceiver("inventory"); }
     bool ExecuteCmd(cl_Command& command) override
     {
-        m_calls.push_back(command.Name() + " " + command.GetArguments().Get(0)->GetText());
+        m_calls.push_back(std::string(command.Name()) + " " + command.GetArguments().Get(0)->GetText());
         return true;
     }
     std::vector<std::string> m_calls;

@@ -260,7 +260,7 @@ class st_RecordingReceiver : public ICommandReceiver
 public:
     bool ExecuteCmd(cl_Command& command) override
     {
-        m_names.push_back(command.GetName());
+        m_names.emplace_back(command.GetName());
         command.GetResults().Get(-1)->SetInt(command.GetArguments().GetCount());
         return m_answer;
     }

@@ -125,6 +125,40 @@ TEST_F(LuaTest, NamesBuiltAtRunTimeReachTheirOwnReceiversWhileTheCollectorFreesO
     }
 }
 
+// Keeps a copy of every command, as a receiver that acts on a command later would.
+class cl_KeepingReceiver : public ICommandReceiver
+{
+public:
+    bool ExecuteCmd(cl_Command& command) override
+    {
+        m_kept.push_back(command);
+        m_assigned = command;
+        return true;
+    }
+    std::vector<cl_Command> m_kept;
+    cl_Command m_assigned{""};
+};
+
+TEST_F(LuaTest, ACommandKeptByItsReceiverKeepsItsNameAfterTheScriptsTextIsFreed)
+{
+    cl_KeepingReceiver keeper;
+    m_lua.RegisterCmdReceiver("keeper", &keeper);
+    // The names are built at run time, freed by the collector and their memory
+    // filled with other texts before the kept commands are read.
+    Run("for i = 1, 50 do sendcmd('keeper', 'Name' .. i, i) end\n"
+        "collectgarbage('collect')\n"
+        "local filler = {} for i = 1, 2000 do filler[i] = 'Filler' .. i end\n"
+        "collectgarbage('collect')");
+    ASSERT_EQ(keeper.m_kept.size(), 50u);
+    for (int i = 0; i < 50; ++i)
+    {
+        EXPECT_EQ(keeper.m_kept[i].GetName(), "Name" + std::to_string(i + 1));
+        EXPECT_EQ(std::string(keeper.m_kept[i].GetNameText()), "Name" + std::to_string(i + 1));
+        EXPECT_EQ(keeper.m_kept[i].GetArguments().Get(0)->GetInt(), i + 1);
+    }
+    EXPECT_EQ(keeper.m_assigned.GetName(), "Name50");
+}
+
 TEST(LuaScriptSystems, EachNewScriptSystemSendsToItsOwnReceivers)
 {
     // Script systems made one after the other (often at the same address) share no receivers.

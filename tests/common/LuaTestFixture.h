@@ -23,10 +23,10 @@ public:
 
     bool ExecuteCmd(cl_Command& command) override
     {
-        m_received.push_back(command.GetName());
+        m_received.emplace_back(command.GetName());
         const cl_ArgList& arguments = command.GetArguments();
         cl_ArgList& results = command.GetResults();
-        const std::string& name = command.GetName();
+        const std::string_view name = command.GetName();
         if (name == "Describe")
         {
             for (int i = 0; i < arguments.GetCount(); ++i)

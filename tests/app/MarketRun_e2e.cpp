@@ -252,7 +252,7 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
     const st_Area brazier = {680, 250, 880, 560};
     // What else moves: the flag, the fountain and the lamp's glow, with a margin.
     const std::vector<st_Area> patches = {{590, 50, 678, 122}, {290, 460, 374, 544}, {140, 30, 256, 146}};
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     st_Screen after;
     long nearBrazier = 0;
     long elsewhere = 0;
@@ -264,6 +264,15 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
         ASSERT_EQ(game.Wait(start + std::chrono::seconds(1) > std::chrono::steady_clock::now() ? 1.0 : 0.2), -1)
             << Written();
         ASSERT_TRUE(Grab(m_display.Name(), after));
+        const st_PictureOnScreen still = FindPicture(after);
+        if (still.scale <= 0.0 || std::abs(still.left - picture.left) > 2.0 || std::abs(still.top - picture.top) > 2.0)
+        {
+            // A repeated Escape that the program took only after the picture had shown opened the
+            // menu over it: enter again and compare with a new first screen.
+            ASSERT_TRUE(EnterMarket(game, before, picture)) << Written();
+            start = std::chrono::steady_clock::now();
+            continue;
+        }
         nearBrazier = elsewhere = 0;
         strays.clear();
         for (int y = 0; y < after.height; ++y)

@@ -115,7 +115,7 @@ TEST_F(SaveGameFailureTest, BrokenSaveFilesAreListedAsDamagedAndLoadingThemChang
     auto expectRefused = [&](st_SaveGameEntry entry, const char* reason) {
         const st_Snapshot before = Snapshot();
         Log().Clear();
-        const int ogreFrom = static_cast<int>(m_ogre.m_lines.size());
+        const int ogreFrom = static_cast<int>(m_ogre.lines.size());
         EXPECT_FALSE(Saves().LoadEntry(entry));
         EXPECT_TRUE(Snapshot() == before) << "the game goes on where it was";
         const std::string line = "Save game '" + entry.file + "' cannot be loaded: ";
@@ -123,10 +123,10 @@ TEST_F(SaveGameFailureTest, BrokenSaveFilesAreListedAsDamagedAndLoadingThemChang
         EXPECT_EQ(Log().Bits()[0], LOG_ERROR);
         EXPECT_EQ(Log().Lines()[0].rfind(line, 0), 0u) << Log().Lines()[0];
         EXPECT_NE(Log().Lines()[0].find(reason), std::string::npos) << Log().Lines()[0];
-        const int loadEntry = m_ogre.Find("LoadEntry", ogreFrom);
+        const int loadEntry = m_ogre.IndexOf("LoadEntry", ogreFrom);
         ASSERT_GE(loadEntry, 0);
-        ASSERT_LT(loadEntry + 1, static_cast<int>(m_ogre.m_lines.size()));
-        EXPECT_EQ(m_ogre.m_lines[loadEntry + 1].rfind(line, 0), 0u);
+        ASSERT_LT(loadEntry + 1, static_cast<int>(m_ogre.lines.size()));
+        EXPECT_EQ(m_ogre.lines[loadEntry + 1].rfind(line, 0), 0u);
     };
     for (const auto& c : cases)
     {

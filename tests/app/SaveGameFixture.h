@@ -5,6 +5,7 @@
  * the application in its in-game state, and the Ogre log's lines kept.
  */
 #include "support/HeadlessGame.h"
+#include "support/OgreLogLines.h"
 
 #include <OgreLog.h>
 #include <gtest/gtest.h>
@@ -13,25 +14,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-class cl_OgreLines : public Ogre::LogListener
-{
-public:
-    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
-                       bool&) override
-    {
-        m_lines.push_back(message);
-    }
-    /** The index of the first line equal to the text from index from on, -1 when none. */
-    int Find(const std::string& text, int from = 0) const
-    {
-        for (size_t i = static_cast<size_t>(from); i < m_lines.size(); ++i)
-            if (m_lines[i] == text)
-                return static_cast<int>(i);
-        return -1;
-    }
-    std::vector<std::string> m_lines;
-};
 
 class SaveGameTest : public ::testing::Test
 {
@@ -99,6 +81,6 @@ protected:
         std::ofstream(m_game.SaveFolder() + fileName, std::ios::binary) << content;
     }
 
-    cl_OgreLines m_ogre;
+    cl_OgreLogLines m_ogre;
     cl_HeadlessGame m_game;
 };

@@ -228,7 +228,7 @@ TEST_F(SaveGameTest, LoadBringsBackChartsGlobalsAndDelayedEvents)
     for (int i = 0; i < 20; ++i)
         m_game.m_world.Tick(0.25f);
     ASSERT_TRUE(InState("items_ch01_lamp", "unlit"));
-    const int ogreLinesBefore = static_cast<int>(m_ogre.m_lines.size());
+    const int ogreLinesBefore = static_cast<int>(m_ogre.lines.size());
 
     st_SaveGameEntry entry = Saves().GetSlots().front();
     ASSERT_TRUE(Saves().LoadEntry(entry));
@@ -240,7 +240,7 @@ TEST_F(SaveGameTest, LoadBringsBackChartsGlobalsAndDelayedEvents)
     EXPECT_EQ(m_game.m_scenes->GetCurrentSceneName(), "ch01_market");
     EXPECT_EQ(static_cast<int>(cl_GameTime::GetSingletonPtr()->GetTime()), played);
     EXPECT_EQ(m_game.m_host.m_states, (std::vector<int>{2, 3}));
-    EXPECT_GE(m_ogre.Find("LoadEntry", ogreLinesBefore), 0);
+    EXPECT_GE(m_ogre.IndexOf("LoadEntry", ogreLinesBefore), 0);
     EXPECT_EQ(Complaints(), "");
 }
 

@@ -3,6 +3,7 @@
 // beside the main thread: a full start and end of such a root logs nothing
 // from a work queue thread.
 #include "common/OgreTestFixture.h"
+#include "support/OgreLogLines.h"
 
 #include <OgreLog.h>
 #include <OgreLogManager.h>
@@ -13,25 +14,10 @@
 
 #include <memory>
 #include <string>
-#include <vector>
-
-namespace
-{
-class cl_LineKeeper : public Ogre::LogListener
-{
-public:
-    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
-                       bool&) override
-    {
-        lines.push_back(message);
-    }
-    std::vector<std::string> lines;
-};
-}  // namespace
 
 TEST(OgreWorkQueue, AStartedRootRunsNoWorkerThreadThatLogs)
 {
-    cl_LineKeeper keeper;
+    cl_OgreLogLines keeper;
     {
         Ogre::LogManager logs;
         logs.createLog("work-queue-test.log", true, false, true)->addListener(&keeper);

@@ -9,6 +9,7 @@
 #include "common/XmlHelpers.h"
 #include "support/HeadlessChapterRuntime.h"
 #include "support/LogCapture.h"
+#include "support/OgreLogLines.h"
 
 #include <OgreCamera.h>
 #include <OgreLogManager.h>
@@ -25,24 +26,6 @@ namespace
 {
 const Ogre::String kDemoData = VREL_SOURCE_DIR "/data/";
 const Ogre::String kFixtures = VREL_TEST_DATA "/chapter/";
-
-/** Keeps what reaches the Ogre log. */
-class cl_OgreLogLines : public Ogre::LogListener
-{
-public:
-    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool,
-                       const Ogre::String&, bool&) override
-    {
-        lines.push_back(message);
-    }
-    /** Where the line is among the lines; -1 when it is missing. */
-    int IndexOf(const Ogre::String& line) const
-    {
-        const auto it = std::find(lines.begin(), lines.end(), line);
-        return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
-    }
-    std::vector<Ogre::String> lines;
-};
 
 /** Records each call and each resource-group step the screen is told of. */
 class cl_RecordingScreen : public IChapterLoadingScreen,

@@ -18,6 +18,7 @@
 #include "sound/SoundPool.h"
 #include "sound/SoundSynth.h"
 #include "support/LogCapture.h"
+#include "support/OgreLogLines.h"
 #include "support/StoppedClock.h"
 
 #include <OgreLog.h>
@@ -35,18 +36,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-/** Keeps the render engine's log lines (the device set-up writes there). */
-class cl_OgreLines : public Ogre::LogListener
-{
-public:
-    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
-                       bool&) override
-    {
-        lines.push_back(message);
-    }
-    std::vector<std::string> lines;
-};
 
 /** Records every end it is told of, in order. */
 class cl_EndLog : public IMixerCallback
@@ -181,7 +170,7 @@ public:
 
     cl_LogCapture m_log;
     cl_TempFolder m_temp;
-    cl_OgreLines m_ogreLines;
+    cl_OgreLogLines m_ogreLines;
     std::unique_ptr<Ogre::LogManager> m_ogreLog;
     std::unique_ptr<Ogre::Root> m_root;
     cl_StoppedClock m_clock;

@@ -5,6 +5,8 @@
  * temporary chapter folder, with the programs' singletons in the
  * application's order. The pools and the save-game benchmarks use it.
  */
+#include "common/TempFolder.h"
+
 #include "assets/Asset.h"
 #include "assets/AssetLogic.h"
 #include "assets/AssetPool.h"
@@ -17,10 +19,7 @@
 #include "common/XmlHelpers.h"
 #include "statechart/StateChartSystem.h"
 
-#include <boost/filesystem.hpp>
-
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,10 +85,7 @@ class cl_BenchWorld
 public:
     /** scale multiplies every pool (and the game state) of the 5,000-asset chapter. */
     explicit cl_BenchWorld(int scale = 1)
-        : m_chapter(boost::filesystem::temp_directory_path() /
-                    boost::filesystem::unique_path("vrel-bench-%%%%-%%%%"))
     {
-        boost::filesystem::create_directories(m_chapter / "charts");
         Write("charts/twenty.scxml", TwentyStateChart());
         std::string scenes;
         for (const st_PoolSize& pool : kPools)
@@ -127,13 +123,7 @@ public:
         // Chart files are found below the chapter's path; setting it loads the pools.
         m_gameState.SetBasePath(ChapterPath(), ChapterPath() + "no-common/", nullptr);
     }
-    ~cl_BenchWorld()
-    {
-        boost::system::error_code ignored;
-        boost::filesystem::remove_all(m_chapter, ignored);
-    }
-
-    std::string ChapterPath() const { return m_chapter.string() + "/"; }
+    std::string ChapterPath() const { return m_chapter.Path(); }
     void Reload() { m_pools.ReloadAll(nullptr, ChapterPath() + "no-common/", ChapterPath()); }
 
     void Start()
@@ -177,14 +167,9 @@ public:
     cl_PoolManager m_pools;
 
 private:
-    void Write(const std::string& relative, const std::string& content)
-    {
-        const boost::filesystem::path file = m_chapter / relative;
-        boost::filesystem::create_directories(file.parent_path());
-        std::ofstream(file.string(), std::ios::binary) << content;
-    }
+    void Write(const std::string& relative, const std::string& content) { m_chapter.Write(relative, content); }
 
-    boost::filesystem::path m_chapter;
+    cl_TempFolder m_chapter;
     std::map<std::string, std::string> m_folderFiles;
     std::string m_initialDocument;
 };

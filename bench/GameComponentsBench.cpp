@@ -2,7 +2,7 @@
 // "choosen" transition and its sequence, until the listeners hear that the
 // options changed), a left click on an item until its walk is handed to the
 // character, and a "game" query from Lua.
-#include "BenchWorld.h"
+#include "SmallWorld.h"
 
 #include "assets/CharacterAsset.h"
 #include "assets/GameState.h"
@@ -26,14 +26,11 @@
 #include "statechart/StateChartSystem.h"
 
 #include <benchmark/benchmark.h>
-#include <boost/filesystem.hpp>
 
-#include <fstream>
 #include <string>
 
 namespace
 {
-namespace fs = boost::filesystem;
 constexpr int kQueriesPerIteration = 1000;
 
 /** A character that takes every walk and never arrives; it counts the walks handed to it. */
@@ -134,10 +131,10 @@ struct st_TopicsHeard : IDialogSystemListener
 };
 
 /** The gameplay model with the game components in the application's order, over a temporary chapter. */
-class cl_World
+class cl_World : public bench::cl_SmallWorld<>
 {
 public:
-    cl_World() : m_chapter(fs::temp_directory_path() / fs::unique_path("vrel-bench-%%%%-%%%%"))
+    cl_World()
     {
         Write("charts/topic.scxml", "<scxml initialstate=\"idle\"><state id=\"idle\">"
                                     "<transition event=\"choosen\"><script>chosen = (chosen or 0) + 1</script>"
@@ -161,38 +158,23 @@ public:
     {
         m_game.SetCharacterDirectory(nullptr);
         m_pools.GetSequencePool().SetStage(nullptr);
-        boost::system::error_code ignored;
-        fs::remove_all(m_chapter, ignored);
-    }
-    void Write(const std::string& name, const std::string& text)
-    {
-        fs::create_directories((m_chapter / name).parent_path());
-        std::ofstream((m_chapter / name).string()) << text;
     }
     void Start()
     {
-        m_state.SetBasePath(m_chapter.string() + "/", m_chapter.string() + "/common/", nullptr);
-        pugi::xml_document document;
-        ParseXml(document, "<gamestate><items><item idref=\"items.box\" interactionmode=\"examine\"/></items>"
-                       "<scenes><scene idref=\"scenes.hall\"/></scenes><topics>"
-                       "<topic idref=\"topics.ask\" active=\"true\" sequenceref=\"sequences.answer\"/>"
-                       "<topic idref=\"topics.bye\" active=\"true\"/></topics>"
-                       "<currentcharacter characterid=\"characters.walker\"/></gamestate>");
-        m_state.InstallDocument(document.document_element());
+        InstallState("<gamestate><items><item idref=\"items.box\" interactionmode=\"examine\"/></items>"
+                     "<scenes><scene idref=\"scenes.hall\"/></scenes><topics>"
+                     "<topic idref=\"topics.ask\" active=\"true\" sequenceref=\"sequences.answer\"/>"
+                     "<topic idref=\"topics.bye\" active=\"true\"/></topics>"
+                     "<currentcharacter characterid=\"characters.walker\"/></gamestate>");
         m_stage.m_scene = static_cast<cl_SceneAsset*>(m_pools.FindAsset("scenes.hall"));
         m_pools.GetSequencePool().SetStage(&m_stage);
         m_game.SetCurrentCharacter("characters.walker");
     }
 
-    bench::cl_QuietLog m_log;
-    cl_LuaScriptSystem m_scripts;
-    cl_OgreGameTime m_clock;
-    cl_GameState m_state;
     cl_GameComponents m_game;
     cl_StateChartSystem m_charts;
     cl_PoolManager m_pools;
     cl_Stage m_stage;
-    fs::path m_chapter;
 };
 
 void BM_DialogChoiceRoundTrip(benchmark::State& state)

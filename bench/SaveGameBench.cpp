@@ -88,10 +88,8 @@ class cl_BigWorld
 {
 public:
     cl_BigWorld()
-        : m_user(boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("vrel-bench-user-%%%%-%%%%"))
     {
-        boost::filesystem::create_directories(m_user);
-        m_preferences = std::make_unique<cl_Preferences>(m_user.string() + "/", m_user.string() + "/", "");
+        m_preferences = std::make_unique<cl_Preferences>(m_user.Path(), m_user.Path(), "");
         m_loader.ParseVrd("GAMEDATA",
                           "<vreldata><chapterdata id=\"bench\"><trubdata>bench</trubdata></chapterdata></vreldata>",
                           "bench.vrd");
@@ -102,13 +100,8 @@ public:
         m_entry.name = "Bench";
         m_entry.file = m_preferences->GetUserPath("savegames") + "savegame0.vsg";
     }
-    ~cl_BigWorld()
-    {
-        boost::system::error_code ignored;
-        boost::filesystem::remove_all(m_user, ignored);
-    }
 
-    boost::filesystem::path m_user;
+    cl_TempFolder m_user;
     bench::cl_QuietLog m_log;
     cl_VreldataLoader m_loader;
     bench::cl_BenchWorld m_world;

@@ -2,6 +2,8 @@
 // sequence until its caller hears "sequence.Done" (markers, then one-line
 // scripts), a player frame with 50 running sequences each on a wait or a
 // walk, and loading 200 sequence files of 20 actions into the pool.
+#include "SmallWorld.h"
+
 #include "assets/AssetLogic.h"
 #include "assets/IActionInitiator.h"
 #include "assets/SceneAsset.h"
@@ -23,21 +25,18 @@
 #include "statechart/StateChartSystem.h"
 
 #include <benchmark/benchmark.h>
-#include <boost/filesystem.hpp>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
-namespace fs = boost::filesystem;
-
-class cl_QuietLog : public cl_Logger
+/** Swallows the warnings and errors of the worlds' set-up. */
+class cl_SilentLog : public cl_Logger
 {
 public:
-    cl_QuietLog() { SetMask(LOG_ERROR | LOG_WARNING); }
+    cl_SilentLog() { SetMask(LOG_ERROR | LOG_WARNING); }
     bool Log(const Ogre::String&, int) override { return true; }
     void ClearHistory() override {}
     void WriteHistoryToXml(pugi::xml_node, int) override {}
@@ -148,13 +147,11 @@ std::string Actions(const char* kind, int count)
 }
 
 /** The gameplay model in the application's order, over a temporary chapter folder. */
-class cl_World
+class cl_World : public bench::cl_SmallWorld<cl_SilentLog>
 {
 public:
     cl_World()
-        : m_chapter(fs::temp_directory_path() / fs::unique_path("vrel-bench-%%%%-%%%%"))
     {
-        fs::create_directories(m_chapter / "charts");
         Write("charts/caller.scxml",
               "<scxml initialstate=\"idle\"><state id=\"idle\">"
               "<transition event=\"sequence.Done\"><script>done = (done or 0) + 1</script>"
@@ -163,25 +160,11 @@ public:
                            "statechart=\"charts/caller.scxml\"/></asset></assetpool>");
         Write("scenes.xml", "<assetpool><asset id=\"scenes.hall\"/></assetpool>");
     }
-    ~cl_World()
-    {
-        m_pools.GetSequencePool().SetStage(nullptr);
-        boost::system::error_code ignored;
-        fs::remove_all(m_chapter, ignored);
-    }
-
-    void Write(const std::string& name, const std::string& text)
-    {
-        fs::create_directories((m_chapter / name).parent_path());
-        std::ofstream(( m_chapter / name).string()) << text;
-    }
+    ~cl_World() { m_pools.GetSequencePool().SetStage(nullptr); }
 
     void Start()
     {
-        m_state.SetBasePath(m_chapter.string() + "/", m_chapter.string() + "/common/", nullptr);
-        pugi::xml_document document;
-        ParseXml(document, "<gamestate><items/><scenes/><topics/></gamestate>");
-        m_state.InstallDocument(document.document_element());
+        InstallState("<gamestate><items/><scenes/><topics/></gamestate>");
         m_stage.m_scene = static_cast<cl_SceneAsset*>(m_pools.FindAsset("scenes.hall"));
         m_pools.GetSequencePool().SetStage(&m_stage);
     }
@@ -194,15 +177,10 @@ public:
         return m_owned.back().get();
     }
 
-    cl_QuietLog m_log;
-    cl_LuaScriptSystem m_scripts;
-    cl_OgreGameTime m_clock;
-    cl_GameState m_state;
     cl_StateChartSystem m_charts;
     cl_PoolManager m_pools;
     cl_Stage m_stage;
     cl_SequencePlayer m_player;
-    fs::path m_chapter;
     std::vector<std::unique_ptr<cl_SequenceAsset>> m_owned;
 };
 
@@ -322,7 +300,7 @@ void BM_LoadTwoHundredSequenceFiles(benchmark::State& state)
                     FormatString("<asset id=\"seq.%03i\">", i) + chain + "</asset>");
     }
     cl_SequencePool& pool = world.m_pools.GetSequencePool();
-    const std::string base = world.m_chapter.string() + "/";
+    const std::string base = world.ChapterPath();
     for (auto _ : state)
     {
         pool.Clear();

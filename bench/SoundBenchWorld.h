@@ -5,6 +5,7 @@
  * that play sounds: "long" (30 s), "click" (0.05 s), the stream "music",
  * "f0.wav".."f29.wav" and the voice "voice.wav" (three syllables).
  */
+#include "common/TempFolder.h"
 #include "common/XmlHelpers.h"
 #include "sound/Sound.h"
 #include "sound/SoundMixer.h"
@@ -14,8 +15,6 @@
 #include <OgreLogManager.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
-
-#include <boost/filesystem.hpp>
 
 #include <cstdlib>
 #include <memory>
@@ -30,9 +29,7 @@ public:
     cl_SoundBenchWorld()
     {
         setenv("ALSOFT_DRIVERS", "null", 0);
-        m_folder = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("vrel-soundbench-%%%%");
-        boost::filesystem::create_directories(m_folder);
-        const std::string folder = m_folder.string() + "/";
+        const std::string folder = m_folder.Path();
         SoundSynth::WriteFile(folder + "long.wav", SoundSynth::WavBytes(SoundSynth::Tone(440.0, 30.0, 0.5, 1, 11025)));
         SoundSynth::WriteFile(folder + "click.wav", SoundSynth::WavBytes(SoundSynth::Tone(1000.0, 0.05, 0.5, 1, 22050)));
         SoundSynth::WriteFile(folder + "voice.wav", SoundSynth::WavBytes(SoundSynth::Syllables(3, 180.0)));
@@ -64,14 +61,12 @@ public:
         m_sound.reset();
         m_root.reset();
         m_logs.reset();
-        boost::system::error_code ignored;
-        boost::filesystem::remove_all(m_folder, ignored);
     }
 
     cl_Sound& Sound() { return *m_sound; }
 
 private:
-    boost::filesystem::path m_folder;
+    cl_TempFolder m_folder;
     std::unique_ptr<Ogre::LogManager> m_logs;
     std::unique_ptr<Ogre::Root> m_root;
     std::unique_ptr<cl_Sound> m_sound;

@@ -19,4 +19,29 @@ public:
     /** The performer has finished with the action; code is one of the DONE_ values. */
     virtual void OnDone(int code) = 0;
     virtual void OnActionStarted() = 0;
+
+    /** An action that ends where it starts: the initiator, when there is one, hears its start, then the code. */
+    static void ReportStartedAndDone(IActionInitiator* initiator, int code)
+    {
+        if (!initiator)
+            return;
+        initiator->OnActionStarted();
+        initiator->OnDone(code);
+    }
+
+    /**
+     * Empties the performer's slot, then tells the initiator that was in it
+     * (first of the start, when that is still owed): the initiator may hand
+     * out its next action from OnDone.
+     */
+    static void HandBack(IActionInitiator*& slot, int code, bool startOwed = false)
+    {
+        IActionInitiator* initiator = slot;
+        slot = nullptr;
+        if (!initiator)
+            return;
+        if (startOwed)
+            initiator->OnActionStarted();
+        initiator->OnDone(code);
+    }
 };

@@ -3,6 +3,7 @@
 #include "common/Controller.h"
 #include "common/LightController.h"
 #include "common/Logger.h"
+#include "common/SceneLookup.h"
 #include "common/SceneObjectTagController.h"
 #include "common/ScriptController.h"
 #include "common/XmlHelpers.h"
@@ -49,13 +50,14 @@ void cl_ControllerManager::LoadLight(Ogre::SceneManager* sceneManager, const pug
     if (name.empty())
         return SkipNameless(element);
     // A light controller without its light would only ever do nothing.
-    if (!sceneManager || !sceneManager->hasLight(name))
+    Ogre::Light* light = FindLight(sceneManager, name);
+    if (!light)
     {
         LOG_E("Light controller '%s' not created: the scene has no light of that name.",
               name.c_str());
         return;
     }
-    cl_LightController* controller = new cl_LightController(sceneManager->getLight(name));
+    cl_LightController* controller = new cl_LightController(light);
     const Ogre::String source = XmlAttribute(XmlFirstElement(element, "intensity"), "src");
     if (!source.empty())
         controller->SetSource(source);
@@ -69,8 +71,8 @@ void cl_ControllerManager::LoadSceneObjectTag(Ogre::SceneManager* sceneManager,
     if (name.empty())
         return SkipNameless(element);
     const Ogre::String nodeName = XmlAttribute(element, "scenenode");
-    // Ogre throws for an unknown node name; ask first.
-    if (!sceneManager || !sceneManager->hasSceneNode(nodeName))
+    Ogre::SceneNode* node = FindSceneNode(sceneManager, nodeName);
+    if (!node)
     {
         LOG_E("Scene-object tag controller '%s' not created: the scene has no scene node '%s'.",
               name.c_str(), nodeName.c_str());
@@ -78,7 +80,7 @@ void cl_ControllerManager::LoadSceneObjectTag(Ogre::SceneManager* sceneManager,
     }
     AddController(name, new cl_SceneObjectTagController(
                             XmlAttribute(element, "sceneobject"), XmlAttribute(element, "slave"),
-                            XmlAttribute(element, "bone"), sceneManager->getSceneNode(nodeName)));
+                            XmlAttribute(element, "bone"), node));
 }
 
 void cl_ControllerManager::LoadScript(const pugi::xml_node& element)

@@ -79,25 +79,23 @@ cl_GameComponents::~cl_GameComponents()
 
 void cl_GameComponents::OnReset()
 {
-    // No dialogue may go on pointing into the state that is dropped.
-    GetDialogSystem()->ExitDialog();
     ResetInteractionState();
 }
 
 void cl_GameComponents::OnPathChanged()
 {
-    GetDialogSystem()->ExitDialog();
     ResetInteractionState();
 }
 
-void cl_GameComponents::OnLoad(cl_GameState& gameState)
+void cl_GameComponents::OnLoad(cl_GameState&)
 {
-    GetDialogSystem()->ExitDialog();
     ResetInteractionState();
 }
 
 void cl_GameComponents::ResetInteractionState()
 {
+    // No dialogue may go on pointing into the state that is dropped.
+    GetDialogSystem()->ExitDialog();
     // A movie of the game state that goes ends with it: the window's camera is given back before
     // the new state's scene loads.
     if (m_videoPlayer && m_videoPlayer->IsPlaying())

@@ -72,7 +72,7 @@ public:
     /** True when the game took the left click; the application then makes no scene pick. */
     virtual bool OnLeftClick();
     virtual void OnRightClick();
-    /** Drops hover, held item, hovered portrait, every sequence and the controlled character. */
+    /** Ends the dialogue and drops hover, held item, hovered portrait, every sequence and the controlled character. */
     void ResetInteractionState();
 
     /** Nothing while a dialogue runs or when the item is hovered already; else stores it and tells the listeners. */

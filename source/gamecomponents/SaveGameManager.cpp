@@ -570,11 +570,8 @@ bool cl_SaveGameManager::ApplyGameState(const Ogre::String& chapterId, const pug
         return false;
     }
 
-    if (cl_Sound* sound = cl_Sound::GetSingletonPtr())
-    {
-        if (sound->GetMixer())
-            sound->GetMixer()->PlayMusic("", 0.0f, false, false);
-    }
+    if (cl_SoundMixer* mixer = cl_Sound::SharedMixer())
+        mixer->PlayMusic("", 0.0f, false, false);
     if (m_host)
         m_host->SetAppState(ISaveGameHost::APP_STATE_LOADING);
 

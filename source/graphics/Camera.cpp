@@ -6,6 +6,7 @@
 #include "common/Command.h"
 #include "common/GameTime.h"
 #include "common/Logger.h"
+#include "common/SceneLookup.h"
 #include "common/ScriptSystem.h"
 #include "graphics/Backdrop.h"
 #include "graphics/Scene.h"
@@ -337,7 +338,8 @@ void cl_Camera::CmdAttachTo(cl_Command& command)
             backdrop->UpdateCamera();
         return;
     }
-    if (!sceneManager || !sceneManager->hasSceneNode(name))
+    Ogre::SceneNode* node = FindSceneNode(sceneManager, name);
+    if (!node)
     {
         LOG_W("The camera cannot be attached to '%s': there is no scene node of that name.", name.c_str());
         return;
@@ -348,5 +350,5 @@ void cl_Camera::CmdAttachTo(cl_Command& command)
         m_homeNode = parent;
     if (parent)
         parent->detachObject(m_camera);
-    sceneManager->getSceneNode(name)->attachObject(m_camera);
+    node->attachObject(m_camera);
 }

@@ -50,10 +50,8 @@ void cl_Character::ActionDone(int code)
     }
     // Idle again before the initiator hears of it, so that it may hand out the next action.
     m_state = STATE_IDLE;
-    m_initiator = nullptr;
     m_initiatorStarted = false;
-    if (initiator)
-        initiator->OnDone(code);
+    IActionInitiator::HandBack(m_initiator, code);
 }
 
 float cl_Character::ExamineDistanceFor(float distance) const
@@ -135,11 +133,7 @@ void cl_Character::FocusOn(IStageObject* target, IActionInitiator* initiator, bo
     if (!target)
     {
         ReleaseFocus();
-        if (initiator)
-        {
-            initiator->OnActionStarted();
-            initiator->OnDone(IActionInitiator::DONE_FINISHED);
-        }
+        IActionInitiator::ReportStartedAndDone(initiator, IActionInitiator::DONE_FINISHED);
         return;
     }
     FocusOnPoint(Ogre::Vector3::ZERO, turn, initiator, turnTolerance, sweepAngle);
@@ -163,10 +157,7 @@ void cl_Character::ReleaseFocus()
 {
     m_focusLocked = false;
     m_focusTarget = nullptr;
-    IActionInitiator* pending = m_focusInitiator;
-    m_focusInitiator = nullptr;
-    if (pending)
-        pending->OnDone(IActionInitiator::DONE_ABORTED_WHILE_PROCESSING);
+    IActionInitiator::HandBack(m_focusInitiator, IActionInitiator::DONE_ABORTED_WHILE_PROCESSING);
 }
 
 void cl_Character::StoreLocation()
@@ -178,10 +169,7 @@ void cl_Character::StoreLocation()
 void cl_Character::UpdateFocus()
 {
     // No focus control is ever active, so a pending focus ends as dropped.
-    IActionInitiator* pending = m_focusInitiator;
-    m_focusInitiator = nullptr;
-    if (pending)
-        pending->OnDone(IActionInitiator::DONE_ABORTED_WHILE_PROCESSING);
+    IActionInitiator::HandBack(m_focusInitiator, IActionInitiator::DONE_ABORTED_WHILE_PROCESSING);
 }
 
 void cl_Character::PlayAnimation(const Ogre::String& path, const Ogre::String& position, const Ogre::Vector3& offset,

@@ -9,6 +9,7 @@
 #include "common/FileHelpers.h"
 #include "common/GameTime.h"
 #include "common/Logger.h"
+#include "common/SceneLookup.h"
 #include "common/ScriptSystem.h"
 #include "common/VreldataLoader.h"
 #include "common/XmlHelpers.h"
@@ -34,6 +35,18 @@ namespace
 const char* kParserNames[] = {"item", "patchitem"};
 
 cl_SceneObjectTagPlacer g_tagPlacer;
+
+/** The name is present; the scene item, when there is one, goes to the place (a location, node or placement). */
+template <typename Place>
+void PlaceRecord(const Ogre::String& name, st_ItemRecord* record, const Place& place)
+{
+    record->names[name] = true;
+    if (record->sceneItem)
+    {
+        record->sceneItem->SetLocation(place);
+        record->sceneItem->SetActive(true);
+    }
+}
 } // namespace
 
 cl_ItemManager::cl_ItemManager()
@@ -327,34 +340,19 @@ bool cl_ItemManager::UnloadItem(const Ogre::String& name)
 // -------------------------------------------------------------------------------------------------
 // Placement
 
-void cl_ItemManager::PlaceItemAtLocation(const Ogre::String& name, st_ItemRecord* record, const Ogre::String& location)
+void cl_ItemManager::PlaceItemAt(const Ogre::String& name, st_ItemRecord* record, const Ogre::String& location)
 {
-    record->names[name] = true;
-    if (record->sceneItem)
-    {
-        record->sceneItem->SetLocation(location);
-        record->sceneItem->SetActive(true);
-    }
+    PlaceRecord(name, record, location);
 }
 
-void cl_ItemManager::PlaceItemAtNode(const Ogre::String& name, st_ItemRecord* record, Ogre::SceneNode* node)
+void cl_ItemManager::PlaceItemAt(const Ogre::String& name, st_ItemRecord* record, Ogre::SceneNode* node)
 {
-    record->names[name] = true;
-    if (record->sceneItem)
-    {
-        record->sceneItem->SetLocation(node);
-        record->sceneItem->SetActive(true);
-    }
+    PlaceRecord(name, record, node);
 }
 
 void cl_ItemManager::PlaceItemAt(const Ogre::String& name, st_ItemRecord* record, const st_NodePlacement& placement)
 {
-    record->names[name] = true;
-    if (record->sceneItem)
-    {
-        record->sceneItem->SetLocation(placement);
-        record->sceneItem->SetActive(true);
-    }
+    PlaceRecord(name, record, placement);
 }
 
 void cl_ItemManager::RemoveItemFromScene(st_ItemRecord* record, const Ogre::String& name)
@@ -374,7 +372,7 @@ void cl_ItemManager::RemoveItemFromScene(st_ItemRecord* record, const Ogre::Stri
 void cl_ItemManager::MoveItemToLocation(const Ogre::String& name, const Ogre::String& location)
 {
     if (st_ItemRecord* record = GetRecord(name))
-        PlaceItemAtLocation(name, record, location);
+        PlaceItemAt(name, record, location);
 }
 
 void cl_ItemManager::RemoveItem(const Ogre::String& name)
@@ -414,7 +412,7 @@ bool cl_ItemManager::AddItem(const Ogre::String& name)
     cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
     cl_Scene* scene = scenes ? scenes->GetCurrentScene() : nullptr;
     if (scene)
-        PlaceItemAtNode(name, record, scene->GetSceneNode("SceneRoot"));
+        PlaceItemAt(name, record, scene->GetSceneNode("SceneRoot"));
     else
         PlaceItemAt(name, record, st_NodePlacement());
     return true;
@@ -428,7 +426,7 @@ bool cl_ItemManager::AddItem(const Ogre::String& name, const Ogre::String& locat
         VREL_LOG_AT(LOG_WARNING, "cl_ItemManager::AddItem", "Failed to add item '%s'!", name.c_str());
         return false;
     }
-    PlaceItemAtLocation(name, record, location);
+    PlaceItemAt(name, record, location);
     return true;
 }
 
@@ -441,9 +439,9 @@ bool cl_ItemManager::PlaceItem(const Ogre::String& name, const Ogre::String& pos
     if (positionHelper.empty() || positionHelper == "void")
         RemoveItemFromScene(record, name);
     else if (positionHelper == "avatar" && avatarNode)
-        PlaceItemAtNode(name, record, avatarNode);
+        PlaceItemAt(name, record, avatarNode);
     else
-        PlaceItemAtLocation(name, record, positionHelper);
+        PlaceItemAt(name, record, positionHelper);
     return true;
 }
 
@@ -511,11 +509,11 @@ void cl_ItemManager::Update(float dt)
 void cl_ItemManager::SetItemPickable(const Ogre::String& name, bool pickable)
 {
     const Ogre::uint32 flags = pickable ? 1 : 0;
-    if (m_sceneManager && m_sceneManager->hasEntity(name))
-        m_sceneManager->getEntity(name)->setQueryFlags(flags);
-    if (m_sceneManager && m_sceneManager->hasEntity("co_" + name))
+    if (Ogre::Entity* entity = FindEntity(m_sceneManager, name))
+        entity->setQueryFlags(flags);
+    if (Ogre::Entity* clickObject = FindEntity(m_sceneManager, "co_" + name))
     {
-        m_sceneManager->getEntity("co_" + name)->setQueryFlags(flags);
+        clickObject->setQueryFlags(flags);
         return;
     }
     if (cl_SceneItem* item = GetItemObject(name))

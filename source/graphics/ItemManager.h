@@ -78,8 +78,9 @@ public:
     /** The record goes with its last name. */
     bool UnloadItem(const Ogre::String& name);
 
-    void PlaceItemAtLocation(const Ogre::String& name, st_ItemRecord* record, const Ogre::String& location);
-    void PlaceItemAtNode(const Ogre::String& name, st_ItemRecord* record, Ogre::SceneNode* node);
+    /** The name is present and the scene item, when there is one, shown at the location, node or placement. */
+    void PlaceItemAt(const Ogre::String& name, st_ItemRecord* record, const Ogre::String& location);
+    void PlaceItemAt(const Ogre::String& name, st_ItemRecord* record, Ogre::SceneNode* node);
     void PlaceItemAt(const Ogre::String& name, st_ItemRecord* record, const st_NodePlacement& placement);
     /** Only a record without aliases leaves at once; the others are settled by the next Update. */
     void RemoveItemFromScene(st_ItemRecord* record, const Ogre::String& name);

@@ -23,7 +23,7 @@ public:
     void SetColour(const Ogre::ColourValue& colour);
     const Ogre::ColourValue& GetColour() const { return m_colour; }
     int GetMode() const { return m_mode; }
-    void SetMode(int mode) { m_mode = mode; }
+    void SetMode(int mode) { m_mode = mode; m_materialStale = true; }
 
 private:
     int m_mode = MODE_LIGHTEN;

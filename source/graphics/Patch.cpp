@@ -70,8 +70,12 @@ void cl_Patch::Update(float dt)
 {
     if (!m_alphaSource)
         return;
-    m_alpha = m_alphaSource->GetValue();
+    const float alpha = m_alphaSource->GetValue();
+    if (alpha == m_alpha && !m_materialStale)
+        return;
+    m_alpha = alpha;
     UpdateMaterial();
+    m_materialStale = false;
 }
 
 void cl_Patch::SetPosition(float x, float y)
@@ -137,6 +141,7 @@ void cl_Patch::UpdateMaterial()
 void cl_Patch::SetMaterialFromTexture(const Ogre::String& textureFile)
 {
     m_pane->setMaterial(CreatePatchMaterial(textureFile));
+    m_materialStale = true;
     UpdateMaterial();
 }
 
@@ -144,6 +149,7 @@ void cl_Patch::SetMaterial(const Ogre::MaterialPtr& material)
 {
     if (material)
         m_pane->setMaterial(material);
+    m_materialStale = true;
 }
 
 void cl_Patch::SetAlphaSource(const Ogre::String& name)

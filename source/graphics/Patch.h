@@ -25,7 +25,7 @@ public:
     cl_Patch(const cl_Patch&) = delete;
     cl_Patch& operator=(const cl_Patch&) = delete;
 
-    /** Alpha from the alpha source, then the material. */
+    /** Alpha from the alpha source, then the material when the alpha moved or a setting changed. */
     virtual void Update(float dt);
     virtual void SetPosition(float x, float y);
     /** The texture rectangle in texels of the material's texture. */
@@ -61,13 +61,13 @@ public:
     const Ogre::Vector2& GetScale() const { return m_scale; }
     void SetScale(const Ogre::Vector2& scale) { m_scale = scale; }
     bool GetDepthWrite() const { return m_depthWrite; }
-    void SetDepthWrite(bool on) { m_depthWrite = on; }
+    void SetDepthWrite(bool on) { m_depthWrite = on; m_materialStale = true; }
     bool GetDepthCheck() const { return m_depthCheck; }
-    void SetDepthCheck(bool on) { m_depthCheck = on; }
+    void SetDepthCheck(bool on) { m_depthCheck = on; m_materialStale = true; }
     bool IsTransparent() const { return m_transparent; }
-    void SetTransparent(bool on) { m_transparent = on; }
+    void SetTransparent(bool on) { m_transparent = on; m_materialStale = true; }
     float GetAlpha() const { return m_alpha; }
-    void SetAlpha(float alpha) { m_alpha = alpha; }
+    void SetAlpha(float alpha) { m_alpha = alpha; m_materialStale = true; }
     float GetCameraDistance() const { return m_cameraDistance; }
     void SetCameraDistance(float distance) { m_cameraDistance = distance; }
     bool IsRelativeToPlane() const { return m_relativeToPlane; }
@@ -91,6 +91,11 @@ protected:
     bool m_transparent = false;
     float m_alpha = 1.0f;
     cl_FloatSource* m_alphaSource = nullptr;
+    /**
+     * A setting or the material changed since the alpha source last redid
+     * the material: its next update redoes it even when the alpha stands.
+     */
+    bool m_materialStale = true;
     Ogre::String m_name;
     float m_cameraDistance = 0;
     bool m_relativeToPlane = true;

@@ -6,6 +6,7 @@
 #include "assets/ScenePool.h"
 #include "common/GameTime.h"
 #include "common/Logger.h"
+#include "common/SceneLookup.h"
 #include "common/XmlHelpers.h"
 #include "gamecomponents/GameComponents.h"
 #include "graphics/Backdrop.h"
@@ -43,17 +44,6 @@ uint32_t Milliseconds()
 {
     cl_GameTime* clock = cl_GameTime::GetSingletonPtr();
     return clock ? clock->GetTimerMilliseconds() : 0;
-}
-
-/** The entity of that name, or null; Ogre throws for a name it does not have. */
-Ogre::Entity* FindEntity(Ogre::SceneManager* sceneManager, const Ogre::String& name)
-{
-    return sceneManager && sceneManager->hasEntity(name) ? sceneManager->getEntity(name) : nullptr;
-}
-
-Ogre::SceneNode* FindNode(Ogre::SceneManager* sceneManager, const Ogre::String& name)
-{
-    return sceneManager && sceneManager->hasSceneNode(name) ? sceneManager->getSceneNode(name) : nullptr;
 }
 } // namespace
 
@@ -243,7 +233,7 @@ Ogre::SceneNode* cl_Scene::GetSceneRoot() const
         LOG_E("Cannot retrieve SceneRoot because this scene is not loaded.");
         return nullptr;
     }
-    return FindNode(m_sceneManager, SCENE_ROOT);
+    return FindSceneNode(m_sceneManager, SCENE_ROOT);
 }
 
 Ogre::SceneNode* cl_Scene::GetSceneNode(const Ogre::String& name) const
@@ -255,7 +245,7 @@ Ogre::SceneNode* cl_Scene::GetSceneNode(const Ogre::String& name) const
     }
     if (name == "SceneRoot")
         return GetSceneRoot();
-    return FindNode(m_sceneManager, name);
+    return FindSceneNode(m_sceneManager, name);
 }
 
 cl_Patch* cl_Scene::FindPatch(const Ogre::String& name) const
@@ -439,7 +429,7 @@ void cl_Scene::SpawnAtmoObject(pugi::xml_node entry)
 {
     const Ogre::String id = Attribute(entry, "itemref");
     const Ogre::String parentName = Attribute(entry, "parent");
-    Ogre::SceneNode* parent = FindNode(m_sceneManager, parentName);
+    Ogre::SceneNode* parent = FindSceneNode(m_sceneManager, parentName);
     if (!parent)
     {
         // A damaged save can name a node this location does not have.
@@ -540,7 +530,7 @@ void cl_Scene::AddItemToScene(const Ogre::String& itemId, const Ogre::String& lo
 
 void cl_Scene::RemoveItemFromScene(const Ogre::String& location, const Ogre::String& itemId)
 {
-    Ogre::SceneNode* node = FindNode(m_sceneManager, location);
+    Ogre::SceneNode* node = FindSceneNode(m_sceneManager, location);
     Ogre::Entity* entity = FindEntity(m_sceneManager, itemId);
     if (node && entity && entity->getParentSceneNode() == node)
         node->detachObject(entity);
@@ -552,7 +542,7 @@ void cl_Scene::RemoveItemFromScene(const Ogre::String& location, const Ogre::Str
 
 Ogre::SceneNode* cl_Scene::FindClickObjectNode(const Ogre::String& location) const
 {
-    return FindNode(m_sceneManager, "co_" + location);
+    return FindSceneNode(m_sceneManager, "co_" + location);
 }
 
 Ogre::Entity* cl_Scene::FindItemClickEntity(const Ogre::String& itemId, const Ogre::String& location) const

@@ -6,6 +6,7 @@
 #include "assets/SceneAsset.h"
 #include "common/FileHelpers.h"
 #include "common/Logger.h"
+#include "common/SceneLookup.h"
 #include "common/XmlHelpers.h"
 #include "graphics/Backdrop.h"
 #include "graphics/Scene.h"
@@ -250,11 +251,12 @@ Ogre::SceneNode* cl_SceneLoader::createNode(pugi::xml_node element, Ogre::SceneN
     const Ogre::String parentName = XmlAttribute(element, "parent");
     if (element.attribute("parent"))
     {
-        Ogre::SceneNode* parent = sceneManager->hasSceneNode(parentName) ? sceneManager->getSceneNode(parentName)
-                                                                          : makeChild(defaultParent, parentName);
-        if (sceneManager->hasSceneNode(nodeName))
+        Ogre::SceneNode* parent = FindSceneNode(sceneManager, parentName);
+        if (!parent)
+            parent = makeChild(defaultParent, parentName);
+        node = FindSceneNode(sceneManager, nodeName);
+        if (node)
         {
-            node = sceneManager->getSceneNode(nodeName);
             if (IsAncestorOrSelf(node, parent))
                 LOG_W("Node '%s' cannot hang below '%s', which hangs below it; left where it is.", nodeName.c_str(),
                       parentName.c_str());
@@ -269,8 +271,11 @@ Ogre::SceneNode* cl_SceneLoader::createNode(pugi::xml_node element, Ogre::SceneN
             node = makeChild(parent, nodeName);
     }
     else
-        node = sceneManager->hasSceneNode(nodeName) ? sceneManager->getSceneNode(nodeName)
-                                                    : makeChild(defaultParent, nodeName);
+    {
+        node = FindSceneNode(sceneManager, nodeName);
+        if (!node)
+            node = makeChild(defaultParent, nodeName);
+    }
 
     if (pugi::xml_node position = element.child("position"))
         node->setPosition(parseVector3(position));
@@ -680,12 +685,10 @@ void cl_SceneLoader::destroySceneContent()
         list->clear();
     }
     // A description may name the root of the scene ("_game") as a helper or location: it stays.
-    Ogre::SceneNode* root = sceneManager->hasSceneNode(SCENE_ROOT) ? sceneManager->getSceneNode(SCENE_ROOT) : nullptr;
+    Ogre::SceneNode* root = FindSceneNode(sceneManager, SCENE_ROOT);
     auto destroyNode = [sceneManager, root](const Ogre::String& name) {
-        if (!sceneManager->hasSceneNode(name))
-            return;
-        Ogre::SceneNode* node = sceneManager->getSceneNode(name);
-        if (node != root && node != sceneManager->getRootSceneNode())
+        Ogre::SceneNode* node = FindSceneNode(sceneManager, name);
+        if (node && node != root && node != sceneManager->getRootSceneNode())
             sceneManager->destroySceneNode(node);
     };
     for (const auto& helper : m_scene->m_helpers)

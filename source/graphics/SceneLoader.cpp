@@ -5,6 +5,7 @@
 #include "common/ControllerManager.h"
 #include "common/GameTime.h"
 #include "common/Logger.h"
+#include "common/SceneLookup.h"
 #include "common/XmlHelpers.h"
 #include "common/ScriptSystem.h"
 #include "common/ValueSourceManager.h"
@@ -70,8 +71,8 @@ float OptionalFloat(pugi::xml_node element, const char* name, float fallback)
 
 Ogre::SceneNode* SceneRoot(Ogre::SceneManager* sceneManager)
 {
-    if (sceneManager->hasSceneNode(SCENE_ROOT))
-        return sceneManager->getSceneNode(SCENE_ROOT);
+    if (Ogre::SceneNode* root = FindSceneNode(sceneManager, SCENE_ROOT))
+        return root;
     return sceneManager->getRootSceneNode()->createChildSceneNode(SCENE_ROOT);
 }
 } // namespace
@@ -278,8 +279,7 @@ void cl_SceneLoader::loadShots(pugi::xml_node shots)
 
 void cl_SceneLoader::loadSound(pugi::xml_node soundElement)
 {
-    cl_Sound* sound = cl_Sound::GetSingletonPtr();
-    cl_SoundMixer* mixer = sound ? sound->GetMixer() : nullptr;
+    cl_SoundMixer* mixer = cl_Sound::SharedMixer();
     if (!mixer)
         return;
     const pugi::xml_node music = soundElement.find_child([](pugi::xml_node child) {

@@ -148,6 +148,13 @@ cl_Scene* cl_SceneManager::FindScene(const Ogre::String& name) const
     return found == m_scenes.end() ? nullptr : found->second.get();
 }
 
+cl_Patch* cl_SceneManager::FindCurrentPatch(const Ogre::String& name)
+{
+    const cl_SceneManager* scenes = GetSingletonPtr();
+    const cl_Scene* scene = scenes ? scenes->GetCurrentScene() : nullptr;
+    return scene ? scene->FindPatch(name) : nullptr;
+}
+
 void cl_SceneManager::BlockHudInput(bool blocked)
 {
     if (!m_hud)

@@ -24,6 +24,7 @@
 #include <memory>
 
 class cl_Curtain;
+class cl_Patch;
 class cl_Scene;
 class ISceneHud;
 
@@ -72,6 +73,8 @@ public:
     virtual cl_Scene* GetCurrentScene() const { return m_currentScene; }
     /** The scene of that name, null for none. */
     cl_Scene* FindScene(const Ogre::String& name) const;
+    /** The current scene's patch of that name; null without a scene manager, a current scene or the patch. */
+    static cl_Patch* FindCurrentPatch(const Ogre::String& name);
     const std::map<Ogre::String, std::unique_ptr<cl_Scene>>& GetScenes() const { return m_scenes; }
     cl_Curtain* GetCurtain() const { return m_curtain.get(); }
     cl_SceneLoader& GetSceneLoader() { return m_loader; }

@@ -13,6 +13,7 @@
 #include "assets/ScenePool.h"
 #include "common/Command.h"
 #include "common/Logger.h"
+#include "common/SceneLookup.h"
 #include "gamecomponents/GameComponents.h"
 #include "graphics/AnimatedPatch.h"
 #include "graphics/Backdrop.h"
@@ -90,8 +91,7 @@ Ogre::SceneNode* Node(cl_SceneManager& scenes, const Ogre::String& name)
 }
 Ogre::Light* Light(cl_SceneManager& scenes, const Ogre::String& name)
 {
-    Ogre::SceneManager* ogre = scenes.GetOgreSceneManager();
-    return ogre && ogre->hasLight(name) ? ogre->getLight(name) : nullptr;
+    return FindLight(scenes.GetOgreSceneManager(), name);
 }
 cl_Patch* Patch(cl_SceneManager& scenes, cl_Command& command)
 {

@@ -1,6 +1,7 @@
 #include "graphics/SceneObject.h"
 
 #include "common/Logger.h"
+#include "common/SceneLookup.h"
 #include "common/XmlHelpers.h"
 #include "graphics/puppet/ControlledPuppet.h"
 #include "graphics/puppet/PuppetControl.h"
@@ -238,9 +239,9 @@ bool cl_SceneObject::SetLocation(const st_NodePlacement& placement)
 // guards all three overloads sees one call per move.
 bool cl_SceneObject::SetLocation(Ogre::SceneNode* node)
 {
-    if (!node || !m_sceneManager || !m_sceneManager->hasSceneNode("_game"))
+    Ogre::SceneNode* game = FindSceneNode(m_sceneManager, "_game");
+    if (!node || !game)
         return false;
-    Ogre::SceneNode* game = m_sceneManager->getSceneNode("_game");
     st_NodePlacement placement;
     placement.parent = game;
     if (node == game)
@@ -258,8 +259,8 @@ bool cl_SceneObject::SetLocation(Ogre::SceneNode* node)
 
 bool cl_SceneObject::SetLocation(const Ogre::String& location)
 {
-    if (m_sceneManager && m_sceneManager->hasSceneNode(location))
-        return cl_SceneObject::SetLocation(m_sceneManager->getSceneNode(location));
+    if (Ogre::SceneNode* node = FindSceneNode(m_sceneManager, location))
+        return cl_SceneObject::SetLocation(node);
     LOG_W("Location '%s' could not be resolved! Nothing changed!", location.c_str());
     return false;
 }

@@ -3,16 +3,13 @@
 #include "common/XmlHelpers.h"
 #include "graphics/AnimatedPatch.h"
 #include "graphics/Patch.h"
-#include "graphics/Scene.h"
 #include "graphics/SceneManager.h"
 
 #include <OgreStringConverter.h>
 
 void cl_ScenePatchEventTrigger::Update(float dt)
 {
-    cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
-    cl_Scene* scene = scenes ? scenes->GetCurrentScene() : nullptr;
-    cl_Patch* patch = scene ? scene->FindPatch(m_patch) : nullptr;
+    cl_Patch* patch = cl_SceneManager::FindCurrentPatch(m_patch);
     if (!patch || !patch->IsVisible())
     {
         m_previousTime = -1.0f;

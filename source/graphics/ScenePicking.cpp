@@ -9,6 +9,7 @@
 #include "assets/SceneAsset.h"
 #include "common/Logger.h"
 #include "common/MeshPicking.h"
+#include "common/SceneLookup.h"
 #include "common/XmlHelpers.h"
 #include "graphics/ISceneHud.h"
 #include "graphics/SceneObject.h"
@@ -388,6 +389,19 @@ Ogre::SceneNode* FocusNodeOf(const Ogre::String& id)
     object->UpdateFocusNode();
     return object->GetFocusNode();
 }
+
+/**
+ * Reads the entry's asset id (the reference attribute) and "locationref";
+ * the asset when both are given and it is interactive, else null.
+ */
+const cl_ItemAsset* FindInteractiveEntry(const pugi::xml_node& entry, const char* reference, cl_AssetPool& pool,
+                                         Ogre::String& id, Ogre::String& location)
+{
+    id = XmlAttribute(entry, reference);
+    location = XmlAttribute(entry, "locationref");
+    const auto* asset = static_cast<const cl_ItemAsset*>(id.empty() || location.empty() ? nullptr : pool.Find(id));
+    return asset && asset->IsInteractive() ? asset : nullptr;
+}
 } // namespace
 
 void cl_Scene::GetHotSpots(std::vector<st_HotSpot>& out)
@@ -404,46 +418,31 @@ void cl_Scene::GetHotSpots(std::vector<st_HotSpot>& out)
         auto* item = FindPickableAsset(id);
         out.push_back({x, y, item ? item->GetInteractionMode() : "", id});
     };
-    std::list<pugi::xml_node> entries;
-    asset->GetSceneObjectNodes(entries);
-    for (const pugi::xml_node& entry : entries)
-    {
-        const Ogre::String id = XmlAttribute(entry, "itemref");
-        const Ogre::String location = XmlAttribute(entry, "locationref");
-        cl_Asset* item = id.empty() || location.empty() ? nullptr : pools->GetItemPool().Find(id);
-        if (!item || !static_cast<cl_ItemAsset*>(item)->IsInteractive())
-            continue;
+    const auto add = [&](const pugi::xml_node& entry, const char* reference, cl_AssetPool& pool, const char* kind,
+                         bool clickObject) {
+        Ogre::String id, location;
+        if (!FindInteractiveEntry(entry, reference, pool, id, location))
+            return;
         Ogre::SceneNode* node = FocusNodeOf(id);
-        if (!node)
+        if (!node && clickObject)
             node = GetSceneNode("co_" + location);
         if (!node)
             node = GetSceneNode(location);
         if (!node)
         {
-            LOG_W("Couldn't resolve a the screen position of item '%s'!", id.c_str());
-            continue;
+            LOG_W("Couldn't resolve a the screen position of %s '%s'!", kind, id.c_str());
+            return;
         }
         place(id, node);
-    }
+    };
+    std::list<pugi::xml_node> entries;
+    asset->GetSceneObjectNodes(entries);
+    for (const pugi::xml_node& entry : entries)
+        add(entry, "itemref", pools->GetItemPool(), "item", true);
     entries.clear();
     asset->GetPuppetNodes(entries);
     for (const pugi::xml_node& entry : entries)
-    {
-        const Ogre::String id = XmlAttribute(entry, "characterref");
-        const Ogre::String location = XmlAttribute(entry, "locationref");
-        cl_Asset* character = id.empty() || location.empty() ? nullptr : pools->GetCharacterPool().Find(id);
-        if (!character || !static_cast<cl_ItemAsset*>(character)->IsInteractive())
-            continue;
-        Ogre::SceneNode* node = FocusNodeOf(id);
-        if (!node)
-            node = GetSceneNode(location);
-        if (!node)
-        {
-            LOG_W("Couldn't resolve a the screen position of character '%s'!", id.c_str());
-            continue;
-        }
-        place(id, node);
-    }
+        add(entry, "characterref", pools->GetCharacterPool(), "character", false);
 }
 
 void cl_Scene::GetHotSpotPositions(std::vector<st_HotSpotTarget>& out)
@@ -454,16 +453,12 @@ void cl_Scene::GetHotSpotPositions(std::vector<st_HotSpotTarget>& out)
     if (!asset || !pools)
         return;
     const auto add = [&](const pugi::xml_node& entry, const char* reference, cl_AssetPool& pool, int objectKind) {
-        const Ogre::String id = XmlAttribute(entry, reference);
-        const Ogre::String location = XmlAttribute(entry, "locationref");
-        cl_Asset* found = id.empty() || location.empty() ? nullptr : pool.Find(id);
-        if (!found || !static_cast<cl_ItemAsset*>(found)->IsInteractive())
+        Ogre::String id, location;
+        if (!FindInteractiveEntry(entry, reference, pool, id, location))
             return;
         if (cl_SceneObject* object = FindSceneObject(id))
             out.push_back({object, nullptr, id, objectKind});
-        else if (Ogre::SceneNode* node = m_sceneManager && m_sceneManager->hasSceneNode(location)
-                                             ? m_sceneManager->getSceneNode(location)
-                                             : nullptr)
+        else if (Ogre::SceneNode* node = FindSceneNode(m_sceneManager, location))
             out.push_back({nullptr, node, id, st_HotSpotTarget::KIND_LOCATION_NODE});
     };
     std::list<pugi::xml_node> entries;

@@ -1,6 +1,7 @@
 #include "graphics/SequenceStage.h"
 
 #include "assets/GameState.h"
+#include "common/SceneLookup.h"
 #include "gamecomponents/GameComponents.h"
 #include "gamecomponents/Inventory.h"
 #include "graphics/Camera.h"
@@ -64,10 +65,7 @@ Ogre::SceneNode* cl_SequenceStage::GetInteractionNode(const Ogre::String& charac
 Ogre::SceneNode* cl_SequenceStage::GetSceneNode(const Ogre::String& name)
 {
     cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
-    Ogre::SceneManager* ogre = scenes ? scenes->GetOgreSceneManager() : nullptr;
-    if (!ogre || !ogre->hasSceneNode(name))
-        return nullptr;
-    return ogre->getSceneNode(name);
+    return FindSceneNode(scenes ? scenes->GetOgreSceneManager() : nullptr, name);
 }
 
 bool cl_SequenceStage::PlaceItem(const Ogre::String& itemId, const Ogre::String& positionHelper)
@@ -120,8 +118,7 @@ IStageCurtain* cl_SequenceStage::GetCurtain()
 
 bool cl_SequenceStage::SetPatchAlpha(const Ogre::String& patchName, float alpha)
 {
-    cl_Scene* scene = CurrentScene();
-    cl_Patch* patch = scene ? scene->FindPatch(patchName) : nullptr;
+    cl_Patch* patch = cl_SceneManager::FindCurrentPatch(patchName);
     if (!patch)
         return false;
     patch->SetAlpha(alpha);

@@ -71,18 +71,7 @@ void cl_ManualPlaybackObject::DeleteBuffers()
 
 void cl_ManualPlaybackObject::ReclaimPlayedBuffers()
 {
-    ALint processed = 0;
-    alGetSourcei(m_source, AL_BUFFERS_PROCESSED, &processed);
-    if (cl_Sound::CheckForError(""))
-        return;
-    while (processed-- > 0)
-    {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(m_source, 1, &buffer);
-        if (cl_Sound::CheckForError(""))
-            return;
-        m_freeBuffers.push_back(buffer);
-    }
+    UnqueueBuffers(CountPlayedBuffers(), [this](ALuint buffer) { m_freeBuffers.push_back(buffer); });
 }
 
 void cl_ManualPlaybackObject::AppendSamples(const float* const* planes, int count)

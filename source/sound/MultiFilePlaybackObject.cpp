@@ -114,19 +114,13 @@ bool cl_MultiFilePlaybackObject::QueuePart(int index)
 void cl_MultiFilePlaybackObject::Refill()
 {
     cl_Sound::CheckForError("");
-    ALint processed = 0;
-    alGetSourcei(m_source, AL_BUFFERS_PROCESSED, &processed);
-    cl_Sound::CheckForError("");
+    const ALint processed = CountPlayedBuffers();
     if (processed > 2)
         return;
-    while (processed-- > 0)
-    {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(m_source, 1, &buffer);
-        cl_Sound::CheckForError("");
+    UnqueueBuffers(processed, [this](ALuint) {
         if (m_partsLeft != 0)
             QueueNext();
-    }
+    });
     ALint queued = 0;
     alGetSourcei(m_source, AL_BUFFERS_QUEUED, &queued);
     cl_Sound::CheckForError("");

@@ -112,12 +112,27 @@ void cl_PlaybackObject::UnqueueAll()
 {
     ALint queued = 0;
     alGetSourcei(m_source, AL_BUFFERS_QUEUED, &queued);
-    while (queued-- > 0)
+    UnqueueBuffers(queued, [](ALuint) {});
+}
+
+ALint cl_PlaybackObject::CountPlayedBuffers() const
+{
+    ALint processed = 0;
+    alGetSourcei(m_source, AL_BUFFERS_PROCESSED, &processed);
+    if (cl_Sound::CheckForError(""))
+        return 0;
+    return processed;
+}
+
+void cl_PlaybackObject::UnqueueBuffers(ALint count, const std::function<void(ALuint)>& taken)
+{
+    for (ALint i = 0; i < count; ++i)
     {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(m_source, 1, &buffer);
         if (cl_Sound::CheckForError(""))
-            break;
+            return;
+        taken(buffer);
     }
 }
 

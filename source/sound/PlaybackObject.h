@@ -11,6 +11,7 @@
 #include <AL/al.h>
 
 #include <cstdint>
+#include <functional>
 
 class cl_SoundChannel;
 class ISoundPlaybackCallback;
@@ -70,6 +71,13 @@ protected:
     void Reset3D();
     /** Takes every queued buffer off the (stopped) source, one by one, up to the first error. */
     void UnqueueAll();
+    /** Buffers the source has finished playing; 0 on an OpenAL error (logged). */
+    ALint CountPlayedBuffers() const;
+    /**
+     * Takes count buffers off the front of the source's queue, one by one,
+     * handing each to taken; stops at the first OpenAL error (logged).
+     */
+    void UnqueueBuffers(ALint count, const std::function<void(ALuint)>& taken);
     /** Clears the callback, then tells it: a playback reports its end exactly once. */
     void ReportFinished(cl_SoundChannel* channel, bool stopped);
     /** What destruction does while bound: release and report stopped. */

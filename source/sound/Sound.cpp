@@ -277,6 +277,12 @@ cl_SoundChannel* cl_Sound::GetChannel(int index) const
     return m_channels[static_cast<size_t>(index)];
 }
 
+cl_SoundMixer* cl_Sound::SharedMixer()
+{
+    const cl_Sound* sound = GetSingletonPtr();
+    return sound ? sound->GetMixer() : nullptr;
+}
+
 void cl_Sound::Update(float dt)
 {
     for (cl_SoundChannel* channel : m_channels)

@@ -70,6 +70,8 @@ public:
     /** Null before Init or for an index outside 0 to 3. */
     cl_SoundChannel* GetChannel(int index) const;
     cl_SoundMixer* GetMixer() const { return m_mixer; }
+    /** The sound system's mixer; null while there is no sound system. */
+    static cl_SoundMixer* SharedMixer();
     cl_SoundPool* GetPool() const { return m_pool; }
     cl_SoundLoader* GetLoader() const { return m_loader; }
     bool HasDevice() const { return m_device != nullptr; }

@@ -131,15 +131,15 @@ int cl_SoundMixer::CreateManualPlayback(int channels, int sampleRate, float volu
     return StartPlayback(stream, nullptr, cl_Sound::CHANNEL_SPEECH, volume);
 }
 
-bool cl_SoundMixer::FillAudioStream(int playbackId, const float* const* planes, int count)
+cl_ManualPlaybackObject* cl_SoundMixer::FillAudioStream(int playbackId, const float* const* planes, int count)
 {
     if (cl_ManualPlaybackObject* stream = FindManualPlayback(playbackId))
     {
         stream->AppendSamples(planes, count);
-        return true;
+        return stream;
     }
     LOG_W("Stream %i has stopped unintentionally!", playbackId);
-    return false;
+    return nullptr;
 }
 
 cl_ManualPlaybackObject* cl_SoundMixer::FindManualPlayback(int playbackId) const

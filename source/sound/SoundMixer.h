@@ -57,11 +57,11 @@ public:
     /** Opens a stream of samples on the speech channel (movie sound); 0 when it gets no source. */
     int CreateManualPlayback(int channels, int sampleRate, float volume);
     /**
-     * Appends samples to the stream of the id. False when the id is no
-     * stream (any more), with the one warning "Stream %i has stopped
-     * unintentionally!": the caller opens a new stream.
+     * Appends samples to the stream of the id and gives the stream. Null
+     * when the id is no stream (any more), with the one warning "Stream %i
+     * has stopped unintentionally!": the caller opens a new stream.
      */
-    bool FillAudioStream(int playbackId, const float* const* planes, int count);
+    cl_ManualPlaybackObject* FillAudioStream(int playbackId, const float* const* planes, int count);
     /** The stream of the id, or null, without a log line. */
     cl_ManualPlaybackObject* FindManualPlayback(int playbackId) const;
     /** Who is told when the id's playback ends; false when the id is gone. */

@@ -14,12 +14,6 @@ namespace
 // Enough for the quarter second the playback layer hands on ahead, and more.
 const double k_rememberedSeconds = 0.5;
 
-cl_SoundMixer* Mixer()
-{
-    cl_Sound* sound = cl_Sound::GetSingletonPtr();
-    return sound ? sound->GetMixer() : nullptr;
-}
-
 /** Seconds on the game clock's timer, which goes on while the game stands; a steady clock without it. */
 double TimerSeconds()
 {
@@ -36,7 +30,7 @@ SoundPlaybackInterface::SoundPlaybackInterface(cl_TheoraVideoClip* clip, int cha
 
 void SoundPlaybackInterface::InsertData(const float* const* planes, int sampleCount)
 {
-    cl_SoundMixer* mixer = Mixer();
+    cl_SoundMixer* mixer = cl_Sound::SharedMixer();
     if (!mixer || sampleCount <= 0)
         return;
     if (m_playbackId == -1 || !Feed(planes, sampleCount))
@@ -59,11 +53,10 @@ void SoundPlaybackInterface::InsertData(const float* const* planes, int sampleCo
 
 bool SoundPlaybackInterface::Feed(const float* const* planes, int sampleCount)
 {
-    cl_SoundMixer* mixer = Mixer();
-    if (!mixer->FillAudioStream(m_playbackId, planes, sampleCount))
+    const cl_ManualPlaybackObject* stream = cl_Sound::SharedMixer()->FillAudioStream(m_playbackId, planes, sampleCount);
+    if (!stream)
         return false;
-    const cl_ManualPlaybackObject* stream = mixer->FindManualPlayback(m_playbackId);
-    m_unplayedFrames = stream ? stream->GetUnplayedFrames() : 0;
+    m_unplayedFrames = stream->GetUnplayedFrames();
     m_lastBlock = TimerSeconds();
     return true;
 }
@@ -98,7 +91,7 @@ void SoundPlaybackInterface::Replay()
 
 void SoundPlaybackInterface::StopPlayback()
 {
-    cl_SoundMixer* mixer = Mixer();
+    cl_SoundMixer* mixer = cl_Sound::SharedMixer();
     if (mixer && m_playbackId != -1)
     {
         if (cl_ManualPlaybackObject* stream = mixer->FindManualPlayback(m_playbackId))

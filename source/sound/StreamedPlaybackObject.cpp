@@ -111,24 +111,18 @@ bool cl_StreamedPlaybackObject::FillBuffer(ALuint buffer)
 
 bool cl_StreamedPlaybackObject::Refill()
 {
-    ALint processed = 0;
-    alGetSourcei(m_source, AL_BUFFERS_PROCESSED, &processed);
-    cl_Sound::CheckForError("");
+    const ALint processed = CountPlayedBuffers();
     if (processed > BUFFER_COUNT)
         return false;
     bool more = true;
-    while (processed-- > 0)
-    {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(m_source, 1, &buffer);
-        cl_Sound::CheckForError("");
+    UnqueueBuffers(processed, [this, &more](ALuint buffer) {
         more = FillBuffer(buffer);
         if (more)
         {
             alSourceQueueBuffers(m_source, 1, &buffer);
             cl_Sound::CheckForError("");
         }
-    }
+    });
     return more;
 }
 

@@ -207,6 +207,16 @@ TEST_F(ControllersTest, ControllerForAMissingLightOrNodeIsLoggedAndNotCreated)
     EXPECT_EQ(m_log.Count("'tag' not created: the scene has no scene node 'nonode'"), 1);
 }
 
+TEST_F(ControllersTest, TagControllerWithoutANodeNameIsLoggedAndNotCreated)
+{
+    // Ogre asserts on an empty node name: the lookup must not get that far.
+    LoadControllers("<controller><sceneobjecttag name='tag' scenenode='' bone='Head' sceneobject='avatar'/>"
+                    "<sceneobjecttag name='bare' bone='Head' sceneobject='avatar'/></controller>");
+    EXPECT_EQ(m_controllers.GetCount(), 0u);
+    EXPECT_EQ(m_log.Count("'tag' not created: the scene has no scene node ''"), 1);
+    EXPECT_EQ(m_log.Count("'bare' not created: the scene has no scene node ''"), 1);
+}
+
 TEST_F(ControllersTest, TagControllerFollowsTheBoneOfTheObjectOrOfItsSlave)
 {
     cl_FakeSceneObjects objects;

@@ -1,6 +1,7 @@
 #include "OgreTestFixture.h"
 
 #include "common/MeshPicking.h"
+#include "support/TestMeshes.h"
 
 #include <OgreAnimation.h>
 #include <OgreAnimationState.h>
@@ -74,22 +75,7 @@ void FillPart(Ogre::SubMesh* subMesh, const st_Part& part)
     upload(0, first);
     if (part.separateTexBuffer)
         upload(1, second);
-
-    const auto type = part.wideIndices ? Ogre::HardwareIndexBuffer::IT_32BIT
-                                       : Ogre::HardwareIndexBuffer::IT_16BIT;
-    Ogre::HardwareIndexBufferSharedPtr indexBuffer = buffers.createIndexBuffer(
-        type, part.indices.size(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
-    if (part.wideIndices)
-        indexBuffer->writeData(0, indexBuffer->getSizeInBytes(), part.indices.data(), true);
-    else
-    {
-        const std::vector<uint16_t> narrow(part.indices.begin(), part.indices.end());
-        indexBuffer->writeData(0, indexBuffer->getSizeInBytes(), narrow.data(), true);
-    }
-    subMesh->indexData->indexBuffer = indexBuffer;
-    subMesh->indexData->indexCount = part.indices.size();
-    subMesh->indexData->indexStart = 0;
-    subMesh->setMaterialName("BaseWhite");
+    SetTestTriangles(subMesh, part.indices, part.wideIndices, false);
 }
 
 class MeshPickingTest : public OgreTestFixture

@@ -3,6 +3,8 @@
 // time.
 #include "BackdropFixture.h"
 
+#include "common/StaticFloat.h"
+#include "common/ValueSourceManager.h"
 #include "graphics/AnimatedPatch.h"
 #include "graphics/LightPatch.h"
 #include "graphics/MultitextureAnimatedPatch.h"
@@ -14,6 +16,8 @@
 #include <OgreTechnique.h>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace
 {
@@ -175,6 +179,55 @@ TEST_F(BackdropTest, PatchReaderKindsAttributesAndDefaults)
     ASSERT_NE(multi, nullptr);
     ASSERT_EQ(multi->GetFrameMaterials().size(), 3u) << "ten frames at four a texture";
     EXPECT_EQ(Unit(multi->GetFrameMaterials()[2])->getTextureName(), "fountain2.png");
+}
+
+TEST_F(BackdropTest, ABoundAlphaRedoesTheMaterialWhenItMovesOrAnotherSettingChanged)
+{
+    cl_ValueSourceManager values;
+    auto* fade = new cl_StaticFloat(1.0f);
+    values.AddFloatSource("fade", fade);
+    cl_Patch* patch = Patch(R"(<patch src="a" width="8" height="8"><alpha src="fade"/></patch>)");
+    ASSERT_NE(patch, nullptr);
+    // What the material shows: the first unit's alpha operation and factor, and whether the pass blends.
+    const auto shown = [&] {
+        const Ogre::LayerBlendModeEx& mode = Unit(patch->GetMaterial())->getAlphaBlendMode();
+        const bool blended = patch->GetMaterial()->getTechnique(0)->getPass(0)->getDestBlendFactor() != Ogre::SBF_ZERO;
+        return std::make_tuple(mode.operation, mode.operation == Ogre::LBX_MODULATE ? mode.alphaArg1 : 1.0f, blended);
+    };
+    const auto opaque = std::make_tuple(Ogre::LBX_SOURCE1, 1.0f, false);
+    const auto half = std::make_tuple(Ogre::LBX_MODULATE, 0.5f, true);
+
+    patch->Update(0.1f);
+    EXPECT_EQ(shown(), opaque);
+    fade->SetValue(0.5f);
+    patch->Update(0.1f);
+    EXPECT_EQ(shown(), half) << "the alpha moved";
+    // Something else writes the material; the patch leaves it alone while nothing of its own changed.
+    Unit(patch->GetMaterial())->setAlphaOperation(Ogre::LBX_SOURCE2);
+    patch->Update(0.1f);
+    EXPECT_EQ(std::get<0>(shown()), Ogre::LBX_SOURCE2) << "the alpha stood: the material is not redone";
+
+    patch->SetAlpha(0.5f); // the value the source gives, but set from outside
+    patch->Update(0.1f);
+    EXPECT_EQ(shown(), half) << "a set alpha is redone though it equals the source";
+
+    fade->SetValue(1.0f);
+    patch->Update(0.1f);
+    EXPECT_EQ(shown(), opaque);
+    patch->SetTransparent(true);
+    patch->Update(0.1f);
+    EXPECT_EQ(shown(), std::make_tuple(Ogre::LBX_SOURCE1, 1.0f, true)) << "a changed setting is shown";
+
+    const Ogre::MaterialPtr own = patch->GetMaterial();
+    Ogre::MaterialPtr other = Ogre::MaterialManager::getSingleton().create("bound-alpha-other", "General");
+    other->getTechnique(0)->getPass(0)->createTextureUnitState("a.dds");
+    fade->SetValue(0.5f);
+    patch->Update(0.1f);
+    patch->SetMaterial(other);
+    patch->Update(0.1f);
+    EXPECT_EQ(shown(), half) << "a new material gets the alpha that stands";
+    patch->SetMaterial(own);
+    Ogre::MaterialManager::getSingleton().remove(other);
 }
 
 TEST_F(BackdropTest, PatchMaterialsAreNumberedAndGoWithTheirPatch)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,15 @@ public:
     }
     Ogre::String GetTypeName() const override { return "Noting"; }
     void OnActionStarted() override { m_notes.push_back(m_id + " started"); }
-    void OnDone(int code) override { m_notes.push_back(m_id + " done " + std::to_string(code)); }
+    void OnDone(int code) override
+    {
+        m_notes.push_back(m_id + " done " + std::to_string(code));
+        if (m_whenDone)
+            m_whenDone();
+    }
+
+    /** What the initiator does when it hears the end: hand out its next action, say. */
+    std::function<void()> m_whenDone;
 
 private:
     std::vector<std::string>& m_notes;
@@ -73,6 +82,23 @@ TEST(CharacterActions, ANewActionEndsTheRunningOneAndEveryEndIsReportedInOrder)
     anna.MoveToAnimOrigin(true, &first, "sit");
     EXPECT_EQ(1, log.Count("Inactive character 'characters.anna' can't perform actions!"));
     EXPECT_EQ(LOG_CHARACTER | LOG_ERROR, log.Bits()[0]);
+}
+
+TEST(CharacterActions, AnInitiatorMayHandOutTheNextActionWhenItHearsTheEnd)
+{
+    cl_LogCapture log;
+    std::vector<std::string> notes;
+    cl_NotingInitiator first("first", notes), second("second", notes);
+    cl_Character anna("characters.anna");
+    first.m_whenDone = [&] { anna.NewAction(&second, cl_Character::STATE_EXAMINE); };
+
+    anna.NewAction(&first, cl_Character::STATE_MOVE_TO);
+    anna.ActionDone(IActionInitiator::DONE_FINISHED);
+    EXPECT_EQ(&second, anna.GetCurrentInitiator()) << "the end of the first leaves the second in place";
+    EXPECT_EQ(cl_Character::STATE_EXAMINE, anna.GetState());
+    anna.ActionDone(IActionInitiator::DONE_FINISHED);
+    EXPECT_EQ((std::vector<std::string>{"first started", "first done 0", "second started", "second done 0"}), notes);
+    EXPECT_EQ(nullptr, anna.GetCurrentInitiator());
 }
 
 TEST(CharacterActions, TheStageFindsTheControlledAndTheLoadedCharacters)

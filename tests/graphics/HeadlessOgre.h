@@ -4,6 +4,8 @@
  * meshes: a quiet log, a root and software hardware buffers, started once
  * per test suite. MakeMesh builds small meshes in memory.
  */
+#include "support/TestMeshes.h"
+
 #include <OgreDefaultHardwareBufferManager.h>
 #include <OgreLog.h>
 #include <OgreLogManager.h>
@@ -93,22 +95,7 @@ private:
         }
         else
             subMesh->vertexData = MakeVertexData(part.positions);
-        const auto type = part.wideIndices ? Ogre::HardwareIndexBuffer::IT_32BIT
-                                           : Ogre::HardwareIndexBuffer::IT_16BIT;
-        Ogre::HardwareIndexBufferSharedPtr indexBuffer =
-            Ogre::HardwareBufferManager::getSingleton().createIndexBuffer(
-                type, part.indices.size(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
-        if (part.wideIndices)
-            indexBuffer->writeData(0, indexBuffer->getSizeInBytes(), part.indices.data(), true);
-        else
-        {
-            const std::vector<uint16_t> narrow(part.indices.begin(), part.indices.end());
-            indexBuffer->writeData(0, indexBuffer->getSizeInBytes(), narrow.data(), true);
-        }
-        subMesh->indexData->indexBuffer = indexBuffer;
-        subMesh->indexData->indexCount = part.indices.size();
-        subMesh->indexData->indexStart = 0;
-        subMesh->setMaterialName("BaseWhite");
+        SetTestTriangles(subMesh, part.indices, part.wideIndices, true);
     }
 
     std::vector<Ogre::String> m_meshes;

@@ -188,6 +188,46 @@ TEST(NavmeshSameResults, LocationMatchesTheScanInTableOrder)
     }
 }
 
+TEST(NavmeshSameResults, LocationBetweenAFloorAndACeilingMatchesTheScanInTableOrder)
+{
+    // A floor and, above it, a ceiling facing down, their triangles alternating
+    // in the table: every cell lists triangles facing either way, so the
+    // location must try each facing one once, whether from the cell or the scan.
+    st_FloorArrays floor, ceiling;
+    floor.AddGrid(0, 0, 8, 6, 50, 0, [](int c, int r) { return (c + 2 * r) % 5 != 0; });
+    ceiling.AddGrid(20, 10, 6, 6, 50, 90);
+    std::vector<Vector3> positions = floor.positions;
+    positions.insert(positions.end(), ceiling.positions.begin(), ceiling.positions.end());
+    const uint32_t base = static_cast<uint32_t>(floor.positions.size());
+    std::vector<uint32_t> indices;
+    for (size_t f = 0, c = 0; f < floor.indices.size() || c < ceiling.indices.size(); f += 3, c += 3)
+    {
+        if (f < floor.indices.size())
+            indices.insert(indices.end(), floor.indices.begin() + f, floor.indices.begin() + f + 3);
+        if (c < ceiling.indices.size())
+            indices.insert(indices.end(), {base + ceiling.indices[c], base + ceiling.indices[c + 2],
+                                           base + ceiling.indices[c + 1]});
+    }
+    cl_Navmesh navmesh;
+    navmesh.LoadFromArrays("floor and ceiling", positions, indices);
+    ASSERT_EQ(navmesh.GetTriangles().size(), indices.size() / 3);
+
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> x(-60, 460), y(-30, 120), z(-60, 360), d(-1, 1);
+    for (int i = 0; i < 2000; ++i)
+    {
+        const Vector3 at(x(random), y(random), z(random));
+        Vector3 direction = i % 2 ? Vector3::NEGATIVE_UNIT_Y : Vector3::UNIT_Y;
+        if (i % 3 == 2)
+            direction += Vector3(d(random), 0, d(random));
+        const st_NavLocation fast = navmesh.FindTriangle(at, direction);
+        const st_NavLocation plain = PlainFindTriangle(navmesh, at, direction);
+        ASSERT_EQ(fast.triangle, plain.triangle) << "query " << i << " at " << at << " towards " << direction;
+        ASSERT_EQ(fast.point, plain.point) << "query " << i;
+        ASSERT_EQ(fast.offset, plain.offset) << "query " << i;
+    }
+}
+
 TEST(NavmeshSameResults, ShapingMatchesPassesThatScoreEveryCrossingAfresh)
 {
     cl_Navmesh navmesh;

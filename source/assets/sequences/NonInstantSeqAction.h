@@ -33,6 +33,8 @@ public:
     void Finish(bool aborted) override;
     void WriteXml(pugi::xml_node& element) const override;
 
+    /** The performer has started: the action's listeners hear it. */
+    void OnActionStarted() override { NotifyStarted(); }
     SyncToken GetSyncToken() override { return m_syncToken; }
     /** Logs the time-out, then ends as the performer's OnDone (1) would. */
     void TimeOut(float seconds) override;

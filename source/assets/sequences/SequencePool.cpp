@@ -29,6 +29,17 @@ cl_SuccessActionTrigger* Branch(cl_SeqAction* condition, cl_SeqAction* to, bool 
     trigger->AddOutput(to);
     return trigger;
 }
+
+/** The sequence's action that a trigger's link names in the attribute; null, with an error, for none. */
+cl_SeqAction* LinkedAction(cl_SequenceAsset* sequence, pugi::xml_node link, const char* attribute)
+{
+    const Ogre::String actionId = seqxml::GetString(link, attribute);
+    cl_SeqAction* action = sequence->FindAction(actionId);
+    if (!action)
+        VREL_LOG_AT(LOG_ERROR, "cl_SequencePool::TriggerFromNode", "Action with id '%s' not found in sequence '%s'",
+                    actionId.c_str(), sequence->GetId().c_str());
+    return action;
+}
 } // namespace
 
 cl_SequencePool::~cl_SequencePool()
@@ -195,26 +206,11 @@ cl_BaseActionTrigger* cl_SequencePool::TriggerFromNode(cl_SequenceAsset* sequenc
     if (seqxml::ReadString(element, "id", id))
         trigger->SetId(id);
     for (pugi::xml_node input = element.child("input"); input; input = input.next_sibling("input"))
-    {
-        const Ogre::String actionId = seqxml::GetString(input, "actionid");
-        if (cl_SeqAction* action = sequence->FindAction(actionId))
+        if (cl_SeqAction* action = LinkedAction(sequence, input, "actionid"))
             trigger->AddInput(action);
-        else
-            VREL_LOG_AT(LOG_ERROR, "cl_SequencePool::TriggerFromNode",
-                        "Action with id '%s' not found in sequence '%s'", actionId.c_str(),
-                        sequence->GetId().c_str());
-    }
-    for (pugi::xml_node output = element.child("output"); output;
-         output = output.next_sibling("output"))
-    {
-        const Ogre::String actionId = seqxml::GetString(output, "listenerid");
-        if (cl_SeqAction* action = sequence->FindAction(actionId))
+    for (pugi::xml_node output = element.child("output"); output; output = output.next_sibling("output"))
+        if (cl_SeqAction* action = LinkedAction(sequence, output, "listenerid"))
             trigger->AddOutput(action);
-        else
-            VREL_LOG_AT(LOG_ERROR, "cl_SequencePool::TriggerFromNode",
-                        "Action with id '%s' not found in sequence '%s'", actionId.c_str(),
-                        sequence->GetId().c_str());
-    }
     return trigger;
 }
 

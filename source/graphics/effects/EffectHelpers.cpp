@@ -1,6 +1,7 @@
 #include "graphics/effects/EffectHelpers.h"
 
 #include "common/Logger.h"
+#include "common/SceneLookup.h"
 
 #include <OgreCamera.h>
 #include <OgreHardwarePixelBuffer.h>
@@ -13,13 +14,11 @@
 
 Ogre::SceneNode* FindEffectParent(Ogre::SceneManager* sceneManager, Ogre::String& name)
 {
-    // Ogre refuses to look up an empty name.
-    if (name.empty() || !sceneManager->hasSceneNode(name))
-    {
-        LOG_E("SceneNode '%s' could not be found.", name.c_str());
-        name = "_game";
-    }
-    return sceneManager->hasSceneNode(name) ? sceneManager->getSceneNode(name) : nullptr;
+    if (Ogre::SceneNode* node = FindSceneNode(sceneManager, name))
+        return node;
+    LOG_E("SceneNode '%s' could not be found.", name.c_str());
+    name = "_game";
+    return FindSceneNode(sceneManager, name);
 }
 
 Ogre::Plane SurfacePlane(const Ogre::SceneNode* node)

@@ -3,6 +3,7 @@
 #include "common/Logger.h"
 #include "common/MathHelpers.h"
 #include "common/MeshPicking.h"
+#include "common/SceneLookup.h"
 #include "graphics/effects/Particle.h"
 #include "graphics/effects/ParticleSystem.h"
 #include "graphics/effects/ParticleTechnique.h"
@@ -49,8 +50,8 @@ Ogre::Entity* cl_EntityEmitter::FindEntity() const
     Ogre::SceneManager* sceneManager = system ? system->GetSceneManager() : nullptr;
     if (!sceneManager || m_entityName.empty())
         return nullptr;
-    if (sceneManager->hasEntity(m_entityName))
-        return sceneManager->getEntity(m_entityName);
+    if (Ogre::Entity* entity = ::FindEntity(sceneManager, m_entityName))
+        return entity;
     const size_t dot = m_entityName.find('.');
     if (dot == Ogre::String::npos || !Resolver())
         return nullptr;

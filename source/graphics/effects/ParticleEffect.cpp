@@ -2,6 +2,7 @@
 
 #include "common/Argument.h"
 #include "common/FloatSource.h"
+#include "common/SceneLookup.h"
 #include "common/XmlHelpers.h"
 #include "graphics/effects/ParticleEmitter.h"
 #include "graphics/effects/ParticleSystem.h"
@@ -91,8 +92,9 @@ void cl_ParticleEffect::SetParameter(const Ogre::String& name, const cl_Argument
 
 void cl_ParticleEffect::AttachToSceneNode(const Ogre::String& parent)
 {
-    if (m_system && m_sceneManager && !parent.empty() && m_sceneManager->hasSceneNode(parent))
-        m_system->AttachToNode(m_sceneManager->getSceneNode(parent));
+    Ogre::SceneNode* node = FindSceneNode(m_sceneManager, parent);
+    if (m_system && node)
+        m_system->AttachToNode(node);
 }
 
 void cl_ParticleEffect::Update(float seconds)

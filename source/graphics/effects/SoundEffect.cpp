@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/Random15.h"
+#include "common/SceneLookup.h"
 #include "common/XmlHelpers.h"
 #include "graphics/effects/EffectHelpers.h"
 #include "sound/PlaybackObject.h"
@@ -24,12 +25,6 @@ cl_SoundEffect::cl_SoundEffect(Ogre::String kind, Ogre::String id)
 }
 
 cl_SoundEffect::~cl_SoundEffect() { StopPlayback(); }
-
-cl_SoundMixer* cl_SoundEffect::Mixer() const
-{
-    cl_Sound* sound = cl_Sound::GetSingletonPtr();
-    return sound ? sound->GetMixer() : nullptr;
-}
 
 float cl_SoundEffect::Uniform() const { return m_random->NextUnit(); }
 
@@ -81,11 +76,11 @@ void cl_SoundEffect::LoadFromXml(pugi::xml_node element, Ogre::SceneManager* sce
     }
 
     m_sceneManager = sceneManager;
-    // Ogre throws for a node it does not know; such an effect plays at full volume.
+    // An effect whose node is missing plays at full volume.
     m_positionFound = false;
     if (!m_positionNode.empty())
     {
-        m_positionFound = sceneManager && sceneManager->getSceneNode(m_positionNode, false) != nullptr;
+        m_positionFound = FindSceneNode(sceneManager, m_positionNode) != nullptr;
         if (!m_positionFound)
             LOG_W("Sound effect '%s': there is no scene node '%s'; it plays without the distance fade.",
                   GetId().c_str(), m_positionNode.c_str());
@@ -146,7 +141,7 @@ void cl_SoundEffect::Update(float seconds)
         }
         else if (m_repeatsLeft == 1 && m_endFadeTime > 0.0f)
         {
-            cl_SoundMixer* mixer = Mixer();
+            cl_SoundMixer* mixer = cl_Sound::SharedMixer();
             if (cl_PlaybackObject* playback = mixer ? mixer->GetPlaybackObject(m_playbackId) : nullptr)
             {
                 const float left = playback->GetDuration() - playback->GetElapsed();
@@ -191,7 +186,7 @@ void cl_SoundEffect::StartPlaying()
     else if (m_randomVolume)
         m_volume = m_randomVolumeMin + Uniform() * (m_randomVolumeMax - m_randomVolumeMin);
 
-    cl_SoundMixer* mixer = Mixer();
+    cl_SoundMixer* mixer = cl_Sound::SharedMixer();
     if (!mixer)
     {
         m_playbackId = 0;
@@ -227,14 +222,14 @@ float cl_SoundEffect::GetEffectiveVolume() const
 {
     float volume = m_volume * m_distanceFactor * m_fadeFactor;
     if (m_dampOnSpeech)
-        if (cl_SoundMixer* mixer = Mixer())
+        if (cl_SoundMixer* mixer = cl_Sound::SharedMixer())
             volume *= mixer->GetDamping();
     return volume;
 }
 
 void cl_SoundEffect::ApplyVolume()
 {
-    cl_SoundMixer* mixer = Mixer();
+    cl_SoundMixer* mixer = cl_Sound::SharedMixer();
     if (cl_PlaybackObject* playback = mixer ? mixer->GetPlaybackObject(m_playbackId) : nullptr)
         playback->SetVolume(GetEffectiveVolume());
 }
@@ -267,9 +262,7 @@ float cl_SoundEffect::DistanceFade(float distance, float min, float max)
 
 void cl_SoundEffect::UpdateDistanceFactor()
 {
-    if (!m_sceneManager)
-        return;
-    const Ogre::SceneNode* node = m_sceneManager->getSceneNode(m_positionNode, false);
+    const Ogre::SceneNode* node = FindSceneNode(m_sceneManager, m_positionNode);
     if (!node)
         return;
     const float distance = GetDistanceFromViewAxis(FindGameCamera(m_sceneManager), node->_getDerivedPosition());
@@ -320,7 +313,7 @@ void cl_SoundEffect::StopPlayback()
     m_playbackId = -1;
     if (playbackId <= 0)
         return;
-    cl_SoundMixer* mixer = Mixer();
+    cl_SoundMixer* mixer = cl_Sound::SharedMixer();
     if (!mixer)
         return;
     // Told of nothing: the stop must not start a new cycle, nor reach a deleted effect.

@@ -93,7 +93,6 @@ private:
     void BeginCycle();
     /** Stops the playback without being told of its end. */
     void StopPlayback();
-    cl_SoundMixer* Mixer() const;
     float Uniform() const;
 
     cl_Random15* m_random;

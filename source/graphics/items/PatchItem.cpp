@@ -4,7 +4,6 @@
 #include "common/GameTime.h"
 #include "common/LiveObjects.h"
 #include "graphics/AnimatedPatch.h"
-#include "graphics/Scene.h"
 #include "graphics/SceneManager.h"
 
 #include <cmath>
@@ -13,9 +12,7 @@ namespace
 {
 cl_AnimatedPatch* FindAnimatedPatch(const Ogre::String& name)
 {
-    cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
-    cl_Scene* scene = scenes ? scenes->GetCurrentScene() : nullptr;
-    return scene ? dynamic_cast<cl_AnimatedPatch*>(scene->FindPatch(name)) : nullptr;
+    return dynamic_cast<cl_AnimatedPatch*>(cl_SceneManager::FindCurrentPatch(name));
 }
 } // namespace
 
@@ -72,10 +69,7 @@ void cl_PatchItem::Finish(int doneCode)
         if (cl_GameTime* time = cl_GameTime::GetSingletonPtr())
             time->RemoveListener(this);
     }
-    IActionInitiator* initiator = m_waitingInitiator;
-    m_waitingInitiator = nullptr;
-    if (initiator)
-        initiator->OnDone(doneCode);
+    IActionInitiator::HandBack(m_waitingInitiator, doneCode);
 }
 
 void cl_PatchItem::StopAnimation()
@@ -90,11 +84,7 @@ void cl_PatchItem::PlayAnimation(const Ogre::String& name, IActionInitiator* ini
     if (found == m_animations.end() || !StartAnimation(found->second))
     {
         m_currentAnimation = nullptr;
-        if (initiator)
-        {
-            initiator->OnActionStarted();
-            initiator->OnDone(IActionInitiator::DONE_FAILED);
-        }
+        IActionInitiator::ReportStartedAndDone(initiator, IActionInitiator::DONE_FAILED);
         return;
     }
     if (!initiator)

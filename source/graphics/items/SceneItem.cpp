@@ -11,19 +11,6 @@
 #include "graphics/puppet/ControlledPuppet.h"
 #include "graphics/puppet/ItemControls.h"
 
-namespace
-{
-/** An action that cannot start: the initiator hears its start and its failure at once. */
-void ReportFailure(IActionInitiator* initiator)
-{
-    if (initiator)
-    {
-        initiator->OnActionStarted();
-        initiator->OnDone(IActionInitiator::DONE_FAILED);
-    }
-}
-} // namespace
-
 cl_SceneItem::cl_SceneItem(const Ogre::String& assetRef, Ogre::SceneManager* sceneManager)
     : cl_SceneObject(sceneManager, assetRef)
 {
@@ -54,15 +41,9 @@ void cl_SceneItem::SaveVisualStates(pugi::xml_node element)
 
 void cl_SceneItem::EndAction(int doneCode)
 {
-    IActionInitiator* initiator = m_pendingInitiator;
     const bool startPending = m_startNoticePending;
-    m_pendingInitiator = nullptr;
     m_startNoticePending = false;
-    if (!initiator)
-        return;
-    if (startPending)
-        initiator->OnActionStarted();
-    initiator->OnDone(doneCode);
+    IActionInitiator::HandBack(m_pendingInitiator, doneCode, startPending);
 }
 
 void cl_SceneItem::StartAction(const Ogre::String& path, IActionInitiator* initiator, const st_NodePlacement& placement)
@@ -70,7 +51,7 @@ void cl_SceneItem::StartAction(const Ogre::String& path, IActionInitiator* initi
     EndAction(IActionInitiator::DONE_ABORTED_WHILE_PROCESSING);
     if (!m_specialControl)
     {
-        ReportFailure(initiator);
+        IActionInitiator::ReportStartedAndDone(initiator, IActionInitiator::DONE_FAILED);
         return;
     }
     m_pendingInitiator = initiator;
@@ -115,7 +96,7 @@ void cl_SceneItem::PlayAnimation(const Ogre::String& path, const Ogre::String& p
               path.c_str());
         // A new request still ends the one pending, as any other start does.
         EndAction(IActionInitiator::DONE_ABORTED_WHILE_PROCESSING);
-        ReportFailure(initiator);
+        IActionInitiator::ReportStartedAndDone(initiator, IActionInitiator::DONE_FAILED);
         return;
     }
     st_NodePlacement placement;

@@ -1,12 +1,12 @@
 #include "graphics/items/SceneStateActivators.h"
 
 #include "common/Logger.h"
+#include "common/SceneLookup.h"
 #include "common/XmlHelpers.h"
 #include "graphics/AnimatedPatch.h"
 #include "graphics/EffectManager.h"
 #include "graphics/effects/BaseEffect.h"
 #include "graphics/ItemManager.h"
-#include "graphics/Scene.h"
 #include "graphics/SceneManager.h"
 #include "graphics/Trigger.h"
 #include "graphics/TriggerManager.h"
@@ -18,13 +18,6 @@
 
 namespace
 {
-cl_Patch* FindCurrentPatch(const Ogre::String& name)
-{
-    cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
-    cl_Scene* scene = scenes ? scenes->GetCurrentScene() : nullptr;
-    return scene ? scene->FindPatch(name) : nullptr;
-}
-
 /** "max" gives the full length; otherwise a number (0 when it is none). */
 float TimeOrMax(const char* text, float max, float scale)
 {
@@ -70,8 +63,8 @@ void cl_LightStateActivator::Activate(cl_VisualStateHolder* holder)
     Ogre::SceneManager* sceneManager = items ? items->GetSceneManager() : nullptr;
     for (const st_NamedSwitch& entry : m_entries)
     {
-        if (sceneManager && sceneManager->hasLight(entry.name))
-            sceneManager->getLight(entry.name)->setVisible(entry.on);
+        if (Ogre::Light* light = FindLight(sceneManager, entry.name))
+            light->setVisible(entry.on);
         else
             LOG_E("Light '%s' could not be found.", entry.name.c_str());
     }
@@ -84,7 +77,7 @@ bool cl_PatchStateActivator::ReadEntry(pugi::xml_node entry)
     st_Entry read;
     read.name = XmlAttribute(entry, "name");
     read.visible = Ogre::String(XmlAttribute(entry, "visible")) == "true";
-    if (cl_AnimatedPatch* patch = dynamic_cast<cl_AnimatedPatch*>(FindCurrentPatch(read.name)))
+    if (cl_AnimatedPatch* patch = dynamic_cast<cl_AnimatedPatch*>(cl_SceneManager::FindCurrentPatch(read.name)))
     {
         const float duration = patch->GetDuration();
         if (entry.attribute("time"))
@@ -107,7 +100,7 @@ void cl_PatchStateActivator::Activate(cl_VisualStateHolder* holder)
 {
     for (const st_Entry& entry : m_entries)
     {
-        cl_Patch* patch = FindCurrentPatch(entry.name);
+        cl_Patch* patch = cl_SceneManager::FindCurrentPatch(entry.name);
         if (!patch)
         {
             LOG_E("Patch with the id '%s' could not be found!", entry.name.c_str());

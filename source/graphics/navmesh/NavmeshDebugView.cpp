@@ -1,5 +1,6 @@
 #include "graphics/navmesh/NavmeshDebugView.h"
 
+#include "common/SceneLookup.h"
 #include "graphics/navmesh/Navmesh.h"
 
 #include <OgreManualObject.h>
@@ -47,9 +48,9 @@ bool cl_NavmeshDebugView::CanCreate(Ogre::SceneManager* sceneManager)
 cl_NavmeshDebugView::cl_NavmeshDebugView(Ogre::SceneManager* sceneManager)
     : m_sceneManager(sceneManager)
 {
-    Ogre::SceneNode* parent = sceneManager->hasSceneNode(GAME_NODE_NAME)
-                                  ? sceneManager->getSceneNode(GAME_NODE_NAME)
-                                  : sceneManager->getRootSceneNode();
+    Ogre::SceneNode* parent = FindSceneNode(sceneManager, GAME_NODE_NAME);
+    if (!parent)
+        parent = sceneManager->getRootSceneNode();
     m_node = parent->createChildSceneNode(SCENE_NODE_NAME, Ogre::Vector3::ZERO,
                                           Ogre::Quaternion::IDENTITY);
     m_meshObject = sceneManager->createManualObject(MESH_OBJECT_NAME);

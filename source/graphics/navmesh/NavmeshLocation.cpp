@@ -98,6 +98,7 @@ void cl_Navmesh::BuildLocatorGrid()
         m_gridCellStarts[i] = m_gridCellStarts[i - 1] + counts[i - 1];
     m_gridTriangles.resize(m_gridCellStarts.back());
     std::vector<int> fill(m_gridCellStarts.begin(), m_gridCellStarts.end() - 1);
+    // Each cell's list in table order: location steps over it in step with its scan.
     for (size_t t = 0; t < m_triangles.size(); ++t)
     {
         int c0, c1, r0, r1;
@@ -158,14 +159,17 @@ st_NavLocation cl_Navmesh::FindTriangle(const Vector3& origin, const Vector3& di
 {
     st_LocateState state;
     // The triangles around the point first, so that the bounds below close in
-    // at once; then every triangle that could still change the result.
+    // at once; then every other triangle that could still change the result.
+    int cellNext = 0, cellEnd = 0;
     const float column = std::floor((origin.x - m_gridMinX) / m_gridCellSize);
     const float row = std::floor((origin.z - m_gridMinZ) / m_gridCellSize);
     if (column >= 0.0f && column < static_cast<float>(m_gridColumns) && row >= 0.0f &&
         row < static_cast<float>(m_gridRows))
     {
         const int cell = static_cast<int>(row) * m_gridColumns + static_cast<int>(column);
-        for (int i = m_gridCellStarts[cell]; i < m_gridCellStarts[cell + 1]; ++i)
+        cellNext = m_gridCellStarts[cell];
+        cellEnd = m_gridCellStarts[cell + 1];
+        for (int i = cellNext; i < cellEnd; ++i)
         {
             const int t = m_gridTriangles[i];
             if (m_triangleBounds[t].normal.dotProduct(direction) < 0.0f)
@@ -174,6 +178,13 @@ st_NavLocation cl_Navmesh::FindTriangle(const Vector3& origin, const Vector3& di
     }
     for (size_t t = 0; t < m_triangleBounds.size(); ++t)
     {
+        // A cell lists its triangles in table order: the scan steps over the
+        // cell's list as it goes and passes over what the cell has tried.
+        if (cellNext < cellEnd && m_gridTriangles[cellNext] == static_cast<int>(t))
+        {
+            ++cellNext;
+            continue;
+        }
         const st_TriangleBound& bound = m_triangleBounds[t];
         if (bound.normal.dotProduct(direction) >= 0.0f)
             continue;

@@ -19,7 +19,6 @@ public:
     void Finish(bool aborted) override;
     void WriteXml(pugi::xml_node& element) const override;
 
-    void OnActionStarted() override { NotifyStarted(); }
     /** Logs the class's failure line on code 2; completes on every code. */
     void OnDone(int code) override;
 

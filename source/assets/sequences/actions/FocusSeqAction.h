@@ -17,7 +17,6 @@ public:
     void Finish(bool aborted) override;
     void WriteXml(pugi::xml_node& element) const override;
 
-    void OnActionStarted() override { NotifyStarted(); }
     /** Completes on every code, once per run: a report after a skip changes nothing. */
     void OnDone(int code) override;
 

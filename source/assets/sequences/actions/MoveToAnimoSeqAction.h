@@ -16,7 +16,6 @@ public:
     void Finish(bool aborted) override;
     void WriteXml(pugi::xml_node& element) const override;
 
-    void OnActionStarted() override { NotifyStarted(); }
     void OnDone(int code) override;
 
 private:

@@ -20,12 +20,6 @@ std::vector<cl_PlaySoundAction*>& PlayingActions()
     return actions;
 }
 
-cl_SoundMixer* Mixer()
-{
-    cl_Sound* sound = cl_Sound::GetSingletonPtr();
-    return sound ? sound->GetMixer() : nullptr;
-}
-
 const char* FadeTypeName(int type)
 {
     return type == 2 ? "cross" : type == 1 ? "outin" : "none";
@@ -65,7 +59,7 @@ void cl_PlaySoundAction::Release(bool stopPlayback)
     m_playbackId = -1;
     if (id < 0 || !stopPlayback)
         return;
-    cl_SoundMixer* mixer = Mixer();
+    cl_SoundMixer* mixer = cl_Sound::SharedMixer();
     // A stop action that took the playback over fades it out itself.
     if (!mixer || !(mixer->FindPlaybackCallback(id, this) || mixer->FindPlaybackCallback(id, nullptr)))
         return;
@@ -80,7 +74,7 @@ void cl_PlaySoundAction::Start()
     NotifyStarted();
     // Started again while the earlier playback plays: that one ends first.
     Release(true);
-    cl_SoundMixer* mixer = Mixer();
+    cl_SoundMixer* mixer = cl_Sound::SharedMixer();
     const int id = mixer ? mixer->PlaySound(m_soundId, this, WORLD_CHANNEL, m_volume) : 0;
     if (id == 0)
     {
@@ -131,7 +125,7 @@ cl_StopSoundAction::cl_StopSoundAction(const pugi::xml_node& element) : cl_SeqAc
 
 cl_StopSoundAction::~cl_StopSoundAction()
 {
-    cl_SoundMixer* mixer = Mixer();
+    cl_SoundMixer* mixer = cl_Sound::SharedMixer();
     if (m_stoppingId >= 0 && mixer && mixer->FindPlaybackCallback(m_stoppingId, this))
         mixer->SetPlaybackCallback(m_stoppingId, nullptr);
 }
@@ -139,7 +133,7 @@ cl_StopSoundAction::~cl_StopSoundAction()
 void cl_StopSoundAction::Start()
 {
     NotifyStarted();
-    cl_SoundMixer* mixer = Mixer();
+    cl_SoundMixer* mixer = cl_Sound::SharedMixer();
     const int id = mixer ? mixer->GetVirtualChannel(m_virtualChannel) : 0;
     if (id == 0 || !mixer->SetPlaybackCallback(id, this))
     {

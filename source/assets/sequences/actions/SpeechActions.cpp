@@ -21,12 +21,6 @@ ISpeechStage* Stage()
     return pools ? pools->GetSequencePool().GetSpeechStage() : nullptr;
 }
 
-cl_SoundMixer* Mixer()
-{
-    cl_Sound* sound = cl_Sound::GetSingletonPtr();
-    return sound ? sound->GetMixer() : nullptr;
-}
-
 /** How long a text stands without a voice: 0.075 s a byte, at least 2 s. */
 float ReadingTime(const Ogre::String& text)
 {
@@ -63,7 +57,7 @@ void cl_SpeachSeqAction::StopVoice()
     if (!m_voicePlaying)
         return;
     m_voicePlaying = false;
-    cl_SoundMixer* mixer = Mixer();
+    cl_SoundMixer* mixer = cl_Sound::SharedMixer();
     if (!mixer)
         return;
     // The mixer tells the callback of the speaker's line; it is not ours any more.
@@ -103,7 +97,7 @@ void cl_SpeachSeqAction::TryStart()
     stage->ShowSubtitle(m_subtitle, m_speaker);
     m_remaining = m_delay;
     m_skipGuard = SKIP_GUARD;
-    cl_SoundMixer* mixer = Mixer();
+    cl_SoundMixer* mixer = cl_Sound::SharedMixer();
     m_voicePlaying = mixer && mixer->PlaySpokenText(*line, this);
     if (!m_voicePlaying)
     {

@@ -17,7 +17,6 @@ public:
     void Finish(bool aborted) override;
     void WriteXml(pugi::xml_node& element) const override;
 
-    void OnActionStarted() override { NotifyStarted(); }
     /** Code 2 is logged; every code completes, once per run. */
     void OnDone(int code) override;
 

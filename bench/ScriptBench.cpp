@@ -42,7 +42,7 @@ int AddFunction(lua_State* state)
     return 1;
 }
 
-/** Runs the loop as the program calls into Lua; without the budget, the wall-clock hook is off. */
+/** Runs the loop as the program calls into Lua; without the budget, the call is a bare lua_pcall. */
 void RunLoop(benchmark::State& state, const char* loopFunction, bool budget = true)
 {
     cl_LuaScriptSystem lua;
@@ -50,8 +50,6 @@ void RunLoop(benchmark::State& state, const char* loopFunction, bool budget = tr
     lua.RegisterCmdReceiver("charactermanager", &receiver); // longer than a short-string buffer
     lua_register(lua.GetLuaState(), "empty", &EmptyFunction);
     lua_register(lua.GetLuaState(), "add", &AddFunction);
-    if (!budget)
-        lua_sethook(lua.GetLuaState(), nullptr, 0, 0);
     lua.ExecuteString("function SendLoop(n) local sum = 0 for i = 1, n do"
                       "  sum = sum + sendcmd('charactermanager', 'Add', i, 2) end return sum end\n"
                       "function EmptyLoop(n) local sum = 0 for i = 1, n do"
@@ -59,6 +57,7 @@ void RunLoop(benchmark::State& state, const char* loopFunction, bool budget = tr
                       "function AddLoop(n) local sum = 0 for i = 1, n do"
                       "  sum = sum + add(i, 2) end return sum end");
     lua_State* L = lua.GetLuaState();
+    cl_LuaCallBudget::SetEnabledForBenchmarks(budget);
     for (auto _ : state)
     {
         lua_getglobal(L, loopFunction);
@@ -71,6 +70,7 @@ void RunLoop(benchmark::State& state, const char* loopFunction, bool budget = tr
         benchmark::DoNotOptimize(lua_tonumber(L, -1));
         lua_pop(L, 1);
     }
+    cl_LuaCallBudget::SetEnabledForBenchmarks(true);
     state.counters["per_call"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kCallsPerIteration,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -82,7 +82,7 @@ void BM_SendcmdRoundTrip(benchmark::State& state)
 }
 BENCHMARK(BM_SendcmdRoundTrip);
 
-// The same without the wall-clock hook: the budget's own cost is the difference.
+// The same without the wall-clock budget: the budget's own cost is the difference.
 void BM_SendcmdRoundTripWithoutBudget(benchmark::State& state)
 {
     RunLoop(state, "SendLoop", false);

@@ -1,6 +1,7 @@
 // State-chart speed: one event through a 50-state chart, and loading a
 // 200-state SCXML file.
 #include "common/ArgList.h"
+#include "common/LuaCallBudget.h"
 #include "common/LuaScriptSystem.h"
 #include "statechart/BasicState.h"
 #include "statechart/IDataBinding.h"
@@ -102,8 +103,6 @@ BENCHMARK(BM_StateChartEventNullBinding);
 static void RunLuaChart(benchmark::State& state, bool budget)
 {
     cl_LuaScriptSystem lua;
-    if (!budget)
-        lua_sethook(lua.GetLuaState(), nullptr, 0, 0);
     cl_StateChartSystem system;
     lua.ExecuteString("bench = 'bench' count = 0");
     const std::string path =
@@ -112,8 +111,10 @@ static void RunLuaChart(benchmark::State& state, bool budget)
     std::remove(path.c_str());
     StateChartInterpreter interpreter(system.GetDataBinding(), chart);
     interpreter.Start("bench");
+    cl_LuaCallBudget::SetEnabledForBenchmarks(budget);
     for (auto _ : state)
         interpreter.SendEvent("toggle", nullptr, "bench");
+    cl_LuaCallBudget::SetEnabledForBenchmarks(true);
 
     cl_ArgList results;
     lua.ExecuteString("return count", &results);
@@ -127,7 +128,7 @@ static void BM_StateChartEventLua(benchmark::State& state)
 }
 BENCHMARK(BM_StateChartEventLua);
 
-// The same without the wall-clock hook of the script calls.
+// The same with the script calls as bare lua_pcalls, without the wall-clock budget.
 static void BM_StateChartEventLuaWithoutBudget(benchmark::State& state)
 {
     RunLuaChart(state, false);

@@ -347,7 +347,10 @@ cl_LuaScriptSystem::~cl_LuaScriptSystem()
     for (st_ReceiverSlot& slot : g_receiverSlots)
         slot = st_ReceiverSlot();
     if (m_state)
+    {
         lua_close(m_state);
+        cl_LuaCallBudget::Remove();
+    }
     m_state = nullptr;
     ClearReceivers();
 }

@@ -2,6 +2,7 @@
 
 #include "common/ArgList.h"
 #include "common/Logger.h"
+#include "common/LuaCallBudget.h"
 #include "common/LuaChunkCache.h"
 #include "common/LuaScriptSystem.h"
 #include "common/StringHelpers.h"
@@ -43,7 +44,7 @@ bool Call(lua_State* state, const Ogre::String& code, int top, Ogre::String* err
         Report(message, error);
         return false;
     }
-    if (lua_pcall(state, 0, LUA_MULTRET, 0) != 0)
+    if (cl_LuaCallBudget::Call(state, 0, LUA_MULTRET) != 0)
     {
         Report(ErrorText(state), error);
         lua_settop(state, top);

@@ -1,5 +1,6 @@
 #include "assets/sequences/SequenceWorld.h"
 
+#include "common/LuaCallBudget.h"
 #include "common/Random15.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,21 @@ TEST(FlowActions, ScriptsRunAsTheirCallerOrAsPlainLua)
                                "note('text after the condition')</action>" +
                                    Note("next")));
     EXPECT_EQ("next", w.TakeNotes());
+}
+
+TEST(FlowActions, AScriptThatNeverEndsStopsAfterTheBudgetAndTheSequenceGoesOn)
+{
+    struct st_ShortBudget
+    {
+        st_ShortBudget() { cl_LuaCallBudget::SetBudgetForTests(std::chrono::milliseconds(100)); }
+        ~st_ShortBudget() { cl_LuaCallBudget::SetBudgetForTests(std::chrono::milliseconds(0)); }
+    } budget;
+    cl_SequenceWorld w;
+    w.Begin();
+    w.Play(w.MakeList("spin", "<action type=\"VrelScriptAction\">while true do end</action>" +
+                                  Note("after")));
+    EXPECT_EQ("after", w.TakeNotes());
+    EXPECT_EQ(1, w.m_log.Count("script ran longer than 0.1 s")) << w.m_log.Complaints();
 }
 
 TEST(FlowActions, WaitsCountDownThenWaitForTheirCondition)

@@ -4,6 +4,8 @@
 // display (run under xvfb-run).
 #include "app/VrelApp.h"
 #include "common/OgreWorkQueue.h"
+#include "graphics/Curtain.h"
+#include "graphics/SceneManager.h"
 
 #include <Bites/OgreWindowEventUtilities.h>
 #include <OgreCamera.h>
@@ -74,7 +76,12 @@ public:
         const Clock::time_point start = Clock::now();
         if (m_frames == 0)
             m_firstFrameEnd = start;
-        if (m_frames == WARM_UP)
+        if (m_waitForOpenCurtain && m_frames == m_warmUp && CurtainFades())
+        {
+            ++m_warmUp;
+            ++m_framesToRun;
+        }
+        if (m_frames == m_warmUp)
             m_loopStart = start;
         if (++m_frames >= m_framesToRun)
         {
@@ -83,12 +90,15 @@ public:
         }
         const bool result = VrelApp::frameEnded(event);
         m_engineWork += Clock::now() - start;
-        if (m_frames == WARM_UP)
+        if (m_frames == m_warmUp)
             m_engineWork = Clock::duration::zero();
         return result;
     }
 
     static const int WARM_UP = 50;
+    /** Timing starts after the warm-up, or once the curtain no longer fades if that is later. */
+    bool m_waitForOpenCurtain = false;
+    int m_warmUp = WARM_UP;
     Clock::duration m_ogre{};
     Clock::duration m_own{};
     Clock::duration m_engineWork{};
@@ -100,6 +110,13 @@ public:
     int m_framesToRun;
 
 private:
+    static bool CurtainFades()
+    {
+        const cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
+        const cl_Curtain* curtain = scenes ? scenes->GetCurtain() : nullptr;
+        return curtain && (curtain->IsFading() || curtain->GetAlpha() > 0.0f);
+    }
+
     template <typename F>
     void Time(Clock::duration& bucket, F step)
     {
@@ -203,7 +220,9 @@ void BM_MainLoopAtFpsCap100(benchmark::State& state)
 }
 BENCHMARK(BM_MainLoopAtFpsCap100)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
-// The start screen's frame with the cap off: the whole frame, drawing included.
+// The start screen's frame with the cap off: the whole frame, drawing included. Most of the
+// timed frames fall into the curtain's fade from black over the screen, which blends one more
+// full-screen panel; with argument 1 the timing starts once the curtain has opened.
 void BM_StartScreenFrameUncapped(benchmark::State& state)
 {
     if (!std::getenv("DISPLAY"))
@@ -216,13 +235,15 @@ void BM_StartScreenFrameUncapped(benchmark::State& state)
     {
         cl_BenchHome home("0");
         cl_TimedApp* app = new cl_TimedApp(frames);
+        app->m_waitForOpenCurtain = state.range(0) == 1;
         app->Run();
-        const int measured = frames - cl_TimedApp::WARM_UP;
+        const int measured = app->m_framesToRun - app->m_warmUp;
         state.SetIterationTime(Ms(app->m_loopEnd - app->m_loopStart) / 1000.0 / measured);
+        state.counters["warm_up_frames"] = app->m_warmUp;
         delete app;
     }
 }
-BENCHMARK(BM_StartScreenFrameUncapped)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StartScreenFrameUncapped)->ArgName("after_fade_in")->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
 // The measure for the start screen: a bare Ogre program of the same window showing
 // a full-screen plain-coloured panel with a band across it.

@@ -44,6 +44,7 @@
 #include "statechart/StateChartSystem.h"
 
 #include <OgreLogManager.h>
+#include <OgreRenderWindow.h>
 #include <OgreResourceGroupManager.h>
 
 #include <boost/filesystem.hpp>
@@ -169,6 +170,8 @@ VrelApp::~VrelApp()
     Platform::DestroyCursor(m_fallbackCursor);
     m_fallbackCursor = nullptr;
     Platform::SetCursorWindow(0);
+    if (m_window)
+        m_window->removeListener(&m_viewportCover);
 }
 
 template <typename T>

@@ -7,6 +7,7 @@
  * player's click-to-move walks. The entry point builds one and runs it.
  */
 #include "app/SpeechStage.h"
+#include "app/ViewportCover.h"
 #include "app/BaseApplication.h"
 #include "app/services/ConsoleLogListener.h"
 #include "assets/ISyncedActionInitiator.h"
@@ -170,7 +171,7 @@ protected:
     /** The game-time channels "default", "gui" and "fx" with their flow and longest step. */
     void SetTimeChannels();
     bool IsMainMenuShown() const;
-    /** Draws the location's objects unless the main menu covers the location camera's view. */
+    /** Draws the location's objects and clears the window unless the main menu covers the location camera's view. */
     void UpdateLocationVisibility();
     void EnterStartSplash();
     void EnterEndSplash();
@@ -229,6 +230,8 @@ protected:
     int m_appState = STATE_NONE;
     Ogre::Camera* m_previousCamera = nullptr;
     Ogre::Viewport* m_viewport = nullptr;
+    /** Listens to the window; the main menu's screen stops the viewport's clearing. */
+    cl_ViewportCover m_viewportCover;
 
     cl_ConsoleLogListener m_console;
     cl_VrelLog* m_log = nullptr;

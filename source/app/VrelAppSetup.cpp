@@ -138,6 +138,7 @@ void VrelApp::CreateViewports()
     m_window->removeAllViewports();
     m_viewport = m_window->addViewport(m_camera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
     m_viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));
+    m_window->addListener(&m_viewportCover);
 }
 
 void VrelApp::InitSystems()

@@ -169,9 +169,14 @@ bool VrelApp::IsMainMenuShown() const
 
 void VrelApp::UpdateLocationVisibility()
 {
-    // The main menu's screen covers the whole window: the location behind it is not drawn.
-    if (m_viewport)
-        m_viewport->setVisibilityMask(IsMainMenuShown() && m_viewport->getCamera() == m_camera ? 0 : ~0u);
+    // The main menu's screen covers the whole window: the location behind it is not drawn, and
+    // the window is not cleared either, as the screen's opaque panel overwrites every pixel.
+    if (!m_viewport)
+        return;
+    const bool covered = m_gui && m_gui->GetMainMenu() && m_gui->GetMainMenu()->CoversWindow() &&
+                         m_viewport->getCamera() == m_camera;
+    m_viewport->setVisibilityMask(covered ? 0 : ~0u);
+    m_viewportCover.SetCovered(m_viewport, covered);
 }
 
 void VrelApp::EnterInGame()

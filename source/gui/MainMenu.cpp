@@ -31,3 +31,9 @@ void cl_MainMenu::Hide()
     if (Ogre::Overlay* title = FindTitleOverlay())
         title->hide();
 }
+
+bool cl_MainMenu::CoversWindow() const
+{
+    const Ogre::Overlay* title = m_shown ? FindTitleOverlay() : nullptr;
+    return title && title->isVisible();
+}

@@ -19,6 +19,8 @@ public:
     virtual void Hide();
 
     bool IsShown() const { return m_shown; }
+    /** Shown with its title overlay, whose opaque screen hides every pixel of the window. */
+    bool CoversWindow() const;
     const Ogre::String& GetPage() const { return m_page; }
     Ogre::SceneManager* GetSceneManager() const { return m_sceneManager; }
 

@@ -183,6 +183,53 @@ TEST_F(GameRun, FirstFramesShowTheStartScreen)
     EXPECT_GT(litShare, 0.05) << "see " << file;
 }
 
+TEST_F(GameRun, TheStartScreenShowsItsFlatPanelsOverTheWholeWindowOnceFadedIn)
+{
+    cl_GameProcess game(m_display.Name(), Home());
+    ASSERT_TRUE(WaitForWindow(60.0)) << Written();
+
+    // The title's background above the band and the band's strip above the title text: one
+    // colour each in every pixel, whatever was drawn in the window before (it is not cleared
+    // behind the menu). The curtain fades the screen in from black first.
+    const uint32_t background = 0x17121f, band = 0x735226;
+    auto near = [](uint32_t got, uint32_t want) {
+        for (int shift : {0, 8, 16})
+        {
+            const int difference = static_cast<int>((got >> shift) & 0xff) - static_cast<int>((want >> shift) & 0xff);
+            if (difference < -1 || difference > 1)
+                return false;
+        }
+        return true;
+    };
+    auto wrongPixels = [&](const st_Screen& screen) {
+        long wrong = 0;
+        for (int y = 0; y < screen.height; ++y)
+        {
+            // Clear of the panels' and the texts' edges: above the band, the band above the title,
+            // and between the band and the hint.
+            const double top = static_cast<double>(y) / screen.height;
+            const bool inBand = top >= 0.365 && top < 0.39;
+            if (!inBand && !(top < 0.355) && !(top >= 0.53 && top < 0.88))
+                continue;
+            for (int x = 0; x < screen.width; ++x)
+                wrong += near(screen.At(x, y), inBand ? band : background) ? 0 : 1;
+        }
+        return wrong;
+    };
+    const std::string file = VREL_BINARY_DIR "/e2e-start-screen.ppm";
+    st_Screen screen;
+    long wrong = -1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do
+    {
+        ASSERT_EQ(game.Wait(0.2), -1) << Written();
+        ASSERT_TRUE(Grab(m_display.Name(), screen));
+        wrong = wrongPixels(screen);
+    } while (wrong != 0 && std::chrono::steady_clock::now() < end);
+    screen.WritePpm(file);
+    EXPECT_EQ(wrong, 0) << "pixels off the panels' colours; see " << file;
+}
+
 TEST_F(GameRun, SetUpFailuresEndTheRunWithoutAWindow)
 {
     struct st_Case

@@ -42,9 +42,8 @@ void cl_SaveGameHost::EnterScene(const Ogre::String& scene, const Ogre::String& 
 
 void cl_SaveGameHost::ResetHud()
 {
-    cl_GUISystem* gui = cl_GUISystem::GetSingletonPtr();
-    if (gui && gui->GetIngameMenu())
-        gui->GetIngameMenu()->ResetHud();
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
+        hud->ResetHud();
 }
 
 bool cl_SaveGameHost::IsMinigameRunning()

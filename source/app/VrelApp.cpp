@@ -50,7 +50,6 @@
 #include <boost/filesystem.hpp>
 
 const char* const VrelApp::USER_FOLDER_NAME = "Marrowick - Stallrunde";
-const char* const VrelApp::LOCATION_CAMERA = "LocationCam";
 
 namespace
 {

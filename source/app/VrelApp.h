@@ -200,8 +200,6 @@ protected:
     static void OgreLog(const Ogre::String& message);
     /** The preference's value; empty before the preferences exist. */
     Ogre::String Preference(const Ogre::String& key) const;
-    /** The name of the game's location camera. */
-    static const char* const LOCATION_CAMERA;
 
     void CreateManagers();
     void DeleteManagers();

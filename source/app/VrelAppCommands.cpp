@@ -133,8 +133,8 @@ void VrelApp::OnPreferenceChanged(const Ogre::String& key, const Ogre::String& v
     }
     else if (key == "subtitle")
     {
-        if (m_gui && m_gui->GetIngameMenu())
-            m_gui->GetIngameMenu()->SetSubtitles(value == "true");
+        if (cl_IngameMenu* hud = Hud())
+            hud->SetSubtitles(value == "true");
     }
 }
 

@@ -84,7 +84,8 @@ bool VrelApp::mouseMoved(const OIS::MouseEvent& event)
     cl_GUISystem* gui = cl_GUISystem::GetSingletonPtr();
     cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
     const OIS::MouseState& state = event.state;
-    if (gui && gui->GetIngameMenu() && !gui->GetIngameMenu()->GetHardwareCursor())
+    cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu();
+    if (hud && !hud->GetHardwareCursor())
         UpdateDesktopPointer(state);
     if (scenes && scenes->GetCurrentScene() && scenes->GetCurrentScene()->GetBackdrop() && state.width > 0 &&
         state.height > 0)

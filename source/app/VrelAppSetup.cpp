@@ -16,6 +16,7 @@
 #include "graphics/CharacterManager.h"
 #include "graphics/ItemManager.h"
 #include "graphics/SceneManager.h"
+#include "graphics/effects/EffectHelpers.h"
 #include "graphics/effects/EntityEmitterFactory.h"
 #include "graphics/effects/ParticleSystemManager.h"
 #include "gui/GUISystem.h"
@@ -124,7 +125,7 @@ void VrelApp::SetupResources()
 
 void VrelApp::CreateCamera()
 {
-    m_camera = m_sceneManager->createCamera(LOCATION_CAMERA);
+    m_camera = m_sceneManager->createCamera(kLocationCameraName);
     m_camera->setFOVy(Ogre::Degree(33.75f));
     Ogre::SceneNode* node = m_sceneManager->getRootSceneNode()->createChildSceneNode();
     node->attachObject(m_camera);

@@ -10,8 +10,10 @@
 #include "common/XmlHelpers.h"
 #include "gamecomponents/DialogSystem.h"
 #include "gamecomponents/GameComponents.h"
+#include "gamecomponents/SequencePlayer.h"
 #include "graphics/Scene.h"
 #include "graphics/SceneManager.h"
+#include "graphics/effects/EffectHelpers.h"
 #include "gui/GUISystem.h"
 #include "gui/IngameMenu.h"
 #include "gui/MainMenu.h"
@@ -128,12 +130,6 @@ void VrelApp::RunEnterActions(int state)
     }
 }
 
-namespace
-{
-// The sequence player's game-time channel; without a group of its own it follows "default".
-const char* const SEQUENCE_CHANNEL = "sequences";
-}  // namespace
-
 cl_IngameMenu* VrelApp::Hud() const
 {
     return m_gui ? m_gui->GetIngameMenu() : nullptr;
@@ -206,7 +202,7 @@ void VrelApp::HoldSequencesBehindTitle()
     // the player: its intro, with its movie and sounds, begins when the game is entered.
     if (!m_gameTime || m_gameTime->GetTimeGroup("default").timeflow == 0.0f)
         return;
-    st_TimeGroup& sequences = m_gameTime->GetTimeGroup(SEQUENCE_CHANNEL);
+    st_TimeGroup& sequences = m_gameTime->GetTimeGroup(cl_SequencePlayer::TIME_CHANNEL);
     sequences = m_gameTime->GetTimeGroup("default");
     sequences.timeflow = 0.0f;
 }
@@ -220,7 +216,7 @@ void VrelApp::SetWorldRunning(bool running)
         st_TimeGroup& world = m_gameTime->GetTimeGroup("default");
         world.timeflow = running ? 1.0f : 0.0f;
         // The sequences keep the world's time (their channel exists once the title held them).
-        m_gameTime->GetTimeGroup(SEQUENCE_CHANNEL) = world;
+        m_gameTime->GetTimeGroup(cl_SequencePlayer::TIME_CHANNEL) = world;
     }
     if (m_sound)
     {
@@ -311,14 +307,13 @@ bool VrelApp::IsHoverPickAllowed() const
     if (IsMainMenuShown())
         return false; // the menu covers the location
     Ogre::Camera* camera = m_viewport ? m_viewport->getCamera() : nullptr;
-    return camera && camera->getName() == LOCATION_CAMERA;
+    return camera && camera->getName() == kLocationCameraName;
 }
 
 void VrelApp::HoverPick(float x, float y)
 {
     cl_GameComponents* game = cl_GameComponents::GetSingletonPtr();
     cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
-    cl_GUISystem* gui = cl_GUISystem::GetSingletonPtr();
     if (!game)
         return;
     auto clearPartyMember = [game]() {
@@ -337,7 +332,8 @@ void VrelApp::HoverPick(float x, float y)
         return;
     }
 
-    const Ogre::String id = gui && gui->GetIngameMenu() ? gui->GetIngameMenu()->GetHudObjectAt(x, y) : "";
+    cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu();
+    const Ogre::String id = hud ? hud->GetHudObjectAt(x, y) : "";
     cl_CharacterAsset* member = FindPartyMember(id);
     if (member)
     {

@@ -9,6 +9,7 @@
 #include "assets/sequences/SequencePool.h"
 #include "common/GameTime.h"
 #include "common/Logger.h"
+#include "common/TellListeners.h"
 #include "gamecomponents/ISequencePlayerListener.h"
 #include "gamecomponents/Inventory.h"
 
@@ -34,15 +35,6 @@ Ogre::String CurrentCharacterId()
     return state ? state->GetCurrentCharacter() : Ogre::String();
 }
 
-/** Copies, so that a listener may leave while it is told. */
-template <typename Call>
-void Tell(const std::list<ISequencePlayerListener*>& listeners, Call call)
-{
-    const std::vector<ISequencePlayerListener*> copy(listeners.begin(), listeners.end());
-    for (ISequencePlayerListener* listener : copy)
-        call(listener);
-}
-
 cl_ItemAsset* CurrentCharacterAsset()
 {
     cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
@@ -53,7 +45,7 @@ cl_ItemAsset* CurrentCharacterAsset()
 cl_SequencePlayer::cl_SequencePlayer(cl_Inventory* inventory) : m_inventory(inventory)
 {
     if (cl_GameTime* clock = cl_GameTime::GetSingletonPtr())
-        clock->AddListener(this, "sequences", 0);
+        clock->AddListener(this, TIME_CHANNEL, 0);
 }
 
 cl_SequencePlayer::~cl_SequencePlayer()
@@ -85,17 +77,17 @@ const std::deque<cl_SequenceAsset*>* cl_SequencePlayer::GetQueue(int channel) co
 
 void cl_SequencePlayer::NotifyStarted(cl_SequenceAsset* sequence, int channel)
 {
-    Tell(m_listeners, [&](ISequencePlayerListener* l) { l->OnSequenceStarted(sequence, channel); });
+    TellListeners(m_listeners, [&](ISequencePlayerListener* l) { l->OnSequenceStarted(sequence, channel); });
 }
 
 void cl_SequencePlayer::NotifyAborted(cl_SequenceAsset* sequence)
 {
-    Tell(m_listeners, [&](ISequencePlayerListener* l) { l->OnSequenceAborted(sequence); });
+    TellListeners(m_listeners, [&](ISequencePlayerListener* l) { l->OnSequenceAborted(sequence); });
 }
 
 void cl_SequencePlayer::NotifyFinished(cl_SequenceAsset* sequence)
 {
-    Tell(m_listeners, [&](ISequencePlayerListener* l) { l->OnSequenceFinished(sequence); });
+    TellListeners(m_listeners, [&](ISequencePlayerListener* l) { l->OnSequenceFinished(sequence); });
 }
 
 void cl_SequencePlayer::StartAppended(cl_SequenceAsset* sequence, int channel)
@@ -273,7 +265,7 @@ void cl_SequencePlayer::OnSequenceDone(cl_SequenceAsset* sequence)
 
 void cl_SequencePlayer::OnSequenceNotified(cl_SequenceAsset* sequence)
 {
-    Tell(m_listeners, [&](ISequencePlayerListener* l) { l->OnSequenceNotified(sequence); });
+    TellListeners(m_listeners, [&](ISequencePlayerListener* l) { l->OnSequenceNotified(sequence); });
 }
 
 bool cl_SequencePlayer::IsQueued(const cl_SequenceAsset* sequence) const

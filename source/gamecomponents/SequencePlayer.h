@@ -26,6 +26,8 @@ class cl_SequencePlayer : public IGameTimeListener, public ISequenceObserver
 {
 public:
     static constexpr int FOREGROUND = -1;
+    /** The game-time channel it ticks on; without a group of its own it follows "default". */
+    static constexpr const char* TIME_CHANNEL = "sequences";
 
     /** The inventory (may be null) tells which clicked items need no walk. */
     explicit cl_SequencePlayer(cl_Inventory* inventory = nullptr);

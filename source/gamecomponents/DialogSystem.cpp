@@ -11,6 +11,7 @@
 #include "assets/sequences/SequenceAsset.h"
 #include "assets/sequences/SequencePool.h"
 #include "common/Logger.h"
+#include "common/TellListeners.h"
 #include "gamecomponents/GameComponents.h"
 #include "gamecomponents/ICharacterDirectory.h"
 #include "gamecomponents/IDialogSystemListener.h"
@@ -24,15 +25,6 @@ Ogre::String LocalisedText(const Ogre::String& textId)
 {
     cl_PoolManager* pools = cl_PoolManager::GetSingletonPtr();
     return pools ? pools->GetTextPool().GetText(textId) : Ogre::String();
-}
-
-/** Copies, so that a listener may leave while it is told. */
-template <typename Call>
-void Tell(const std::list<IDialogSystemListener*>& listeners, Call call)
-{
-    const std::list<IDialogSystemListener*> copy = listeners;
-    for (IDialogSystemListener* listener : copy)
-        call(listener);
 }
 
 void SendToLogic(cl_Asset* asset, const Ogre::String& event)
@@ -147,7 +139,7 @@ void cl_DialogSystem::BeginConversation()
     m_lastTopicSequence = nullptr;
     LOG_TRACE("DialogStart :: '%s' talks with '%s'", avatar ? avatar->GetCharacterId().c_str() : "",
               partner ? partner->GetCharacterId().c_str() : "");
-    Tell(m_listeners, [](IDialogSystemListener* l) { l->OnDialogStarted(); });
+    TellListeners(m_listeners, [](IDialogSystemListener* l) { l->OnDialogStarted(); });
 }
 
 void cl_DialogSystem::EndConversation()
@@ -163,7 +155,7 @@ void cl_DialogSystem::EndConversation()
         ReleaseConversationHold();
         m_exitPending = false;
     }
-    Tell(m_listeners, [](IDialogSystemListener* l) { l->OnDialogEnded(); });
+    TellListeners(m_listeners, [](IDialogSystemListener* l) { l->OnDialogEnded(); });
 }
 
 void cl_DialogSystem::SetTopic(cl_TopicAsset* topic)
@@ -193,7 +185,7 @@ void cl_DialogSystem::SetTopic(cl_TopicAsset* topic)
         ChooseTopic(m_availableTopics.front());
     else if (m_availableTopics.empty())
         LeaveTopic();
-    Tell(m_listeners, [](IDialogSystemListener* l) { l->OnTopicsChanged(); });
+    TellListeners(m_listeners, [](IDialogSystemListener* l) { l->OnTopicsChanged(); });
 }
 
 void cl_DialogSystem::LeaveTopic()
@@ -285,7 +277,7 @@ void cl_DialogSystem::QueryChoice(cl_AssetLogic* caller)
     IStageCharacter* avatar = Avatar();
     Hold(avatar);
     m_queryHoldsAvatar = avatar != nullptr;
-    Tell(m_listeners, [](IDialogSystemListener* l) { l->OnChoiceQueryStarted(); });
+    TellListeners(m_listeners, [](IDialogSystemListener* l) { l->OnChoiceQueryStarted(); });
 }
 
 void cl_DialogSystem::ChooseChoice(const Ogre::String& key)
@@ -300,7 +292,7 @@ void cl_DialogSystem::ChooseChoice(const Ogre::String& key)
     if (caller != m_choiceCaller || !m_choiceQueryActive)
         return; // the handler ended the query (and gave its hold back) or asked a new one
     ClearChoices();
-    Tell(m_listeners, [](IDialogSystemListener* l) { l->OnChoiceQueryEnded(); });
+    TellListeners(m_listeners, [](IDialogSystemListener* l) { l->OnChoiceQueryEnded(); });
 }
 
 void cl_DialogSystem::ExitDialog()
@@ -321,7 +313,7 @@ void cl_DialogSystem::ExitDialog()
     const bool queryWasActive = m_choiceQueryActive;
     ClearChoices();
     if (queryWasActive)
-        Tell(m_listeners, [](IDialogSystemListener* l) { l->OnChoiceQueryEnded(); });
+        TellListeners(m_listeners, [](IDialogSystemListener* l) { l->OnChoiceQueryEnded(); });
 }
 
 void cl_DialogSystem::ClearChoices()

@@ -8,6 +8,7 @@
 #include "common/Command.h"
 #include "common/Logger.h"
 #include "common/ScriptSystem.h"
+#include "common/TellListeners.h"
 #include "common/XmlHelpers.h"
 #include "gamecomponents/CommandArguments.h"
 #include "gamecomponents/IInventoryListener.h"
@@ -59,17 +60,9 @@ cl_Inventory::~cl_Inventory()
         scripts->UnRegisterCmdReceiver("inventory");
 }
 
-template <typename Call>
-void cl_Inventory::Tell(Call call)
-{
-    const std::list<IInventoryListener*> listeners = m_listeners;
-    for (IInventoryListener* listener : listeners)
-        call(listener);
-}
-
 void cl_Inventory::NotifyInventoryChanged()
 {
-    Tell([](IInventoryListener* l) { l->OnInventoryChanged(); });
+    TellListeners(m_listeners, [](IInventoryListener* l) { l->OnInventoryChanged(); });
 }
 
 pugi::xml_node cl_Inventory::GetCharacterNode(const Ogre::String& characterId) const
@@ -102,7 +95,7 @@ void cl_Inventory::AddItem(const Ogre::String& characterId, const Ogre::String& 
     }
     stateelements::AppendWith(character, "item", "itemid", itemId);
     const bool current = characterId == m_currentCharacter;
-    Tell([&](IInventoryListener* l) { l->OnItemAdded(itemId, current); });
+    TellListeners(m_listeners, [&](IInventoryListener* l) { l->OnItemAdded(itemId, current); });
 }
 
 void cl_Inventory::RemoveItem(const Ogre::String& itemId, const Ogre::String& characterId)
@@ -113,7 +106,7 @@ void cl_Inventory::RemoveItem(const Ogre::String& itemId, const Ogre::String& ch
         return;
     character.remove_child(item);
     const bool current = characterId == m_currentCharacter;
-    Tell([&](IInventoryListener* l) { l->OnItemRemoved(itemId, current); });
+    TellListeners(m_listeners, [&](IInventoryListener* l) { l->OnItemRemoved(itemId, current); });
 }
 
 void cl_Inventory::ClearInventory(const Ogre::String& characterId)
@@ -140,7 +133,7 @@ void cl_Inventory::SetItemIconTag(const Ogre::String& tag, const Ogre::String& i
     else
         m_iconTags[itemId] = tag;
     if (HasItem(m_currentCharacter, itemId))
-        Tell([&](IInventoryListener* l) { l->OnItemIconTagChanged(itemId); });
+        TellListeners(m_listeners, [&](IInventoryListener* l) { l->OnItemIconTagChanged(itemId); });
 }
 
 Ogre::String cl_Inventory::GetItemIconTag(const Ogre::String& itemId) const

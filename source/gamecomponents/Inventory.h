@@ -72,9 +72,6 @@ private:
     bool CmdRemoveItem(cl_Command& command);
     bool CmdSetItemIconTag(cl_Command& command);
 
-    template <typename Call>
-    void Tell(Call call);
-
     pugi::xml_node m_inventory;
     std::list<IInventoryListener*> m_listeners;
     Ogre::String m_currentCharacter;

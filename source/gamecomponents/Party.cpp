@@ -4,6 +4,7 @@
 #include "gamecomponents/IPartyListener.h"
 
 #include "gamecomponents/StateElements.h"
+#include "common/TellListeners.h"
 
 cl_Party::cl_Party()
 {
@@ -15,14 +16,6 @@ cl_Party::~cl_Party()
 {
     if (cl_GameState* state = cl_GameState::GetSingletonPtr())
         state->RemoveListener(this);
-}
-
-template <typename Call>
-void cl_Party::Tell(Call call)
-{
-    const std::list<IPartyListener*> listeners = m_listeners;
-    for (IPartyListener* listener : listeners)
-        call(listener);
 }
 
 pugi::xml_node cl_Party::FindMember(const Ogre::String& characterId) const
@@ -40,7 +33,7 @@ void cl_Party::AddMember(const Ogre::String& characterId)
     if (!m_party || FindMember(characterId))
         return;
     stateelements::AppendWith(m_party, "member", "characterid", characterId);
-    Tell([&](IPartyListener* l) { l->OnMemberAdded(characterId); });
+    TellListeners(m_listeners, [&](IPartyListener* l) { l->OnMemberAdded(characterId); });
 }
 
 bool cl_Party::RemoveMember(const Ogre::String& characterId)
@@ -49,7 +42,7 @@ bool cl_Party::RemoveMember(const Ogre::String& characterId)
     if (!member)
         return false;
     m_party.remove_child(member);
-    Tell([&](IPartyListener* l) { l->OnMemberRemoved(characterId); });
+    TellListeners(m_listeners, [&](IPartyListener* l) { l->OnMemberRemoved(characterId); });
     return true;
 }
 
@@ -66,7 +59,7 @@ void cl_Party::SetMemberTag(const Ogre::String& characterId, const Ogre::String&
             member.remove_attribute("tag");
         else
             XmlSetAttribute(member, "tag", tag.c_str());
-        Tell([](IPartyListener* l) { l->OnPartyChanged(); });
+        TellListeners(m_listeners, [](IPartyListener* l) { l->OnPartyChanged(); });
     }
 }
 
@@ -78,11 +71,11 @@ Ogre::String cl_Party::GetMemberTag(const Ogre::String& characterId) const
 void cl_Party::OnPathChanged()
 {
     m_party = pugi::xml_node();
-    Tell([](IPartyListener* l) { l->OnPartyChanged(); });
+    TellListeners(m_listeners, [](IPartyListener* l) { l->OnPartyChanged(); });
 }
 
 void cl_Party::OnLoad(cl_GameState& gameState)
 {
     m_party = gameState.GetDocument() ? gameState.GetPartyNode() : pugi::xml_node();
-    Tell([](IPartyListener* l) { l->OnPartyChanged(); });
+    TellListeners(m_listeners, [](IPartyListener* l) { l->OnPartyChanged(); });
 }

@@ -39,8 +39,6 @@ public:
 
 private:
     pugi::xml_node FindMember(const Ogre::String& characterId) const;
-    template <typename Call>
-    void Tell(Call call);
 
     pugi::xml_node m_party;
     std::list<IPartyListener*> m_listeners;

@@ -18,7 +18,6 @@ public:
     /** Covered: the viewport is drawn without clearing. Uncovered: cleared again (colour and depth),
      *  and a compositor chain on it decides anew at its next compile. */
     void SetCovered(Ogre::Viewport* viewport, bool covered);
-    bool IsCovered() const { return m_covered; }
 
     void preViewportUpdate(const Ogre::RenderTargetViewportEvent& event) override;
 

@@ -21,13 +21,7 @@ public:
     virtual void OnActionStarted() = 0;
 
     /** An action that ends where it starts: the initiator, when there is one, hears its start, then the code. */
-    static void ReportStartedAndDone(IActionInitiator* initiator, int code)
-    {
-        if (!initiator)
-            return;
-        initiator->OnActionStarted();
-        initiator->OnDone(code);
-    }
+    static void ReportStartedAndDone(IActionInitiator* initiator, int code) { HandBack(initiator, code, true); }
 
     /**
      * Empties the performer's slot, then tells the initiator that was in it

@@ -21,7 +21,6 @@ const std::chrono::milliseconds c_LongestLookInterval(250);
 
 // The calls run on the main thread; these are its own.
 int g_depth = 0;
-lua_State* g_outerState = nullptr;
 uint64_t g_lastCall = 0;
 bool g_watching = false;
 bool g_enabled = true;
@@ -41,6 +40,12 @@ std::atomic<lua_State*> g_runningState{nullptr};
 std::atomic<uint64_t> g_overBudgetCall{0};
 std::atomic<int64_t> g_budgetMilliseconds{cl_LuaCallBudget::c_Seconds * 1000};
 std::atomic<unsigned> g_looks{0};
+
+/** The state of the running or last outermost call; read on the main thread, which sets it. */
+lua_State* OuterState()
+{
+    return g_runningState.load(std::memory_order_relaxed);
+}
 
 bool IsOverBudget()
 {
@@ -63,7 +68,7 @@ void BudgetHook(lua_State* state, lua_Debug*)
         {
             lua_sethook(state, &BudgetHook, LUA_MASKCOUNT, 1);
             // The call's own state may not be armed yet: the error must not end in it.
-            if (state != g_outerState)
+            if (state != OuterState())
                 ArmOuterState();
         }
         luaL_error(state, "script ran longer than %f s",
@@ -157,7 +162,7 @@ cl_Watchdog& Watchdog()
 void ArmOuterState()
 {
     std::lock_guard<std::mutex> lock(Watchdog().m_mutex);
-    lua_sethook(g_outerState, &BudgetHook, LUA_MASKCOUNT, 1);
+    lua_sethook(OuterState(), &BudgetHook, LUA_MASKCOUNT, 1);
 }
 
 void StartWatching()
@@ -262,7 +267,7 @@ int cl_LuaCallBudget::Call(lua_State* state, int arguments, int results)
     if (g_depth > 0)
     {
         ++g_depth;
-        const int status = state == g_outerState ? lua_pcall(state, arguments, results, 0)
+        const int status = state == OuterState() ? lua_pcall(state, arguments, results, 0)
                                                  : CallAnotherState(state, arguments, results);
         --g_depth;
         return status;
@@ -273,7 +278,6 @@ int cl_LuaCallBudget::Call(lua_State* state, int arguments, int results)
         StartWatching();
 
     const uint64_t call = ++g_lastCall;
-    g_outerState = state;
     g_runningState.store(state, std::memory_order_relaxed);
     g_runningCall.store(call, std::memory_order_release);
     g_depth = 1;

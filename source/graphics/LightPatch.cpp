@@ -12,7 +12,6 @@ cl_LightPatch::cl_LightPatch(cl_Backdrop* backdrop, float width, float height) :
 void cl_LightPatch::SetColour(const Ogre::ColourValue& colour)
 {
     m_colour = colour;
-    m_materialStale = true;
     UpdateMaterial();
 }
 

@@ -141,7 +141,6 @@ void cl_Patch::UpdateMaterial()
 void cl_Patch::SetMaterialFromTexture(const Ogre::String& textureFile)
 {
     m_pane->setMaterial(CreatePatchMaterial(textureFile));
-    m_materialStale = true;
     UpdateMaterial();
 }
 

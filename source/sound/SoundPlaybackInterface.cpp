@@ -33,7 +33,7 @@ void SoundPlaybackInterface::InsertData(const float* const* planes, int sampleCo
     cl_SoundMixer* mixer = cl_Sound::SharedMixer();
     if (!mixer || sampleCount <= 0)
         return;
-    if (m_playbackId == -1 || !Feed(planes, sampleCount))
+    if (m_playbackId == -1 || !Feed(*mixer, planes, sampleCount))
     {
         // No stream yet, or it was taken away: this block opens a new one.
         // Without a source (no device) the block is dropped and the next one
@@ -44,16 +44,16 @@ void SoundPlaybackInterface::InsertData(const float* const* planes, int sampleCo
         if (m_playbackId != -1)
         {
             if (lost)
-                Replay();
-            Feed(planes, sampleCount);
+                Replay(*mixer);
+            Feed(*mixer, planes, sampleCount);
         }
     }
     Remember(planes, sampleCount);
 }
 
-bool SoundPlaybackInterface::Feed(const float* const* planes, int sampleCount)
+bool SoundPlaybackInterface::Feed(cl_SoundMixer& mixer, const float* const* planes, int sampleCount)
 {
-    const cl_ManualPlaybackObject* stream = cl_Sound::SharedMixer()->FillAudioStream(m_playbackId, planes, sampleCount);
+    const cl_ManualPlaybackObject* stream = mixer.FillAudioStream(m_playbackId, planes, sampleCount);
     if (!stream)
         return false;
     m_unplayedFrames = stream->GetUnplayedFrames();
@@ -73,7 +73,7 @@ void SoundPlaybackInterface::Remember(const float* const* planes, int sampleCoun
     }
 }
 
-void SoundPlaybackInterface::Replay()
+void SoundPlaybackInterface::Replay(cl_SoundMixer& mixer)
 {
     const double since = TimerSeconds() - m_lastBlock;
     const long unplayed = m_unplayedFrames - std::lround(since * GetFrequency());
@@ -86,7 +86,7 @@ void SoundPlaybackInterface::Replay()
         const std::vector<float>& recent = m_recent[std::min(c, GetChannelCount() - 1)];
         planes[c] = recent.data() + (recent.size() - static_cast<size_t>(frames));
     }
-    Feed(planes, static_cast<int>(frames));
+    Feed(mixer, planes, static_cast<int>(frames));
 }
 
 void SoundPlaybackInterface::StopPlayback()

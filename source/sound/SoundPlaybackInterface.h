@@ -13,6 +13,8 @@
 
 #include <vector>
 
+class cl_SoundMixer;
+
 class SoundPlaybackInterface : public TheoraAudioInterface
 {
 public:
@@ -26,10 +28,10 @@ public:
     int GetPlaybackId() const { return m_playbackId; }
 
 private:
-    bool Feed(const float* const* planes, int sampleCount);
+    bool Feed(cl_SoundMixer& mixer, const float* const* planes, int sampleCount);
     void Remember(const float* const* planes, int sampleCount);
     /** Gives the new stream what the lost one still had to play, as far as it is remembered. */
-    void Replay();
+    void Replay(cl_SoundMixer& mixer);
 
     int m_playbackId = -1;
     std::vector<float> m_recent[2];  // the last samples handed on, for a replay

@@ -6,7 +6,6 @@
 #include <OgreBillboardSet.h>
 #include <OgreCamera.h>
 #include <OgreEntity.h>
-#include <OgreMaterialManager.h>
 #include <OgrePass.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -18,11 +17,6 @@ namespace
 // Clip space (-1..1, y up) to texture space (0..1, v down).
 const Ogre::Matrix4 CLIP_TO_IMAGE(0.5f, 0.0f, 0.0f, 0.5f, 0.0f, -0.5f, 0.0f, 0.5f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f,
                                   0.0f, 1.0f);
-
-Ogre::Pass* ShaftPass()
-{
-    return FirstPass(Ogre::MaterialManager::getSingleton().getByName("LightShafts", Ogre::RGN_AUTODETECT));
-}
 } // namespace
 
 void LightDepthMapRttListener::preRenderTargetUpdate(const Ogre::RenderTargetEvent&)
@@ -31,7 +25,7 @@ void LightDepthMapRttListener::preRenderTargetUpdate(const Ogre::RenderTargetEve
     Ogre::Camera* camera = m_shaft->GetLightCamera();
     if (!lightNode || !camera)
         return;
-    const Ogre::Pass* shaftPass = ShaftPass();
+    const Ogre::Pass* shaftPass = cl_LightShaft::GetShaftPass();
     const Ogre::Vector3 lightPosition = lightNode->_getDerivedPosition();
     SetShaderConstant(FragmentParameters(shaftPass), "uLightPosition", lightPosition);
     const Ogre::Matrix4 texViewProj = CLIP_TO_IMAGE * camera->getProjectionMatrixWithRSDepth() * camera->getViewMatrix();

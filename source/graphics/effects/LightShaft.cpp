@@ -28,16 +28,6 @@ const char* const DEPTH_TEXTURE = "LightDepthMap";
 const char* const SHAFT_MATERIAL = "LightShafts";
 constexpr int DEPTH_SIZE = 256;
 
-/** Pass 0 of technique 0 of "LightShafts", loaded; null when the data lacks it. */
-Ogre::Pass* ShaftPass()
-{
-    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(SHAFT_MATERIAL, Ogre::RGN_AUTODETECT);
-    if (!material)
-        return nullptr;
-    material->load();
-    return FirstPass(material);
-}
-
 void SetTextureOfUnit(Ogre::Pass* pass, unsigned short unit, const Ogre::String& texture)
 {
     if (pass && pass->getNumTextureUnitStates() > unit)
@@ -53,6 +43,15 @@ float FloatAttribute(pugi::xml_node element, const char* name, float fallback)
     return value;
 }
 } // namespace
+
+Ogre::Pass* cl_LightShaft::GetShaftPass()
+{
+    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(SHAFT_MATERIAL, Ogre::RGN_AUTODETECT);
+    if (!material)
+        return nullptr;
+    material->load();
+    return FirstPass(material);
+}
 
 cl_LightShaft::cl_LightShaft(Ogre::String kind, Ogre::String id) : cl_BaseEffect(std::move(kind), std::move(id))
 {
@@ -114,7 +113,7 @@ void cl_LightShaft::LoadFromXml(pugi::xml_node element, Ogre::SceneManager* scen
     CreateDepthTexture();
 
     const pugi::xml_node texture = element.child("texture");
-    SetTextureOfUnit(ShaftPass(), 1, texture ? XmlText(texture) : "lightshaft.png");
+    SetTextureOfUnit(GetShaftPass(), 1, texture ? XmlText(texture) : "lightshaft.png");
 }
 
 void cl_LightShaft::SetClipDistances(float nearDistance, float farDistance)
@@ -126,7 +125,7 @@ void cl_LightShaft::SetClipDistances(float nearDistance, float farDistance)
         m_camera->setNearClipDistance(1.0f);
         m_camera->setFarClipDistance(farDistance);
     }
-    const Ogre::GpuProgramParametersSharedPtr parameters = FragmentParameters(ShaftPass());
+    const Ogre::GpuProgramParametersSharedPtr parameters = FragmentParameters(GetShaftPass());
     SetShaderConstant(parameters, "uLightFarClipDistance", farDistance);
     SetShaderConstant(parameters, "uLightNearClipDistance", nearDistance);
 }
@@ -165,7 +164,7 @@ void cl_LightShaft::CreateDepthTexture()
     viewport->setMaterialScheme("LSD");
     m_listener = std::make_unique<LightDepthMapRttListener>(m_sceneManager, this);
     target->addListener(m_listener.get());
-    SetTextureOfUnit(ShaftPass(), 0, DEPTH_TEXTURE);
+    SetTextureOfUnit(GetShaftPass(), 0, DEPTH_TEXTURE);
 }
 
 void cl_LightShaft::OnActiveChanged(bool on)

@@ -29,6 +29,8 @@ public:
     /** Stores both; the light camera clips at 1 and far; the shaft program gets both. */
     void SetClipDistances(float nearDistance, float farDistance);
 
+    /** Pass 0 of technique 0 of the shafts' material "LightShafts", loaded; null when the data lacks it. */
+    static Ogre::Pass* GetShaftPass();
     Ogre::BillboardSet* GetBillboardSet() const { return m_billboards; }
     Ogre::Camera* GetLightCamera() const { return m_camera; }
     Ogre::SceneNode* GetLightNode() const { return m_lightNode; }

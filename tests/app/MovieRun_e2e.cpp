@@ -157,7 +157,7 @@ protected:
         for (fs::directory_iterator it(VREL_SOURCE_DIR "/data"), end; it != end; ++it)
             if (it->path().filename() != "video")
                 fs::create_symlink(it->path(), data / it->path().filename());
-        const std::string tool = VREL_BINARY_DIR "/tools/vrel_makeclip --size 640x360 --fps 5 --frames 150 ";
+        const std::string tool = VREL_BINARY_DIR "/tools/vrel_makeclip --size 640x360 --fps 1 --frames 300 ";
         EXPECT_EQ(std::system((tool + (data / "video/long.ogv").string() + " >/dev/null").c_str()), 0);
         return data.string() + "/";
     }

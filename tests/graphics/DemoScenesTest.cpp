@@ -23,6 +23,7 @@
 #include "sound/Sound.h"
 #include "sound/SoundMixer.h"
 #include "sound/SoundPool.h"
+#include "support/RecordingInitiator.h"
 
 #include <OgreEntity.h>
 #include <OgreLight.h>
@@ -142,14 +143,6 @@ TEST_F(DemoScenesTest, MarketPlaysItsMusicAndTheAlleyLeavesItOn)
 
 namespace
 {
-class cl_DemoInitiator : public IActionInitiator
-{
-public:
-    void OnDone(int code) override { calls.push_back("done " + std::to_string(code)); }
-    void OnActionStarted() override { calls.push_back("started"); }
-    std::vector<std::string> calls;
-};
-
 class cl_EventCounter : public IPatchEventListener
 {
 public:
@@ -189,7 +182,7 @@ TEST_F(DemoScenesTest, TheKeyGlintsOnItsPatchWithItsEventOnce)
     ASSERT_NE(key, nullptr);
     cl_EventCounter counter;
     key->AddEventListener("glint#glinted", &counter);
-    cl_DemoInitiator initiator;
+    cl_RecordingInitiator initiator;
     key->PlayAnimation("glint", &initiator);
     EXPECT_EQ(initiator.calls, (std::vector<std::string>{"started"}));
     for (int frame = 0; frame < 200 && initiator.calls.size() < 2; ++frame)
@@ -200,8 +193,8 @@ TEST_F(DemoScenesTest, TheKeyGlintsOnItsPatchWithItsEventOnce)
     ASSERT_NE(flag, nullptr);
     EXPECT_EQ(flag->GetCurrentFrame(), 3) << "the end frame stays";
 
-    cl_DemoInitiator first;
-    cl_DemoInitiator second;
+    cl_RecordingInitiator first;
+    cl_RecordingInitiator second;
     key->PlayAnimation("glint", &first);
     key->PlayAnimation("glint", &second);
     EXPECT_EQ(first.calls, (std::vector<std::string>{"started", "done 1"}));
@@ -230,7 +223,7 @@ TEST_F(DemoScenesTest, PatchAnimationsFollowTheirFramesOnSyntheticTime)
     auto* flag = dynamic_cast<cl_AnimatedPatch*>(m_scenes->GetCurrentScene()->FindPatch("market_flag"));
     ASSERT_NE(flag, nullptr);
 
-    cl_DemoInitiator initiator;
+    cl_RecordingInitiator initiator;
     waver->PlayAnimation("seq", &initiator);
     std::vector<int> shown;
     for (int step = 0; step < 4; ++step)
@@ -246,10 +239,10 @@ TEST_F(DemoScenesTest, PatchAnimationsFollowTheirFramesOnSyntheticTime)
     EXPECT_EQ(initiator.calls, (std::vector<std::string>{"started", "done 0"})) << "only after the followup";
     EXPECT_EQ(flag->GetCurrentFrame(), 1);
 
-    cl_DemoInitiator lost;
+    cl_RecordingInitiator lost;
     waver->PlayAnimation("lost", &lost);
     EXPECT_EQ(lost.calls, (std::vector<std::string>{"started", "done 2"}));
-    cl_DemoInitiator broken;
+    cl_RecordingInitiator broken;
     waver->PlayAnimation("broken", &broken);
     for (int frame = 0; frame < 600 && broken.calls.size() < 2; ++frame)
         m_world->Tick(1.0f / 60.0f);
@@ -613,7 +606,7 @@ TEST_F(DemoScenesTest, AnimationEventTriggersBindWhenTheirObjectAppearsAndPulse)
     EXPECT_EQ(m_world->Value("creaks"), "number:1");
     EXPECT_EQ(m_world->Value("creak_ends"), "number:1");
     EXPECT_FALSE(creak->IsActive());
-    cl_DemoInitiator waiting;
+    cl_RecordingInitiator waiting;
     key->PlayAnimation("glint", &waiting);
     for (int frame = 0; frame < 200 && waiting.calls.size() < 2; ++frame)
         m_world->Tick(1.0f / 60.0f);

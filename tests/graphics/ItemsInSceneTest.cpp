@@ -15,6 +15,7 @@
 #include "graphics/Trigger.h"
 #include "graphics/TriggerManager.h"
 #include "graphics/puppet/Puppet.h"
+#include "support/RecordingInitiator.h"
 #include "support/TestMeshes.h"
 
 #include <OgreLight.h>
@@ -81,14 +82,6 @@ public:
     int step = 0;
 };
 
-class cl_Initiator : public IActionInitiator
-{
-public:
-    void OnDone(int code) override { calls.push_back("done " + std::to_string(code)); }
-    void OnActionStarted() override { calls.push_back("started"); }
-    std::vector<std::string> calls;
-};
-
 class ItemsInSceneTest : public ::testing::Test, public cl_SceneWorld
 {
 protected:
@@ -119,7 +112,7 @@ protected:
      * Plays the animation and steps the clock by the step until the initiator is told the end (at most 20 s):
      * the frame shown after each step, and the time at which the end came.
      */
-    std::vector<int> Play(const char* animation, float step, float& endedAt, cl_Initiator& initiator)
+    std::vector<int> Play(const char* animation, float step, float& endedAt, cl_RecordingInitiator& initiator)
     {
         m_items->LoadItem("spinner")->patchItem->PlayAnimation(animation, &initiator);
         std::vector<int> frames;
@@ -160,7 +153,7 @@ TEST_F(ItemsInSceneTest, PatchAnimationsShowTheirFramesForTheirTimeAndKeepTheEnd
     for (const st_Case& c : cases)
     {
         SCOPED_TRACE(c.animation);
-        cl_Initiator initiator;
+        cl_RecordingInitiator initiator;
         float endedAt = 0.0f;
         const std::vector<int> frames = Play(c.animation, c.step, endedAt, initiator);
         EXPECT_EQ(initiator.calls, (std::vector<std::string>{"started", "done 0"}));
@@ -179,10 +172,10 @@ TEST_F(ItemsInSceneTest, ANewPlayEndsTheOldOneAndLoopsAreWarnedAboutOnce)
     ASSERT_NE(spinner, nullptr);
     EXPECT_EQ(m_world->m_log.Count("Looped Animations aren't supported anymore! Use VisualStates..."), 1);
 
-    cl_Initiator first;
+    cl_RecordingInitiator first;
     spinner->PlayAnimation("seq", &first);
     m_world->Tick(1.5f);
-    cl_Initiator second;
+    cl_RecordingInitiator second;
     second.calls.push_back("before");
     spinner->PlayAnimation("looped", &second);
     EXPECT_EQ(first.calls, (std::vector<std::string>{"started", "done 1"}));
@@ -258,7 +251,7 @@ TEST_F(ItemsInSceneTest, APersistentItemWithATemporaryAssetStandsThereAgainAtThe
 TEST_F(ItemsInSceneTest, AQualityChangeReloadingTheSceneEndsTheAnimationOnItsOldPatch)
 {
     cl_PatchItem* spinner = m_items->LoadItem("spinner")->patchItem;
-    cl_Initiator initiator;
+    cl_RecordingInitiator initiator;
     spinner->PlayAnimation("seq", &initiator);
     m_world->Tick(1.5f);
     m_scenes->SetQualityLevel(m_scenes->GetQualityLevel() == 2 ? 1 : 2);
@@ -267,7 +260,7 @@ TEST_F(ItemsInSceneTest, AQualityChangeReloadingTheSceneEndsTheAnimationOnItsOld
     for (int i = 0; i < 12; ++i)
         m_world->Tick(0.5f);
     EXPECT_EQ(initiator.calls.size(), 2u);
-    cl_Initiator again;
+    cl_RecordingInitiator again;
     spinner->PlayAnimation("forth", &again);
     for (int i = 0; i < 12 && again.calls.size() < 2; ++i)
         m_world->Tick(0.5f);
@@ -283,7 +276,7 @@ TEST_F(ItemsInSceneTest, EventsFireOnceInTheStepThatReachesThemAndAtTheStart)
     spinner->AddEventListener("forth#zero", &log);
     spinner->AddEventListener("forth#none", &log);
     spinner->AddEventListener("seq#two", &log);
-    cl_Initiator initiator;
+    cl_RecordingInitiator initiator;
     spinner->PlayAnimation("forth", &initiator);
     for (log.step = 1; log.step <= 40 && initiator.calls.size() < 2; ++log.step)
         m_world->Tick(0.25f);

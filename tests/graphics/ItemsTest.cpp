@@ -8,6 +8,7 @@
 #include "graphics/items/VisualStateHolder.h"
 #include "graphics/puppet/ControlledPuppet.h"
 #include "graphics/puppet/ItemControls.h"
+#include "support/RecordingInitiator.h"
 #include "support/TestMeshes.h"
 
 #include <OgreEntity.h>
@@ -21,15 +22,6 @@
 
 namespace
 {
-/** Records what a performer tells it, as "started" and "done <code>". */
-class cl_RecordingInitiator : public IActionInitiator
-{
-public:
-    void OnDone(int code) override { calls.push_back("done " + std::to_string(code)); }
-    void OnActionStarted() override { calls.push_back("started"); }
-    std::vector<std::string> calls;
-};
-
 /** A special control whose animations report what the test tells them. */
 class cl_FakeSpecialControl : public cl_SpecialAnimationControl
 {

@@ -247,7 +247,6 @@ private:
     }
 };
 
-/** A curtain that fades when told: End reports to every listener, as the scene's curtain does. */
 /** Notes each movie it is asked to start and plays it until the test ends it. */
 class cl_RecordingMovieScreen : public IMovieScreen
 {
@@ -262,6 +261,7 @@ public:
     bool m_playing = false;
 };
 
+/** A curtain that fades when told: End reports to every listener, as the scene's curtain does. */
 class cl_RecordingCurtain : public IStageCurtain
 {
 public:

@@ -4,11 +4,11 @@
 // the demo market has them) at 1024 x 768: BM_LocationEngineWorkPerFrame
 // against BM_LocationOgreFrame. Needs a display (xvfb-run).
 #include "common/OgreGameTime.h"
-#include "common/OgreWorkQueue.h"
 #include "graphics/AnimatedPatch.h"
 #include "graphics/Backdrop.h"
 #include "graphics/Curtain.h"
 #include "graphics/Patch.h"
+#include "support/GlWindow.h"
 
 #include <OgreCamera.h>
 #include <OgreHardwarePixelBuffer.h>
@@ -41,13 +41,8 @@ public:
         m_log = std::make_unique<Ogre::LogManager>();
         m_log->createLog("backdrop-bench.log", true, false, true);
         m_root = std::make_unique<Ogre::Root>("", "", "");
-        m_root->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/RenderSystem_GL");
-        m_root->setRenderSystem(m_root->getAvailableRenderers().front());
-        KeepOgreWorkOnMainThread(*m_root);
-        m_root->initialise(false);
-        Ogre::NameValuePairList options;
-        options["hidden"] = "true";
-        m_root->createRenderWindow("backdrop-bench", 64, 64, false, &options);
+        std::string error;
+        StartGlWindow(*m_root, error, "backdrop-bench");
         m_sceneManager = m_root->createSceneManager();
         m_camera = m_sceneManager->createCamera("LocationCam");
         m_camera->setFOVy(Ogre::Degree(33.75f));

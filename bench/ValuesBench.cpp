@@ -12,11 +12,11 @@
 #include "common/LuaScriptSystem.h"
 #include "common/MeshPicking.h"
 #include "common/OgreGameTime.h"
-#include "common/OgreWorkQueue.h"
 #include "common/SceneObjectTagController.h"
 #include "common/ScriptController.h"
 #include "common/StringHelpers.h"
 #include "common/ValueSourceManager.h"
+#include "support/GlWindow.h"
 
 #include <OgreEntity.h>
 #include <OgreLight.h>
@@ -40,21 +40,8 @@ Ogre::Root* BenchRoot()
         if (!Ogre::LogManager::getSingletonPtr())
             (new Ogre::LogManager())->createLog("vrel-bench.log", true, false, true);
         Ogre::Root* created = new Ogre::Root("", "", "");
-        try
-        {
-            created->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/RenderSystem_GL");
-            created->setRenderSystem(created->getAvailableRenderers().front());
-            KeepOgreWorkOnMainThread(*created);
-            created->initialise(false);
-            Ogre::NameValuePairList options;
-            options["hidden"] = "true";
-            created->createRenderWindow("vrel-bench", 64, 64, false, &options);
-        }
-        catch (const Ogre::Exception&)
-        {
-            return nullptr;
-        }
-        return created;
+        std::string error;
+        return StartGlWindow(*created, error, "vrel-bench") ? created : nullptr;
     }();
     return root;
 }

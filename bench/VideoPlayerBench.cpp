@@ -1,9 +1,9 @@
 // The video player's main-thread work for a ready 640 x 360 frame: lock the
 // 1024 x 512 dynamic texture with discard, copy the frame in row by row by
 // the buffer's pitch, unlock. Runs on RenderSystem_GL under Xvfb.
-#include "common/OgreWorkQueue.h"
 #include "gamecomponents/VideoPlayer.h"
 #include "platform/theora/TheoraVideoFrame.h"
+#include "support/GlWindow.h"
 
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreLogManager.h>
@@ -22,13 +22,12 @@ void BM_VideoFrameLockCopyUnlock(benchmark::State& state)
     auto log = std::make_unique<Ogre::LogManager>();
     log->createLog("video-bench.log", true, false, true);
     auto root = std::make_unique<Ogre::Root>("", "", "");
-    root->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/RenderSystem_GL");
-    root->setRenderSystem(root->getAvailableRenderers().front());
-    KeepOgreWorkOnMainThread(*root);
-    root->initialise(false);
-    Ogre::NameValuePairList options;
-    options["hidden"] = "true";
-    root->createRenderWindow("video-bench", 64, 64, false, &options);
+    std::string error;
+    if (!StartGlWindow(*root, error, "video-bench"))
+    {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().createManual(
         "video_tex_1024_512", "General", Ogre::TEX_TYPE_2D, 1024, 512, 1, 0, Ogre::PF_X8R8G8B8,
         Ogre::TU_DYNAMIC_WRITE_ONLY);

@@ -7,7 +7,7 @@
  * suites of the same program may start Ogre their own way. Tests run under
  * Xvfb.
  */
-#include "common/OgreWorkQueue.h"
+#include "support/GlWindow.h"
 
 #include <OgreLog.h>
 #include <OgreLogManager.h>
@@ -19,35 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-
-/**
- * Gives the root RenderSystem_GL and a small hidden window: the window, or
- * null with the reason in the error.
- */
-inline Ogre::RenderWindow* StartGlWindow(Ogre::Root& root, std::string& error)
-{
-    try
-    {
-        root.loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/RenderSystem_GL");
-        const Ogre::RenderSystemList& renderers = root.getAvailableRenderers();
-        if (renderers.empty())
-        {
-            error = "no render system";
-            return nullptr;
-        }
-        root.setRenderSystem(renderers.front());
-        KeepOgreWorkOnMainThread(root);
-        root.initialise(false);
-        Ogre::NameValuePairList options;
-        options["hidden"] = "true";
-        return root.createRenderWindow("vrel-tests", 64, 64, false, &options);
-    }
-    catch (const Ogre::Exception& e)
-    {
-        error = e.getFullDescription();
-        return nullptr;
-    }
-}
 
 class OgreTestFixture : public ::testing::Test
 {

@@ -174,6 +174,14 @@ void cl_SaveGameManager::Init()
     m_autosave.name = "Autosave";
     m_autosave.file = folder + kAutosaveFile;
 
+    // A save killed while it wrote leaves its temporary file; one of this run may be in the making.
+    if (!folder.empty())
+    {
+        const int removed = Platform::RemoveLeftoverTemporaryFiles(folder, ".vsg", Platform::ProgramStartTime());
+        if (removed > 0)
+            LOG_I("Removed %i temporary files of interrupted saves from '%s'.", removed, folder.c_str());
+    }
+
     std::vector<Ogre::String> files;
     ListSaveFiles(folder, files);
     for (const Ogre::String& file : files)

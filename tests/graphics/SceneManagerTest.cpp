@@ -132,6 +132,18 @@ TEST_F(SceneManagerTest, SwitchPlacesTheAvatarAtTheSpawnPointOfThePreviousScene)
     EXPECT_EQ(m_characterCalls, std::vector<std::string>{"anna PlaceInScene 'scenes_b' undefined walk in"});
     EXPECT_EQ(m_scenes->GetCurrentScene()->GetSpawnPointNode("undefined", "scenes_b")->getName(), "sp_scenes_b");
     EXPECT_EQ(m_game->GetCurrentCharacter(), &anna);
+
+    // An exit item's hint holds for its own switch only: the next one is "undefined" again.
+    m_characterCalls.clear();
+    m_scenes->SetSpawnHint("items_door");
+    m_scenes->RequestScene("scenes_b");
+    SettleCurtain();
+    EXPECT_EQ(m_scenes->GetSpawnHint(), "undefined");
+    m_scenes->RequestScene("scenes_a");
+    SettleCurtain();
+    EXPECT_EQ(m_characterCalls, (std::vector<std::string>{"anna PlaceInScene 'scenes_a' items_door walk in",
+                                                          "anna PlaceInScene 'scenes_b' undefined walk in"}));
+    EXPECT_EQ(m_scenes->GetSpawnHint(), "undefined");
 }
 
 TEST_F(SceneManagerTest, UnknownOverlayAndCurrentScenesChangeNothing)

@@ -32,6 +32,7 @@ class cl_GameComponents;
 class cl_GameLoadingScreen;
 class cl_GameState;
 class cl_GUISystem;
+class cl_GuiHost;
 class cl_IngameMenu;
 class cl_ItemAsset;
 class cl_ItemManager;
@@ -269,6 +270,8 @@ protected:
     cl_SaveGameHost* m_saveGameHost = nullptr;
     cl_VideoScreenHost* m_videoScreenHost = nullptr;
     cl_GameComponentsHost* m_gameComponentsHost = nullptr;
+    /** How the user interface reaches the cursors, states, camera and the running minigame. */
+    cl_GuiHost* m_guiHost = nullptr;
     Platform::CursorHandle m_fallbackCursor = nullptr;
     /** Why the user folder could not be created, logged once the log exists. */
     Ogre::String m_userFolderError;

@@ -14,6 +14,10 @@ public:
 
     virtual void OnPause() {}
     virtual void OnResume() {}
+    /** x and y as fractions of the window, 0 to 1; only while the main menu is hidden. */
+    virtual void OnMouseMoved(float x, float y) {}
+    /** button is the OIS mouse button id; only while the main menu is hidden. */
+    virtual void OnMousePressed(float x, float y, int button) {}
     /** x and y run from 0 to 1 across the window; button 0 is left, 1 right. */
     virtual void OnMouseReleased(float x, float y, int button) {}
     /** The OIS key code. */

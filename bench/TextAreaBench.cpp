@@ -2,13 +2,16 @@
 // layout and vertices of a 1,000-glyph caption with umlauts (unwrapped: the element is wider
 // than the caption), and the first line's width of a 200-character line. Needs a display (run
 // under xvfb-run).
+#include "BenchRoot.h"
 #include "gui/VrelTextAreaOverlayElement.h"
 #include "gui/VrelTextAreaOverlayElementFactory.h"
-#include "support/GlWindow.h"
 
-#include <OgreLogManager.h>
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreRenderTexture.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreTextureManager.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
@@ -20,18 +23,13 @@
 
 namespace
 {
-/** Ogre with a hidden window, the overlay system, the game's font and one overlay for the texts. */
+/** The shared root with the overlay system, the game's font and one overlay for the texts. */
 class cl_TextWorld
 {
 public:
     cl_TextWorld()
     {
-        m_logs = std::make_unique<Ogre::LogManager>();
-        m_logs->createLog("vrel-textarea-bench.log", true, false, true);
-        m_root = std::make_unique<Ogre::Root>("", "", "");
-        std::string error;
-        m_window = StartGlWindow(*m_root, error, "textarea bench");
-        if (!m_window)
+        if (!BenchRoot())
             return;
         m_overlays = std::make_unique<Ogre::OverlaySystem>();
         cl_VrelTextAreaOverlayElementFactory::Register();
@@ -43,13 +41,29 @@ public:
         Ogre::Overlay* overlay = manager.create("bench");
         m_layer = static_cast<Ogre::OverlayContainer*>(manager.createOverlayElement("Panel", "bench/layer"));
         overlay->add2D(m_layer);
+        overlay->show();
+        // One frame into a target of the game's window size gives the texts their viewport.
+        m_scene = Ogre::Root::getSingleton().createSceneManager();
+        m_scene->addRenderQueueListener(m_overlays.get());
+        m_texture = Ogre::TextureManager::getSingleton().createManual(
+            "bench/target", "BENCHFONTS", Ogre::TEX_TYPE_2D, 1280, 1024, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+        Ogre::RenderTarget* target = m_texture->getBuffer()->getRenderTarget();
+        target->setAutoUpdated(false);
+        target->addViewport(m_scene->createCamera("bench"));
+        target->update();
     }
     ~cl_TextWorld()
     {
+        if (!m_overlays)
+            return;
+        m_texture->getBuffer()->getRenderTarget()->removeAllViewports();
+        Ogre::TextureManager::getSingleton().remove(m_texture);
+        m_texture.reset();
         m_overlays.reset();
-        m_root.reset();
+        Ogre::Root::getSingleton().destroySceneManager(m_scene);
+        Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup("BENCHFONTS");
     }
-    bool Ready() const { return m_window != nullptr; }
+    bool Ready() const { return m_overlays != nullptr; }
 
     Ogre::TextAreaOverlayElement* Make(const char* type, const char* name, const Ogre::DisplayString& caption)
     {
@@ -67,10 +81,9 @@ public:
     }
 
 private:
-    std::unique_ptr<Ogre::LogManager> m_logs;
-    std::unique_ptr<Ogre::Root> m_root;
     std::unique_ptr<Ogre::OverlaySystem> m_overlays;
-    Ogre::RenderWindow* m_window = nullptr;
+    Ogre::SceneManager* m_scene = nullptr;
+    Ogre::TexturePtr m_texture;
     Ogre::OverlayContainer* m_layer = nullptr;
 };
 
@@ -116,13 +129,13 @@ void BM_OgreTextAreaLayout(benchmark::State& state)
 {
     Layout(state, "TextArea", "bench/ogre");
 }
-BENCHMARK(BM_OgreTextAreaLayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OgreTextAreaLayout)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 
 void BM_VrelTextAreaLayout(benchmark::State& state)
 {
     Layout(state, "VrelTextArea", "bench/vrel");
 }
-BENCHMARK(BM_VrelTextAreaLayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VrelTextAreaLayout)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 
 void BM_VrelTextAreaGetTextWidth(benchmark::State& state)
 {
@@ -143,5 +156,5 @@ void BM_VrelTextAreaGetTextWidth(benchmark::State& state)
     }
     state.counters["width"] = width;
 }
-BENCHMARK(BM_VrelTextAreaGetTextWidth)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VrelTextAreaGetTextWidth)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 }  // namespace

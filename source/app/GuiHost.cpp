@@ -1,17 +1,6 @@
 #include "app/GuiHost.h"
 
 #include "app/VrelApp.h"
-#include "minigames/Minigame.h"
-#include "minigames/MinigameManager.h"
-
-namespace
-{
-cl_Minigame* RunningMinigame()
-{
-    cl_MinigameManager* minigames = cl_MinigameManager::GetSingletonPtr();
-    return minigames ? minigames->GetCurrentMinigame() : nullptr;
-}
-}  // namespace
 
 void cl_GuiHost::GetCursor(const Ogre::String& name)
 {
@@ -73,16 +62,4 @@ void cl_GuiHost::ClearPreviousCamera()
 {
     if (m_app)
         m_app->SetPreviousCamera(nullptr);
-}
-
-void cl_GuiHost::MinigameMouseMoved(float x, float y)
-{
-    if (cl_Minigame* minigame = RunningMinigame())
-        minigame->OnMouseMoved(x, y);
-}
-
-void cl_GuiHost::MinigameMousePressed(float x, float y, int button)
-{
-    if (cl_Minigame* minigame = RunningMinigame())
-        minigame->OnMousePressed(x, y, button);
 }

@@ -1,8 +1,8 @@
 #pragma once
 /**
  * The application's side of the user interface: the GUI system, the HUD and
- * the main menu reach the cursors, the application states, quitting, the
- * viewport's camera and the running minigame's pointer input through it.
+ * the main menu reach the cursors, the application states, quitting and the
+ * viewport's camera through it.
  * The application owns one and hands it to the GUI system.
  */
 #include "gui/IGuiHost.h"
@@ -26,8 +26,6 @@ public:
     void SetCamera(Ogre::Camera* camera) override;
     Ogre::Camera* GetPreviousCamera() const override;
     void ClearPreviousCamera() override;
-    void MinigameMouseMoved(float x, float y) override;
-    void MinigameMousePressed(float x, float y, int button) override;
 
 private:
     VrelApp* m_app;

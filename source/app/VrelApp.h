@@ -23,6 +23,7 @@ class cl_ChapterHost;
 class cl_VideoScreenHost;
 class cl_SaveGameHost;
 class cl_GameComponentsHost;
+class cl_MinigameHost;
 class cl_SaveGameManager;
 class cl_CharacterAsset;
 class cl_CharacterManager;
@@ -270,7 +271,8 @@ protected:
     cl_SaveGameHost* m_saveGameHost = nullptr;
     cl_VideoScreenHost* m_videoScreenHost = nullptr;
     cl_GameComponentsHost* m_gameComponentsHost = nullptr;
-    /** How the user interface reaches the cursors, states, camera and the running minigame. */
+    cl_MinigameHost* m_minigameHost = nullptr;
+    /** How the user interface reaches the cursors, states and camera. */
     cl_GuiHost* m_guiHost = nullptr;
     Platform::CursorHandle m_fallbackCursor = nullptr;
     /** Why the user folder could not be created, logged once the log exists. */

@@ -5,6 +5,7 @@
 #include "common/ScriptSystem.h"
 #include "gui/DialogGui.h"
 #include "gui/IGuiHost.h"
+#include "gui/IMinigameInput.h"
 #include "gui/IngameMenu.h"
 #include "gui/InventoryGui.h"
 #include "gui/MainMenu.h"
@@ -251,8 +252,8 @@ bool cl_GUISystem::MouseMoved(const OIS::MouseEvent& event)
     m_ingameMenu->OnPointerMoved(m_pointerX, m_pointerY);
     if (IsMainMenuShown())
         m_mainMenu->MouseMoved(m_pointerX, m_pointerY, static_cast<float>(state.Z.rel));
-    else if (m_host)
-        m_host->MinigameMouseMoved(m_pointerX, m_pointerY);
+    else if (m_minigameInput)
+        m_minigameInput->MinigameMouseMoved(m_pointerX, m_pointerY);
     return true;
 }
 
@@ -263,8 +264,8 @@ bool cl_GUISystem::MousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID
     PointerFractions(event.state, x, y);
     m_ingameMenu->OnPointerPressed();
     // A minigame that the main menu has paused gets no presses, as it gets no moves or releases.
-    if (!IsMainMenuShown() && m_host)
-        m_host->MinigameMousePressed(x, y, static_cast<int>(button));
+    if (!IsMainMenuShown() && m_minigameInput)
+        m_minigameInput->MinigameMousePressed(x, y, static_cast<int>(button));
     return true;
 }
 

@@ -20,6 +20,7 @@
 
 struct lua_State;
 class IGuiHost;
+class IMinigameInput;
 class cl_IngameMenu;
 class cl_MainMenu;
 
@@ -59,9 +60,12 @@ public:
     /** The tick of channel "gui": the HUD's clock, markers and pointer, the panels, the main menu. */
     void Update(float dt) override;
 
-    /** The way up to the application and the running minigame; null until the application sets it. */
+    /** The way up to the application; null until the application sets it. */
     void SetHost(IGuiHost* host) { m_host = host; }
     IGuiHost* GetHost() const { return m_host; }
+    /** The way to the running minigame; the minigame manager sets itself while it exists. */
+    void SetMinigameInput(IMinigameInput* input) { m_minigameInput = input; }
+    IMinigameInput* GetMinigameInput() const { return m_minigameInput; }
 
     cl_IngameMenu* GetIngameMenu() const { return m_ingameMenu; }
     /** The HUD of the running interface; null while there is none. */
@@ -108,5 +112,6 @@ private:
     cl_MainMenu* m_mainMenu = nullptr;
     std::map<int, Ogre::String> m_keyBindings;
     IGuiHost* m_host = nullptr;
+    IMinigameInput* m_minigameInput = nullptr;
     bool m_initialised = false;
 };

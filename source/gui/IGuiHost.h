@@ -1,10 +1,10 @@
 #pragma once
 /**
- * The user interface's way up to the application and the running minigame,
- * which live in the libraries above it: the cursors, the application
- * states, quitting, the viewport's camera and the minigame's pointer input.
- * The application implements it (cl_GuiHost) and hands it to the GUI
- * system; the HUD and the main menu reach it through the GUI system.
+ * The user interface's way up to the application, which lives in the
+ * library above it: the cursors, the application states, quitting and the
+ * viewport's camera. The application implements it (cl_GuiHost) and hands
+ * it to the GUI system; the HUD and the main menu reach it through the GUI
+ * system. The running minigame is reached through IMinigameInput.
  */
 #include <OgrePrerequisites.h>
 
@@ -30,10 +30,6 @@ public:
     virtual Ogre::Camera* GetPreviousCamera() const = 0;
     /** Forgets the previous camera, once whoever took the screen has given it back. */
     virtual void ClearPreviousCamera() = 0;
-    /** x and y as fractions of the window; nothing while no minigame runs. */
-    virtual void MinigameMouseMoved(float x, float y) = 0;
-    /** button is the OIS mouse button id; nothing while no minigame runs. */
-    virtual void MinigameMousePressed(float x, float y, int button) = 0;
 
 protected:
     ~IGuiHost() = default;

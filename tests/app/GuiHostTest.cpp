@@ -1,29 +1,11 @@
-// The application's side of the user interface: cursor parking, the previous camera and the
-// running minigame's pointer input.
+// The application's side of the user interface: cursor parking, the previous camera, the
+// application states and quitting.
 #include "AppFixture.h"
 
 #include "app/GuiHost.h"
 
 namespace
 {
-class cl_PointerMinigame : public cl_RecordingMinigame
-{
-public:
-    explicit cl_PointerMinigame(Events& events) : cl_RecordingMinigame(events), m_events(events) {}
-    void OnMouseMoved(float x, float y) override
-    {
-        m_events.push_back("minigame.MouseMoved " + std::to_string(x) + " " + std::to_string(y));
-    }
-    void OnMousePressed(float x, float y, int button) override
-    {
-        m_events.push_back("minigame.MousePressed " + std::to_string(x) + " " + std::to_string(y) + " " +
-                           std::to_string(button));
-    }
-
-private:
-    Events& m_events;
-};
-
 class GuiHostTest : public AppTest
 {
 protected:
@@ -65,20 +47,6 @@ TEST_F(GuiHostTest, PreviousCameraIsReadAndCleared)
     EXPECT_EQ(m_host->GetPreviousCamera(), camera);
     m_host->ClearPreviousCamera();
     EXPECT_EQ(m_app->GetPreviousCamera(), nullptr);
-}
-
-TEST_F(GuiHostTest, PointerInputReachesOnlyARunningMinigame)
-{
-    m_host->MinigameMouseMoved(0.5f, 0.25f);
-    m_host->MinigameMousePressed(0.5f, 0.25f, 1);
-    EXPECT_TRUE(m_events.empty());
-
-    cl_MinigameManager::GetSingletonPtr()->RegisterMinigame("pointer", new cl_PointerMinigame(m_events));
-    cl_MinigameManager::GetSingletonPtr()->StartMinigame("pointer", nullptr);
-    m_events.clear();
-    m_host->MinigameMouseMoved(0.5f, 0.25f);
-    m_host->MinigameMousePressed(0.5f, 0.25f, 1);
-    EXPECT_EQ(m_events, Events({"minigame.MouseMoved 0.500000 0.250000", "minigame.MousePressed 0.500000 0.250000 1"}));
 }
 
 TEST_F(GuiHostTest, StatesAndQuitGoToTheApplication)

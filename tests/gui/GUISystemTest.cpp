@@ -6,6 +6,7 @@
 #include "gui/DialogGui.h"
 #include "gui/GUISystem.h"
 #include "gui/IGuiHost.h"
+#include "gui/IMinigameInput.h"
 #include "gui/IngameMenu.h"
 #include "gui/InventoryGui.h"
 #include "gui/MainMenu.h"
@@ -114,17 +115,28 @@ public:
     void SetCamera(Ogre::Camera*) override { Record("host.SetCamera"); }
     Ogre::Camera* GetPreviousCamera() const override { return nullptr; }
     void ClearPreviousCamera() override { Record("host.ClearPreviousCamera"); }
-    void MinigameMouseMoved(float x, float y) override
-    {
-        Record("host.MinigameMouseMoved " + Number(x) + " " + Number(y));
-    }
-    void MinigameMousePressed(float x, float y, int button) override
-    {
-        Record("host.MinigameMousePressed " + Number(x) + " " + Number(y) + " " + std::to_string(button));
-    }
 
 private:
     void Record(const std::string& what) { m_events.push_back(what); }
+    Events& m_events;
+};
+
+class cl_RecordingMinigameInput : public IMinigameInput
+{
+public:
+    explicit cl_RecordingMinigameInput(Events& events) : m_events(events) {}
+    bool IsMinigameRunning() const override { return true; }
+    void MinigameMouseMoved(float x, float y) override
+    {
+        m_events.push_back("minigame.MouseMoved " + Number(x) + " " + Number(y));
+    }
+    void MinigameMousePressed(float x, float y, int button) override
+    {
+        m_events.push_back("minigame.MousePressed " + Number(x) + " " + Number(y) + " " + std::to_string(button));
+    }
+    void AdjustMinigameHotspots(std::vector<st_HotSpot>&) override {}
+
+private:
     Events& m_events;
 };
 
@@ -154,9 +166,10 @@ class GUISystemTest : public LuaTest
 protected:
     GUISystemTest()
         : m_hud(new cl_RecordingHud(m_events)), m_menu(new cl_RecordingMenu(m_events)), m_host(m_events),
-          m_gui(new cl_GUISystem(m_hud, m_menu))
+          m_minigame(m_events), m_gui(new cl_GUISystem(m_hud, m_menu))
     {
         m_gui->SetHost(&m_host);
+        m_gui->SetMinigameInput(&m_minigame);
         m_gui->Init(nullptr, nullptr, nullptr);
         m_events.clear();
     }
@@ -182,6 +195,7 @@ protected:
     cl_RecordingHud* m_hud;
     cl_RecordingMenu* m_menu;
     cl_RecordingHost m_host;
+    cl_RecordingMinigameInput m_minigame;
     cl_GUISystem* m_gui;
 };
 
@@ -345,16 +359,16 @@ TEST_F(GUISystemTest, MouseEventsReachTheHudTheMenuAndTheMinigame)
 {
     const st_MouseCase cases[] = {
         {"menu hidden", false, false,
-         {"hud.OnPointerMoved 0.5 0.25", "host.MinigameMouseMoved 0.5 0.25"},
-         {"hud.OnPointerPressed", "host.MinigameMousePressed 0.5 0.25 1"},
+         {"hud.OnPointerMoved 0.5 0.25", "minigame.MouseMoved 0.5 0.25"},
+         {"hud.OnPointerPressed", "minigame.MousePressed 0.5 0.25 1"},
          {"hud.RestorePointerSize"}},
         {"menu shown", true, false,
          {"hud.OnPointerMoved 0.5 0.25", "menu.MouseMoved 0.5 0.25 120"},
          {"hud.OnPointerPressed"},
          {"hud.RestorePointerSize", "menu.MouseReleased 1"}},
         {"hardware cursor, menu hidden", false, true,
-         {"hud.OnPointerMoved 0.5 0.25", "host.MinigameMouseMoved 0.5 0.25"},
-         {"hud.OnPointerPressed", "host.MinigameMousePressed 0.5 0.25 1"},
+         {"hud.OnPointerMoved 0.5 0.25", "minigame.MouseMoved 0.5 0.25"},
+         {"hud.OnPointerPressed", "minigame.MousePressed 0.5 0.25 1"},
          {"host.SetSmallCursor 0"}},
         {"hardware cursor, menu shown", true, true,
          {"hud.OnPointerMoved 0.5 0.25", "menu.MouseMoved 0.5 0.25 120"},

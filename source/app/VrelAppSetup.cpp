@@ -23,7 +23,6 @@
 #include "gui/GameLoadingScreen.h"
 #include "gui/IngameMenu.h"
 #include "gui/MainMenu.h"
-#include "gui/VrelTextAreaOverlayElementFactory.h"
 #include "minigames/MinigameManager.h"
 #include "sound/Sound.h"
 #include "sound/SoundMixer.h"
@@ -63,7 +62,7 @@ void VrelApp::CreateRoot()
     m_root = new Ogre::Root(m_workingFolder + "plugins.cfg", m_userFolder + "ogre.cfg", m_userFolder + "quab.log");
     m_overlaySystem = new Ogre::OverlaySystem();
     // The interface scripts, parsed with the resource groups, make "VrelTextArea" elements.
-    cl_VrelTextAreaOverlayElementFactory::Register();
+    cl_GUISystem::RegisterElementTypes();
 }
 
 void VrelApp::SetupResources()

@@ -7,7 +7,10 @@
 #include "graphics/items/SceneItemLoader.h"
 #include "graphics/items/VisualStateHolder.h"
 #include "graphics/puppet/ControlledPuppet.h"
-#include "graphics/puppet/ItemControls.h"
+#include "graphics/puppet/AutoActionControl.h"
+#include "graphics/puppet/AutoAnimationControl.h"
+#include "graphics/puppet/IdleAnimationControl.h"
+#include "graphics/puppet/SpecialAnimationControl.h"
 #include "support/RecordingInitiator.h"
 #include "support/TestMeshes.h"
 

@@ -103,7 +103,9 @@ void cl_PuppetControl::UpdateSyncReady()
 
 Ogre::String cl_PuppetControl::GetOwnerVisualState() const
 {
-    return m_owner ? m_owner->GetVisualStateName() : Ogre::String("default");
+    // An owner that was never given a visual state stands in "default", as SetVisualState("") would put it.
+    const Ogre::String name = m_owner ? m_owner->GetVisualStateName() : Ogre::String();
+    return name.empty() ? Ogre::String("default") : name;
 }
 
 Ogre::String cl_PuppetControl::GetName() const
@@ -153,14 +155,3 @@ float cl_PuppetControl::ReadFixedTime(pugi::xml_node element)
     return XmlAttributeFloat(element, "fixedtime", kPlayOn);
 }
 
-void cl_PuppetControl::RestoreAnimations()
-{
-    m_rememberedWeights.clear();
-    m_rememberedPoses.clear();
-    m_rememberedSpeeds.clear();
-}
-
-void cl_PuppetControl::SetWeightByPath(const Ogre::String& path, float value, float time)
-{
-    CheckActive();
-}

@@ -97,6 +97,12 @@ bool cl_PuppetControl::IsWaitingForSync() const
 
 void cl_PuppetControl::UpdateSyncReady()
 {
+    // Most controls hold no token: they skip the manager's lookups in every pass.
+    if (m_syncToken.IsEmpty())
+    {
+        m_syncReady = false;
+        return;
+    }
     const cl_SyncManager* sync = cl_SyncManager::GetSingletonPtr();
     m_syncReady = sync && sync->IsValid(m_syncToken) && sync->IsReady(m_syncToken);
 }

@@ -37,6 +37,7 @@
 #include "graphics/TriggerManager.h"
 #include "graphics/effects/ParticleSystemManager.h"
 #include "gui/GUISystem.h"
+#include "app/MinigameHost.h"
 #include "minigames/MinigameManager.h"
 #include "platform/Folders.h"
 #include "sound/Sound.h"
@@ -140,6 +141,8 @@ void VrelApp::CreateManagers()
     m_sound->SetLipSyncTarget(&m_speechStage);
     m_sync = new cl_SyncManager();
     m_minigames = new cl_MinigameManager();
+    m_minigameHost = new cl_MinigameHost(this);
+    m_minigames->SetHost(m_minigameHost);
     m_localizer = new cl_Localizer();
     m_effects = new cl_EffectManager();
 }
@@ -186,6 +189,7 @@ void VrelApp::DeleteManagers()
     DeleteManager(m_localizer);
     DeleteManager(m_sync);
     DeleteManager(m_minigames);
+    DeleteManager(m_minigameHost);
     DeleteManager(m_scenes);
     DeleteManager(m_effects);
     DeleteManager(m_cameraManager);

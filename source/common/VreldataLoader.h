@@ -64,6 +64,9 @@ public:
     bool ParseVrd(const Ogre::String& resourceGroup, const Ogre::String& text,
                   const Ogre::String& fileName);
 
+    /** The ".vrd" file whose sections are being handed to the parsers, for their messages; "" otherwise. */
+    const Ogre::String& GetParsingFile() const { return m_parsingFile; }
+
     /** Appends every known chapter id in ascending order. */
     void GetChapterIds(std::vector<Ogre::String>& out) const;
     /** The record, or an empty one for an id without a record (none is added). */

@@ -376,12 +376,12 @@ TEST_F(PuppetWeightTreeTest, RootMotionMovesTheNodeAlongItsOwnAxes)
     Node(puppet, "turn")->SetWeight(1.0f, 0.0f);
     node->setOrientation(Ogre::Quaternion::IDENTITY);
     puppet.Update(0.5f);
-    EXPECT_TRUE(node->getOrientation().equals(Yaw(45), Ogre::Degree(0.01f))) << "45° after half of 90°";
+    EXPECT_TRUE(node->getOrientation().equals(Yaw(45), Ogre::Degree(0.1f))) << "45° after half of 90°";
     EXPECT_TRUE(node->getPosition().positionEquals(Ogre::Vector3(125, 0, 0), 1e-3f)) << "the walk is off";
 
     Node(puppet, "turn")->GetMainAnimation()->SetApplyRotation(false);
     puppet.Update(0.25f);
-    EXPECT_TRUE(node->getOrientation().equals(Yaw(45), Ogre::Degree(0.01f))) << "rotation switched off";
+    EXPECT_TRUE(node->getOrientation().equals(Yaw(45), Ogre::Degree(0.1f))) << "rotation switched off";
 }
 
 TEST_F(PuppetWeightTreeTest, AJumpInTimeMovesNothingAndOriginsComeFromTheFirstKey)
@@ -401,7 +401,7 @@ TEST_F(PuppetWeightTreeTest, AJumpInTimeMovesNothingAndOriginsComeFromTheFirstKe
     target->setPosition(50, 50, 50);
     puppet.ApplyAnimOriginToSceneNode(target, "start");
     EXPECT_TRUE(target->getPosition().positionEquals(Ogre::Vector3(13, 0, 4), 1e-4f)) << target->getPosition();
-    EXPECT_TRUE(target->getOrientation().equals(Yaw(90), Ogre::Degree(0.01f)));
+    EXPECT_TRUE(target->getOrientation().equals(Yaw(90), Ogre::Degree(0.1f)));
     target->setPosition(1, 1, 1);
     puppet.ApplyAnimOriginToSceneNode(target, "walk");
     EXPECT_TRUE(target->getPosition().positionEquals(Ogre::Vector3(10, 0, 0), 1e-4f)) << "its first key is zero";

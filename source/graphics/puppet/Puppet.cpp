@@ -176,27 +176,38 @@ void cl_Puppet::UpdatePoses(float dt)
     if (m_poses.empty())
         return;
     bool shown = false;
+    bool changed = false;
     for (auto& pose : m_poses)
-        shown = pose.second->Update(dt) || shown;
-    SetPoseStatesEnabled(shown);
+        shown = pose.second->Update(dt, changed) || shown;
+    if (m_poseStatesStale)
+        FindPoseStates();
+    // Ogre applies the key frames' influences anew only when the states are marked dirty.
+    for (Ogre::AnimationState* state : m_poseStates)
+    {
+        if (state->getEnabled() != shown)
+            state->setEnabled(shown);
+        else if (changed)
+            state->getParent()->_notifyDirty();
+    }
 }
 
-void cl_Puppet::SetPoseStatesEnabled(bool enabled)
+void cl_Puppet::FindPoseStates()
 {
-    auto apply = [&](Ogre::Entity* entity) {
+    m_poseStates.clear();
+    auto add = [&](Ogre::Entity* entity) {
         Ogre::AnimationStateSet* states = entity ? entity->getAllAnimationStates() : nullptr;
         if (!states || !states->hasAnimationState(kPoseAnimation))
             return;
         Ogre::AnimationState* state = states->getAnimationState(kPoseAnimation);
-        if (state->getEnabled() != enabled)
-            state->setEnabled(enabled);
-        // The influences changed in the key frames: Ogre must apply them anew.
-        states->_notifyDirty();
+        // Submeshes that share a skeleton share their states too: one entry each.
+        if (std::find(m_poseStates.begin(), m_poseStates.end(), state) == m_poseStates.end())
+            m_poseStates.push_back(state);
     };
     for (auto& subMesh : m_subMeshes)
-        apply(subMesh.second.entity);
+        add(subMesh.second.entity);
     for (auto& slave : m_slaves)
-        apply(slave.second.entity);
+        add(slave.second.entity);
+    m_poseStatesStale = false;
 }
 
 void cl_Puppet::DetachSlaveNodes()

@@ -216,7 +216,8 @@ private:
     void UnlinkSkeletonFiles();
     void RemoveCreatedVertexAnimations();
     void RefreshAnimationStates();
-    void SetPoseStatesEnabled(bool enabled);
+    /** The "puppet_poses" states of the submesh and slave entities, once each. */
+    void FindPoseStates();
 
     Ogre::SceneManager* m_sceneManager = nullptr;
     int m_rootMotionBone = -1;
@@ -242,4 +243,6 @@ private:
     std::list<std::pair<Ogre::MeshPtr, Ogre::String>> m_createdVertexAnimations;
     cl_AnimationEventListeners m_eventListeners;
     pugi::xml_node m_loadingElement; // the element being read, for messages
+    std::vector<Ogre::AnimationState*> m_poseStates; // found anew when stale
+    bool m_poseStatesStale = true;
 };

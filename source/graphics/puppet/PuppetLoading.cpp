@@ -242,6 +242,7 @@ void cl_Puppet::AddSubMesh(const Ogre::String& meshFile, const Ogre::String& nam
     record.entity = entity;
     record.node = node;
     m_subMeshes[name] = record;
+    m_poseStatesStale = true;
     if (!m_mainEntity)
     {
         m_mainEntity = entity;
@@ -349,6 +350,7 @@ bool cl_Puppet::SlaveObjectFromXml(pugi::xml_node element)
             Ogre::Quaternion(Ogre::Degree(XmlAttributeFloat(rotation, "angle")), axis.normalisedCopy()));
     }
     m_slaves[id] = record;
+    m_poseStatesStale = true;
     return true;
 }
 
@@ -372,6 +374,10 @@ void cl_Puppet::AutoAddMeshPoses(const Ogre::String& meshFile)
         }
         return;
     }
+    // A mesh without poses gets no pose animation: an entity of a mesh with an
+    // animation but no track is taken for vertex-animated, and Ogre fails to draw it.
+    if (poses.empty())
+        return;
     Ogre::Animation* animation = mesh->createAnimation(kPoseAnimation, 0.0f);
     for (unsigned short index = 0; index < poses.size(); ++index)
     {
@@ -530,6 +536,7 @@ void cl_Puppet::UnlinkSkeletonFiles()
 
 void cl_Puppet::RefreshAnimationStates()
 {
+    m_poseStatesStale = true;
     for (auto& subMesh : m_subMeshes)
     {
         if (subMesh.second.entity)
@@ -592,6 +599,8 @@ bool cl_Puppet::Unload()
         }
     }
     m_slaves.clear();
+    m_poseStates.clear();
+    m_poseStatesStale = true;
     m_poses.clear();
     m_trees.clear();
     m_groups.clear();

@@ -19,7 +19,7 @@ void st_PuppetPose::SetWeight(float weight, float time)
     fading = false;
 }
 
-bool st_PuppetPose::Update(float dt)
+bool st_PuppetPose::Update(float dt, bool& changed)
 {
     if (fading)
     {
@@ -32,7 +32,12 @@ bool st_PuppetPose::Update(float dt)
     else
         value = fadeTarget;
     const float influence = value + offset;
-    for (const Reference& reference : references)
-        reference.first->updatePoseReference(reference.second, influence);
+    if (influence != written)
+    {
+        for (const Reference& reference : references)
+            reference.first->updatePoseReference(reference.second, influence);
+        written = influence;
+        changed = true;
+    }
     return influence > 0.0f;
 }

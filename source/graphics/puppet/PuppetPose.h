@@ -23,8 +23,11 @@ struct st_PuppetPose
 
     /** Sets at once (time ≤ 0) or fades from the current value over the time. */
     void SetWeight(float weight, float time);
-    /** Runs the fade and writes the influences; true when value + offset is above 0. */
-    bool Update(float dt);
+    /**
+     * Runs the fade and writes the influences when value + offset changed
+     * (changed is then set); true when value + offset is above 0.
+     */
+    bool Update(float dt, bool& changed);
     /** The fade's target while fading, else the value. */
     float GetTarget() const { return fading ? fadeTarget : value; }
 
@@ -37,4 +40,5 @@ struct st_PuppetPose
     float fadeElapsed = 0.0f;
     float fadeDuration = 0.0f;
     bool fading = false;
+    float written = -1.0f; // the influence in the key frames; -1 before the first write
 };

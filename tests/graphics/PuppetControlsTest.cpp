@@ -445,3 +445,54 @@ TEST_F(PuppetControlsTest, ASyncedSpecialAnimationStartsWhenItsGroupIsReady)
     EXPECT_TRUE(special->GetSyncToken().IsEmpty()) << "the token is released once it started";
     EXPECT_FLOAT_EQ(Node("skeletal/hold")->GetFadeTarget(), 1.0f);
 }
+
+TEST_F(PuppetControlsTest, FixedTimesReadEndMaxANumberOrPlay)
+{
+    struct st_Case
+    {
+        const char* attribute;
+        float fixedTime;
+    };
+    for (const st_Case& c : {st_Case{"fixedtime=\"end\"", -2.0f}, st_Case{"fixedtime=\"max\"", -2.0f},
+                             st_Case{"fixedtime=\"0.5\"", 0.5f}, st_Case{"fixedtime=\"0\"", 0.0f},
+                             st_Case{"fixedtime=\"soon\"", -1.0f}, st_Case{"", -1.0f}})
+    {
+        pugi::xml_document document;
+        ParseXml(document, std::string("<idle ") + c.attribute + "/>");
+        EXPECT_FLOAT_EQ(cl_PuppetControl::ReadFixedTime(document.document_element()), c.fixedTime) << c.attribute;
+    }
+}
+
+TEST_F(PuppetControlsTest, AGraphWithoutAnExitSaysSoWhenAskedToGiveUp)
+{
+    MakeItem(R"(<autoanimctrl name="graph">
+        <group name="in"><visualstate name="default" enter="true"/>
+          <animation path="skeletal/calm" nextgroup="mid"/></group>
+        <group name="mid"><visualstate name="default" supported="true"/>
+          <animation path="skeletal/sway" nextgroup="mid"/></group>
+      </autoanimctrl><specialctrl name="special"/>)");
+    auto* special = dynamic_cast<cl_SpecialAnimationControl*>(m_puppet->GetControl("special"));
+    Frames(2);
+    ASSERT_TRUE(m_puppet->GetControl("graph")->IsActive());
+    special->PlayAnimation("skeletal/open");
+    for (int frame = 0; frame < 40 && !special->IsActive(); ++frame)
+        Frames(1);
+    EXPECT_TRUE(special->IsActive());
+    EXPECT_EQ(Count("Deactivation requested but no follow up to 'mid' found that leads to an exit supporting 'default'!"), 1);
+}
+
+TEST_F(PuppetControlsTest, BrokenControlElementsAreSkippedWithTheirItemAndTheRestWorks)
+{
+    MakeItem(R"(<autoanimctrl name="graph">
+        <group><animation path="skeletal/calm" nextgroup="g"/></group>
+        <group name="g"><visualstate enter="true"/><animation path="skeletal/calm"/></group>
+      </autoanimctrl>
+      <idlectrl name="idle"><idle path="skeletal/calm"/></idlectrl>)");
+    for (const char* line : {"Skipping group missing mandatory argument! (item 'thing', \"autoanimctrl\" 'graph')",
+                             "Skipping visualstate missing mandatory argument! (item 'thing', \"autoanimctrl\" 'graph')",
+                             "Skipping animation missing mandatory argument! (item 'thing', \"autoanimctrl\" 'graph')"})
+        EXPECT_EQ(Count(line), 1) << line;
+    Frames(2);
+    EXPECT_TRUE(m_puppet->GetControl("idle")->IsActive()) << "the other controls load and the item works";
+    EXPECT_FALSE(m_puppet->GetControl("graph")->IsActive());
+}

@@ -30,6 +30,7 @@ bool cl_AutoAnimationControl::FromXml(pugi::xml_node element)
     m_groupList.clear();
     if (Ogre::String(element.name()) == "autoanimctrl")
     {
+        m_source = DescribeSource(element);
         for (pugi::xml_node group = XmlFirstElement(element, "group"); group; group = XmlNextElement(group, "group"))
             ReadGroup(group);
     }
@@ -45,7 +46,7 @@ void cl_AutoAnimationControl::ReadGroup(pugi::xml_node element)
 {
     if (!element.attribute("name"))
     {
-        LOG_W("Skipping group missing mandatory argument!");
+        LOG_W("Skipping group missing mandatory argument!%s", m_source.c_str());
         return;
     }
     st_Group& group = m_groups[XmlAttribute(element, "name")];
@@ -54,7 +55,7 @@ void cl_AutoAnimationControl::ReadGroup(pugi::xml_node element)
     {
         if (!state.attribute("name"))
         {
-            LOG_W("Skipping visualstate missing mandatory argument!");
+            LOG_W("Skipping visualstate missing mandatory argument!%s", m_source.c_str());
             continue;
         }
         st_StateFlags& flags = group.states[XmlAttribute(state, "name")];
@@ -71,7 +72,7 @@ void cl_AutoAnimationControl::ReadAnimation(pugi::xml_node element, st_Group& gr
 {
     if (!element.attribute("path") || !element.attribute("nextgroup"))
     {
-        LOG_W("Skipping animation missing mandatory argument!");
+        LOG_W("Skipping animation missing mandatory argument!%s", m_source.c_str());
         return;
     }
     st_Animation animation;

@@ -106,4 +106,5 @@ private:
     std::vector<float> m_distance;
     std::vector<int> m_predecessor;
     std::vector<int> m_scratch;
+    Ogre::String m_source; // the element being read, for its warnings
 };

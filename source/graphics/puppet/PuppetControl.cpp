@@ -119,6 +119,12 @@ Ogre::String cl_PuppetControl::GetName() const
     return m_puppet ? m_puppet->GetControlName(this) : Ogre::String("unknown");
 }
 
+Ogre::String cl_PuppetControl::DescribeSource(pugi::xml_node element) const
+{
+    const Ogre::String owner = m_owner ? m_owner->GetAssetRef() : (m_puppet ? m_puppet->GetName() : "unknown");
+    return " (item '" + owner + "', \"" + element.name() + "\" '" + XmlAttribute(element, "name") + "')";
+}
+
 void cl_PuppetControl::RequestActivation(int priority, unsigned mask)
 {
     if (!m_puppet)

@@ -150,7 +150,8 @@ int FuzzGameState(const uint8_t* data, size_t size)
     return 0;
 }
 
-const st_FuzzTarget kFuzzTargets[6] = {
+const st_FuzzTarget kFuzzTargets[7] = {
     {"statechart", FuzzStateChart}, {"globals", FuzzGlobals}, {"config", FuzzConfig},
     {"chapterdata", FuzzChapterData}, {"pool", FuzzPool}, {"gamestate", FuzzGameState},
+    {"puppet", FuzzPuppet},
 };

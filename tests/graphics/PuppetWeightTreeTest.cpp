@@ -496,6 +496,21 @@ TEST_F(PuppetWeightTreeTest, PosesSwitchThePoseAnimationAndMoveTheirVertex)
     EXPECT_FALSE(poses->getEnabled());
 }
 
+TEST_F(PuppetWeightTreeTest, APoseOfALaterSubmeshPlaysOnTheSharedStates)
+{
+    MakeSkinnedTestMesh(m_scene, "second.mesh", "figure.skeleton", 0);
+    cl_Puppet& puppet = Load(R"(<submeshes><submesh meshfile="second.mesh" name="a"/>
+        <submesh meshfile="figure.mesh" name="b"/></submeshes><poses><pose name="smile" posename="smile"/></poses>)",
+                             false);
+    ASSERT_EQ(puppet.GetMainEntity(), puppet.GetSubMesh("a").entity) << "a mesh without poses leads";
+    ASSERT_EQ(puppet.GetPose("smile")->references.size(), 1u);
+    puppet.GetPose("smile")->SetWeight(1.0f, 0.0f);
+    puppet.Update(0.1f);
+    Ogre::AnimationState* poses = State(puppet, "puppet_poses");
+    ASSERT_NE(poses, nullptr) << "the second mesh's pose animation joined the shared states";
+    EXPECT_TRUE(poses->getEnabled());
+}
+
 TEST_F(PuppetWeightTreeTest, StatusListsTreesAnimationsAndWeights)
 {
     MakeSkinnedTestMesh(m_scene, "second.mesh", "figure.skeleton", 0);

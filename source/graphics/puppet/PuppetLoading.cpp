@@ -269,6 +269,8 @@ void cl_Puppet::AddSubMesh(const Ogre::String& meshFile, const Ogre::String& nam
     try
     {
         entity->shareSkeletonInstanceWith(m_mainEntity);
+        // The shared states are the main entity's: this mesh's own animations (its poses) join them.
+        entity->refreshAvailableAnimationState();
     }
     catch (const Ogre::Exception& e)
     {

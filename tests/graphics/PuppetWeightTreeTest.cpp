@@ -451,6 +451,9 @@ TEST_F(PuppetWeightTreeTest, TheRestingAnimationTakesOverOnlyWhileNothingElseAni
     puppet.SetRestingAnimation(Node(puppet, "t/rest"), 1.5f);
     puppet.Update(0.1f);
     EXPECT_FLOAT_EQ(rest->getTimePosition(), 1.5f) << "held at the resting time";
+    puppet.SetRestingAnimation(Node(puppet, "t/rest"), -1.0f);
+    puppet.Update(1.0f);
+    EXPECT_FLOAT_EQ(rest->getTimePosition(), 0.5f) << "a looping resting animation wraps";
 }
 
 TEST_F(PuppetWeightTreeTest, PosesSwitchThePoseAnimationAndMoveTheirVertex)

@@ -227,7 +227,7 @@ private:
     void BuildSearchTables();
     void PrecomputeTriangleBounds();
     void ReserveSearchBuffers();
-    bool IsInsideTriangle(const st_NavTriangle& triangle, const Ogre::Vector3& point) const;
+    bool IsInsideTriangle(int triangle, const Ogre::Vector3& point) const;
     int RegionId(const Ogre::String& regionName);
     /** ScoreCrossing of crossing k at t from the legs to its neighbours (while optimising). */
     float ScoreFromLegs(const st_NavCrossing& crossing, size_t k, float t, float previousLeg,
@@ -308,6 +308,18 @@ private:
                  st_LocateState& state) const;
     void BuildLocatorGrid();
     std::vector<st_TriangleBound> m_triangleBounds;
+    // Per triangle and side, the inside test's corner, edge and the centroid's side of it.
+    struct st_InsideTest
+    {
+        Ogre::Vector3 corner;
+        Ogre::Vector3 edge;
+        Ogre::Vector3 centroidSide;
+    };
+    struct st_InsideTests
+    {
+        st_InsideTest sides[3];
+    };
+    std::vector<st_InsideTests> m_insideTests;
     float m_largestTriangleRadius = 0.0f;
     // The triangles whose x-z extent meets each cell of a grid over the mesh,
     // so that location starts with the triangles near the point.
@@ -328,6 +340,7 @@ private:
     // next one, computed as ScoreCrossing computes them.
     mutable std::vector<Ogre::Vector3> m_crossingPoints;
     mutable std::vector<float> m_crossingRimSpans;
+    mutable std::vector<Ogre::Vector3> m_crossingDeltas; // b - a of each crossing
     mutable std::vector<float> m_crossingLegs; // leg j joins crossings j and j + 1
     mutable std::vector<int> m_crossingMoves;
     mutable std::vector<st_CrossingEvaluation> m_crossingEvaluations;

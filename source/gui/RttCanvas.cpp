@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/MathHelpers.h"
+#include "gui/VrelTextAreaOverlayElement.h"
 
 #include <OgreCamera.h>
 #include <OgreHardwarePixelBuffer.h>
@@ -15,12 +16,11 @@
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
-#include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreFont.h>
+#include <Overlay/OgreOverlay.h>
+#include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
-#include <Overlay/OgreTextAreaOverlayElement.h>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -28,6 +28,8 @@ namespace
 const char* const kCameraName = "RTTCamera";
 const char* const kBackPanelName = "_Back";
 const char* const kTextElementName = "_pups";
+const char* const kHolderName = "_RttCanvas";
+const char* const kHolderRootName = "_RttCanvas/Root";
 
 void ApplyParameters(Ogre::OverlayElement* element, const std::map<Ogre::String, Ogre::String>& parameters)
 {
@@ -61,6 +63,13 @@ void cl_RttCanvas::Create(const Ogre::String& textureName, Ogre::SceneManager* s
         CreateElements();
         Ogre::RenderTarget* target = m_texture->getBuffer(0, 0)->getRenderTarget();
         m_viewport = target->addViewport(m_camera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
+        m_viewport->setClearEveryFrame(true, Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL);
+        m_viewport->setBackgroundColour(Ogre::ColourValue(0.0f, 0.0f, 0.0f, 0.0f));
+        m_viewport->setDepthClear(1.0f);
+        m_viewport->setOverlaysEnabled(false);
+        m_viewport->setSkiesEnabled(false);
+        m_viewport->setShadowsEnabled(false);
+        m_viewport->setVisibilityMask(0);
     }
     catch (const Ogre::Exception& error)
     {
@@ -112,13 +121,27 @@ void cl_RttCanvas::CreateElements()
     m_backPanel->show();
     m_backPanel->initialise();
 
-    m_textElement = static_cast<Ogre::TextAreaOverlayElement*>(
-        overlays.createOverlayElement("TextArea", kTextElementName));
+    m_textElement = static_cast<cl_VrelTextAreaOverlayElement*>(
+        overlays.createOverlayElement(cl_VrelTextAreaOverlayElement::TypeName(), kTextElementName));
     m_textElement->setMetricsMode(Ogre::GMM_RELATIVE);
     m_textElement->setParameter("font_name", "Dauphin");
+    m_textElement->setParameter("spacing_offset", "0");
+    m_textElement->setParameter("line_spacing", "0.8");
     m_textElement->setParameter("char_height", "0.1");
     m_textElement->show();
     m_textElement->initialise();
+
+    // Ogre renders an element as a renderable only inside an overlay, which gives its world transform.
+    // This one is never shown; its clear root keeps both elements' places those of the texture.
+    m_holder = overlays.create(kHolderName);
+    m_holderRoot = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", kHolderRootName));
+    m_holderRoot->setMetricsMode(Ogre::GMM_RELATIVE);
+    m_holderRoot->setParameter("transparent", "true");
+    m_holderRoot->setDimensions(1.0f, 1.0f);
+    m_holder->add2D(m_holderRoot);
+    m_holderRoot->addChild(m_backPanel);
+    m_holderRoot->addChild(m_textElement);
+    m_holderRoot->_update();
 }
 
 void cl_RttCanvas::BeginFrame()
@@ -126,9 +149,11 @@ void cl_RttCanvas::BeginFrame()
     if (!m_viewport)
         return;
     m_renderSystem = Ogre::Root::getSingleton().getRenderSystem();
+    // The viewport's own update clears the texture to transparent black and draws nothing of the scene
+    // (no objects, no overlays); it also makes the canvas camera the scene manager's current one, which
+    // rendering an element as a renderable needs.
+    m_viewport->update();
     m_renderSystem->_setViewport(m_viewport);
-    m_renderSystem->clearFrameBuffer(Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL,
-                                     Ogre::ColourValue(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
     m_renderSystem->_beginFrame();
 }
 
@@ -148,7 +173,11 @@ void cl_RttCanvas::DrawText(st_RttDrawItem& item)
     std::snprintf(charHeight, sizeof(charHeight), "%g", item.charHeight);
     m_textElement->setParameter("char_height", charHeight);
     m_textElement->setCaption(item.text);
-    item.width = MeasureText();
+    // The measure needs the font's glyphs and the viewport's aspect, which come with loading and updating.
+    if (const Ogre::FontPtr& font = m_textElement->getFont())
+        font->load();
+    m_textElement->_update();
+    item.width = m_textElement->GetTextWidth();
     item.height = item.charHeight;
     m_textElement->setDimensions(item.width, item.charHeight);
     m_textElement->setPosition(LeftEdge(item.x, item.width, item.alignment), item.y);
@@ -190,45 +219,14 @@ void cl_RttCanvas::DrawImage(const st_RttDrawItem& item)
         Render(m_backPanel, technique->getPass(index));
 }
 
-float cl_RttCanvas::MeasureText() const
-{
-    const Ogre::FontPtr& font = m_textElement->getFont();
-    const Ogre::DisplayString& caption = m_textElement->getCaption();
-    if (!font || caption.empty())
-        return 0.0f;
-    font->load();
-    // Glyphs are as wide as the overlay viewport's aspect makes them, as the text area draws them.
-    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
-    const float aspect = overlays.getViewportWidth() > 0
-                             ? float(overlays.getViewportHeight()) / float(overlays.getViewportWidth())
-                             : 1.0f;
-    const float charHeight = m_textElement->getCharHeight();
-    float width = 0.0f;
-    float line = 0.0f;
-    for (Ogre::DisplayString::const_iterator it = caption.begin(); it != caption.end(); ++it)
-    {
-        const Ogre::Font::CodePoint code = it.getCharacter();
-        if (code == '\n' || code == '\r')
-        {
-            width = std::max(width, line);
-            line = 0.0f;
-        }
-        else if (code == ' ')
-            line += font->getGlyphAspectRatio('0') * charHeight * aspect;
-        else
-            line += font->getGlyphAspectRatio(code) * charHeight * aspect;
-    }
-    return std::max(width, line);
-}
-
 void cl_RttCanvas::Render(Ogre::OverlayElement* element, Ogre::Pass* pass)
 {
-    element->_update();
-    Ogre::RenderOperation operation;
-    element->getRenderOperation(operation);
-    if (!operation.vertexData || operation.vertexData->vertexCount == 0)
+    if (!m_holder)
         return;
-    m_sceneManager->manualRender(&operation, pass, m_viewport, Ogre::Affine3::IDENTITY, m_camera->getViewMatrix(),
+    element->_update();
+    // As a renderable, not as a bare render operation: the scene manager then sets every state the pass
+    // needs, where a bare operation drawn after the window had drawn a mesh left the texture empty.
+    m_sceneManager->manualRender(element, pass, m_viewport, m_camera->getViewMatrix(),
                                  m_camera->getProjectionMatrixRS(), false);
 }
 
@@ -246,6 +244,20 @@ void cl_RttCanvas::Destroy()
     m_sceneManager = nullptr;
     m_texture = nullptr;
     Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
+    if (overlays && m_holderRoot)
+    {
+        if (m_textElement)
+            m_holderRoot->removeChild(m_textElement->getName());
+        if (m_backPanel)
+            m_holderRoot->removeChild(m_backPanel->getName());
+        if (m_holder)
+            m_holder->remove2D(m_holderRoot);
+        overlays->destroyOverlayElement(m_holderRoot);
+    }
+    if (overlays && m_holder)
+        overlays->destroy(m_holder);
+    m_holderRoot = nullptr;
+    m_holder = nullptr;
     if (overlays && m_textElement)
         overlays->destroyOverlayElement(m_textElement);
     if (overlays && m_backPanel)

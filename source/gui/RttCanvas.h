@@ -31,10 +31,11 @@
 
 namespace Ogre
 {
+class Overlay;
 class OverlayContainer;
 class OverlayElement;
-class TextAreaOverlayElement;
 }
+class cl_VrelTextAreaOverlayElement;
 
 /** One thing to draw on a canvas: a text line, or an image (a material). */
 struct st_RttDrawItem
@@ -93,10 +94,8 @@ private:
     bool FindTexture(const Ogre::String& textureName);
     void CreateCamera();
     void CreateElements();
-    /** Sends the element's render operation with the pass through the scene manager. */
+    /** Renders the element with the pass through the scene manager into the viewport. */
     void Render(Ogre::OverlayElement* element, Ogre::Pass* pass);
-    /** The caption's width in texture units, as the text element lays it out. */
-    float MeasureText() const;
 
     Ogre::Viewport* m_viewport = nullptr;
     Ogre::SceneManager* m_sceneManager = nullptr;
@@ -104,6 +103,9 @@ private:
     Ogre::SceneNode* m_cameraNode = nullptr;
     Ogre::Texture* m_texture = nullptr;
     Ogre::OverlayContainer* m_backPanel = nullptr;
-    Ogre::TextAreaOverlayElement* m_textElement = nullptr;
+    cl_VrelTextAreaOverlayElement* m_textElement = nullptr;
+    /** The never shown overlay "_RttCanvas" and its clear root, which hold the two elements. */
+    Ogre::Overlay* m_holder = nullptr;
+    Ogre::OverlayContainer* m_holderRoot = nullptr;
     Ogre::RenderSystem* m_renderSystem = nullptr;
 };

@@ -135,6 +135,7 @@ void cl_Navmesh::Clear()
     m_searchTriangles.clear();
     m_searchEdges.clear();
     m_triangleBounds.clear();
+    m_insideTests.clear();
     m_gridColumns = m_gridRows = 0;
     m_gridCellStarts.clear();
     m_gridTriangles.clear();

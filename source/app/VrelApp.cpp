@@ -3,6 +3,7 @@
 
 #include "app/ChapterHost.h"
 #include "app/GameComponentsHost.h"
+#include "app/MainMenuHost.h"
 #include "app/SaveGameHost.h"
 #include "app/VideoScreenHost.h"
 #include "app/services/LogIngame.h"
@@ -37,6 +38,7 @@
 #include "graphics/TriggerManager.h"
 #include "graphics/effects/ParticleSystemManager.h"
 #include "gui/GUISystem.h"
+#include "gui/MainMenu.h"
 #include "minigames/MinigameManager.h"
 #include "platform/Folders.h"
 #include "sound/Sound.h"
@@ -131,6 +133,8 @@ void VrelApp::CreateManagers()
     m_pools->GetSequencePool().SetMovieScreen(m_gameComponents->GetVideoPlayer());
     m_pools->GetSequencePool().SetSpeechStage(&m_speechStage);
     m_gui = new cl_GUISystem();
+    m_mainMenuHost = new cl_MainMenuHost(this);
+    m_gui->GetMainMenu()->SetHost(m_mainMenuHost);
     m_scenes = new cl_SceneManager();
     m_characters = new cl_CharacterManager();
     m_items = new cl_ItemManager();
@@ -192,6 +196,7 @@ void VrelApp::DeleteManagers()
     DeleteManager(m_items);
     DeleteManager(m_characters);
     DeleteManager(m_gui);
+    DeleteManager(m_mainMenuHost);
     if (m_pools)
         m_pools->SetHoverTextOwner(nullptr);
     DeleteManager(m_gameComponents);

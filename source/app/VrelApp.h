@@ -23,6 +23,7 @@ class cl_ChapterHost;
 class cl_VideoScreenHost;
 class cl_SaveGameHost;
 class cl_GameComponentsHost;
+class cl_MainMenuHost;
 class cl_SaveGameManager;
 class cl_CharacterAsset;
 class cl_CharacterManager;
@@ -269,6 +270,7 @@ protected:
     cl_SaveGameHost* m_saveGameHost = nullptr;
     cl_VideoScreenHost* m_videoScreenHost = nullptr;
     cl_GameComponentsHost* m_gameComponentsHost = nullptr;
+    cl_MainMenuHost* m_mainMenuHost = nullptr;
     Platform::CursorHandle m_fallbackCursor = nullptr;
     /** Why the user folder could not be created, logged once the log exists. */
     Ogre::String m_userFolderError;

@@ -71,6 +71,8 @@ public:
 
     void SetCurrentChapterId(const Ogre::String& id) { m_currentChapter = id; }
     const Ogre::String& GetCurrentChapterId() const { return m_currentChapter; }
+    /** The ".vrd" file whose sections are being handed out; empty outside that. */
+    const Ogre::String& GetParsingFile() const { return m_parsingFile; }
     /** The script folder followed by the current chapter's folder; "" without a record. */
     Ogre::String GetChapterPath() const;
     /** The current chapter's start scene, run as Lua when the record says it is a script. */

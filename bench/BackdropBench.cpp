@@ -8,7 +8,7 @@
 #include "graphics/Backdrop.h"
 #include "graphics/Curtain.h"
 #include "graphics/Patch.h"
-#include "support/GlWindow.h"
+#include "BenchRoot.h"
 
 #include <OgreCamera.h>
 #include <OgreHardwarePixelBuffer.h>
@@ -38,12 +38,7 @@ class cl_BackdropBenchWorld
 public:
     cl_BackdropBenchWorld()
     {
-        m_log = std::make_unique<Ogre::LogManager>();
-        m_log->createLog("backdrop-bench.log", true, false, true);
-        m_root = std::make_unique<Ogre::Root>("", "", "");
-        std::string error;
-        StartGlWindow(*m_root, error, "backdrop-bench");
-        m_sceneManager = m_root->createSceneManager();
+        m_sceneManager = BenchRoot()->createSceneManager();
         m_camera = m_sceneManager->createCamera("LocationCam");
         m_camera->setFOVy(Ogre::Degree(33.75f));
         m_sceneManager->getRootSceneNode()->createChildSceneNode()->attachObject(m_camera);
@@ -57,9 +52,13 @@ public:
     ~cl_BackdropBenchWorld()
     {
         m_backdrop.reset();
+        // The root outlives the world: the next world makes the same names.
+        Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
+        textures.remove(m_target);
         m_target.reset();
-        m_root.reset();
-        m_log.reset();
+        textures.remove("bench_picture.png", "General");
+        textures.remove("bench_sheet.png", "General");
+        Ogre::Root::getSingleton().destroySceneManager(m_sceneManager);
     }
 
     /** A new backdrop looking down -Z with the camera's horizontal angle. */
@@ -96,8 +95,6 @@ private:
         texture->getBuffer()->blitFromMemory(Ogre::PixelBox(width, height, 1, Ogre::PF_BYTE_RGBA, pixels.data()));
     }
 
-    std::unique_ptr<Ogre::LogManager> m_log;
-    std::unique_ptr<Ogre::Root> m_root;
     Ogre::SceneManager* m_sceneManager = nullptr;
     Ogre::Camera* m_camera = nullptr;
     Ogre::TexturePtr m_target;
@@ -114,7 +111,6 @@ std::string AnimatedPatchXml(int i)
 
 static void BM_UpdateCameraWith50Patches(benchmark::State& state)
 {
-    // Each benchmark has Ogre to itself: the other benchmarks start their own root.
     cl_BackdropBenchWorld world;
     cl_Backdrop& backdrop = world.MakeBackdrop();
     for (int i = 0; i < 50; ++i)
@@ -128,7 +124,7 @@ static void BM_UpdateCameraWith50Patches(benchmark::State& state)
         backdrop.UpdateCamera();
     }
 }
-BENCHMARK(BM_UpdateCameraWith50Patches)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateCameraWith50Patches)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 
 static void BM_TickOf200AnimatedPatches(benchmark::State& state)
 {
@@ -139,7 +135,7 @@ static void BM_TickOf200AnimatedPatches(benchmark::State& state)
     for (auto _ : state)
         backdrop.Update(1.0f / 60.0f);
 }
-BENCHMARK(BM_TickOf200AnimatedPatches)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickOf200AnimatedPatches)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 
 /** A location as the demo market shows it: the picture, a post, a flag, a fountain and a glow. */
 static cl_Backdrop& DemoLocation(cl_BackdropBenchWorld& world)
@@ -173,7 +169,7 @@ static void BM_LocationEngineWorkPerFrame(benchmark::State& state)
         backdrop.UpdateCamera();
     }
 }
-BENCHMARK(BM_LocationEngineWorkPerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LocationEngineWorkPerFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 
 static void BM_LocationOgreFrame(benchmark::State& state)
 {
@@ -182,4 +178,4 @@ static void BM_LocationOgreFrame(benchmark::State& state)
     for (auto _ : state)
         world.Render();
 }
-BENCHMARK(BM_LocationOgreFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LocationOgreFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);

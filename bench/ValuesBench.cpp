@@ -16,7 +16,7 @@
 #include "common/ScriptController.h"
 #include "common/StringHelpers.h"
 #include "common/ValueSourceManager.h"
-#include "support/GlWindow.h"
+#include "BenchRoot.h"
 
 #include <OgreEntity.h>
 #include <OgreLight.h>
@@ -31,21 +31,6 @@
 
 namespace
 {
-/** The Ogre root both benchmarks share, made once; null when Ogre cannot start. */
-Ogre::Root* BenchRoot()
-{
-    static Ogre::Root* root = [] () -> Ogre::Root* {
-        if (Ogre::Root* existing = Ogre::Root::getSingletonPtr())
-            return existing;
-        if (!Ogre::LogManager::getSingletonPtr())
-            (new Ogre::LogManager())->createLog("vrel-bench.log", true, false, true);
-        Ogre::Root* created = new Ogre::Root("", "", "");
-        std::string error;
-        return StartGlWindow(*created, error, "vrel-bench") ? created : nullptr;
-    }();
-    return root;
-}
-
 // Places tag nodes as a character's bone would move them.
 class cl_MovingBones : public ISceneObjectTagPlacer
 {
@@ -126,7 +111,7 @@ void BM_FrameOf1000ValueSourcesAnd200Controllers(benchmark::State& state)
     }
     root->destroySceneManager(scene);
 }
-BENCHMARK(BM_FrameOf1000ValueSourcesAnd200Controllers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOf1000ValueSourcesAnd200Controllers)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 
 // A 100 x 100 segment plane is 20,000 triangles; the ray hits its far corner
 // region, so every triangle is tested.
@@ -162,5 +147,5 @@ void BM_PickEntityTexCoord20000Triangles(benchmark::State& state)
     root->destroySceneManager(scene);
     Ogre::MeshManager::getSingleton().remove("benchplane.mesh", Ogre::RGN_DEFAULT);
 }
-BENCHMARK(BM_PickEntityTexCoord20000Triangles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickEntityTexCoord20000Triangles)->Unit(benchmark::kMillisecond)->Teardown(EndBenchRoot);
 } // namespace

@@ -3,7 +3,7 @@
 // the buffer's pitch, unlock. Runs on RenderSystem_GL under Xvfb.
 #include "gamecomponents/VideoPlayer.h"
 #include "platform/theora/TheoraVideoFrame.h"
-#include "support/GlWindow.h"
+#include "BenchRoot.h"
 
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreLogManager.h>
@@ -19,11 +19,8 @@ namespace
 {
 void BM_VideoFrameLockCopyUnlock(benchmark::State& state)
 {
-    auto log = std::make_unique<Ogre::LogManager>();
-    log->createLog("video-bench.log", true, false, true);
-    auto root = std::make_unique<Ogre::Root>("", "", "");
     std::string error;
-    if (!StartGlWindow(*root, error, "video-bench"))
+    if (!BenchRoot(&error))
     {
         state.SkipWithError(error.c_str());
         return;
@@ -47,8 +44,6 @@ void BM_VideoFrameLockCopyUnlock(benchmark::State& state)
     buffer.reset();
     Ogre::TextureManager::getSingleton().remove(texture);
     texture.reset();
-    root.reset();
-    log.reset();
 }
-BENCHMARK(BM_VideoFrameLockCopyUnlock)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VideoFrameLockCopyUnlock)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 }  // namespace

@@ -12,6 +12,7 @@
 #include "gui/ChapterLoadingScreen.h"
 #include "gui/GUISystem.h"
 #include "gui/IngameMenu.h"
+#include "minigames/MinigameManager.h"
 
 Ogre::String cl_ChapterHost::GetDataPath()
 {
@@ -126,6 +127,9 @@ void cl_ChapterHost::UnloadItems()
 
 void cl_ChapterHost::UnloadCurrentScene()
 {
+    // A minigame may hold the scene or its owner's asset, both of which go with the chapter.
+    if (cl_MinigameManager* minigames = cl_MinigameManager::GetSingletonPtr())
+        minigames->StopMinigame();
     if (cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr())
         scenes->UnloadCurrentScene();
 }

@@ -39,6 +39,7 @@
 #include "graphics/effects/ParticleSystemManager.h"
 #include "gui/GUISystem.h"
 #include "gui/MainMenu.h"
+#include "app/MinigameHost.h"
 #include "minigames/MinigameManager.h"
 #include "platform/Folders.h"
 #include "sound/Sound.h"
@@ -144,6 +145,8 @@ void VrelApp::CreateManagers()
     m_sound->SetLipSyncTarget(&m_speechStage);
     m_sync = new cl_SyncManager();
     m_minigames = new cl_MinigameManager();
+    m_minigameHost = new cl_MinigameHost(this);
+    m_minigames->SetHost(m_minigameHost);
     m_localizer = new cl_Localizer();
     m_effects = new cl_EffectManager();
 }
@@ -190,6 +193,7 @@ void VrelApp::DeleteManagers()
     DeleteManager(m_localizer);
     DeleteManager(m_sync);
     DeleteManager(m_minigames);
+    DeleteManager(m_minigameHost);
     DeleteManager(m_scenes);
     DeleteManager(m_effects);
     DeleteManager(m_cameraManager);

@@ -24,6 +24,7 @@ class cl_VideoScreenHost;
 class cl_SaveGameHost;
 class cl_GameComponentsHost;
 class cl_MainMenuHost;
+class cl_MinigameHost;
 class cl_SaveGameManager;
 class cl_CharacterAsset;
 class cl_CharacterManager;
@@ -271,6 +272,7 @@ protected:
     cl_VideoScreenHost* m_videoScreenHost = nullptr;
     cl_GameComponentsHost* m_gameComponentsHost = nullptr;
     cl_MainMenuHost* m_mainMenuHost = nullptr;
+    cl_MinigameHost* m_minigameHost = nullptr;
     Platform::CursorHandle m_fallbackCursor = nullptr;
     /** Why the user folder could not be created, logged once the log exists. */
     Ogre::String m_userFolderError;

@@ -23,6 +23,7 @@
 #include "gui/GameLoadingScreen.h"
 #include "gui/IngameMenu.h"
 #include "gui/MainMenu.h"
+#include "gui/VrelTextAreaOverlayElementFactory.h"
 #include "minigames/MinigameManager.h"
 #include "sound/Sound.h"
 #include "sound/SoundMixer.h"
@@ -61,6 +62,8 @@ void VrelApp::CreateRoot()
     m_logManager->createLog(m_userFolder + "quab.log", true, false, false);
     m_root = new Ogre::Root(m_workingFolder + "plugins.cfg", m_userFolder + "ogre.cfg", m_userFolder + "quab.log");
     m_overlaySystem = new Ogre::OverlaySystem();
+    // The interface scripts, parsed with the resource groups, make "VrelTextArea" elements.
+    cl_VrelTextAreaOverlayElementFactory::Register();
 }
 
 void VrelApp::SetupResources()

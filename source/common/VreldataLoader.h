@@ -64,6 +64,9 @@ public:
     bool ParseVrd(const Ogre::String& resourceGroup, const Ogre::String& text,
                   const Ogre::String& fileName);
 
+    /** The ".vrd" file whose sections are being handed to the parsers, for their messages; "" otherwise. */
+    const Ogre::String& GetParsingFile() const { return m_parsingFile; }
+
     /** Appends every known chapter id in ascending order. */
     void GetChapterIds(std::vector<Ogre::String>& out) const;
     /** The record, or an empty one for an id without a record (none is added). */
@@ -71,8 +74,6 @@ public:
 
     void SetCurrentChapterId(const Ogre::String& id) { m_currentChapter = id; }
     const Ogre::String& GetCurrentChapterId() const { return m_currentChapter; }
-    /** The ".vrd" file whose sections are being handed out; empty outside that. */
-    const Ogre::String& GetParsingFile() const { return m_parsingFile; }
     /** The script folder followed by the current chapter's folder; "" without a record. */
     Ogre::String GetChapterPath() const;
     /** The current chapter's start scene, run as Lua when the record says it is a script. */

@@ -100,6 +100,9 @@ void cl_GameComponents::ResetInteractionState()
     // the new state's scene loads.
     if (m_videoPlayer && m_videoPlayer->IsPlaying())
         m_videoPlayer->StopMovie();
+    // So does a minigame: its owner and its scene may be gone with the state.
+    if (m_host)
+        m_host->StopMinigame();
     if (!GetDialogSystem()->IsActive() && m_hoveredItem)
     {
         m_hoveredItem = nullptr;

@@ -43,12 +43,11 @@ public:
     }
     void OnKeyPressed(int key) override { m_events.push_back("minigame.KeyPressed " + std::to_string(key)); }
     void OnKeyReleased(int key) override { m_events.push_back("minigame.KeyReleased " + std::to_string(key)); }
-    bool Start(const Ogre::String& name) override
-    {
-        m_events.push_back("minigame.Start " + name);
-        return true;
-    }
+    void Start(const Ogre::String& name) override { m_events.push_back("minigame.Start " + name); }
     void Stop() override { m_events.push_back("minigame.Stop"); }
+    /** Set true, the next tick ends the minigame. */
+    bool Update(float seconds) override { return !m_done; }
+    bool m_done = false;
 
 private:
     Events& m_events;

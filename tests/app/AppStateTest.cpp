@@ -113,28 +113,34 @@ struct st_SplashCase
     int state;
     const char* minigame;
     bool hidesPointer;
+    bool builtIn; // the manager's own minigame runs, not a recording one
 };
 
 TEST_F(AppStateTest, SplashAndDifficultyStatesRunTheirMinigame)
 {
     const st_SplashCase cases[] = {
-        {VrelApp::STATE_STARTSPLASH, "startsplash", true},
-        {VrelApp::STATE_ENDSPLASH, "endsplash", true},
-        {VrelApp::STATE_DIFFICULTY, "easy", false},
+        {VrelApp::STATE_STARTSPLASH, "startsplash", true, false},
+        {VrelApp::STATE_ENDSPLASH, "endsplash", true, false},
+        {VrelApp::STATE_DIFFICULTY, "easy", false, true},
     };
+    cl_MinigameManager* minigames = cl_MinigameManager::GetSingletonPtr();
     for (const st_SplashCase& c : cases)
     {
-        cl_MinigameManager::GetSingletonPtr()->RegisterMinigame(c.minigame, new cl_RecordingMinigame(m_events));
+        if (!c.builtIn)
+            minigames->RegisterMinigame(c.minigame, new cl_RecordingMinigame(m_events));
         m_events.clear();
         m_app->SetAppState(c.state);
-        EXPECT_EQ(m_events, Events({std::string("minigame.Start ") + c.minigame})) << c.minigame;
+        EXPECT_EQ(minigames->GetCurrentMinigame(), minigames->FindMinigame(c.minigame)) << c.minigame;
+        if (!c.builtIn)
+            EXPECT_EQ(m_events, Events({std::string("minigame.Start ") + c.minigame})) << c.minigame;
         EXPECT_EQ(m_hud->IsPointerShown(), !c.hidesPointer) << c.minigame;
 
         m_events.clear();
         m_app->SetAppState(VrelApp::STATE_MAINMENU);
-        EXPECT_EQ(m_events, Events({"minigame.Stop"})) << c.minigame;
+        if (!c.builtIn)
+            EXPECT_EQ(m_events, Events({"minigame.Stop"})) << c.minigame;
         EXPECT_TRUE(m_hud->IsPointerShown()) << c.minigame;
-        EXPECT_EQ(cl_MinigameManager::GetSingletonPtr()->GetCurrentMinigame(), nullptr);
+        EXPECT_EQ(minigames->GetCurrentMinigame(), nullptr);
     }
 }
 
@@ -166,22 +172,28 @@ TEST_F(AppStateTest, QuitGoesThroughTheEndSplashUntilItStops)
     EXPECT_EQ(m_app->GetAppState(), VrelApp::STATE_ENDSPLASH);
     EXPECT_TRUE(m_app->frameEnded(Frame(0.01f))) << "a quit request during the end splash is ignored";
 
-    cl_MinigameManager::GetSingletonPtr()->OnMinigameEnded(splash);
-    EXPECT_FALSE(m_app->frameEnded(Frame(0.01f)));
+    splash->m_done = true;
+    EXPECT_FALSE(m_app->frameEnded(Frame(0.01f))) << "the splash ends in the frame's tick";
 }
 
 TEST_F(AppStateTest, StartSplashAndDifficultyReturnToTheMenuWhenTheirMinigameEnds)
 {
+    cl_MinigameManager* minigames = cl_MinigameManager::GetSingletonPtr();
+    auto* splash = new cl_RecordingMinigame(m_events);
+    minigames->RegisterMinigame("startsplash", splash);
     for (int state : {VrelApp::STATE_STARTSPLASH, VrelApp::STATE_DIFFICULTY})
     {
-        auto* game = new cl_RecordingMinigame(m_events);
-        cl_MinigameManager::GetSingletonPtr()->RegisterMinigame(state == VrelApp::STATE_STARTSPLASH ? "startsplash" : "easy", game);
         m_app->SetAppState(state);
         EXPECT_TRUE(m_app->frameEnded(Frame(0.01f)));
         EXPECT_EQ(m_app->GetAppState(), state) << "the minigame still runs";
-        cl_MinigameManager::GetSingletonPtr()->OnMinigameEnded(game);
+        // The splash ends by itself; "easy" ends on Escape.
+        if (state == VrelApp::STATE_STARTSPLASH)
+            splash->m_done = true;
+        else
+            minigames->GetCurrentMinigame()->OnKeyPressed(OIS::KC_ESCAPE);
         EXPECT_TRUE(m_app->frameEnded(Frame(0.01f)));
         EXPECT_EQ(m_app->GetAppState(), VrelApp::STATE_MAINMENU);
+        EXPECT_EQ(minigames->GetCurrentMinigame(), nullptr);
     }
 }
 

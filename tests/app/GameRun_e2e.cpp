@@ -56,14 +56,8 @@ protected:
      */
     bool WaitForFile(cl_GameProcess& game, const fs::path& file, bool pressEscape)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (std::chrono::steady_clock::now() < end && !fs::exists(file) && !game.Poll())
-        {
-            if (pressEscape)
-                m_display.Run("xdotool key Escape");
-            std::this_thread::sleep_for(std::chrono::milliseconds(pressEscape ? 1000 : 100));
-        }
-        return fs::exists(file);
+        const auto exists = [&] { return fs::exists(file); };
+        return pressEscape ? PressEscapeUntil(game, exists, 1.0, 120.0, 0.1) : WaitUntil(game, exists, 120.0, 0.1);
     }
 
 };
@@ -613,6 +607,66 @@ TEST_F(GameRun, TheDemoIsPlayedFromItsScriptToAQuicksaveThatLoadsAgain)
     ASSERT_NE(quicksave, again) << "the second run saved anew (its start count differs)";
     for (const char* element : {"inventory", "questlog", "party", "topics", "items", "scenes", "logics"})
         EXPECT_EQ(SavedElement(quicksave, element), SavedElement(again, element)) << element;
+}
+
+namespace
+{
+/**
+ * Once in the game, tells the test when the trader's dialogue is open; once it has ended, the
+ * party leaves for the alley (whose chart sends it back to the market).
+ */
+std::string WalkingSequence(const fs::path& inGame, const fs::path& dialogueOpen)
+{
+    return "<asset id=\"sequences_test_save\">\n"
+           "  <action type=\"WaitAction\" id=\"start\" duration=\"0.1\"/>\n"
+           "  <action type=\"VrelScriptAction\" id=\"entered\">" + Touch(inGame) + "</action>\n"
+           "  <action type=\"WaitAction\" id=\"open\">sendcmd(\"game\", \"IsDialogActive\")</action>\n"
+           "  <action type=\"VrelScriptAction\" id=\"mark\">" + Touch(dialogueOpen) + "</action>\n"
+           "  <action type=\"WaitAction\" id=\"closed\">_globals.trader_farewell == true and not "
+           "sendcmd(\"game\", \"IsDialogActive\")</action>\n"
+           "  <action type=\"VrelScriptAction\" id=\"leave\">"
+           "sendcmd(\"scenemanager\", \"SwitchToScene\", \"ch01_alley\")</action>\n"
+           "</asset>\n";
+}
+
+/** The lines of the text that hold "ERROR" or "WARNING". */
+std::string ErrorAndWarningLines(const std::string& text)
+{
+    std::string found;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.find("ERROR") != std::string::npos || line.find("WARNING") != std::string::npos)
+            found += line + "\n";
+    return found;
+}
+} // namespace
+
+// The demo as a player runs it: the title, Escape into the market, the intro with the trader's
+// dialogue (Escape takes the farewell), to the alley and back, and the quit keys. Every error and
+// warning reaches standard error: a normal run prints none.
+TEST_F(GameRun, TheDemoFromTheTitleIntoTheMarketAndBackOutPrintsNoErrorOrWarning)
+{
+    const fs::path inGame = m_root / "in-game";
+    const fs::path dialogueOpen = m_root / "dialogue-open";
+    const fs::path back = m_root / "back-in-the-market";
+    const fs::path scripts = m_root / "scripts";
+    WriteTestScripts(scripts, WalkingSequence(inGame, dialogueOpen));
+    InsertAfter(scripts / "ch01/logic/alley.scxml", "_globals.alley_entered_from = eventdata",
+                "\nsendcmd(\"scenemanager\", \"SwitchToScene\", \"ch01_market\")");
+    InsertAfter(scripts / "ch01/logic/market.scxml", "_globals.market_entered_from = eventdata",
+                "\nif eventdata == \"ch01_alley\" then " + Touch(back) + " end");
+    WriteUserConfig(scripts.string() + "/");
+
+    cl_GameProcess game(m_display.Name(), Home());
+    ASSERT_TRUE(WaitForWindow(60.0)) << Written();
+    ASSERT_TRUE(WaitForFile(game, inGame, true)) << "the chapter was never entered\n" << Written();
+    ASSERT_TRUE(WaitForFile(game, dialogueOpen, false)) << "the trader's dialogue never opened\n" << Written();
+    // A press after the farewell opens the menu over the game, and the next one returns to it.
+    ASSERT_TRUE(PressEscapeUntil(game, [&] { return fs::exists(back); }, 3.0, 120.0))
+        << "the party never came back from the alley\n" << Written();
+    ASSERT_EQ(Quit(game), 0) << Written();
+    EXPECT_EQ(ErrorAndWarningLines(ReadWholeFile(Home() + "stderr.txt")), "") << Written();
 }
 
 TEST_F(GameRun, ARunKilledWhileItQuickSavesAtEveryFrameLeavesAQuicksaveThatLoads)

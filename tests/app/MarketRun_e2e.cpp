@@ -124,30 +124,11 @@ class MarketRun : public cl_GameHomeTest
 {
 protected:
 
-    /** Gives the preference of the user's config.xml the value. */
-    void SetPreference(const std::string& name, const std::string& value)
-    {
-        std::string config = ReadWholeFile(UserFile("config.xml"));
-        const size_t begin = config.find("<" + name + ">");
-        const size_t end = config.find("</" + name + ">", begin);
-        ASSERT_NE(end, std::string::npos) << name;
-        config.replace(begin, end - begin, "<" + name + ">" + value);
-        std::ofstream(UserFile("config.xml")) << config;
-    }
-
     /** Waits for the text in the log, pressing Escape every few seconds (the title screen waits for it). */
     bool WaitForLog(cl_GameProcess& game, const std::string& text, double seconds)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (int look = 0; std::chrono::steady_clock::now() < end && !game.Poll(); ++look)
-        {
-            if (ReadWholeFile(UserFile("quab.log")).find(text) != std::string::npos)
-                return true;
-            if (look % 30 == 0)
-                m_display.Run("xdotool key Escape");
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return ReadWholeFile(UserFile("quab.log")).find(text) != std::string::npos;
+        return PressEscapeUntil(
+            game, [&] { return ReadWholeFile(UserFile("quab.log")).find(text) != std::string::npos; }, 3.0, seconds, 0.1);
     }
 
     /**
@@ -160,22 +141,10 @@ protected:
     {
         // The HUD draws the pointer: keep it off the picture's spots.
         m_display.Run("xdotool mousemove 4 1020");
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (std::chrono::steady_clock::now() < end && !game.Poll())
-        {
-            m_display.Run("xdotool key Escape");
-            const auto look = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-            while (std::chrono::steady_clock::now() < look && !game.Poll())
-            {
-                if (Grab(m_display.Name(), screen) && (picture = FindPicture(screen)).scale > 0.0)
-                    return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            }
-        }
-        return false;
+        return PressEscapeUntil(
+            game, [&] { return Grab(m_display.Name(), screen) && (picture = FindPicture(screen)).scale > 0.0; }, 4.0,
+            120.0, 0.2);
     }
-
-
 };
 
 /** The log's lines that hold the text. */
@@ -359,16 +328,6 @@ TEST_F(MarketRun, AClickAtTheMarketsLeftEdgeLeavesForTheAlley)
 
 namespace
 {
-/** Appends the text after the first occurrence of the anchor in the file. */
-void InsertAfter(const fs::path& file, const std::string& anchor, const std::string& text)
-{
-    std::string content = ReadWholeFile(file.string());
-    const size_t at = content.find(anchor);
-    ASSERT_NE(at, std::string::npos) << anchor << " in " << file;
-    content.insert(at + anchor.size(), text);
-    std::ofstream(file.string()) << content;
-}
-
 /**
  * The first start of the bird's chirp (its notes of 2400 and 2900 Hz a tenth
  * of a second apart) at or after the time, or -1: a few milliseconds before

@@ -94,56 +94,13 @@ class MovieRun : public cl_GameHomeTest
 protected:
     int Cameras() const { return CountOf(ReadWholeFile(UserFile("quab.log")), "SetCamera"); }
 
-    /** Looks at the screen until the condition holds; false after the seconds or when the program ended. */
-    bool LookUntil(cl_GameProcess& game, st_Screen& screen, const std::function<bool(const st_Screen&)>& condition,
-                   double seconds)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end && !game.Poll())
-        {
-            if (Grab(m_display.Name(), screen) && condition(screen))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-    /**
-     * Presses Escape until the condition holds, which enters the chapter
-     * loaded behind the title screen; each press gets ten seconds, so no
-     * press follows the one that entered the game.
-     */
+    /** Escape until the chapter loaded behind the title screen is entered, as the condition tells. */
     bool EnterTheGame(cl_GameProcess& game, const std::function<bool()>& entered)
     {
         // The HUD draws the pointer: keep it in the corner, off the probed pixels.
         m_display.Run("xdotool mousemove 1276 1020");
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(150);
-        while (std::chrono::steady_clock::now() < end && !game.Poll())
-        {
-            m_display.Run("xdotool key Escape");
-            const auto look = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (std::chrono::steady_clock::now() < look && !game.Poll())
-            {
-                if (entered())
-                    return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-        }
-        return false;
+        return PressEscapeUntil(game, entered, 10.0, 150.0);
     }
-
-    bool WaitUntil(cl_GameProcess& game, const std::function<bool()>& condition, double seconds)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end && !game.Poll())
-        {
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return condition();
-    }
-
 
     /**
      * A game data folder that is the demo's, with a 30-second 640 x 360

@@ -228,3 +228,22 @@ TEST(GameChapters, StartChapterAndGameOverWaitForTheCutSceneToEnd)
     ASSERT_TRUE(w.TickUntil([&] { return !w.m_game.IsGameOverRequested(); }));
     EXPECT_EQ("ClearCurtain | EnterMainMenu", w.m_host.Take());
 }
+
+TEST(GameState, ALoadAResetOrANewPathStopsTheRunningMinigame)
+{
+    // The minigame's owner and scene may be gone with the state it was started in.
+    cl_ClickWorld w;
+    const std::function<void()> changes[] = {
+        [&w] { w.m_game.OnLoad(w.m_gameState); },
+        [&w] { w.m_game.OnReset(); },
+        [&w] { w.m_game.OnPathChanged(); },
+    };
+    for (const auto& change : changes)
+    {
+        ASSERT_TRUE(w.Lua(R"(sendcmd("game", "StartMinigame", "puzzle"))"));
+        w.m_host.Take();
+        change();
+        EXPECT_EQ(w.m_host.Take(), "StopMinigame");
+        EXPECT_FALSE(w.m_host.IsMinigameActive());
+    }
+}

@@ -141,6 +141,7 @@ public:
         m_pools.GetSequencePool().SetStage(&m_stage);
         m_game.SetCurrentCharacter("characters.anna");
         m_log.Clear();
+        m_host.Take(); // the state's installation stopped the minigame that does not run
     }
     cl_SequencePlayer& Player() { return *m_game.GetSequencePlayer(); }
     cl_DialogSystem& Dialog() { return *m_game.GetDialogSystem(); }

@@ -1,18 +1,23 @@
 #pragma once
 /**
  * A temporary home folder for one run of the real program on a private X
- * server, and a copy of the demo's scripts that a test may change. Used by
- * the end-to-end tests of the application.
+ * server, a copy of the demo's scripts that a test may change, and the waits
+ * on the running program (for a condition, for the screen, with Escape
+ * pressed). Used by the end-to-end tests of the application.
  */
+#include <gtest/gtest.h>
+// After the test framework: Xlib defines None and Bool as macros.
 #include "support/GameProcess.h"
 #include "support/PrivateDisplay.h"
-
-#include <gtest/gtest.h>
+#include "support/ScreenGrab.h"
 
 #include <boost/filesystem.hpp>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 
 /** The game's folder below the home folder, where config.xml, quab.log and the saves go. */
 inline const char* const USER_FOLDER = "Documents/Marrowick - Stallrunde/";
@@ -30,6 +35,26 @@ inline void CopyDemoScripts(const boost::filesystem::path& folder)
         else
             fs::copy_file(it->path(), target, fs::copy_option::overwrite_if_exists);
     }
+}
+
+/** Inserts the text after the first occurrence of the anchor in the file. */
+inline void InsertAfter(const boost::filesystem::path& file, const std::string& anchor, const std::string& text)
+{
+    std::string content = ReadWholeFile(file.string());
+    const size_t at = content.find(anchor);
+    ASSERT_NE(at, std::string::npos) << anchor << " in " << file;
+    content.insert(at + anchor.size(), text);
+    std::ofstream(file.string()) << content;
+}
+
+/** Replaces the first occurrence of the text in the file. */
+inline void ReplaceIn(const boost::filesystem::path& file, const std::string& text, const std::string& replacement)
+{
+    std::string content = ReadWholeFile(file.string());
+    const size_t at = content.find(text);
+    ASSERT_NE(at, std::string::npos) << text << " in " << file;
+    content.replace(at, text.size(), replacement);
+    std::ofstream(file.string()) << content;
 }
 
 /** Lua that creates the marker file. */
@@ -109,6 +134,60 @@ protected:
         }
         return code;
     }
+    /** Gives the preference of the user's config.xml the value. */
+    void SetPreference(const std::string& name, const std::string& value)
+    {
+        std::string config = ReadWholeFile(UserFile("config.xml"));
+        const size_t begin = config.find("<" + name + ">");
+        const size_t end = config.find("</" + name + ">", begin);
+        ASSERT_NE(end, std::string::npos) << name;
+        config.replace(begin, end - begin, "<" + name + ">" + value);
+        std::ofstream(UserFile("config.xml")) << config;
+    }
+
+    /**
+     * Checks the condition every poll seconds until it holds, the seconds are over or the program
+     * has ended: whether it holds then.
+     */
+    static bool WaitUntil(cl_GameProcess& game, const std::function<bool()>& condition, double seconds,
+                          double poll = 0.05)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end && !game.Poll())
+        {
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(std::chrono::duration<double>(poll));
+        }
+        return condition();
+    }
+
+    /** Looks at the screen until the condition holds; false after the seconds or when the program ended. */
+    bool LookUntil(cl_GameProcess& game, st_Screen& screen, const std::function<bool(const st_Screen&)>& condition,
+                   double seconds, double poll = 0.05)
+    {
+        return WaitUntil(game, [&] { return Grab(m_display.Name(), screen) && condition(screen); }, seconds, poll);
+    }
+
+    /**
+     * Presses Escape, then waits up to `pressEvery` seconds for the condition, and again, until it
+     * holds or the seconds are over or the program ended. On the title screen Escape enters the
+     * chapter loaded behind it, once it is there: a press the program missed is repeated, and the
+     * wait after each press is long enough that none follows the one that entered the game.
+     */
+    bool PressEscapeUntil(cl_GameProcess& game, const std::function<bool()>& condition, double pressEvery,
+                          double seconds, double poll = 0.05)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end && !game.Poll())
+        {
+            m_display.Run("xdotool key Escape");
+            if (WaitUntil(game, condition, pressEvery, poll))
+                return true;
+        }
+        return false;
+    }
+
     /** A user config.xml that takes the script folder of a fixture and the demo data (or another game data folder). */
     void WriteUserConfig(const std::string& scriptFolder, const std::string& gameData = VREL_SOURCE_DIR "/data/")
     {

@@ -114,11 +114,9 @@ public:
     mutable cl_TestVideo m_video;
 };
 
+/** A minigame that runs until it is stopped and does nothing. */
 class cl_IdleMinigame : public cl_Minigame
 {
-public:
-    bool Start(const Ogre::String&) override { return true; }
-    void Stop() override {}
 };
 
 class cl_HeadlessGame : public cl_HeadlessChapterRuntime

@@ -1,0 +1,44 @@
+// The minigames the manager can make: by the type names of the chapter data, and its built-ins.
+// A new minigame class gets its line here; a type whose class does not exist yet makes nothing.
+#include "minigames/MinigameManager.h"
+
+#include "minigames/DefaultMinigame.h"
+#include "minigames/MGEasy.h"
+
+namespace
+{
+template <typename T>
+cl_Minigame* Make()
+{
+    return new T();
+}
+}
+
+const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
+    {"dummy", nullptr},
+    {"map", nullptr},
+    {"wheeloffortune", nullptr},
+    {"scrollmap", nullptr},
+    {"dance", nullptr},
+    {"panel", nullptr},
+    {"stonewheel", nullptr},
+    {"splash", nullptr},
+    {"symbollock", nullptr},
+    {"paint", nullptr},
+    {"lockpick", nullptr},
+    {"table", nullptr},
+    {"travelmap", nullptr},
+    {"credits", nullptr},
+    {"anim", nullptr},
+};
+const size_t cl_MinigameManager::ms_typeCount = sizeof(ms_types) / sizeof(ms_types[0]);
+
+const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_builtIns[] = {
+    {"default", &Make<cl_DefaultMinigame>},
+    {"minigames_kopftopf", nullptr},
+    {"minigames_minigame_-_rezept", nullptr},
+    {"screensaver", nullptr},
+    {"minigames_test", nullptr},
+    {"easy", &Make<cl_MGEasy>},
+};
+const size_t cl_MinigameManager::ms_builtInCount = sizeof(ms_builtIns) / sizeof(ms_builtIns[0]);

@@ -150,7 +150,9 @@ int FuzzGameState(const uint8_t* data, size_t size)
     return 0;
 }
 
-const st_FuzzTarget kFuzzTargets[6] = {
-    {"statechart", FuzzStateChart}, {"globals", FuzzGlobals}, {"config", FuzzConfig},
-    {"chapterdata", FuzzChapterData}, {"pool", FuzzPool}, {"gamestate", FuzzGameState},
+const st_FuzzTarget kFuzzTargets[12] = {
+    {"statechart", FuzzStateChart}, {"globals", FuzzGlobals},     {"config", FuzzConfig},
+    {"chapterdata", FuzzChapterData}, {"pool", FuzzPool},         {"gamestate", FuzzGameState},
+    {"sounds", FuzzSounds},         {"soundfile", FuzzSoundFile}, {"scene", FuzzScene},
+    {"sequence", FuzzSequence},     {"savegame", FuzzSaveGame},   {"theora", FuzzTheora},
 };

@@ -45,15 +45,21 @@ void cl_MainMenuHost::RequestQuit()
 
 void cl_MainMenuHost::SetCamera(Ogre::Camera* camera)
 {
-    if (m_app)
-        m_app->SetCamera(camera);
+    if (!m_app)
+        return;
+    m_app->SetCamera(camera);
+    // Kept here as well: a chapter loaded behind the book shows its loading screen through the
+    // application's memory of the camera before and clears it afterwards.
+    m_cameraBefore = m_app->GetPreviousCamera();
 }
 
 void cl_MainMenuHost::RestoreCamera()
 {
-    if (!m_app || !m_app->GetPreviousCamera())
+    Ogre::Camera* before = m_cameraBefore;
+    m_cameraBefore = nullptr;
+    if (!m_app || !before)
         return;
-    m_app->SetCamera(m_app->GetPreviousCamera());
+    m_app->SetCamera(before);
     m_app->SetPreviousCamera(nullptr);
 }
 

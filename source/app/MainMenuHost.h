@@ -48,5 +48,7 @@ private:
     static cl_SaveGameManager* Saves();
 
     VrelApp* m_app;
+    /** The viewport camera before the book's. */
+    Ogre::Camera* m_cameraBefore = nullptr;
     std::vector<st_SaveGameEntry> m_noSlots;
 };

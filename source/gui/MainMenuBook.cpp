@@ -547,7 +547,7 @@ bool cl_MainMenu::HoverAt(int textureIndex, float u, float v)
     {
         for (const st_MenuEntry& entry : GetPage(m_history[textureIndex]))
         {
-            const float left = entry.item.LeftEdge();
+            const float left = cl_RttCanvas::LeftEdge(entry.item.x, entry.item.width, entry.item.alignment);
             if (u > left && u < left + entry.item.width && v > entry.item.y && v < entry.item.y + entry.item.height)
                 hovered = &entry;
         }

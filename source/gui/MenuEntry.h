@@ -4,7 +4,7 @@
  * of a page, a setting with its choices. The menu keeps them by value, in
  * document order; the list fillers append generated rows.
  */
-#include "gui/RttDrawItem.h"
+#include "gui/RttCanvas.h"
 
 #include <OgrePrerequisites.h>
 

@@ -1,33 +1,47 @@
 #include "gui/MenuPageCanvas.h"
 
-#include "gui/RttDrawItem.h"
+#include "gui/RttCanvas.h"
 
-#include <OgreHardwarePixelBuffer.h>
-#include <OgreTextureManager.h>
+#include <OgreRenderSystem.h>
+
+cl_MenuPageCanvas::cl_MenuPageCanvas(Ogre::SceneManager* sceneManager) : m_sceneManager(sceneManager) {}
+
+cl_MenuPageCanvas::~cl_MenuPageCanvas()
+{
+    EndPage();
+}
 
 void cl_MenuPageCanvas::BeginPage(const Ogre::String& textureName)
 {
-    Ogre::TextureManager* textures = Ogre::TextureManager::getSingletonPtr();
-    const Ogre::TexturePtr texture = textures ? textures->getByName(textureName, "INTERFACEDATA") : Ogre::TexturePtr();
-    if (!texture)
+    EndPage();
+    if (!m_sceneManager)
         return;
-    const Ogre::HardwarePixelBufferSharedPtr buffer = texture->getBuffer();
-    const size_t size = Ogre::PixelUtil::getMemorySize(buffer->getWidth(), buffer->getHeight(), 1, Ogre::PF_A8R8G8B8);
-    m_clear.assign(size, 0);
-    buffer->blitFromMemory(
-        Ogre::PixelBox(buffer->getWidth(), buffer->getHeight(), 1, Ogre::PF_A8R8G8B8, m_clear.data()));
-}
-
-float cl_MenuPageCanvas::MeasureText(const Ogre::String& text, float charHeight)
-{
-    size_t characters = 0;
-    for (const char c : text)
-        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return 0.5f * charHeight * float(characters);
+    m_canvas = std::make_unique<cl_RttCanvas>();
+    m_canvas->Create(textureName, m_sceneManager);
+    m_canvas->BeginFrame();
 }
 
 void cl_MenuPageCanvas::DrawText(st_RttDrawItem& item)
 {
-    item.width = MeasureText(item.text, item.charHeight);
-    item.height = item.charHeight;
+    if (m_canvas && m_canvas->GetRenderSystem())
+        m_canvas->DrawText(item);
+}
+
+void cl_MenuPageCanvas::DrawImage(const st_RttDrawItem& item)
+{
+    if (m_canvas && m_canvas->GetRenderSystem())
+        m_canvas->DrawImage(item);
+}
+
+void cl_MenuPageCanvas::EndPage()
+{
+    if (!m_canvas)
+        return;
+    if (Ogre::RenderSystem* renderer = m_canvas->GetRenderSystem())
+    {
+        renderer->_endFrame();
+        m_canvas->ClearRenderSystem();
+    }
+    m_canvas->Destroy();
+    m_canvas.reset();
 }

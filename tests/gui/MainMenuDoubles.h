@@ -4,7 +4,7 @@
 // painter that records what was drawn with which colour.
 #include "gui/IMainMenuHost.h"
 #include "gui/IMenuPagePainter.h"
-#include "gui/RttDrawItem.h"
+#include "gui/RttCanvas.h"
 
 #include <map>
 #include <string>

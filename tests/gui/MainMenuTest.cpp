@@ -4,9 +4,12 @@
 #include "MainMenuDoubles.h"
 
 #include "common/XmlHelpers.h"
+#include "support/LogCapture.h"
 #include "gui/MainMenu.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -199,6 +202,22 @@ TEST_F(MainMenuTest, TheChapterListShowsTheUnlockedChaptersAndMarksTheSelectedOn
     m_menu.HandleEvent("selectchapter:ch02", false);
     EXPECT_FALSE(EntryWithEvent("NewGame", "selectchapter:ch01")->selected);
     EXPECT_TRUE(EntryWithEvent("NewGame", "selectchapter:ch02")->selected);
+}
+
+TEST_F(MainMenuTest, AnEntryOpeningAMissingPageIsReportedOnceWithItsRowAndTheBookStaysUsable)
+{
+    cl_LogCapture log;
+    Parse("<page id='MainPage'>\n<entry event='page:Nowhere'>Nirgends</entry>\n<entry event='page:MainPage'>Hier</entry>"
+          "</page>");
+    EXPECT_EQ(log.Count("'Nowhere'"), 1) << log.Complaints();
+    EXPECT_EQ(log.Count("row 2"), 1) << log.Complaints();
+    const std::string complaints = log.Complaints();
+    EXPECT_EQ(std::count(complaints.begin(), complaints.end(), '\n'), 1) << complaints;
+    m_menu.OpenPage("MainPage");
+    m_menu.HandleEvent("page:Nowhere", false);
+    EXPECT_EQ(m_menu.GetHistory().back(), "Nowhere") << "an empty page opens";
+    m_menu.HandleEvent("back", false);
+    EXPECT_EQ(m_menu.GetHistory().back(), "MainPage");
 }
 
 // ---- Dynamic entries -----------------------------------------------------------------
@@ -400,7 +419,7 @@ protected:
     void Click(const st_MenuEntry* entry, int button = 0)
     {
         ASSERT_NE(entry, nullptr);
-        const float u = entry->item.LeftEdge() + entry->item.width / 2;
+        const float u = cl_RttCanvas::LeftEdge(entry->item.x, entry->item.width, entry->item.alignment) + entry->item.width / 2;
         const float v = entry->item.y + entry->item.charHeight / 2;
         m_menu.HoverAt(3, u, v);
         m_menu.MouseReleased(button);

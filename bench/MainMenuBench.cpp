@@ -1,0 +1,206 @@
+// The main menu's book on the demo data, drawn into a 1280 x 1024 target:
+// a frame of the book at rest against a bare Ogre frame of the same meshes
+// and textures (BM_MainMenuBookAtRestFrame against BM_BareBookFrame),
+// opening "SaveGame" with 100 slots (the rows, the dynamic entries and the
+// drawing of the four pages), and pointer moves that change the highlight
+// or change nothing. Needs a display (xvfb-run).
+#include "common/ControllerManager.h"
+#include "common/ValueSourceManager.h"
+#include "common/XmlHelpers.h"
+#include "gui/MainMenu.h"
+#include "gui/MainMenuDoubles.h"
+#include "support/GlWindow.h"
+
+#include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreLogManager.h>
+#include <OgreMaterialManager.h>
+#include <OgreRenderTexture.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreTextureManager.h>
+#include <OgreViewport.h>
+#include <Overlay/OgreOverlaySystem.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace
+{
+/** Ogre with GL, the menu's resources of the demo data and a 1280 x 1024 target. */
+class cl_MenuBenchWorld
+{
+public:
+    cl_MenuBenchWorld()
+    {
+        m_log = std::make_unique<Ogre::LogManager>();
+        m_log->createLog("mainmenu-bench.log", true, false, true);
+        m_root = std::make_unique<Ogre::Root>("", "", "");
+        std::string error;
+        StartGlWindow(*m_root, error, "mainmenu-bench");
+        m_overlays = std::make_unique<Ogre::OverlaySystem>();
+        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        const std::string data = VREL_SOURCE_DIR "/data/";
+        groups.createResourceGroup("INTERFACEDATA");
+        for (const char* folder : {"interface", "interface/materials", "interface/textures", "fonts"})
+            groups.addResourceLocation(data + folder, "FileSystem", "INTERFACEDATA");
+        groups.createResourceGroup("GAMEDATA");
+        groups.addResourceLocation(data + "common", "FileSystem", "GAMEDATA");
+        groups.addResourceLocation(data + "interface/book", "FileSystem", "GAMEDATA");
+        groups.initialiseAllResourceGroups();
+        m_sceneManager = m_root->createSceneManager();
+        m_target = Ogre::TextureManager::getSingleton().createManual(
+            "menu_bench_target", "General", Ogre::TEX_TYPE_2D, 1280, 1024, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+        m_values = std::make_unique<cl_ValueSourceManager>();
+        m_controllers = std::make_unique<cl_ControllerManager>();
+    }
+
+    ~cl_MenuBenchWorld()
+    {
+        m_menu.reset();
+        m_controllers.reset();
+        m_values.reset();
+        m_target.reset();
+        m_overlays.reset();
+        m_root.reset();
+        m_log.reset();
+    }
+
+    /** The menu shown on its main page, its camera on the target. */
+    cl_MainMenu& ShowMenu()
+    {
+        m_menu = std::make_unique<cl_MainMenu>();
+        m_menu->SetHost(&m_host);
+        m_menu->Init(m_sceneManager);
+        ParseDemoMenu();
+        m_menu->Show("");
+        m_viewport = Target()->addViewport(m_menu->GetCamera());
+        m_viewport->setOverlaysEnabled(false);
+        m_menu->MouseReleased(0);
+        m_menu->Update(1.5f); // past the opening zoom
+        return *m_menu;
+    }
+
+    Ogre::RenderTarget* Target() const { return m_target->getBuffer()->getRenderTarget(); }
+    Ogre::SceneManager* SceneManager() const { return m_sceneManager; }
+    cl_MenuHostDouble& Host() { return m_host; }
+
+private:
+    void ParseDemoMenu()
+    {
+        pugi::xml_document document;
+        ReadXmlFile(document, VREL_SOURCE_DIR "/data/lang/de/mainmenu.vrd");
+        m_menu->Parse(document.child("vreldata").child("mainmenu"), "GAMEDATA", false);
+    }
+
+    std::unique_ptr<Ogre::LogManager> m_log;
+    std::unique_ptr<Ogre::Root> m_root;
+    std::unique_ptr<Ogre::OverlaySystem> m_overlays;
+    Ogre::SceneManager* m_sceneManager = nullptr;
+    Ogre::TexturePtr m_target;
+    Ogre::Viewport* m_viewport = nullptr;
+    std::unique_ptr<cl_ValueSourceManager> m_values;
+    std::unique_ptr<cl_ControllerManager> m_controllers;
+    cl_MenuHostDouble m_host;
+    std::unique_ptr<cl_MainMenu> m_menu;
+};
+
+bool NeedsDisplay(benchmark::State& state)
+{
+    if (std::getenv("DISPLAY"))
+        return false;
+    state.SkipWithError("needs a display: run under xvfb-run");
+    return true;
+}
+
+// The book at rest: the menu's tick (the flicker, its light patch) and the frame.
+void BM_MainMenuBookAtRestFrame(benchmark::State& state)
+{
+    if (NeedsDisplay(state))
+        return;
+    cl_MenuBenchWorld world;
+    cl_MainMenu& menu = world.ShowMenu();
+    for (int i = 0; i < 20; ++i)
+        world.Target()->update();
+    for (auto _ : state)
+    {
+        menu.Update(0.016f);
+        world.Target()->update();
+    }
+}
+BENCHMARK(BM_MainMenuBookAtRestFrame)->Unit(benchmark::kMicrosecond);
+
+// The measure: Ogre alone drawing the same scene (the five leaves, the four
+// background pictures, the light map and the lights) from the same camera,
+// without the menu's tick.
+void BM_BareBookFrame(benchmark::State& state)
+{
+    if (NeedsDisplay(state))
+        return;
+    cl_MenuBenchWorld world;
+    world.ShowMenu();
+    for (int i = 0; i < 20; ++i)
+        world.Target()->update();
+    for (auto _ : state)
+        world.Target()->update();
+}
+BENCHMARK(BM_BareBookFrame)->Unit(benchmark::kMicrosecond);
+
+// Opening "SaveGame" with 100 slots: the rows, their dynamic entries and the four pages drawn.
+void BM_MainMenuOpenSaveGame100Slots(benchmark::State& state)
+{
+    if (NeedsDisplay(state))
+        return;
+    cl_MenuBenchWorld world;
+    world.Host().MakeSlots(100);
+    world.Host().locationLoaded = true;
+    cl_MainMenu& menu = world.ShowMenu();
+    for (auto _ : state)
+    {
+        menu.OpenPage("SaveGame");
+        state.PauseTiming();
+        menu.OpenPage("last");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MainMenuOpenSaveGame100Slots)->Unit(benchmark::kMillisecond);
+
+/** The window fraction where the point of the leaf's node space lies, seen from the menu's camera. */
+Ogre::Vector2 OnScreen(const Ogre::Camera* camera, const Ogre::Vector3& world)
+{
+    const Ogre::Vector3 clip = camera->getProjectionMatrix() * (camera->getViewMatrix() * world);
+    return Ogre::Vector2(0.5f + 0.5f * clip.x, 0.5f - 0.5f * clip.y);
+}
+
+// A pointer move on the right-hand page: between an entry and beside it (each move
+// changes the highlight and redraws the page), or on the same spot (nothing changes).
+void BM_MainMenuPointerMove(benchmark::State& state)
+{
+    if (NeedsDisplay(state))
+        return;
+    cl_MenuBenchWorld world;
+    cl_MainMenu& menu = world.ShowMenu();
+    // The right-hand page "seite2-front" spans x 0 to 20 and z -14 to 14 from the node "_pages".
+    const Ogre::Vector3 pages(11.77f, 76.1f, -8.87f);
+    const st_MenuEntry& first = menu.GetPage(menu.GetHistory().back()).front();
+    const Ogre::Vector3 onEntry = pages + Ogre::Vector3(20.0f * first.item.x, 0.1f, -14.0f + 28.0f * (first.item.y + 0.03f));
+    const Ogre::Vector3 beside = pages + Ogre::Vector3(19.0f, 0.1f, 13.0f);
+    const Ogre::Vector2 a = OnScreen(menu.GetCamera(), onEntry);
+    const Ogre::Vector2 b = OnScreen(menu.GetCamera(), beside);
+    const bool changes = state.range(0) == 1;
+    bool toggle = false;
+    for (auto _ : state)
+    {
+        toggle = changes ? !toggle : true;
+        const Ogre::Vector2& at = toggle ? a : b;
+        menu.MouseMoved(at.x, at.y, 0.0f);
+    }
+}
+BENCHMARK(BM_MainMenuPointerMove)->ArgName("changes")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+}

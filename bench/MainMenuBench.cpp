@@ -5,10 +5,12 @@
 // drawing of the four pages), and pointer moves that change the highlight
 // or change nothing. Needs a display (xvfb-run).
 #include "common/ControllerManager.h"
+#include "common/MeshPicking.h"
 #include "common/ValueSourceManager.h"
 #include "common/XmlHelpers.h"
 #include "gui/MainMenu.h"
 #include "gui/MainMenuDoubles.h"
+#include "gui/VrelTextAreaOverlayElementFactory.h"
 #include "support/GlWindow.h"
 
 #include <OgreCamera.h>
@@ -21,12 +23,14 @@
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <OgreSceneQuery.h>
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
 #include <Overlay/OgreOverlaySystem.h>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -45,6 +49,7 @@ public:
         std::string error;
         StartGlWindow(*m_root, error, "mainmenu-bench");
         m_overlays = std::make_unique<Ogre::OverlaySystem>();
+        cl_VrelTextAreaOverlayElementFactory::Register();
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         const std::string data = VREL_SOURCE_DIR "/data/";
         groups.createResourceGroup("INTERFACEDATA");
@@ -171,11 +176,36 @@ void BM_MainMenuOpenSaveGame100Slots(benchmark::State& state)
 }
 BENCHMARK(BM_MainMenuOpenSaveGame100Slots)->Unit(benchmark::kMillisecond);
 
-/** The window fraction where the point of the leaf's node space lies, seen from the menu's camera. */
-Ogre::Vector2 OnScreen(const Ogre::Camera* camera, const Ogre::Vector3& world)
+/** The page texture coordinate under the window point (x, y), picked as the menu picks; false for no hit. */
+bool PageCoordinate(cl_MenuBenchWorld& world, Ogre::Camera* camera, const Ogre::Vector2& at, Ogre::Vector2& uv)
 {
-    const Ogre::Vector3 clip = camera->getProjectionMatrix() * (camera->getViewMatrix() * world);
-    return Ogre::Vector2(0.5f + 0.5f * clip.x, 0.5f - 0.5f * clip.y);
+    Ogre::RaySceneQuery* query =
+        world.SceneManager()->createRayQuery(camera->getCameraToViewportRay(at.x, at.y), ~0u);
+    query->setSortByDistance(true);
+    const st_PickResult picked = PickEntityTexCoord(query, uv, true);
+    world.SceneManager()->destroyQuery(query);
+    return picked.hit;
+}
+
+/** The window point over the page point (u, v) of the leaf in the middle of the window, found by Newton steps. */
+Ogre::Vector2 OverPagePoint(cl_MenuBenchWorld& world, Ogre::Camera* camera, const Ogre::Vector2& target)
+{
+    Ogre::Vector2 at(0.65f, 0.5f);
+    const float step = 0.01f;
+    for (int i = 0; i < 6; ++i)
+    {
+        Ogre::Vector2 here, right, down;
+        if (!PageCoordinate(world, camera, at, here) || !PageCoordinate(world, camera, at + Ogre::Vector2(step, 0), right) ||
+            !PageCoordinate(world, camera, at + Ogre::Vector2(0, step), down))
+            break;
+        const Ogre::Vector2 du = (right - here) / step, dv = (down - here) / step;
+        const float det = du.x * dv.y - dv.x * du.y;
+        if (std::abs(det) < 1e-6f)
+            break;
+        const Ogre::Vector2 miss = target - here;
+        at += Ogre::Vector2((miss.x * dv.y - dv.x * miss.y) / det, (du.x * miss.y - miss.x * du.y) / det);
+    }
+    return at;
 }
 
 // A pointer move on the right-hand page: between an entry and beside it (each move
@@ -186,14 +216,15 @@ void BM_MainMenuPointerMove(benchmark::State& state)
         return;
     cl_MenuBenchWorld world;
     cl_MainMenu& menu = world.ShowMenu();
-    // The right-hand page "seite2-front" spans x 0 to 20 and z -14 to 14 from the node "_pages".
-    const Ogre::Vector3 pages(11.77f, 76.1f, -8.87f);
+    world.Target()->update(); // the leaves' bounds follow their nodes once drawn
+    // The middle of the right-hand page's first entry, and a spot of that page beside every entry.
     const st_MenuEntry& first = menu.GetPage(menu.GetHistory().back()).front();
-    const Ogre::Vector3 onEntry = pages + Ogre::Vector3(20.0f * first.item.x, 0.1f, -14.0f + 28.0f * (first.item.y + 0.03f));
-    const Ogre::Vector3 beside = pages + Ogre::Vector3(19.0f, 0.1f, 13.0f);
-    const Ogre::Vector2 a = OnScreen(menu.GetCamera(), onEntry);
-    const Ogre::Vector2 b = OnScreen(menu.GetCamera(), beside);
+    const Ogre::Vector2 a = OverPagePoint(
+        world, menu.GetCamera(),
+        Ogre::Vector2(first.item.x, first.item.y + first.item.charHeight / 2)); // the entry is centred on x
+    const Ogre::Vector2 b = OverPagePoint(world, menu.GetCamera(), Ogre::Vector2(0.95f, 0.97f));
     const bool changes = state.range(0) == 1;
+    menu.MouseMoved(a.x, a.y, 0.0f);
     bool toggle = false;
     for (auto _ : state)
     {

@@ -70,15 +70,15 @@ public:
     /** Removes the scene, restores the camera and the music. Nothing while hidden. */
     virtual void Hide();
     /** The tick (channel "gui"): the opening zoom, the flicker, the page turn. */
-    void Update(float dt);
+    virtual void Update(float dt);
     /** The pointer at (x, y) as fractions of the window; the wheel scrolls the save lists. */
-    void MouseMoved(float x, float y, float wheel);
+    virtual void MouseMoved(float x, float y, float wheel);
     /** Opens the page ("last": the one before); turns the leaf and redraws the textures. */
     void OpenPage(const Ogre::String& name);
     /** Draws the page's entries into the texture. */
     void DrawPage(const Ogre::String& page, const Ogre::String& textureName);
     /** Destroys "MenuCam"; from the GUI system's destructor. */
-    void DestroyCamera();
+    virtual void DestroyCamera();
     /**
      * The hover rule for a point (u, v) on page texture textureIndex (-1: on
      * nothing): lights the last entry with an event whose box holds it,
@@ -88,11 +88,11 @@ public:
 
     // ---- Clicks and typing -------------------------------------------------------------
     /** A released button (0 left, 1 right) while shown. */
-    void MouseReleased(int button);
+    virtual void MouseReleased(int button);
     /** Backspace while a name is typed. */
-    void KeyPressed(int keyCode);
+    virtual void KeyPressed(int keyCode);
     /** Typed text (UTF-8) while a name is typed; the pages are redrawn anyway. */
-    void TypeText(const Ogre::String& text);
+    virtual void TypeText(const Ogre::String& text);
     /** Runs an event string; backwards for the right button. */
     void HandleEvent(const Ogre::String& event, bool backwards);
     void LoadGame(int slot);

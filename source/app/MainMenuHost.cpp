@@ -4,10 +4,15 @@
 #include "app/services/Preferences.h"
 #include "common/VreldataLoader.h"
 #include "gamecomponents/GameComponents.h"
+#include "graphics/Backdrop.h"
+#include "graphics/Scene.h"
 #include "graphics/SceneManager.h"
 #include "minigames/MinigameManager.h"
 #include "sound/Sound.h"
 #include "sound/SoundMixer.h"
+
+#include <OgreCamera.h>
+#include <OgreViewport.h>
 
 #include <algorithm>
 
@@ -61,6 +66,16 @@ void cl_MainMenuHost::RestoreCamera()
         return;
     m_app->SetCamera(before);
     m_app->SetPreviousCamera(nullptr);
+    // A location loaded behind the book framed its camera without a window to take its shape
+    // from: it frames it again now that it has one.
+    const Ogre::Viewport* viewport = before->getViewport();
+    if (viewport && viewport->getActualHeight() > 0)
+        before->setAspectRatio(Ogre::Real(viewport->getActualWidth()) / Ogre::Real(viewport->getActualHeight()));
+    const cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
+    const cl_Scene* scene = scenes ? scenes->GetCurrentScene() : nullptr;
+    cl_Backdrop* backdrop = scene ? scene->GetBackdrop() : nullptr;
+    if (backdrop && backdrop->GetCamera() == before)
+        backdrop->UpdateCamera();
 }
 
 bool cl_MainMenuHost::IsLocationLoaded() const

@@ -4,6 +4,7 @@
 #include "app/ChapterHost.h"
 #include "app/GameComponentsHost.h"
 #include "app/MainMenuHost.h"
+#include "app/GuiHost.h"
 #include "app/SaveGameHost.h"
 #include "app/VideoScreenHost.h"
 #include "app/services/LogIngame.h"
@@ -136,6 +137,8 @@ void VrelApp::CreateManagers()
     m_gui = new cl_GUISystem();
     m_mainMenuHost = new cl_MainMenuHost(this);
     m_gui->GetMainMenu()->SetHost(m_mainMenuHost);
+    m_guiHost = new cl_GuiHost(this);
+    m_gui->SetHost(m_guiHost);
     m_scenes = new cl_SceneManager();
     m_characters = new cl_CharacterManager();
     m_items = new cl_ItemManager();
@@ -201,6 +204,7 @@ void VrelApp::DeleteManagers()
     DeleteManager(m_characters);
     DeleteManager(m_gui);
     DeleteManager(m_mainMenuHost);
+    DeleteManager(m_guiHost);
     if (m_pools)
         m_pools->SetHoverTextOwner(nullptr);
     DeleteManager(m_gameComponents);

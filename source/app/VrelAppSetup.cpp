@@ -259,9 +259,10 @@ void VrelApp::CreateScene()
     m_gui->GetIngameMenu()->SetFontSize(0.03375f);
     m_gui->GetIngameMenu()->SetHardwareCursor(Ogre::StringConverter::parseBool(Preference("hwcursor"), false));
 
-    SetAppState(m_minigames->HasMinigame("startsplash") ? STATE_STARTSPLASH : STATE_MAINMENU);
-    if (m_appState == STATE_MAINMENU)
-        HoldSequencesBehindTitle();
+    // The start scripts' chapter loads behind the title in the first frame's tick: the start splash
+    // follows it, so that the chapter's scene is set up for the window's own camera.
+    m_startSplashDue = m_minigames->HasMinigame("startsplash");
+    HoldSequencesBehindTitle();
     m_sound->GetMixer()->PlayMusic("artefaktthema", 1.0f, true, false);
     BindCursorsToWindow();
 }

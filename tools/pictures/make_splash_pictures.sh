@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the demo's splash pictures into data/screensaver with ImageMagick:
 # splash_start.png and splash_end.png, each a 1024 x 768 picture (4:3) in the
-# upper rows of a 1024 x 1024 texture, as the splash elements of
+# upper rows of a 1024 x 1024 texture (the start one green, the end one blue), as the splash elements of
 # data/common/splash.vrd describe them (texsize 1024, width 1024, height 768).
 set -euo pipefail
 out=${1:-"$(cd "$(dirname "$0")/../.." && pwd)/data/screensaver"}
@@ -15,5 +15,5 @@ picture() {
     -depth 8 "PNG24:$out/$3"
 }
 
-picture 'rgb(150,110,60)' 'Marrowick' splash_start.png
+picture 'rgb(60,140,90)' 'Marrowick' splash_start.png
 picture 'rgb(70,90,130)' 'Thanks for playing' splash_end.png

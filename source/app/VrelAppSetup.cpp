@@ -254,14 +254,16 @@ void VrelApp::CreateScene()
         m_gameComponents->SetHoveredItem(nullptr);
 
     m_appState = STATE_MAINMENU;
-    m_gui->GetMainMenu()->Show("");
+    // The start scripts' chapter loads behind the title in the first frame's tick: the start splash
+    // follows it, so that the chapter's scene is set up for the window's own camera. Until then
+    // nothing is shown, so the title does not flash up before the splash.
+    m_startSplashDue = m_minigames->HasMinigame("startsplash");
+    if (!m_startSplashDue)
+        m_gui->GetMainMenu()->Show("");
     UpdateLocationVisibility();
     m_gui->GetIngameMenu()->SetFontSize(0.03375f);
     m_gui->GetIngameMenu()->SetHardwareCursor(Ogre::StringConverter::parseBool(Preference("hwcursor"), false));
 
-    // The start scripts' chapter loads behind the title in the first frame's tick: the start splash
-    // follows it, so that the chapter's scene is set up for the window's own camera.
-    m_startSplashDue = m_minigames->HasMinigame("startsplash");
     HoldSequencesBehindTitle();
     m_sound->GetMixer()->PlayMusic("artefaktthema", 1.0f, true, false);
     BindCursorsToWindow();

@@ -80,7 +80,7 @@ bool VrelApp::frameEnded(const Ogre::FrameEvent& event)
     if (m_startSplashDue)
     {
         m_startSplashDue = false;
-        if (m_appState == STATE_MAINMENU && !m_quitRequested)
+        if (m_appState == STATE_LOADING && !m_quitRequested)
             SetAppState(STATE_STARTSPLASH);
     }
     const bool minigameRuns = minigames && minigames->GetCurrentMinigame();

@@ -215,6 +215,10 @@ void VrelApp::LoadResources()
     m_loadingScreen->SetScriptGroupCount(kScriptGroupCount);
     m_loadingScreen->SetResourceGroupCount(kResourceGroupCount);
     m_loadingScreen->SetDataLoadCount(0);
+    // The screen is redrawn at every step of the loading: waiting for the display's vertical blank at each
+    // of them would make the start last a frame time per step, so the swaps do not wait until the end.
+    const bool vsync = m_window->isVSyncEnabled();
+    m_window->setVSyncEnabled(false);
     m_loadingScreen->OnStart();
     m_window->update();
     resources.addResourceGroupListener(m_loadingScreen);
@@ -237,6 +241,7 @@ void VrelApp::LoadResources()
     resources.removeResourceGroupListener(m_loadingScreen);
     delete m_loadingScreen;
     m_loadingScreen = nullptr;
+    m_window->setVSyncEnabled(vsync);
 }
 
 void VrelApp::CreateScene()

@@ -95,7 +95,7 @@ void cl_LoadingScreen::StepStarted(const Ogre::String& text)
 {
     m_statusText = text;
     UpdateText();
-    Redraw();
+    Redraw(ShowsStatusText());
 }
 
 void cl_LoadingScreen::StepEnded()
@@ -105,8 +105,8 @@ void cl_LoadingScreen::StepEnded()
     Redraw();
 }
 
-void cl_LoadingScreen::Redraw()
+void cl_LoadingScreen::Redraw(bool swap)
 {
     if (m_window)
-        m_window->update(true);
+        m_window->update(swap);
 }

@@ -3,8 +3,12 @@
  * What the loading screens share: they listen to Ogre's resource-group events
  * and to the data steps of a chapter load, turn each finished step into one
  * progress fraction, and redraw the render window at once after every event,
- * since the main loop does not run while loading. The set-up shows the game
- * loading screen while all resources load; chapter loads show theirs.
+ * since the main loop does not run while loading. A step's start changes what
+ * is shown only on a screen that shows the status text: elsewhere its redraw
+ * renders without swapping the buffers (the swap is what a redraw costs under
+ * software GL), and the window keeps the picture of the last finished step.
+ * The set-up shows the game loading screen while all resources load; chapter
+ * loads show theirs.
  *
  * The creator sets the window, the progress (0), the shares and counts, calls
  * OnStart and redraws, registers the screen as Ogre's resource-group listener,
@@ -70,8 +74,10 @@ public:
     void SetDataLoadCount(int count) { m_dataLoadCount = count; }
 
 protected:
-    /** The render window's update with buffer swap, at once. */
-    void Redraw();
+    /** The render window's update at once, with the buffer swap unless told otherwise. */
+    void Redraw(bool swap = true);
+    /** True for a screen that shows the status text: a step's start is then swapped onto the window too. */
+    virtual bool ShowsStatusText() const { return false; }
 
 private:
     void StepStarted(const Ogre::String& text);

@@ -16,11 +16,15 @@
 
 namespace
 {
-/** A window that only counts its redraws. */
+/** A window that only counts its redraws and the buffer swaps among them. */
 class cl_CountingWindow : public Ogre::RenderWindow
 {
 public:
-    void update(bool) override { ++updates; }
+    void update(bool swap) override
+    {
+        ++updates;
+        swaps += swap ? 1 : 0;
+    }
     void create(const Ogre::String&, unsigned int, unsigned int, bool, const Ogre::NameValuePairList*) override {}
     void destroy() override {}
     void resize(unsigned int, unsigned int) override {}
@@ -30,6 +34,7 @@ public:
     bool requiresTextureFlipping() const override { return false; }
 
     int updates = 0;
+    int swaps = 0;
 };
 
 void ParseGroup(cl_LoadingScreen& screen, size_t scripts)
@@ -126,29 +131,33 @@ TEST_F(LoadingScreenTest, EveryCallbackRedrawsTheWindowOnceAndTheDataCountDoesNo
         const char* what;
         std::function<void()> call;
         int redraws;
+        /** A started step shows nothing new on a screen without status text: rendered, not swapped. */
+        int swaps;
     };
     bool skip = false;
     const st_Case cases[] = {
-        {"scripting started", [&] { screen.resourceGroupScriptingStarted("g", 2); }, 1},
-        {"script started", [&] { screen.scriptParseStarted("s", skip); }, 1},
-        {"script ended", [&] { screen.scriptParseEnded("s", false); }, 1},
-        {"scripting ended", [&] { screen.resourceGroupScriptingEnded("g"); }, 1},
-        {"loading started", [&] { screen.resourceGroupLoadStarted("g", 2); }, 1},
-        {"resource started", [&] { screen.resourceLoadStarted(Ogre::ResourcePtr()); }, 1},
-        {"resource ended", [&] { screen.resourceLoadEnded(); }, 1},
-        {"world stage started", [&] { screen.worldGeometryStageStarted("stage"); }, 1},
-        {"world stage ended", [&] { screen.worldGeometryStageEnded(); }, 1},
-        {"loading ended", [&] { screen.resourceGroupLoadEnded("g"); }, 1},
-        {"data load started", [&] { screen.OnDataLoadStarted(4); }, 0},
-        {"data step", [&] { screen.OnDataLoadStep(); }, 1},
-        {"data load finished", [&] { screen.OnDataLoadFinished(); }, 0},
+        {"scripting started", [&] { screen.resourceGroupScriptingStarted("g", 2); }, 1, 0},
+        {"script started", [&] { screen.scriptParseStarted("s", skip); }, 1, 0},
+        {"script ended", [&] { screen.scriptParseEnded("s", false); }, 1, 1},
+        {"scripting ended", [&] { screen.resourceGroupScriptingEnded("g"); }, 1, 1},
+        {"loading started", [&] { screen.resourceGroupLoadStarted("g", 2); }, 1, 0},
+        {"resource started", [&] { screen.resourceLoadStarted(Ogre::ResourcePtr()); }, 1, 0},
+        {"resource ended", [&] { screen.resourceLoadEnded(); }, 1, 1},
+        {"world stage started", [&] { screen.worldGeometryStageStarted("stage"); }, 1, 0},
+        {"world stage ended", [&] { screen.worldGeometryStageEnded(); }, 1, 1},
+        {"loading ended", [&] { screen.resourceGroupLoadEnded("g"); }, 1, 1},
+        {"data load started", [&] { screen.OnDataLoadStarted(4); }, 0, 0},
+        {"data step", [&] { screen.OnDataLoadStep(); }, 1, 1},
+        {"data load finished", [&] { screen.OnDataLoadFinished(); }, 0, 0},
     };
     for (const st_Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         const int before = window.updates;
+        const int swapsBefore = window.swaps;
         c.call();
         EXPECT_EQ(window.updates - before, c.redraws);
+        EXPECT_EQ(window.swaps - swapsBefore, c.swaps);
     }
     EXPECT_EQ(screen.GetStatusText(), "stage");
     screen.SetWindow(nullptr);

@@ -23,6 +23,9 @@
 
 #include <OgreException.h>
 #include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreTechnique.h>
+#include <OgreTextureUnitState.h>
 #include <OgreResourceGroupManager.h>
 
 #include <Overlay/OgreOverlay.h>
@@ -81,6 +84,19 @@ void DestroyElement(Ogre::OverlayElement*& element)
         parent->removeChild(element->getName());
     Ogre::OverlayManager::getSingleton().destroyOverlayElement(element);
     element = nullptr;
+}
+
+/** Whether the picture of the icon material's first texture unit is there to load. */
+bool HasIconTexture(const Ogre::String& material)
+{
+    Ogre::MaterialPtr icon = Ogre::MaterialManager::getSingleton().getByName(material, Ogre::RGN_AUTODETECT);
+    if (!icon || icon->getNumTechniques() == 0 || icon->getTechnique(0)->getNumPasses() == 0)
+        return false;
+    Ogre::Pass* pass = icon->getTechnique(0)->getPass(0);
+    if (pass->getNumTextureUnitStates() == 0)
+        return true;
+    const Ogre::String& picture = pass->getTextureUnitState(0)->getTextureName();
+    return Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup(picture);
 }
 
 template <typename T> void DestroyTyped(T*& element)
@@ -431,7 +447,16 @@ void cl_IngameMenu::OnHeldItemChanged(cl_ItemAsset* item)
     }
     try
     {
-        SetMouseTagMaterial(items->GetItemIconTexture(item->GetId(), "mpt"));
+        const Ogre::String material = items->GetItemIconTexture(item->GetId(), "mpt");
+        if (!HasIconTexture(material))
+        {
+            static std::set<Ogre::String> told;
+            if (told.insert(material).second)
+                LOG_W("The held item '%s' has no icon picture.", item->GetId().c_str());
+            SetMouseTagMaterial("");
+            return;
+        }
+        SetMouseTagMaterial(material);
     }
     catch (const Ogre::Exception& e)
     {

@@ -253,15 +253,18 @@ void VrelApp::CreateScene()
     if (!m_gameComponents->GetDialogSystem()->IsActive())
         m_gameComponents->SetHoveredItem(nullptr);
 
-    m_appState = STATE_MAINMENU;
-    m_gui->GetMainMenu()->Show("");
-    UpdateLocationVisibility();
     m_gui->GetIngameMenu()->SetFontSize(0.03375f);
     m_gui->GetIngameMenu()->SetHardwareCursor(Ogre::StringConverter::parseBool(Preference("hwcursor"), false));
 
-    SetAppState(m_minigames->HasMinigame("startsplash") ? STATE_STARTSPLASH : STATE_MAINMENU);
-    if (m_appState == STATE_MAINMENU)
+    // The start scripts' chapter loads behind the title in the first frame's tick: the start splash
+    // follows it (frameEnded), so that the chapter's scene is set up for the window's own camera.
+    // Until then nothing is shown, so the title does not flash up before the splash. Otherwise the
+    // menu is entered as every state is, so that it is shown once.
+    m_startSplashDue = m_minigames->HasMinigame("startsplash");
+    if (m_startSplashDue)
         HoldSequencesBehindTitle();
+    else
+        SetAppState(STATE_MAINMENU);
     m_sound->GetMixer()->PlayMusic("artefaktthema", 1.0f, true, false);
     BindCursorsToWindow();
 }

@@ -219,12 +219,13 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
     // The brazier's coals lie at picture pixel (780, 490); its embers rise from there.
     const st_Area brazier = {680, 250, 880, 560};
     // What else moves: the flag, the fountain and the lamp's glow, with a margin, and the stall's
-    // swaying sign (a puppet, so its box is left out too).
-    const std::vector<st_Area> patches = {{590, 50, 678, 122}, {290, 460, 374, 544}, {140, 30, 256, 146},
-                                          {895, 15, 1024, 150}};
+    // sign, a puppet that sways on its hook.
+    const std::vector<st_Area> patches = {{590, 50, 678, 122}, {290, 460, 374, 544}, {140, 30, 256, 146}};
+    const st_Area sign = {895, 15, 1024, 150};
     auto start = std::chrono::steady_clock::now();
     st_Screen after;
     long nearBrazier = 0;
+    long atSign = 0;
     long elsewhere = 0;
     std::vector<std::string> strays;
     // A second apart at least; on a loaded machine game time may pass more slowly, so look again.
@@ -243,7 +244,7 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
             start = std::chrono::steady_clock::now();
             continue;
         }
-        nearBrazier = elsewhere = 0;
+        nearBrazier = atSign = elsewhere = 0;
         strays.clear();
         for (int y = 0; y < after.height; ++y)
         {
@@ -258,6 +259,8 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
                 const double px = (x - picture.left) / picture.scale, py = (y - picture.top) / picture.scale;
                 if (brazier.Holds(px, py))
                     ++nearBrazier;
+                else if (sign.Holds(px, py))
+                    ++atSign;
                 else
                 {
                     bool inPatch = false;
@@ -268,11 +271,12 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
                 }
             }
         }
-    } while (nearBrazier < 20 && std::chrono::steady_clock::now() < end);
+    } while ((nearBrazier < 20 || atSign < 20) && std::chrono::steady_clock::now() < end);
     const std::string first = VREL_BINARY_DIR "/e2e-embers-1.ppm", second = VREL_BINARY_DIR "/e2e-embers-2.ppm";
     before.WritePpm(first);
     after.WritePpm(second);
     EXPECT_GE(nearBrazier, 20) << "see " << first << " and " << second;
+    EXPECT_GE(atSign, 20) << "the sign sways; see " << first << " and " << second;
     std::string where;
     for (const std::string& s : strays)
         where += " (" + s + ")";
@@ -303,11 +307,24 @@ TEST_F(MarketRun, AClickAtTheMarketsLeftEdgeLeavesForTheAlley)
     };
     bool arrived = false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    auto marketLastSeen = std::chrono::steady_clock::now();
     while (!arrived && std::chrono::steady_clock::now() < end && !game.Poll())
     {
+        const bool marketShown = FindPicture(screen).scale > 0.0;
+        if (marketShown)
+            marketLastSeen = std::chrono::steady_clock::now();
         // A click the program missed is repeated while the market still shows.
-        if (!leaving() && FindPicture(screen).scale > 0.0)
+        if (!leaving() && marketShown)
             m_display.Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+        // A repeated Escape that the program took only after the market had shown opened the menu
+        // over it: neither the market nor the alley for longer than the fade lasts, and no click
+        // taken, so enter again.
+        else if (!leaving() && std::chrono::steady_clock::now() - marketLastSeen > std::chrono::seconds(8))
+        {
+            ASSERT_TRUE(EnterMarket(game, screen, picture)) << Written();
+            marketLastSeen = std::chrono::steady_clock::now();
+            continue;
+        }
         const auto look = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!arrived && std::chrono::steady_clock::now() < look && !game.Poll())
         {

@@ -123,11 +123,13 @@ protected:
         font->load();
     }
 
-    cl_VrelTextAreaOverlayElement* Make(const std::string& caption, float width, float charHeight,
-                                        Ogre::TextAreaOverlayElement::Alignment alignment = Ogre::TextAreaOverlayElement::Left)
+    cl_VrelTextAreaOverlayElement* Make(
+        const std::string& caption, float width, float charHeight,
+        Ogre::TextAreaOverlayElement::Alignment alignment = Ogre::TextAreaOverlayElement::Left)
     {
-        auto* element = static_cast<cl_VrelTextAreaOverlayElement*>(Ogre::OverlayManager::getSingleton().createOverlayElement(
-            "VrelTextArea", "textareatest/" + std::to_string(m_made++)));
+        auto* element = static_cast<cl_VrelTextAreaOverlayElement*>(
+            Ogre::OverlayManager::getSingleton().createOverlayElement("VrelTextArea",
+                                                                      "textareatest/" + std::to_string(m_made++)));
         element->setMetricsMode(Ogre::GMM_RELATIVE);
         element->setParameter("font_name", FontName());
         element->setCharHeight(charHeight);
@@ -474,4 +476,24 @@ TEST_F(VrelTextAreaReadBackTest, NoInkPastTheWidthButAnOverLongWord)
         else
             EXPECT_LE(ink.second, right);
     }
+}
+
+TEST_F(VrelTextAreaReadBackTest, TextOverAFoggedSceneKeepsItsOwnColour)
+{
+    // Fog this dense turns everything drawn with it into the fog's colour.
+    m_sceneManager->setFog(Ogre::FOG_EXP, Ogre::ColourValue::Red, 10.0f);
+    cl_VrelTextAreaOverlayElement* element = Make("HHHH", 1.0f, 0.1f);
+    element->setColour(Ogre::ColourValue::White);
+    element->setPosition(0.1f, 0.1f);
+    const std::vector<Ogre::uint8> pixels = DrawAndRead();
+    long white = 0, red = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+    {
+        if (pixels[i] > 200 && pixels[i + 1] > 200 && pixels[i + 2] > 200)
+            ++white;
+        else if (pixels[i] > 200 && pixels[i + 1] < 60 && pixels[i + 2] < 60)
+            ++red;
+    }
+    EXPECT_GT(white, 100);
+    EXPECT_EQ(red, 0);
 }

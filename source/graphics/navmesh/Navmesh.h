@@ -248,20 +248,11 @@ private:
     int m_rimEnabled = 1;
     float m_rimWidth = 20.0f;
 
-    // What the edge search reads of a triangle: its edges, which of them are
-    // interior, and the midpoint distance from edge k to edge k + 1.
-    struct st_SearchTriangle
+    // A step of the edge search: the edge it reaches and the midpoint distance to it.
+    struct st_EdgeStep
     {
-        int edges[3];
-        float distances[3];
-        uint8_t interior[3];
-    };
-    // An edge's triangles in the order the search visits them (second, first)
-    // and the edge's first slot in each.
-    struct st_SearchEdge
-    {
-        int triangles[2];
-        int slots[2];
+        int next;
+        float distance;
     };
     // A crossing's last evaluation that left it in place: its neighbours' and
     // its own move counts and the step then, and its score.
@@ -279,8 +270,8 @@ private:
 
     // Faster forms of what the tables hold, giving the same results.
     std::vector<uint8_t> m_isRimVertex;             // per vertex
-    std::vector<st_SearchTriangle> m_searchTriangles;
-    std::vector<st_SearchEdge> m_searchEdges;
+    std::vector<int> m_edgeStepStarts; // per edge, where its steps in m_edgeSteps start; one more at the end
+    std::vector<st_EdgeStep> m_edgeSteps;
     // Per triangle, what location reads first: a sphere around it and its facing.
     struct st_TriangleBound
     {

@@ -200,30 +200,16 @@ void cl_Navmesh::ExpandWavefront(int goalTriangle)
         for (const int e : m_wavefront)
         {
             const float cost = m_search[e].cost;
-            const st_SearchEdge& sides = m_searchEdges[e];
-            for (int side = 0; side < 2; ++side)
+            for (int i = m_edgeStepStarts[e]; i < m_edgeStepStarts[e + 1]; ++i)
             {
-                const int t = sides.triangles[side];
-                if (t < 0)
-                    continue;
-                const int slot = sides.slots[side];
-                const st_SearchTriangle& triangle = m_searchTriangles[t];
-                for (int k = 0; k < 3; ++k)
+                const st_EdgeStep& step = m_edgeSteps[i];
+                const float candidate = cost + step.distance;
+                st_NavSearchEntry& entry = m_search[step.next];
+                if (entry.cost < 0.0f || entry.cost > candidate)
                 {
-                    const int n = triangle.edges[k];
-                    if (n == e || !triangle.interior[k])
-                        continue;
-                    // distances[k] joins edges k and k + 1; of two different
-                    // slots, one follows the other.
-                    const float candidate =
-                        cost + triangle.distances[k == (slot + 1) % 3 ? slot : k];
-                    st_NavSearchEntry& entry = m_search[n];
-                    if (entry.cost < 0.0f || entry.cost > candidate)
-                    {
-                        entry.cost = candidate;
-                        entry.predecessor = e;
-                        m_nextWavefront.push_back(n);
-                    }
+                    entry.cost = candidate;
+                    entry.predecessor = e;
+                    m_nextWavefront.push_back(step.next);
                 }
             }
         }

@@ -110,6 +110,12 @@ cl_GUISystem::~cl_GUISystem()
     m_keyBindings.clear();
 }
 
+void cl_GUISystem::SetHost(IGuiHost* host)
+{
+    m_host = host;
+    m_ingameMenu->SetGuiHost(host);
+}
+
 void cl_GUISystem::RegisterElementTypes()
 {
     cl_VrelTextAreaOverlayElementFactory::Register();

@@ -61,7 +61,7 @@ public:
     void Update(float dt) override;
 
     /** The way up to the application; null until the application sets it. */
-    void SetHost(IGuiHost* host) { m_host = host; }
+    void SetHost(IGuiHost* host);
     IGuiHost* GetHost() const { return m_host; }
     /** The way to the running minigame; the minigame manager sets itself while it exists. */
     void SetMinigameInput(IMinigameInput* input) { m_minigameInput = input; }
@@ -75,6 +75,7 @@ public:
         return gui ? gui->GetIngameMenu() : nullptr;
     }
     cl_MainMenu* GetMainMenu() const { return m_mainMenu; }
+    bool IsMainMenuShown() const;
     /** The command bound to the key, "" for none. */
     Ogre::String GetBoundCommand(int key) const;
 
@@ -99,7 +100,6 @@ private:
     bool CmdAddCustomOverlay(cl_Command& command);
     bool CmdRemoveCustomOverlay(cl_Command& command);
 
-    bool IsMainMenuShown() const;
     /** Space on a visible HUD shows the markers, or the hint that they are not allowed. */
     void ShowHotSpots();
     void TypeOnMainMenu(const OIS::KeyEvent& event);

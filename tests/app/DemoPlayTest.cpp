@@ -8,13 +8,17 @@
 #include "gamecomponents/SequencePlayer.h"
 #include "graphics/Character.h"
 #include "graphics/CharacterManager.h"
+#include "gui/IngameMenu.h"
+#include "gui/VrelTextAreaOverlayElement.h"
 #include "sound/SoundMixer.h"
 
 #include <Overlay/OgreOverlayManager.h>
 #include <Overlay/OgreOverlaySystem.h>
 #include <Overlay/OgreTextAreaOverlayElement.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <thread>
 
@@ -127,8 +131,20 @@ TEST_F(DemoPlayTest, TheTraderSpeaksHerGreetingWithSubtitleAndTheFarewellFadesHe
     cl_Character* trader = cl_CharacterManager::GetSingleton().GetCharacter("characters_ch01_trader");
     ASSERT_NE(nullptr, trader);
     EXPECT_TRUE(trader->IsSpeaking());
-    EXPECT_FLOAT_EQ(trader->GetSpeachPosition().x, subtitle()->getLeft()) << "where she wants her subtitles";
-    EXPECT_FLOAT_EQ(trader->GetSpeachPosition().y, subtitle()->getTop());
+    {
+        // Centred two text heights above where she wants her subtitles, inside the screen's margins.
+        cl_IngameMenu& hud = *m_game.m_gui->GetIngameMenu();
+        const Ogre::Vector2 anchor = trader->GetSpeachPosition();
+        auto* text = dynamic_cast<cl_VrelTextAreaOverlayElement*>(subtitle());
+        ASSERT_NE(nullptr, text);
+        float width = std::min(text->GetTextWidth(), text->getWidth());
+        if (!std::isfinite(width))
+            width = text->getWidth();
+        const float height = text->getHeight();
+        EXPECT_NEAR(std::clamp(anchor.x - width * 0.5f, 0.02f, 1.0f - width - 0.02f), text->getLeft(), 1e-5f);
+        EXPECT_NEAR(std::clamp(anchor.y - 2.0f * hud.GetFontSize() - height, 0.02f, 1.0f - height - 0.02f),
+                    text->getTop(), 1e-5f);
+    }
     const int chimes = mixer.GetVirtualChannel("chimes");
     EXPECT_GT(chimes, 0) << "the chimes ring under their virtual channel";
 

@@ -217,6 +217,8 @@ TEST_F(GameRun, TheStartScreenShowsItsFlatPanelsOverTheWholeWindowOnceFadedIn)
     do
     {
         ASSERT_EQ(game.Wait(0.2), -1) << Written();
+        // The HUD draws the pointer: keep it below the looked-at rows.
+        m_display.Run("xdotool mousemove 641 1001 mousemove 640 1000");
         ASSERT_TRUE(Grab(m_display.Name(), screen));
         wrong = wrongPixels(screen);
     } while (wrong != 0 && std::chrono::steady_clock::now() < end);

@@ -150,10 +150,10 @@ int FuzzGameState(const uint8_t* data, size_t size)
     return 0;
 }
 
-const st_FuzzTarget kFuzzTargets[13] = {
+const st_FuzzTarget kFuzzTargets[15] = {
     {"statechart", FuzzStateChart}, {"globals", FuzzGlobals},     {"config", FuzzConfig},
     {"chapterdata", FuzzChapterData}, {"pool", FuzzPool},         {"gamestate", FuzzGameState},
     {"sounds", FuzzSounds},         {"soundfile", FuzzSoundFile}, {"scene", FuzzScene},
     {"sequence", FuzzSequence},     {"savegame", FuzzSaveGame},   {"theora", FuzzTheora},
-    {"puppet", FuzzPuppet},
+    {"puppet", FuzzPuppet},         {"mainmenu", FuzzMainMenu},   {"controls", FuzzControls},
 };

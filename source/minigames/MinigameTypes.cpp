@@ -5,6 +5,7 @@
 #include "minigames/DefaultMinigame.h"
 #include "minigames/MGDummy.h"
 #include "minigames/MGEasy.h"
+#include "minigames/Screensaver.h"
 #include "minigames/SplashScreen.h"
 
 namespace
@@ -39,7 +40,7 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_builtIns[] = {
     {"default", &Make<cl_DefaultMinigame>},
     {"minigames_kopftopf", nullptr},
     {"minigames_minigame_-_rezept", nullptr},
-    {"screensaver", nullptr},
+    {"screensaver", &Make<cl_Screensaver>},
     {"minigames_test", nullptr},
     {"easy", &Make<cl_MGEasy>},
 };

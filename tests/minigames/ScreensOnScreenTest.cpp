@@ -1,12 +1,14 @@
-// The splash screen and the placeholder with a render engine (under Xvfb): the overlays,
+// The splash screen, the screensaver and the placeholder with a render engine (under Xvfb): the overlays,
 // elements and scene they make at Start and leave none of after Stop, the picture's colour at
 // full and at half opacity, and a picture whose texture is missing.
 #include "common/OgreTestFixture.h"
 #include "common/XmlHelpers.h"
 #include "gui/VrelTextAreaOverlayElementFactory.h"
 #include "minigames/MGDummy.h"
+#include "minigames/Screensaver.h"
 #include "minigames/SplashScreen.h"
 #include "support/LogCapture.h"
+#include "support/OverlayFrame.h"
 #include "support/ReadBackTarget.h"
 
 #include <OgreHardwarePixelBuffer.h>
@@ -149,5 +151,36 @@ TEST_F(ScreensOnScreenTest, ThePlaceholderMakesItsTextsAtStartAndDestroysThemAtS
         for (const std::string& name : names)
             EXPECT_FALSE(HasElement(name)) << name;
     }
+    EXPECT_EQ(m_log.Complaints(), "");
+}
+
+TEST_F(ScreensOnScreenTest, TheScreensaverMakesItsFramePictureAndCaptionAtStartAndNoneAfterStop)
+{
+    // The caption is measured by the viewport overlays were last drawn into.
+    m_sceneManager->addRenderQueueListener(m_overlays.get());
+    DrawOneOverlayFrame(GetWindow(), m_sceneManager);
+    m_sceneManager->removeRenderQueueListener(m_overlays.get());
+    cl_Screensaver saver;
+    Read(saver, R"(<minigame><image caption="Red" texsize="64" width="64" height="64">screenstest_red</image>
+      <image caption="Again">screenstest_red</image></minigame>)");
+    const char* const names[] = {"_screensaver_panel", "_screensaver_currentimage", "_screensaver_caption"};
+    for (int run = 0; run < 2; ++run)
+    {
+        saver.Start("screensavertest");
+        EXPECT_TRUE(HasOverlay("screensavertest")) << run;
+        for (const char* name : names)
+            EXPECT_TRUE(HasElement(name)) << name;
+        Ogre::OverlayElement* caption = Ogre::OverlayManager::getSingleton().getOverlayElement(names[2]);
+        EXPECT_EQ(caption->getCaption(), "Red");
+        EXPECT_GT(caption->getWidth(), 0.0f) << "measured";
+        EXPECT_NEAR(caption->getTop(), 0.9625f, 1e-5f);
+        EXPECT_TRUE(saver.Update(11.0f));
+        EXPECT_EQ(caption->getCaption(), "Again");
+        saver.Stop();
+        EXPECT_FALSE(HasOverlay("screensavertest"));
+        for (const char* name : names)
+            EXPECT_FALSE(HasElement(name)) << name;
+    }
+    EXPECT_FALSE(GetRoot()->hasSceneManager("minigame_screensavertest"));
     EXPECT_EQ(m_log.Complaints(), "");
 }

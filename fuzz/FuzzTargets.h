@@ -20,6 +20,7 @@ int FuzzConfig(const uint8_t* data, size_t size);
 int FuzzChapterData(const uint8_t* data, size_t size);
 int FuzzPool(const uint8_t* data, size_t size);
 int FuzzGameState(const uint8_t* data, size_t size);
+int FuzzMinigame(const uint8_t* data, size_t size);
 
 /** Every target by the name of its corpus folder ("statechart", "globals", ...). */
-extern const st_FuzzTarget kFuzzTargets[6];
+extern const st_FuzzTarget kFuzzTargets[7];

@@ -60,6 +60,8 @@ public:
     bool HasMinigame(const Ogre::String& name) const;
     /** The minigame registered under the name, null for none. */
     cl_Minigame* FindMinigame(const Ogre::String& name) const;
+    /** Every registered minigame by name. */
+    const std::map<Ogre::String, cl_Minigame*>& GetMinigames() const { return m_minigames; }
 
     /**
      * Stops the running minigame (its owner is not told), then starts the

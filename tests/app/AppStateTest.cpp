@@ -254,3 +254,17 @@ TEST_F(AppStateTest, WithoutTheLocationCameraTheHoverPickClearsTheHoveredItem)
     m_app->frameEnded(Frame(0.01f));
     EXPECT_EQ(m_game->GetHoveredItem(), hovered) << "a dialogue keeps its item";
 }
+
+TEST_F(AppStateTest, TheDifficultyStateShowsEasyAndEscapeGivesTheMainMenuAtTheNextFrame)
+{
+    cl_FakeKeyboard keyboard;
+    cl_MinigameManager* minigames = cl_MinigameManager::GetSingletonPtr();
+    m_app->SetAppState(VrelApp::STATE_DIFFICULTY);
+    ASSERT_EQ(minigames->GetCurrentMinigame(), minigames->FindMinigame("easy"));
+    m_app->keyPressed(OIS::KeyEvent(&keyboard, OIS::KC_ESCAPE, 0));
+    EXPECT_EQ(m_app->GetAppState(), VrelApp::STATE_DIFFICULTY) << "the key only marks it done";
+    EXPECT_TRUE(m_app->frameEnded(Frame(0.01f)));
+    EXPECT_EQ(m_app->GetAppState(), VrelApp::STATE_MAINMENU);
+    EXPECT_TRUE(m_menu->IsShown());
+    EXPECT_EQ(minigames->GetCurrentMinigame(), nullptr);
+}

@@ -1,4 +1,5 @@
 // The libFuzzer entry of one target; VREL_FUZZ_TARGET names it (see kFuzzTargets).
+#include "FuzzSupport.h"
 #include "FuzzTargets.h"
 
 #include <cstdio>
@@ -21,6 +22,12 @@ const st_FuzzTarget& Target()
     return *target;
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    KeepFuzzWorlds();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

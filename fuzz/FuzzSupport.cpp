@@ -7,6 +7,8 @@
 
 namespace
 {
+bool g_keepWorlds = false;
+
 void StopRunaway(lua_State* state, lua_Debug*)
 {
     luaL_error(state, "the script ran too long");
@@ -35,4 +37,14 @@ void WriteFuzzFile(const std::string& path, const void* data, size_t size)
     boost::filesystem::create_directories(boost::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+bool FuzzKeepsWorlds()
+{
+    return g_keepWorlds;
+}
+
+void KeepFuzzWorlds()
+{
+    g_keepWorlds = true;
 }

@@ -20,6 +20,15 @@ public:
     void WriteHistoryToXml(pugi::xml_node, int) override {}
 };
 
+/**
+ * Whether a target may keep a slow-to-make world (a sound device) from one
+ * input to the next: true in the libFuzzer programs, which run one target;
+ * false in the replay of the stored inputs, which runs every target in one
+ * process, where Ogre allows one root at a time.
+ */
+bool FuzzKeepsWorlds();
+void KeepFuzzWorlds();
+
 /** Ends any Lua code that runs more than a million instructions with an error. */
 void LimitLuaSteps(lua_State* state);
 

@@ -182,8 +182,10 @@ int FuzzMinigame(const uint8_t* data, size_t size)
     return 0;
 }
 
-const st_FuzzTarget kFuzzTargets[7] = {
-    {"statechart", FuzzStateChart}, {"globals", FuzzGlobals}, {"config", FuzzConfig},
-    {"chapterdata", FuzzChapterData}, {"pool", FuzzPool}, {"gamestate", FuzzGameState},
+const st_FuzzTarget kFuzzTargets[13] = {
+    {"statechart", FuzzStateChart}, {"globals", FuzzGlobals},     {"config", FuzzConfig},
+    {"chapterdata", FuzzChapterData}, {"pool", FuzzPool},         {"gamestate", FuzzGameState},
+    {"sounds", FuzzSounds},         {"soundfile", FuzzSoundFile}, {"scene", FuzzScene},
+    {"sequence", FuzzSequence},     {"savegame", FuzzSaveGame},   {"theora", FuzzTheora},
     {"minigame", FuzzMinigame},
 };

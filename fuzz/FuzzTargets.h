@@ -20,7 +20,13 @@ int FuzzConfig(const uint8_t* data, size_t size);
 int FuzzChapterData(const uint8_t* data, size_t size);
 int FuzzPool(const uint8_t* data, size_t size);
 int FuzzGameState(const uint8_t* data, size_t size);
+int FuzzSounds(const uint8_t* data, size_t size);
+int FuzzSoundFile(const uint8_t* data, size_t size);
+int FuzzScene(const uint8_t* data, size_t size);
+int FuzzSequence(const uint8_t* data, size_t size);
+int FuzzSaveGame(const uint8_t* data, size_t size);
+int FuzzTheora(const uint8_t* data, size_t size);
 int FuzzMinigame(const uint8_t* data, size_t size);
 
 /** Every target by the name of its corpus folder ("statechart", "globals", ...). */
-extern const st_FuzzTarget kFuzzTargets[7];
+extern const st_FuzzTarget kFuzzTargets[13];

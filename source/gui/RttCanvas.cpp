@@ -1,0 +1,255 @@
+#include "gui/RttCanvas.h"
+
+#include "common/Logger.h"
+#include "common/MathHelpers.h"
+
+#include <OgreCamera.h>
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreMaterial.h>
+#include <OgrePass.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderTexture.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreTechnique.h>
+#include <OgreTextureManager.h>
+#include <OgreViewport.h>
+#include <Overlay/OgreOverlayContainer.h>
+#include <Overlay/OgreFont.h>
+#include <Overlay/OgreOverlayManager.h>
+#include <Overlay/OgreTextAreaOverlayElement.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+const char* const kCameraName = "RTTCamera";
+const char* const kBackPanelName = "_Back";
+const char* const kTextElementName = "_pups";
+
+void ApplyParameters(Ogre::OverlayElement* element, const std::map<Ogre::String, Ogre::String>& parameters)
+{
+    for (const auto& parameter : parameters)
+        element->setParameter(parameter.first, parameter.second);
+}
+} // namespace
+
+float cl_RttCanvas::LeftEdge(float x, float width, int alignment)
+{
+    if (alignment == 1)
+        return x - width * 0.5f;
+    if (alignment == 2)
+        return x - width;
+    return x;
+}
+
+void cl_RttCanvas::Create(const Ogre::String& textureName, Ogre::SceneManager* sceneManager)
+{
+    m_sceneManager = sceneManager;
+    if (!sceneManager)
+    {
+        LOG_E("Cannot draw into texture '%s' without a scene manager.", textureName.c_str());
+        return;
+    }
+    try
+    {
+        CreateCamera();
+        if (!FindTexture(textureName))
+            return;
+        CreateElements();
+        Ogre::RenderTarget* target = m_texture->getBuffer(0, 0)->getRenderTarget();
+        m_viewport = target->addViewport(m_camera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
+    }
+    catch (const Ogre::Exception& error)
+    {
+        // A taken name or a missing font: the canvas draws nothing rather than stop its caller.
+        LOG_E("Cannot draw into texture '%s': %s", textureName.c_str(), error.getDescription().c_str());
+        m_viewport = nullptr;
+    }
+}
+
+void cl_RttCanvas::CreateCamera()
+{
+    m_camera = m_sceneManager->createCamera(kCameraName);
+    m_camera->setAutoAspectRatio(false);
+    m_camera->setAspectRatio(1.0f);
+    m_camera->setFOVy(Ogre::Degree(90.0f));
+    m_camera->setNearClipDistance(0.01f);
+    m_camera->setFarClipDistance(50.0f);
+    m_camera->setProjectionType(Ogre::PT_ORTHOGRAPHIC);
+    // The elements' vertices run from -1 to 1 on both axes: this projection maps them onto the whole texture.
+    m_camera->setCustomProjectionMatrix(true, MakeOrthoMatrix(-1.0f, 1.0f, -1.0f, 1.0f, 0.01f, 1000.0f));
+    m_camera->setAspectRatio(1.0f);
+    m_cameraNode = m_sceneManager->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0.0f, 0.0f, 51.0f));
+    m_cameraNode->attachObject(m_camera);
+    m_cameraNode->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
+}
+
+bool cl_RttCanvas::FindTexture(const Ogre::String& textureName)
+{
+    Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().getByName(textureName, Ogre::RGN_AUTODETECT);
+    if (!texture)
+    {
+        LOG_E("Cannot draw into texture '%s': no texture bears that name.", textureName.c_str());
+        return false;
+    }
+    if (!(texture->getUsage() & Ogre::TU_RENDERTARGET))
+    {
+        LOG_E("Cannot draw into texture '%s': it is no render target.", textureName.c_str());
+        return false;
+    }
+    m_texture = texture.get();
+    return true;
+}
+
+void cl_RttCanvas::CreateElements()
+{
+    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+    m_backPanel = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", kBackPanelName));
+    m_backPanel->setMetricsMode(Ogre::GMM_RELATIVE);
+    m_backPanel->show();
+    m_backPanel->initialise();
+
+    m_textElement = static_cast<Ogre::TextAreaOverlayElement*>(
+        overlays.createOverlayElement("TextArea", kTextElementName));
+    m_textElement->setMetricsMode(Ogre::GMM_RELATIVE);
+    m_textElement->setParameter("font_name", "Dauphin");
+    m_textElement->setParameter("char_height", "0.1");
+    m_textElement->show();
+    m_textElement->initialise();
+}
+
+void cl_RttCanvas::BeginFrame()
+{
+    if (!m_viewport)
+        return;
+    m_renderSystem = Ogre::Root::getSingleton().getRenderSystem();
+    m_renderSystem->_setViewport(m_viewport);
+    m_renderSystem->clearFrameBuffer(Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL,
+                                     Ogre::ColourValue(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
+    m_renderSystem->_beginFrame();
+}
+
+void cl_RttCanvas::DrawText(st_RttDrawItem& item)
+{
+    if (!m_renderSystem || !m_textElement)
+        return;
+    try
+    {
+        ApplyParameters(m_textElement, item.parameters);
+    }
+    catch (const Ogre::Exception& error)
+    {
+        LOG_E("Cannot set the parameters of text '%s': %s", item.text.c_str(), error.getDescription().c_str());
+    }
+    char charHeight[32];
+    std::snprintf(charHeight, sizeof(charHeight), "%g", item.charHeight);
+    m_textElement->setParameter("char_height", charHeight);
+    m_textElement->setCaption(item.text);
+    item.width = MeasureText();
+    item.height = item.charHeight;
+    m_textElement->setDimensions(item.width, item.charHeight);
+    m_textElement->setPosition(LeftEdge(item.x, item.width, item.alignment), item.y);
+    m_textElement->setColour(item.colour);
+
+    // The font is known only now: a "font_name" parameter may just have changed it.
+    const Ogre::MaterialPtr& material = m_textElement->getMaterial();
+    if (!material || item.text.empty())
+        return;
+    material->load();
+    Ogre::Technique* technique = material->getNumTechniques() > 0 ? material->getTechnique(0) : nullptr;
+    if (technique && technique->getNumPasses() > 0)
+        Render(m_textElement, technique->getPass(0));
+}
+
+void cl_RttCanvas::DrawImage(const st_RttDrawItem& item)
+{
+    if (!m_renderSystem || !m_backPanel || item.text.empty())
+        return;
+    try
+    {
+        m_backPanel->setMaterialName(item.text);
+    }
+    catch (const Ogre::Exception& error)
+    {
+        LOG_E("Cannot draw image '%s': %s", item.text.c_str(), error.getDescription().c_str());
+        return;
+    }
+    m_backPanel->setParameter("uv_coords", "0 0 1 1");
+    ApplyParameters(m_backPanel, item.parameters);
+    m_backPanel->setDimensions(item.width, item.height);
+    m_backPanel->setPosition(LeftEdge(item.x, item.width, item.alignment), item.y);
+
+    const Ogre::MaterialPtr& material = m_backPanel->getMaterial();
+    if (!material || material->getNumTechniques() == 0)
+        return;
+    Ogre::Technique* technique = material->getTechnique(0);
+    for (unsigned short index = 0; index < technique->getNumPasses(); ++index)
+        Render(m_backPanel, technique->getPass(index));
+}
+
+float cl_RttCanvas::MeasureText() const
+{
+    const Ogre::FontPtr& font = m_textElement->getFont();
+    const Ogre::DisplayString& caption = m_textElement->getCaption();
+    if (!font || caption.empty())
+        return 0.0f;
+    font->load();
+    // Glyphs are as wide as the overlay viewport's aspect makes them, as the text area draws them.
+    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+    const float aspect = overlays.getViewportWidth() > 0
+                             ? float(overlays.getViewportHeight()) / float(overlays.getViewportWidth())
+                             : 1.0f;
+    const float charHeight = m_textElement->getCharHeight();
+    float width = 0.0f;
+    float line = 0.0f;
+    for (Ogre::DisplayString::const_iterator it = caption.begin(); it != caption.end(); ++it)
+    {
+        const Ogre::Font::CodePoint code = it.getCharacter();
+        if (code == '\n' || code == '\r')
+        {
+            width = std::max(width, line);
+            line = 0.0f;
+        }
+        else if (code == ' ')
+            line += font->getGlyphAspectRatio('0') * charHeight * aspect;
+        else
+            line += font->getGlyphAspectRatio(code) * charHeight * aspect;
+    }
+    return std::max(width, line);
+}
+
+void cl_RttCanvas::Render(Ogre::OverlayElement* element, Ogre::Pass* pass)
+{
+    element->_update();
+    Ogre::RenderOperation operation;
+    element->getRenderOperation(operation);
+    if (!operation.vertexData || operation.vertexData->vertexCount == 0)
+        return;
+    m_sceneManager->manualRender(&operation, pass, m_viewport, Ogre::Affine3::IDENTITY, m_camera->getViewMatrix(),
+                                 m_camera->getProjectionMatrixRS(), false);
+}
+
+void cl_RttCanvas::Destroy()
+{
+    if (m_texture)
+        m_texture->getBuffer(0, 0)->getRenderTarget()->removeAllViewports();
+    m_viewport = nullptr;
+    if (m_sceneManager && m_camera)
+        m_sceneManager->destroyCamera(m_camera);
+    if (m_sceneManager && m_cameraNode)
+        m_sceneManager->destroySceneNode(m_cameraNode);
+    m_camera = nullptr;
+    m_cameraNode = nullptr;
+    m_sceneManager = nullptr;
+    m_texture = nullptr;
+    Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
+    if (overlays && m_textElement)
+        overlays->destroyOverlayElement(m_textElement);
+    if (overlays && m_backPanel)
+        overlays->destroyOverlayElement(m_backPanel);
+    m_textElement = nullptr;
+    m_backPanel = nullptr;
+}

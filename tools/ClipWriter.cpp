@@ -279,14 +279,14 @@ public:
             }
             vorbis_analysis_wrote(&m_dsp, count);
             written += count;
-            Drain(pages);
+            Drain(pages, false);
         }
         vorbis_analysis_wrote(&m_dsp, 0);
-        Drain(pages);
+        Drain(pages, true);
     }
 
 private:
-    void Drain(std::vector<st_Page>& pages)
+    void Drain(std::vector<st_Page>& pages, bool last)
     {
         while (vorbis_analysis_blockout(&m_dsp, &m_block) == 1)
         {
@@ -294,7 +294,16 @@ private:
             vorbis_bitrate_addblock(&m_block);
             ogg_packet packet;
             while (vorbis_bitrate_flushpacket(&m_dsp, &packet))
+            {
                 ogg_stream_packetin(&m_stream, &packet);
+                if (packet.granulepos >= 0)
+                    m_heldUntil = packet.granulepos;
+            }
+        }
+        if (m_spec.m_audioPageSeconds > 0.0f)
+        {
+            DrainLongPages(pages, last);
+            return;
         }
         // The encoder holds samples back, so a page starts at the end of the
         // page before it, not where the samples just written start: placed
@@ -310,6 +319,23 @@ private:
         }
     }
 
+    /** Pages of the spec's length, each placed at the time its last sample is due. */
+    void DrainLongPages(std::vector<st_Page>& pages, bool last)
+    {
+        const ogg_int64_t length = static_cast<ogg_int64_t>(m_spec.m_audioPageSeconds * m_spec.m_audioRate);
+        if (!last && m_heldUntil - m_pageStart < length)
+            return;
+        ogg_page page;
+        while (ogg_stream_flush(&m_stream, &page) > 0)
+        {
+            const ogg_int64_t end = ogg_page_granulepos(&page) >= 0 ? ogg_page_granulepos(&page) : m_heldUntil;
+            st_Page kept{static_cast<double>(end) / m_spec.m_audioRate, 1, {}};
+            Append(kept.m_bytes, page);
+            pages.push_back(std::move(kept));
+            m_pageStart = end;
+        }
+    }
+
     st_ClipSpec m_spec;
     ogg_stream_state m_stream;
     vorbis_info m_info;
@@ -319,6 +345,7 @@ private:
     ogg_packet m_headers[2];
     bool m_open = false;
     ogg_int64_t m_pageStart = 0;
+    ogg_int64_t m_heldUntil = 0; // the granule position of the last packet handed to the stream
 };
 }  // namespace
 

@@ -30,6 +30,9 @@ struct st_ClipSpec
     int m_quality = 48;        // Theora quality 0 to 63
     float m_audioQuality = 0.1f;  // Vorbis VBR quality -0.1 to 1
     float m_audioSeconds = -1.0f;  // below 0: as long as the video
+    // 0: a sound page per 1024 samples, placed by its start; above 0: pages of
+    // that many seconds, placed by their end, as common encoders write them.
+    float m_audioPageSeconds = 0.0f;
 };
 
 struct st_ClipRgb

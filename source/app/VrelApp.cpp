@@ -3,6 +3,7 @@
 
 #include "app/ChapterHost.h"
 #include "app/GameComponentsHost.h"
+#include "app/GuiHost.h"
 #include "app/SaveGameHost.h"
 #include "app/VideoScreenHost.h"
 #include "app/services/LogIngame.h"
@@ -132,6 +133,8 @@ void VrelApp::CreateManagers()
     m_pools->GetSequencePool().SetMovieScreen(m_gameComponents->GetVideoPlayer());
     m_pools->GetSequencePool().SetSpeechStage(&m_speechStage);
     m_gui = new cl_GUISystem();
+    m_guiHost = new cl_GuiHost(this);
+    m_gui->SetHost(m_guiHost);
     m_scenes = new cl_SceneManager();
     m_characters = new cl_CharacterManager();
     m_items = new cl_ItemManager();
@@ -196,6 +199,7 @@ void VrelApp::DeleteManagers()
     DeleteManager(m_items);
     DeleteManager(m_characters);
     DeleteManager(m_gui);
+    DeleteManager(m_guiHost);
     if (m_pools)
         m_pools->SetHoverTextOwner(nullptr);
     DeleteManager(m_gameComponents);

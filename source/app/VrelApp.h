@@ -33,6 +33,7 @@ class cl_GameComponents;
 class cl_GameLoadingScreen;
 class cl_GameState;
 class cl_GUISystem;
+class cl_GuiHost;
 class cl_IngameMenu;
 class cl_ItemAsset;
 class cl_ItemManager;
@@ -271,6 +272,8 @@ protected:
     cl_VideoScreenHost* m_videoScreenHost = nullptr;
     cl_GameComponentsHost* m_gameComponentsHost = nullptr;
     cl_MinigameHost* m_minigameHost = nullptr;
+    /** How the user interface reaches the cursors, states and camera. */
+    cl_GuiHost* m_guiHost = nullptr;
     Platform::CursorHandle m_fallbackCursor = nullptr;
     /** Why the user folder could not be created, logged once the log exists. */
     Ogre::String m_userFolderError;

@@ -23,7 +23,6 @@
 #include "gui/GameLoadingScreen.h"
 #include "gui/IngameMenu.h"
 #include "gui/MainMenu.h"
-#include "gui/VrelTextAreaOverlayElementFactory.h"
 #include "minigames/MinigameManager.h"
 #include "sound/Sound.h"
 #include "sound/SoundMixer.h"
@@ -42,6 +41,12 @@
 
 namespace
 {
+// What the start-up parses and loads behind the game loading screen, so that its bar ends full:
+// the scripts of Ogre's "General", "OgreInternal" and "OgreAutodetect" and of "INTERFACEDATA"
+// and "GAMEDATA", then the loading of "General", "INTERFACEDATA" and "GAMEDATA".
+const int kScriptGroupCount = 5;
+const int kResourceGroupCount = 3;
+
 /** Parses a resource of "GAMEDATA"; a missing one leaves the document empty, a broken one is logged. */
 void ReadGameDataXml(const Ogre::String& name, pugi::xml_document& document)
 {
@@ -63,7 +68,7 @@ void VrelApp::CreateRoot()
     m_root = new Ogre::Root(m_workingFolder + "plugins.cfg", m_userFolder + "ogre.cfg", m_userFolder + "quab.log");
     m_overlaySystem = new Ogre::OverlaySystem();
     // The interface scripts, parsed with the resource groups, make "VrelTextArea" elements.
-    cl_VrelTextAreaOverlayElementFactory::Register();
+    cl_GUISystem::RegisterElementTypes();
 }
 
 void VrelApp::SetupResources()
@@ -206,10 +211,10 @@ void VrelApp::LoadResources()
     m_appState = STATE_LOADING;
     m_loadingScreen->SetWindow(m_window);
     m_loadingScreen->SetProgress(0.0f);
-    m_loadingScreen->SetFractionDone(0.0f);
-    m_loadingScreen->SetScriptGroupCount(7);
-    m_loadingScreen->SetLoadGroupCount(3);
-    m_loadingScreen->SetDataStepCount(0);
+    m_loadingScreen->SetDataShare(0.0f);
+    m_loadingScreen->SetScriptGroupCount(kScriptGroupCount);
+    m_loadingScreen->SetResourceGroupCount(kResourceGroupCount);
+    m_loadingScreen->SetDataLoadCount(0);
     m_loadingScreen->OnStart();
     m_window->update();
     resources.addResourceGroupListener(m_loadingScreen);
@@ -228,7 +233,7 @@ void VrelApp::LoadResources()
     m_sceneManager->clearSpecialCaseRenderQueues();
     m_sceneManager->setSpecialCaseRenderQueueMode(Ogre::SceneManager::SCRQM_EXCLUDE);
     m_loadingScreen->OnEnd();
-    m_window = m_loadingScreen->GetWindow();
+    m_loadingScreen->SetWindow(nullptr);
     resources.removeResourceGroupListener(m_loadingScreen);
     delete m_loadingScreen;
     m_loadingScreen = nullptr;

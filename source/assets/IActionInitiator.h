@@ -19,6 +19,21 @@ public:
     /** The performer has finished with the action; code is one of the DONE_ values. */
     virtual void OnDone(int code) = 0;
     virtual void OnActionStarted() = 0;
+    /**
+     * The performer will not report: it goes (or drops the action) while it
+     * still holds this initiator. Nothing by default; an initiator whose
+     * action is gone is freed here.
+     */
+    virtual void OnLetGo() {}
+
+    /** Empties the performer's slot and lets the initiator that was in it go without a report. */
+    static void LetGo(IActionInitiator*& slot)
+    {
+        IActionInitiator* initiator = slot;
+        slot = nullptr;
+        if (initiator)
+            initiator->OnLetGo();
+    }
 
     /** An action that ends where it starts: the initiator, when there is one, hears its start, then the code. */
     static void ReportStartedAndDone(IActionInitiator* initiator, int code) { HandBack(initiator, code, true); }

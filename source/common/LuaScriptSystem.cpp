@@ -325,9 +325,41 @@ ICommandReceiver* FindReceiverByText(lua_State* state, cl_CommandDistributor& sy
 }
 } // namespace
 
+void* cl_LuaScriptSystem::Allocate(void* userData, void* block, size_t oldSize, size_t newSize)
+{
+    st_Memory& memory = *static_cast<st_Memory*>(userData);
+    // Lua gives the old size of a live block; for a new one it is not a size (0 from Lua 5.1).
+    const size_t held = block ? oldSize : 0;
+    if (newSize == 0)
+    {
+        std::free(block);
+        memory.used -= held;
+        return nullptr;
+    }
+    // Past the ceiling Lua raises its own "not enough memory" error; shrinking never fails.
+    if (newSize > held && memory.used - held + newSize > memory.ceiling)
+    {
+        memory.refused = true;
+        return nullptr;
+    }
+    void* grown = std::realloc(block, newSize);
+    if (grown)
+        memory.used = memory.used - held + newSize;
+    return grown;
+}
+
+int cl_LuaScriptSystem::Panic(lua_State* state)
+{
+    LOG_E("PANIC: unprotected error in call to Lua API (%s)", lua_tostring(state, -1));
+    return 0;
+}
+
 cl_LuaScriptSystem::cl_LuaScriptSystem()
 {
-    m_state = luaL_newstate();
+    m_memory = std::make_unique<st_Memory>();
+    m_state = lua_newstate(&cl_LuaScriptSystem::Allocate, m_memory.get());
+    if (m_state)
+        lua_atpanic(m_state, &cl_LuaScriptSystem::Panic);
     if (!m_state)
     {
         LOG_E("Could not create the Lua state.");
@@ -355,6 +387,25 @@ cl_LuaScriptSystem::~cl_LuaScriptSystem()
     ClearReceivers();
 }
 
+void cl_LuaScriptSystem::SetMemoryCeiling(size_t bytes)
+{
+    m_memory->ceiling = bytes;
+}
+
+void cl_LuaScriptSystem::CollectAfterRefusal()
+{
+    // Lua 5.1 does not collect when an allocation fails: what the failed script left is freed now.
+    if (!m_memory->refused)
+        return;
+    m_memory->refused = false;
+    lua_gc(m_state, LUA_GCCOLLECT, 0);
+}
+
+size_t cl_LuaScriptSystem::GetMemoryUsed() const
+{
+    return m_memory->used;
+}
+
 void cl_LuaScriptSystem::RegisterLuaFunctions()
 {
     lua_register(m_state, "testfunc", &cl_LuaScriptSystem::lua_testfunc);
@@ -370,6 +421,7 @@ void cl_LuaScriptSystem::LoadLuaFile(const Ogre::String& path)
     if (luaL_loadfile(m_state, path.c_str()) != 0 || cl_LuaCallBudget::Call(m_state, 0, 0) != 0)
         LOG_E("%s", ErrorText(m_state));
     lua_settop(m_state, top);
+    CollectAfterRefusal();
 }
 
 bool cl_LuaScriptSystem::ExecuteString(const Ogre::String& code)
@@ -383,6 +435,7 @@ bool cl_LuaScriptSystem::ExecuteString(const Ogre::String& code)
     {
         LOG_E("%s", ErrorText(m_state));
         lua_settop(m_state, top);
+        CollectAfterRefusal();
         return false;
     }
     return true;
@@ -398,6 +451,7 @@ bool cl_LuaScriptSystem::ExecuteString(const Ogre::String& code, cl_ArgList* res
     {
         LOG_E("%s", ErrorText(m_state));
         lua_settop(m_state, top);
+        CollectAfterRefusal();
         return false;
     }
     // Taken from the top: the last value returned becomes the first result.

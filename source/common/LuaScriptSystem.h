@@ -10,6 +10,7 @@
 
 #include <lua.hpp>
 
+#include <memory>
 #include <vector>
 
 class cl_LuaScriptSystem : public cl_ScriptSystem
@@ -33,6 +34,17 @@ public:
     /** The state every script runs in; null when it could not be created. */
     lua_State* GetLuaState() const { return m_state; }
 
+    /** Bytes the state may hold: far above any game's need, so that a runaway script cannot take the machine. */
+    static constexpr size_t MEMORY_CEILING = size_t(512) << 20;
+    /**
+     * Past the ceiling the state's allocator refuses, which Lua reports as
+     * its own "not enough memory" error; the state goes on. MEMORY_CEILING
+     * from the start; tests set a small one.
+     */
+    void SetMemoryCeiling(size_t bytes);
+    /** Bytes the state holds now. */
+    size_t GetMemoryUsed() const;
+
     /** Converts the value at index into out; false (out unchanged) for nil, functions, userdata, threads. */
     static bool LuaToArgument(cl_Argument* out, lua_State* state, int index);
     /** Pushes the value; false and nothing pushed when it, or a part of it, has no script form. */
@@ -46,9 +58,23 @@ private:
     /** Fills the table on top of the stack from the children of element. */
     void XmlToLuaTable(const pugi::xml_node& element, int depth);
 
+    struct st_Memory
+    {
+        size_t used = 0;
+        size_t ceiling = MEMORY_CEILING;
+        bool refused = false; // since the last collection after a refusal
+    };
+    /** After a script that met the ceiling: a full collection, so that the next one finds room. */
+    void CollectAfterRefusal();
+    /** The state's allocator, counting what it holds against the ceiling. */
+    static void* Allocate(void* userData, void* block, size_t oldSize, size_t newSize);
+    /** An error outside any protected call: logged; Lua then ends the program, as it must. */
+    static int Panic(lua_State* state);
+
     static int lua_sendcmd(lua_State* state);
     static int lua_execute(lua_State* state);
     static int lua_testfunc(lua_State* state);
 
+    std::unique_ptr<st_Memory> m_memory; // outlives the state, which frees through it
     lua_State* m_state = nullptr;
 };

@@ -19,6 +19,7 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
+#include <Overlay/OgreOverlaySystem.h>
 
 #include <algorithm>
 
@@ -323,6 +324,9 @@ void cl_VreldataLoader::ShowLoadingView(const ChapterInfo& chapter, st_LoadingVi
 
     view.scene = Ogre::Root::getSingleton().createSceneManager(
         Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, kLoadingSceneName);
+    // The loading screen's tiles are overlays: this scene draws them only with the overlay system listening.
+    if (Ogre::OverlaySystem* overlays = Ogre::OverlaySystem::getSingletonPtr())
+        view.scene->addRenderQueueListener(overlays);
     view.camera = view.scene->createCamera("loadingscreencam");
     view.camera->setFOVy(Ogre::Degree(45.0f));
     view.camera->setNearClipDistance(5.0f);
@@ -473,7 +477,11 @@ void cl_VreldataLoader::HideLoadingView(st_LoadingView& view, bool loaded)
         }
     }
     if (view.scene)
+    {
+        if (Ogre::OverlaySystem* overlays = Ogre::OverlaySystem::getSingletonPtr())
+            view.scene->removeRenderQueueListener(overlays);
         Ogre::Root::getSingleton().destroySceneManager(view.scene);
+    }
     if (view.pointerHidden)
         host.ShowPointer();
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -152,7 +153,7 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         Forget(document);
         m_entries += starts.size();
-        m_tables.push_front({document, std::move(starts)});
+        m_tables.push_front({document, std::move(starts), std::string()});
         while (m_tables.size() > kMostTables || (m_entries > kMostEntries && m_tables.size() > 1))
         {
             m_entries -= m_tables.back().starts.size();
@@ -172,11 +173,35 @@ public:
         return 0;
     }
 
+    void Name(const void* document, const std::string& file)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (st_Table& table : m_tables)
+        {
+            if (table.document == document)
+            {
+                table.file = file;
+                return;
+            }
+        }
+    }
+    std::string FileOf(const void* document)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const st_Table& table : m_tables)
+        {
+            if (table.document == document)
+                return table.file;
+        }
+        return std::string();
+    }
+
 private:
     struct st_Table
     {
         const void* document;
         std::vector<uint32_t> starts;
+        std::string file; // the file the text came from, when the reader named it
     };
     void Forget(const void* document)
     {
@@ -285,6 +310,23 @@ st_XmlResult ParseXml(pugi::xml_document& document, const char* text, std::size_
     return result;
 }
 
+void XmlNameDocument(const pugi::xml_document& document, const std::string& file)
+{
+    LineTables().Name(document.internal_object(), file);
+}
+
+std::string XmlWhere(const pugi::xml_node& node)
+{
+    std::string where = "element '" + std::string(node.name()) + "'";
+    const std::string file = LineTables().FileOf(node.root().internal_object());
+    const int row = XmlRow(node);
+    if (!file.empty())
+        where += " of '" + file + "'";
+    if (row > 0)
+        where += " (line " + std::to_string(row) + ")";
+    return where;
+}
+
 int XmlRow(const pugi::xml_node& node)
 {
     const std::ptrdiff_t offset = node.offset_debug();
@@ -323,7 +365,9 @@ st_XmlResult ReadXmlFile(pugi::xml_document& document, const std::string& path, 
     if (failed)
         return XmlFailure(e_XmlStatus::ReadFailed, "reading the file failed");
     // A file that shrank while it was read is parsed as far as it goes.
-    return ParseXml(document, text.data(), read, options);
+    const st_XmlResult parsed = ParseXml(document, text.data(), read, options);
+    XmlNameDocument(document, path);
+    return parsed;
 }
 
 void LogXmlFileFailure(const std::string& path, const st_XmlResult& result, bool reportMissing)
@@ -421,19 +465,37 @@ int XmlAttributeInt(const pugi::xml_node& node, const char* name, int fallback)
     return static_cast<int>(value);
 }
 
-double XmlAttributeDouble(const pugi::xml_node& node, const char* name, double fallback)
+namespace
+{
+/** The number at the start of the attribute's text; fallback when there is none or it is not finite (warned). */
+template <typename T> T FiniteAttribute(const pugi::xml_node& node, const char* name, T fallback)
 {
     const char* text = XmlAttribute(node, name, nullptr);
     if (!text)
         return fallback;
     char* end = nullptr;
     const double value = std::strtod(text, &end);
-    return end == text ? fallback : value;
+    if (end == text)
+        return fallback;
+    // "nan", "inf" and numbers past the type's range: no renderer or clock takes them.
+    if (!std::isfinite(static_cast<T>(value)))
+    {
+        LOG_W("The %s: \"%s\" is '%s', which is no finite number; %g is kept.", XmlWhere(node).c_str(), name, text,
+              static_cast<double>(fallback));
+        return fallback;
+    }
+    return static_cast<T>(value);
+}
+} // namespace
+
+double XmlAttributeDouble(const pugi::xml_node& node, const char* name, double fallback)
+{
+    return FiniteAttribute<double>(node, name, fallback);
 }
 
 float XmlAttributeFloat(const pugi::xml_node& node, const char* name, float fallback)
 {
-    return static_cast<float>(XmlAttributeDouble(node, name, fallback));
+    return FiniteAttribute<float>(node, name, fallback);
 }
 
 bool XmlAttributeBool(const pugi::xml_node& node, const char* name, bool fallback)

@@ -90,6 +90,12 @@ void LogXmlFileFailure(const std::string& path, const st_XmlResult& result, bool
  */
 int XmlRow(const pugi::xml_node& node);
 
+/** Names the file a parsed document came from, for XmlWhere (ReadXmlFile names its own). */
+void XmlNameDocument(const pugi::xml_document& document, const std::string& file);
+
+/** "element 'name' of 'file' (line n)" for warnings; the file and the line when known. */
+std::string XmlWhere(const pugi::xml_node& node);
+
 /** Row and column (from 1; a column counts characters, not bytes) of a byte offset in the text. */
 void XmlPosition(const char* text, std::size_t size, std::size_t offset, int& row, int& column);
 
@@ -116,7 +122,11 @@ unsigned XmlDepth(const pugi::xml_node& node, unsigned limit = kXmlDepthLimit);
 const char* XmlAttribute(const pugi::xml_node& node, const char* name, const char* fallback = "");
 /** The attribute's value read as the start of a decimal integer (clamped to int); fallback when missing or no number. */
 int XmlAttributeInt(const pugi::xml_node& node, const char* name, int fallback = 0);
-/** The attribute's value read as the start of a decimal number; fallback when missing or no number. */
+/**
+ * The attribute's value read as the start of a decimal number; fallback when
+ * missing or no number, and (with a warning naming the file, element and
+ * value) when it is "nan", "inf" or past the type's range.
+ */
 float XmlAttributeFloat(const pugi::xml_node& node, const char* name, float fallback = 0.0f);
 double XmlAttributeDouble(const pugi::xml_node& node, const char* name, double fallback = 0.0);
 /** "true" or "false" in any case; anything else (or nothing) gives fallback. */

@@ -17,7 +17,7 @@
 #include "common/Command.h"
 #include "common/Logger.h"
 #include "common/ScriptSystem.h"
-#include "gamecomponents/CommandArguments.h"
+#include "common/CommandArguments.h"
 #include "gamecomponents/DialogSystem.h"
 #include "gamecomponents/IGameComponentsHost.h"
 #include "gamecomponents/Party.h"

@@ -10,7 +10,7 @@
 #include "common/ScriptSystem.h"
 #include "common/TellListeners.h"
 #include "common/XmlHelpers.h"
-#include "gamecomponents/CommandArguments.h"
+#include "common/CommandArguments.h"
 #include "gamecomponents/IInventoryListener.h"
 
 #include "gamecomponents/StateElements.h"

@@ -114,7 +114,21 @@ public:
     bool HasPendingRequest() const { return m_pending != nullptr; }
 
 private:
-    struct st_PendingRequest;
+    /** A load or chapter start that waits for the running tick or command to end. */
+    struct st_PendingRequest
+    {
+        bool startChapter = false;
+        // A load: the checked document and its header.
+        pugi::xml_document document;
+        st_SaveGameEntry header;
+        // A chapter start, from a new game when the clock starts again.
+        Ogre::String chapterId;
+        int difficulty = 0;
+        bool restartClock = false;
+    };
+
+    /** Empties the logger's history of lines: a save, a load or a chapter start begins it anew. */
+    static void ClearLogHistory();
 
     /** Carries out a deferred load or chapter start; nothing while a command still runs. */
     void RunPendingRequest();

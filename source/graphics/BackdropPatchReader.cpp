@@ -101,6 +101,12 @@ cl_Patch* cl_Backdrop::CreatePatch(pugi::xml_node element)
         return nullptr;
     const float width = XmlAttributeFloat(element, "width");
     const float height = XmlAttributeFloat(element, "height");
+    if (!(width > 0.0f && height > 0.0f))
+    {
+        LOG_W("The %s: a size of %s x %s pixels cannot be drawn; the patch is skipped.", XmlWhere(element).c_str(),
+              widthText, heightText);
+        return nullptr;
+    }
     const Ogre::String kind = element.name();
     const pugi::xml_node layout = XmlFirstElement(element, "framelayout");
 

@@ -4,6 +4,7 @@
 
 #include "common/ArgList.h"
 #include "common/Command.h"
+#include "common/CommandArguments.h"
 #include "common/GameTime.h"
 #include "common/Logger.h"
 #include "common/SceneLookup.h"
@@ -295,26 +296,10 @@ void cl_Camera::CmdResume(cl_Command&)
     m_dynamic = true;
 }
 
-namespace
-{
-/** The string argument, or false with a warning for any other kind. */
-bool StringArgument(const cl_Command& command, Ogre::String& text)
-{
-    const cl_Argument* argument = command.GetArguments().Get(0);
-    if (!argument || argument->GetType() != cl_Argument::TYPE_STRING)
-    {
-        LOG_W("Command '%s' needs a text argument.", command.GetNameText());
-        return false;
-    }
-    text = argument->GetText();
-    return true;
-}
-} // namespace
-
 void cl_Camera::CmdActivateShot(cl_Command& command)
 {
     Ogre::String id;
-    if (StringArgument(command, id))
+    if (commandargs::String(command, 0, id, "cl_Camera::ExecuteCmd"))
         ActivateShot(id);
 }
 
@@ -323,7 +308,7 @@ void cl_Camera::CmdAttachTo(cl_Command& command)
     if (!m_camera)
         return;
     Ogre::String name;
-    if (!StringArgument(command, name))
+    if (!commandargs::String(command, 0, name, "cl_Camera::ExecuteCmd"))
         return;
     Ogre::SceneManager* sceneManager = m_camera->getSceneManager();
     if (name.empty())

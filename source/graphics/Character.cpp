@@ -16,6 +16,12 @@ Ogre::String InitiatorName(IActionInitiator* initiator)
 }
 } // namespace
 
+cl_Character::~cl_Character()
+{
+    IActionInitiator::LetGo(m_initiator);
+    IActionInitiator::LetGo(m_focusInitiator);
+}
+
 void cl_Character::NewAction(IActionInitiator* initiator, int state)
 {
     if (!IsActive())

@@ -35,7 +35,8 @@ public:
         : cl_SceneObject(sceneManager, id), m_id(id)
     {
     }
-    ~cl_Character() override = default;
+    /** Lets go of the initiators it still holds, without a report. */
+    ~cl_Character() override;
 
     void PlayAnimation(const Ogre::String& path, const Ogre::String& position, const Ogre::Vector3& offset,
                        const Ogre::Quaternion& orientation, IActionInitiator* initiator) override;

@@ -27,6 +27,7 @@
 #include <OgreTextureUnitState.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <list>
 
@@ -103,6 +104,7 @@ bool LoadGameDataXml(const Ogre::String& name, pugi::xml_document& document)
         return false;
     }
     const st_XmlResult result = ParseXml(document, text);
+    XmlNameDocument(document, name);
     if (result)
         return true;
     LOG_E("A parse error occured in '%s' in row %i col %i: %s", name.c_str(), result.row, result.column,
@@ -154,8 +156,16 @@ Ogre::Vector3 cl_SceneLoader::parseVector3(pugi::xml_node element)
 
 Ogre::Quaternion cl_SceneLoader::parseQuaternion(pugi::xml_node element)
 {
-    return Ogre::Quaternion(XmlAttributeFloat(element, "w"), XmlAttributeFloat(element, "x"),
-                            XmlAttributeFloat(element, "y"), XmlAttributeFloat(element, "z"));
+    const Ogre::Quaternion rotation(XmlAttributeFloat(element, "w"), XmlAttributeFloat(element, "x"),
+                                    XmlAttributeFloat(element, "y"), XmlAttributeFloat(element, "z"));
+    // A node normalises what it is given: a rotation of length 0 (or one whose length overflows) would be NaN.
+    const Ogre::Real norm = rotation.Norm();
+    if (norm > 1e-12f && std::isfinite(norm))
+        return rotation;
+    if (element)
+        LOG_W("The %s is no rotation (w, x, y and z are 0, or too large); it stays unturned.",
+              XmlWhere(element).c_str());
+    return Ogre::Quaternion::IDENTITY;
 }
 
 Ogre::ColourValue cl_SceneLoader::parseColour(pugi::xml_node element)

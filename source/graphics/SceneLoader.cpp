@@ -32,6 +32,7 @@
 #include <OgreTechnique.h>
 
 
+#include <cmath>
 #include <cstdio>
 #include <list>
 #include <sstream>
@@ -55,12 +56,25 @@ void RunScript(pugi::xml_node element)
         scripts->ExecuteString(code);
 }
 
-/** "%lf": the value only when exactly one number is read. */
-void ReadClipDistance(const char* text, float& value)
+/**
+ * "%lf": the value only when exactly one number is read. The camera refuses a
+ * near distance of 0 or less and any distance that is not finite (a far one
+ * of 0 means no far plane): such a value is warned of and the default kept.
+ */
+void ReadClipDistance(pugi::xml_node element, const char* name, bool nearPlane, float& value)
 {
+    const char* text = XmlAttribute(element, name);
     double number = 0.0;
-    if (std::sscanf(text, "%lf", &number) == 1)
-        value = static_cast<float>(number);
+    if (std::sscanf(text, "%lf", &number) != 1)
+        return;
+    const float distance = static_cast<float>(number);
+    if (!std::isfinite(distance) || (nearPlane ? distance <= 0.0f : distance < 0.0f))
+    {
+        LOG_W("The %s: \"%s\" is '%s', which is no %s distance; %g is kept.", XmlWhere(element).c_str(), name, text,
+              nearPlane ? "positive" : "finite, non-negative", static_cast<double>(value));
+        return;
+    }
+    value = distance;
 }
 
 /** A float of a present, non-empty attribute, else the default. */
@@ -223,8 +237,8 @@ void cl_SceneLoader::createBackdrop(pugi::xml_node element, const Ogre::String& 
                     XmlAttribute(element, "cam"), horizontal);
     float nearClip = 5.0f;
     float farClip = 100000.0f;
-    ReadClipDistance(XmlAttribute(element, "nearClipDistance"), nearClip);
-    ReadClipDistance(XmlAttribute(element, "farClipDistance"), farClip);
+    ReadClipDistance(element, "nearClipDistance", true, nearClip);
+    ReadClipDistance(element, "farClipDistance", false, farClip);
     backdrop->SetClipDistances(nearClip, farClip);
 
     cl_GameTime* clock = cl_GameTime::GetSingletonPtr();

@@ -501,7 +501,12 @@ void cl_SceneManager::OnLoad(cl_GameState& gameState)
 {
     const pugi::xml_node camera =
         XmlFirstElement(XmlFirstElement(gameState.GetDocument(), "scenemanager"), "camera");
-    const char* shot = XmlAttribute(camera, "shot", nullptr);
+    // The active shot activator as the save writes it, then as older saves wrote it, then the shot.
+    const char* shot = XmlAttribute(camera, "ShotActivator", nullptr);
+    if (!shot || !*shot)
+        shot = XmlAttribute(camera, "ShotGenerator", nullptr);
+    if (!shot || !*shot)
+        shot = XmlAttribute(camera, "shot", nullptr);
     if (shot && *shot)
     {
         if (cl_Camera* locationCamera = cl_Camera::GetSingletonPtr())

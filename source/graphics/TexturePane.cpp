@@ -43,6 +43,9 @@ cl_TexturePane::~cl_TexturePane()
 
 void cl_TexturePane::SetSize(float width, float height)
 {
+    // An animated patch smaller than its frame border comes out negative; a box must not be inverted.
+    width = std::max(0.0f, width);
+    height = std::max(0.0f, height);
     m_width = width;
     m_height = height;
     const float positions[] = {0, 0, 0, 0, -height, 0, -width, 0, 0, -width, -height, 0};

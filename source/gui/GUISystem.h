@@ -1,12 +1,14 @@
 #pragma once
 /**
- * The user interface: the HUD, the main menu and the overlay types of the
- * game. The application creates it, initialises it in the set-up and hands
- * it every key and mouse event last; its answer is the input listener's
- * result (true: input processing goes on). This form keeps the pointer's
- * place and passes moves and presses to the running minigame while the
- * main menu is hidden; the HUD and menu take no input yet.
+ * The root of the user interface: owns the HUD and the main menu, answers
+ * the script receiver "gui", ticks the interface on the time channel "gui"
+ * and fans out the key and mouse events the application has seen to the
+ * HUD, the main menu and the running minigame. The application creates it
+ * with its other singletons, gives it its host and initialises it in the
+ * set-up; the other subsystems reach the HUD through FindIngameMenu.
  */
+#include "common/ICommandReceiver.h"
+#include "common/IGameTimeListener.h"
 #include "common/ISingleton.h"
 
 #include <OgrePrerequisites.h>
@@ -14,26 +16,56 @@
 #include <OISKeyboard.h>
 #include <OISMouse.h>
 
+#include <map>
+
 struct lua_State;
+class IGuiHost;
+class IMinigameInput;
 class cl_IngameMenu;
 class cl_MainMenu;
-class IMinigameInput;
 
-class cl_GUISystem : public ISingleton<cl_GUISystem>
+class cl_GUISystem : public ICommandReceiver, public IGameTimeListener, public ISingleton<cl_GUISystem>
 {
 public:
+    /** OIS key code of Space, which shows the hot-spot markers. */
+    static constexpr int KEY_SPACE = 57;
+
     cl_GUISystem();
+    /** Takes the HUD and the main menu it is given (tests hand in their doubles). */
+    cl_GUISystem(cl_IngameMenu* hud, cl_MainMenu* mainMenu);
     ~cl_GUISystem() override;
 
-    void Init(Ogre::SceneManager* sceneManager, Ogre::RenderWindow* window, lua_State* lua);
+    /** The commands of receiver "gui": "print" answers true, every other command false. */
+    bool ExecuteCmd(cl_Command& command) override;
+    /** Stores the script command under the OIS key code, replacing an earlier binding. */
+    virtual void BindKey(int key, const Ogre::String& command);
+    /** Runs the command bound to the key through the script system; nothing for an unbound key. */
+    virtual void RunBoundCommand(int key);
+    /**
+     * Registers the receiver "gui" and the tick on channel "gui" and builds the
+     * HUD. The arguments are not read. The application registers the text
+     * element type before (RegisterElementTypes).
+     */
+    virtual void Init(Ogre::SceneManager* sceneManager, Ogre::RenderWindow* window, lua_State* lua);
+    /** Hands Ogre's overlay manager (which must exist) the element type "VrelTextArea", once. */
+    static void RegisterElementTypes();
 
-    virtual bool KeyPressed(const OIS::KeyEvent& event) { return true; }
-    virtual bool KeyReleased(const OIS::KeyEvent& event) { return true; }
-    /** Keeps the pointer's place and motion (window fractions); the running minigame gets it while the menu is hidden. */
+    // The fan-out of the input the application has seen; every one answers true.
+    virtual bool KeyPressed(const OIS::KeyEvent& event);
+    virtual bool KeyReleased(const OIS::KeyEvent& event);
     virtual bool MouseMoved(const OIS::MouseEvent& event);
-    /** The running minigame gets the press only while the main menu is hidden, as with releases. */
     virtual bool MousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button);
-    virtual bool MouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID button) { return true; }
+    virtual bool MouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID button);
+
+    /** The tick of channel "gui": the HUD's clock, markers and pointer, the panels, the main menu. */
+    void Update(float dt) override;
+
+    /** The way up to the application; null until the application sets it. */
+    void SetHost(IGuiHost* host) { m_host = host; }
+    IGuiHost* GetHost() const { return m_host; }
+    /** The way to the running minigame; the minigame manager sets itself while it exists. */
+    void SetMinigameInput(IMinigameInput* input) { m_minigameInput = input; }
+    IMinigameInput* GetMinigameInput() const { return m_minigameInput; }
 
     cl_IngameMenu* GetIngameMenu() const { return m_ingameMenu; }
     /** The HUD of the running interface; null while there is none. */
@@ -43,27 +75,43 @@ public:
         return gui ? gui->GetIngameMenu() : nullptr;
     }
     cl_MainMenu* GetMainMenu() const { return m_mainMenu; }
-    Ogre::RenderWindow* GetWindow() const { return m_window; }
+    /** The command bound to the key, "" for none. */
+    Ogre::String GetBoundCommand(int key) const;
 
-    /** The way to the running minigame; the minigame manager sets itself while it exists. */
-    void SetMinigameInput(IMinigameInput* input) { m_minigameInput = input; }
-    IMinigameInput* GetMinigameInput() const { return m_minigameInput; }
+    /** The pointer as fractions of the window at the last move (0 until the first). */
     float GetPointerX() const { return m_pointerX; }
     float GetPointerY() const { return m_pointerY; }
+    /** The last move's motion as fractions of the window's width and height. */
     float GetPointerDeltaX() const { return m_pointerDeltaX; }
     float GetPointerDeltaY() const { return m_pointerDeltaY; }
 
 private:
+    using CommandHandler = bool (cl_GUISystem::*)(cl_Command&);
+    struct st_CommandEntry
+    {
+        const char* name;
+        CommandHandler handler;
+    };
+    static const st_CommandEntry ms_commands[];
+    bool CmdPrint(cl_Command& command);
+    bool CmdBindKey(cl_Command& command);
+    bool CmdSetFontSize(cl_Command& command);
+    bool CmdAddCustomOverlay(cl_Command& command);
+    bool CmdRemoveCustomOverlay(cl_Command& command);
+
     bool IsMainMenuShown() const;
+    /** Space on a visible HUD shows the markers, or the hint that they are not allowed. */
+    void ShowHotSpots();
+    void TypeOnMainMenu(const OIS::KeyEvent& event);
 
     float m_pointerX = 0.0f;
     float m_pointerY = 0.0f;
     float m_pointerDeltaX = 0.0f;
     float m_pointerDeltaY = 0.0f;
-    IMinigameInput* m_minigameInput = nullptr;
     cl_IngameMenu* m_ingameMenu = nullptr;
     cl_MainMenu* m_mainMenu = nullptr;
-    Ogre::SceneManager* m_sceneManager = nullptr;
-    Ogre::RenderWindow* m_window = nullptr;
-    lua_State* m_lua = nullptr;
+    std::map<int, Ogre::String> m_keyBindings;
+    IGuiHost* m_host = nullptr;
+    IMinigameInput* m_minigameInput = nullptr;
+    bool m_initialised = false;
 };

@@ -1,5 +1,8 @@
 #include "gui/IngameMenu.h"
 
+#include "gui/DialogGui.h"
+#include "gui/InventoryGui.h"
+
 #include "assets/CharacterAsset.h"
 #include "assets/PoolManager.h"
 #include "graphics/Character.h"
@@ -17,6 +20,12 @@ namespace
 {
 const char* const SUBTITLE_LAYER = "_ingamemenu_subtitles";
 }  // namespace
+
+cl_IngameMenu::cl_IngameMenu() : m_inventory(std::make_unique<cl_InventoryGui>()), m_dialog(std::make_unique<cl_DialogGui>())
+{
+}
+
+cl_IngameMenu::~cl_IngameMenu() = default;
 
 void cl_IngameMenu::ShowOverlay(const Ogre::String& name, bool show)
 {

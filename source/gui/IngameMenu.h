@@ -11,18 +11,56 @@
 #include <OgreColourValue.h>
 #include <OgrePrerequisites.h>
 
+#include <memory>
 #include <set>
 
 namespace Ogre
 {
 class TextAreaOverlayElement;
 }
+class cl_DialogGui;
+class cl_InventoryGui;
 
 class cl_IngameMenu : public ISceneHud
 {
 public:
-    cl_IngameMenu() = default;
-    virtual ~cl_IngameMenu() = default;
+    cl_IngameMenu();
+    virtual ~cl_IngameMenu();
+
+    /** Builds the HUD; the GUI system's Init calls it. This form builds nothing. */
+    virtual void Init() {}
+    /** Tears down what Init built; the GUI system calls it before deleting the HUD. */
+    virtual void Shutdown() {}
+
+    // Input from the GUI system; this form does nothing with it.
+    virtual void OnPointerMoved(float x, float y) {}
+    virtual void OnPointerPressed() {}
+    virtual void OnKeyReleased(int key) {}
+    /** The pointer panel back at its base size after a press shrank it. */
+    virtual void RestorePointerSize() {}
+
+    // The hot-spot markers that Space shows; this form has none.
+    virtual bool AreHotSpotsAllowed() { return false; }
+    virtual void ShowHotSpotMarkers() {}
+    virtual void UpdateHotSpotMarkers() {}
+    virtual void ShowHotSpotHint() {}
+    virtual void ShowCurrentHint() {}
+    bool AreHotSpotsShown() const { return m_hotSpotsShown; }
+    void SetHotSpotsShown(bool shown) { m_hotSpotsShown = shown; }
+    /** Seconds, advanced by every tick of the GUI system; 0 when the markers appear and go. */
+    float GetClock() const { return m_clock; }
+    void SetClock(float seconds) { m_clock = seconds; }
+
+    /** A panel of the material over the screen (fractions of the window); this form makes none. */
+    virtual void AddCustomOverlay(const Ogre::String& name, const Ogre::String& material, float x, float y,
+                                  float width, float height)
+    {
+    }
+    virtual void RemoveCustomOverlay(const Ogre::String& name) {}
+
+    /** The panels, ticked by the GUI system. */
+    virtual cl_InventoryGui* GetInventoryGui() { return m_inventory.get(); }
+    virtual cl_DialogGui* GetDialogGui() { return m_dialog.get(); }
 
     /** Closes the panels, clears the texts, shows the pointer and resets the pointer flags. */
     void ResetHud() override;
@@ -91,4 +129,8 @@ private:
     bool m_inputBlocked = false;
     bool m_edgeExit = false;
     std::set<Ogre::String> m_subtitleNames;
+    bool m_hotSpotsShown = false;
+    float m_clock = 0.0f;
+    std::unique_ptr<cl_InventoryGui> m_inventory;
+    std::unique_ptr<cl_DialogGui> m_dialog;
 };

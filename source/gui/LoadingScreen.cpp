@@ -2,137 +2,111 @@
 
 #include "common/Logger.h"
 
-#include <OgreMaterialManager.h>
 #include <OgreRenderWindow.h>
-#include <OgreTechnique.h>
-#include <Overlay/OgreOverlay.h>
-#include <Overlay/OgreOverlayContainer.h>
-#include <Overlay/OgreOverlayManager.h>
+#include <OgreResource.h>
 
 #include <algorithm>
 
 namespace
 {
-const char* const OVERLAY_NAME = "Vrel/LoadingScreen";
-const char* const FRAME_NAME = "Vrel/LoadingScreen/Frame";
-const char* const BAR_NAME = "Vrel/LoadingScreen/Bar";
-const float BAR_LEFT = 0.2f;
-const float BAR_TOP = 0.8f;
-const float BAR_WIDTH = 0.6f;
-const float BAR_HEIGHT = 0.025f;
-
-/** A flat colour that needs no texture, so it exists before any resource group is loaded. */
-Ogre::String FlatMaterial(const Ogre::String& name, const Ogre::ColourValue& colour)
+/** share / (n + 1) / groups; nothing when no group is expected, so the step stays finite. */
+float GroupStep(float share, size_t count, int groups)
 {
-    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
-    if (materials.resourceExists(name, Ogre::RGN_INTERNAL))
-        return name;
-    Ogre::MaterialPtr material = materials.create(name, Ogre::RGN_INTERNAL);
-    Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
-    pass->setLightingEnabled(false);
-    pass->setDepthCheckEnabled(false);
-    pass->createTextureUnitState()->setColourOperationEx(Ogre::LBX_SOURCE1, Ogre::LBS_MANUAL,
-                                                         Ogre::LBS_CURRENT, colour);
-    return name;
+    if (groups <= 0)
+        return 0.0f;
+    return share / float(count + 1) / float(groups);
 }
+} // namespace
+
+float cl_LoadingScreen::GetShownProgress() const
+{
+    return std::min(1.0f, std::max(0.0f, m_progress));
 }
 
-cl_LoadingScreen::cl_LoadingScreen() = default;
-
-cl_LoadingScreen::~cl_LoadingScreen()
+void cl_LoadingScreen::resourceGroupScriptingStarted(const Ogre::String&, size_t scriptCount)
 {
-    OnEnd();
+    m_step = GroupStep((1.0f - m_dataShare) * m_scriptShare, scriptCount, m_scriptGroupCount);
+    StepStarted("Parsing scripts...");
 }
 
-void cl_LoadingScreen::OnStart()
+void cl_LoadingScreen::scriptParseStarted(const Ogre::String& scriptName, bool&)
 {
-    Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
-    if (!overlays || m_overlay)
-        return;
-    m_overlay = overlays->create(OVERLAY_NAME);
-    auto* frame = static_cast<Ogre::OverlayContainer*>(overlays->createOverlayElement("Panel", FRAME_NAME));
-    frame->setMetricsMode(Ogre::GMM_RELATIVE);
-    frame->setPosition(BAR_LEFT - 0.004f, BAR_TOP - 0.005f);
-    frame->setDimensions(BAR_WIDTH + 0.008f, BAR_HEIGHT + 0.01f);
-    frame->setMaterialName(FlatMaterial("Vrel/LoadingScreen/FrameColour", Ogre::ColourValue(0.35f, 0.3f, 0.2f)),
-                           Ogre::RGN_INTERNAL);
-    m_bar = overlays->createOverlayElement("Panel", BAR_NAME);
-    m_bar->setMetricsMode(Ogre::GMM_RELATIVE);
-    m_bar->setPosition(0.004f, 0.005f);
-    m_bar->setDimensions(0.0f, BAR_HEIGHT);
-    m_bar->setMaterialName(FlatMaterial("Vrel/LoadingScreen/BarColour", Ogre::ColourValue(0.9f, 0.75f, 0.35f)),
-                           Ogre::RGN_INTERNAL);
-    frame->addChild(m_bar);
-    m_overlay->add2D(frame);
-    m_overlay->show();
+    StepStarted(scriptName);
 }
 
-void cl_LoadingScreen::OnEnd()
+void cl_LoadingScreen::scriptParseEnded(const Ogre::String&, bool)
 {
-    Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
-    if (!overlays || !m_overlay)
-        return;
-    overlays->destroyOverlayElement(BAR_NAME);
-    overlays->destroyOverlayElement(FRAME_NAME);
-    overlays->destroy(m_overlay);
-    m_overlay = nullptr;
-    m_bar = nullptr;
+    StepEnded();
 }
 
-void cl_LoadingScreen::resourceGroupScriptingStarted(const Ogre::String& groupName, size_t scriptCount)
+void cl_LoadingScreen::resourceGroupScriptingEnded(const Ogre::String&)
 {
-    // Each group gets an equal slice of the script share, cut into one step per script.
-    const float resourceShare = 1.0f - m_dataShare;
-    const float groupShare = m_scriptGroups > 0 ? resourceShare * m_scriptShare / m_scriptGroups : 0.0f;
-    m_scriptStep = scriptCount > 0 ? groupShare / scriptCount : 0.0f;
-    if (scriptCount == 0)
-        m_progress += groupShare;
-    Redraw();
+    StepEnded();
 }
 
-void cl_LoadingScreen::scriptParseEnded(const Ogre::String& scriptName, bool skipped)
+void cl_LoadingScreen::resourceGroupLoadStarted(const Ogre::String&, size_t resourceCount)
 {
-    m_progress += m_scriptStep;
-    Redraw();
+    m_step = GroupStep((1.0f - m_dataShare) * (1.0f - m_scriptShare), resourceCount, m_resourceGroupCount);
+    StepStarted("Loading resources...");
 }
 
-void cl_LoadingScreen::resourceGroupLoadStarted(const Ogre::String& groupName, size_t resourceCount)
+void cl_LoadingScreen::resourceLoadStarted(const Ogre::ResourcePtr& resource)
 {
-    const float loadShare = (1.0f - m_dataShare) * (1.0f - m_scriptShare);
-    const float groupShare = m_loadGroups > 0 ? loadShare / m_loadGroups : 0.0f;
-    m_loadStep = resourceCount > 0 ? groupShare / resourceCount : 0.0f;
-    if (resourceCount == 0)
-        m_progress += groupShare;
-    Redraw();
+    StepStarted(resource ? resource->getName() : Ogre::String());
 }
 
 void cl_LoadingScreen::resourceLoadEnded()
 {
-    m_progress += m_loadStep;
-    Redraw();
+    StepEnded();
+}
+
+void cl_LoadingScreen::worldGeometryStageStarted(const Ogre::String& description)
+{
+    StepStarted(description);
+}
+
+void cl_LoadingScreen::worldGeometryStageEnded()
+{
+    StepEnded();
+}
+
+void cl_LoadingScreen::resourceGroupLoadEnded(const Ogre::String&)
+{
+    StepEnded();
 }
 
 void cl_LoadingScreen::OnDataLoadStarted(int count)
 {
-    if (m_dataSteps <= 0)
+    if (m_dataLoadCount == 0)
     {
         LOG_E("Not prepared to load additional data!");
-        m_dataStep = 0.0f;
-        return;
+        m_dataLoadCount = 1;
     }
-    m_dataStep = count > 0 ? m_dataShare / m_dataSteps / count : 0.0f;
+    // No steps, or a count that would divide by zero or turn the progress backwards, add nothing.
+    m_step = count > 0 && m_dataLoadCount > 0 ? m_dataShare / float(count) / float(m_dataLoadCount) : 0.0f;
 }
 
 void cl_LoadingScreen::OnDataLoadStep()
 {
-    m_progress += m_dataStep;
+    StepEnded();
+}
+
+void cl_LoadingScreen::StepStarted(const Ogre::String& text)
+{
+    m_statusText = text;
+    UpdateText();
+    Redraw();
+}
+
+void cl_LoadingScreen::StepEnded()
+{
+    m_progress += m_step;
+    UpdateProgress();
     Redraw();
 }
 
 void cl_LoadingScreen::Redraw()
 {
-    if (m_bar)
-        m_bar->setWidth(BAR_WIDTH * std::min(1.0f, m_fractionDone + m_progress * (1.0f - m_fractionDone)));
     if (m_window)
-        m_window->update();
+        m_window->update(true);
 }

@@ -1,75 +1,89 @@
 #pragma once
 /**
- * A loading screen: turns the script parsing and resource loading of Ogre's
- * resource groups, and the data steps of a chapter load, into one progress
- * value and redraws the render window at each step. The set-up shows the
- * game loading screen while all resources load; chapter loads show theirs.
+ * What the loading screens share: they listen to Ogre's resource-group events
+ * and to the data steps of a chapter load, turn each finished step into one
+ * progress fraction, and redraw the render window at once after every event,
+ * since the main loop does not run while loading. The set-up shows the game
+ * loading screen while all resources load; chapter loads show theirs.
+ *
+ * The creator sets the window, the progress (0), the shares and counts, calls
+ * OnStart and redraws, registers the screen as Ogre's resource-group listener,
+ * runs the loading, then calls OnEnd, clears the window, removes the listener
+ * and deletes the screen.
  */
 #include "common/IDataLoadListener.h"
 
 #include <OgrePrerequisites.h>
 #include <OgreResourceGroupManager.h>
 
-namespace Ogre
-{
-class Overlay;
-class OverlayElement;
-}
-
 class cl_LoadingScreen : public Ogre::ResourceGroupListener, public IDataLoadListener
 {
 public:
-    cl_LoadingScreen();
-    ~cl_LoadingScreen() override;
+    cl_LoadingScreen() = default;
+    ~cl_LoadingScreen() override = default;
 
-    /** Builds and shows the screen. */
-    virtual void OnStart();
-    /** Removes what OnStart built; the owner deletes the screen afterwards. */
-    virtual void OnEnd();
-
-    void SetWindow(Ogre::RenderWindow* window) { m_window = window; }
-    Ogre::RenderWindow* GetWindow() const { return m_window; }
-    void SetProgress(float progress) { m_progress = progress; }
-    float GetProgress() const { return m_progress; }
-    void SetFractionDone(float fraction) { m_fractionDone = fraction; }
-    void SetScriptGroupCount(int count) { m_scriptGroups = count; }
-    void SetLoadGroupCount(int count) { m_loadGroups = count; }
-    /** How many data phases (each announced by OnDataLoadStarted) the load has. */
-    void SetDataStepCount(int count) { m_dataSteps = count; }
-    /** The share of the resource part that script parsing takes; loading takes the rest. */
-    void SetScriptShare(float share) { m_scriptShare = share; }
-    /** The share of the whole progress that the data phases take. */
-    void SetDataShare(float share) { m_dataShare = share; }
-
+    /** Scripting of a group of n scripts started: each of its n + 1 steps adds the group's script share / (n + 1). */
     void resourceGroupScriptingStarted(const Ogre::String& groupName, size_t scriptCount) override;
-    void scriptParseStarted(const Ogre::String& scriptName, bool& skipThisScript) override {}
+    void scriptParseStarted(const Ogre::String& scriptName, bool& skipThisScript) override;
     void scriptParseEnded(const Ogre::String& scriptName, bool skipped) override;
-    void resourceGroupScriptingEnded(const Ogre::String& groupName) override {}
+    void resourceGroupScriptingEnded(const Ogre::String& groupName) override;
+    /** Loading of a group of n resources started: each of its n + 1 steps adds its load share / (n + 1). */
     void resourceGroupLoadStarted(const Ogre::String& groupName, size_t resourceCount) override;
-    void resourceLoadStarted(const Ogre::ResourcePtr& resource) override {}
+    void resourceLoadStarted(const Ogre::ResourcePtr& resource) override;
     void resourceLoadEnded() override;
-    void resourceGroupLoadEnded(const Ogre::String& groupName) override {}
+    void worldGeometryStageStarted(const Ogre::String& description) override;
+    void worldGeometryStageEnded() override;
+    void resourceGroupLoadEnded(const Ogre::String& groupName) override;
 
+    virtual void OnStart() {}
+    /** Shows the progress; called after every finished step, before the window is redrawn. */
+    virtual void UpdateProgress() {}
+    /** Shows the status text; called when a step starts, before the window is redrawn. */
+    virtual void UpdateText() {}
+    virtual void OnEnd() {}
+
+    /**
+     * A data load of count steps follows; each step adds the data share / count / the
+     * expected data loads. A screen that expects none logs it and counts one; a count of
+     * 0 or less adds nothing. No redraw.
+     */
     void OnDataLoadStarted(int count) override;
     void OnDataLoadStep() override;
     void OnDataLoadFinished() override {}
 
+    /** The window redrawn after every event; null redraws nothing. */
+    void SetWindow(Ogre::RenderWindow* window) { m_window = window; }
+    Ogre::RenderWindow* GetWindow() const { return m_window; }
+    void SetProgress(float progress) { m_progress = progress; }
+    /** The fraction done as counted: more groups than expected take it past 1. */
+    float GetProgress() const { return m_progress; }
+    /** The progress as the screen shows it: clamped to 0 to 1. */
+    float GetShownProgress() const;
+    const Ogre::String& GetStatusText() const { return m_statusText; }
+    /** The share of the non-data part that script parsing takes (0.7); loading takes the rest. */
+    void SetScriptShare(float share) { m_scriptShare = share; }
+    /** The share of the whole that the data loads take. */
+    void SetDataShare(float share) { m_dataShare = share; }
+    void SetScriptGroupCount(int count) { m_scriptGroupCount = count; }
+    void SetResourceGroupCount(int count) { m_resourceGroupCount = count; }
+    /** How many data loads (calls of OnDataLoadStarted) are expected. */
+    void SetDataLoadCount(int count) { m_dataLoadCount = count; }
+
 protected:
-    /** Draws the progress and renders one frame of the window. */
-    virtual void Redraw();
+    /** The render window's update with buffer swap, at once. */
+    void Redraw();
+
+private:
+    void StepStarted(const Ogre::String& text);
+    void StepEnded();
 
     Ogre::RenderWindow* m_window = nullptr;
-    Ogre::Overlay* m_overlay = nullptr;
-    Ogre::OverlayElement* m_bar = nullptr;
+    float m_step = 0.0f;
     float m_progress = 0.0f;
-    float m_fractionDone = 0.0f;
+    Ogre::String m_statusText;
     float m_scriptShare = 0.7f;
     float m_dataShare = 0.0f;
-    float m_scriptStep = 0.0f;
-    float m_loadStep = 0.0f;
-    float m_dataStep = 0.0f;
-    int m_scriptGroups = 0;
-    int m_loadGroups = 0;
-    int m_dataSteps = 0;
-    Ogre::String m_text;
+    int m_scriptGroupCount = 0;
+    int m_resourceGroupCount = 0;
+    int m_dataLoadCount = 0;
 };

@@ -17,6 +17,17 @@ public:
     /** page "" is the start page, "MainPage" the page shown while a scene is loaded. */
     virtual void Show(const Ogre::String& page);
     virtual void Hide();
+    /** The tick of the GUI system on channel "gui". */
+    virtual void Update(float dt) {}
+    /** Pointer input while the menu is shown: x and y as fractions of the window, the wheel's motion. */
+    virtual void MouseMoved(float x, float y, float wheel) {}
+    /** button is the OIS mouse button id. */
+    virtual void MouseReleased(int button) {}
+    /** Key input while the menu is shown: the OIS key code, then the text it types (UTF-8). */
+    virtual void KeyPressed(int keyCode) {}
+    virtual void TypeText(const Ogre::String& text) {}
+    /** Gives up the menu's camera; the GUI system calls it before deleting the menu. */
+    virtual void DestroyCamera() {}
 
     bool IsShown() const { return m_shown; }
     /** Shown with its title overlay, whose opaque screen hides every pixel of the window. */

@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/MathHelpers.h"
+#include "gui/VrelTextAreaOverlayElement.h"
 
 #include <OgreCamera.h>
 #include <OgreHardwarePixelBuffer.h>
@@ -15,12 +16,10 @@
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
-#include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreFont.h>
+#include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
-#include <Overlay/OgreTextAreaOverlayElement.h>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -112,10 +111,12 @@ void cl_RttCanvas::CreateElements()
     m_backPanel->show();
     m_backPanel->initialise();
 
-    m_textElement = static_cast<Ogre::TextAreaOverlayElement*>(
-        overlays.createOverlayElement("TextArea", kTextElementName));
+    m_textElement = static_cast<cl_VrelTextAreaOverlayElement*>(
+        overlays.createOverlayElement(cl_VrelTextAreaOverlayElement::TypeName(), kTextElementName));
     m_textElement->setMetricsMode(Ogre::GMM_RELATIVE);
     m_textElement->setParameter("font_name", "Dauphin");
+    m_textElement->setParameter("spacing_offset", "0");
+    m_textElement->setParameter("line_spacing", "0.8");
     m_textElement->setParameter("char_height", "0.1");
     m_textElement->show();
     m_textElement->initialise();
@@ -148,7 +149,11 @@ void cl_RttCanvas::DrawText(st_RttDrawItem& item)
     std::snprintf(charHeight, sizeof(charHeight), "%g", item.charHeight);
     m_textElement->setParameter("char_height", charHeight);
     m_textElement->setCaption(item.text);
-    item.width = MeasureText();
+    // The measure needs the font's glyphs and the viewport's aspect, which come with loading and updating.
+    if (const Ogre::FontPtr& font = m_textElement->getFont())
+        font->load();
+    m_textElement->_update();
+    item.width = m_textElement->GetTextWidth();
     item.height = item.charHeight;
     m_textElement->setDimensions(item.width, item.charHeight);
     m_textElement->setPosition(LeftEdge(item.x, item.width, item.alignment), item.y);
@@ -188,37 +193,6 @@ void cl_RttCanvas::DrawImage(const st_RttDrawItem& item)
     Ogre::Technique* technique = material->getTechnique(0);
     for (unsigned short index = 0; index < technique->getNumPasses(); ++index)
         Render(m_backPanel, technique->getPass(index));
-}
-
-float cl_RttCanvas::MeasureText() const
-{
-    const Ogre::FontPtr& font = m_textElement->getFont();
-    const Ogre::DisplayString& caption = m_textElement->getCaption();
-    if (!font || caption.empty())
-        return 0.0f;
-    font->load();
-    // Glyphs are as wide as the overlay viewport's aspect makes them, as the text area draws them.
-    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
-    const float aspect = overlays.getViewportWidth() > 0
-                             ? float(overlays.getViewportHeight()) / float(overlays.getViewportWidth())
-                             : 1.0f;
-    const float charHeight = m_textElement->getCharHeight();
-    float width = 0.0f;
-    float line = 0.0f;
-    for (Ogre::DisplayString::const_iterator it = caption.begin(); it != caption.end(); ++it)
-    {
-        const Ogre::Font::CodePoint code = it.getCharacter();
-        if (code == '\n' || code == '\r')
-        {
-            width = std::max(width, line);
-            line = 0.0f;
-        }
-        else if (code == ' ')
-            line += font->getGlyphAspectRatio('0') * charHeight * aspect;
-        else
-            line += font->getGlyphAspectRatio(code) * charHeight * aspect;
-    }
-    return std::max(width, line);
 }
 
 void cl_RttCanvas::Render(Ogre::OverlayElement* element, Ogre::Pass* pass)

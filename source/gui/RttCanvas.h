@@ -33,8 +33,8 @@ namespace Ogre
 {
 class OverlayContainer;
 class OverlayElement;
-class TextAreaOverlayElement;
 }
+class cl_VrelTextAreaOverlayElement;
 
 /** One thing to draw on a canvas: a text line, or an image (a material). */
 struct st_RttDrawItem
@@ -95,8 +95,6 @@ private:
     void CreateElements();
     /** Sends the element's render operation with the pass through the scene manager. */
     void Render(Ogre::OverlayElement* element, Ogre::Pass* pass);
-    /** The caption's width in texture units, as the text element lays it out. */
-    float MeasureText() const;
 
     Ogre::Viewport* m_viewport = nullptr;
     Ogre::SceneManager* m_sceneManager = nullptr;
@@ -104,6 +102,6 @@ private:
     Ogre::SceneNode* m_cameraNode = nullptr;
     Ogre::Texture* m_texture = nullptr;
     Ogre::OverlayContainer* m_backPanel = nullptr;
-    Ogre::TextAreaOverlayElement* m_textElement = nullptr;
+    cl_VrelTextAreaOverlayElement* m_textElement = nullptr;
     Ogre::RenderSystem* m_renderSystem = nullptr;
 };

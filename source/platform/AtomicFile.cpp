@@ -2,12 +2,28 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace
 {
+const char kTemporaryMark[] = ".tmp";
+const size_t kRandomCharacters = 6; // mkostemp's "XXXXXX"
+const std::time_t kProgramStart = std::time(nullptr);
+
+/** "." + a name ending in the extension + ".tmp" + six characters: what WriteFileAtomically makes. */
+bool IsOwnTemporaryName(const std::string& name, const std::string& extension)
+{
+    const std::string tail = extension + kTemporaryMark;
+    const size_t least = 1 + 1 + tail.size() + kRandomCharacters;
+    if (name.size() < least || name[0] != '.')
+        return false;
+    return name.compare(name.size() - kRandomCharacters - tail.size(), tail.size(), tail) == 0;
+}
+
 std::string FolderOf(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
@@ -60,7 +76,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
     const std::string folder = FolderOf(path);
     const size_t slash = path.find_last_of('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string pattern = folder + "/." + name + ".tmpXXXXXX";
+    std::string pattern = folder + "/." + name + kTemporaryMark + std::string(kRandomCharacters, 'X');
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
 
@@ -101,5 +117,32 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
         return true;
     }
     return true;
+}
+
+int RemoveLeftoverTemporaryFiles(const std::string& folder, const std::string& extension, std::time_t olderThan)
+{
+    DIR* directory = ::opendir(folder.c_str());
+    if (!directory)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(directory))
+    {
+        const std::string name = entry->d_name;
+        if (!IsOwnTemporaryName(name, extension))
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat status;
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_mtime >= olderThan)
+            continue; // a file being written right now by another run is newer than this one
+        if (::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(directory);
+    return removed;
+}
+
+std::time_t ProgramStartTime()
+{
+    return kProgramStart;
 }
 }

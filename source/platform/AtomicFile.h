@@ -4,6 +4,7 @@
  * leaves either the old file or the new one whole, never a mix. The save
  * games write every file through it.
  */
+#include <ctime>
 #include <string>
 
 namespace Platform
@@ -17,4 +18,16 @@ namespace Platform
  * refused); the target is then untouched and the temporary file removed.
  */
 bool WriteFileAtomically(const std::string& path, const std::string& content, std::string& error);
+
+/**
+ * Deletes the temporary files that WriteFileAtomically leaves in the folder
+ * when the program is killed while it writes: regular files directly in it,
+ * named "." + a target name ending in the extension (such as ".vsg") +
+ * ".tmp" + six characters, last changed before the time given. Anything else
+ * stays. Gives the number deleted.
+ */
+int RemoveLeftoverTemporaryFiles(const std::string& folder, const std::string& extension, std::time_t olderThan);
+
+/** The time this program started (when its code was loaded), for "older than the running program". */
+std::time_t ProgramStartTime();
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -65,8 +66,10 @@ uint32_t ReadLe32(const char* bytes)
  */
 bool WaveChunksFit(const char* bytes, size_t size)
 {
-    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0)
+    if (size < 4 || std::memcmp(bytes, "RIFF", 4) != 0)
         return true; // not RIFF: ALUT tells by its magic what it is
+    if (size < 12)
+        return false; // ALUT reads the "WAVE" tag behind the magic unchecked
     size_t at = 12;
     while (at + 8 <= size)
     {
@@ -135,8 +138,15 @@ ALint cl_SoundLoader::GetBuffer(const Ogre::String& file, bool loudnessWanted)
         m_recent.splice(m_recent.end(), m_recent, found->second.recent);
         return static_cast<ALint>(found->second.buffer);
     }
+    // Logged once: a file that failed stays broken for the run, and a sound that keeps being
+    // started must not log a line at every try.
+    if (m_failed.count(file) != 0)
+        return -1;
     TrimCache();
-    return BufferSound(file, loudnessWanted);
+    const ALint buffer = BufferSound(file, loudnessWanted);
+    if (buffer == -1)
+        m_failed.insert(file);
+    return buffer;
 }
 
 void cl_SoundLoader::TrimCache()
@@ -270,6 +280,13 @@ ALint cl_SoundLoader::BufferWAV(const Ogre::String& file, bool loudnessWanted)
         // A file ALUT cannot read has no rate to divide by.
         if (!cl_Sound::CheckForError(message))
             LOG_E("%s", (message + "no sample data").c_str());
+        std::free(pcm);
+        return -1;
+    }
+    // OpenAL takes the rate as an ALsizei: a larger one has no value there.
+    if (!(static_cast<double>(rate) <= static_cast<double>(std::numeric_limits<ALsizei>::max())))
+    {
+        LOG_E("%s", (message + "sample rate " + Ogre::StringConverter::toString(rate) + " is out of range").c_str());
         std::free(pcm);
         return -1;
     }

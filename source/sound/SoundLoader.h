@@ -16,6 +16,7 @@
 
 #include <list>
 #include <map>
+#include <set>
 #include <vector>
 
 class cl_SoundLoader
@@ -30,7 +31,7 @@ public:
     cl_SoundLoader(const cl_SoundLoader&) = delete;
     cl_SoundLoader& operator=(const cl_SoundLoader&) = delete;
 
-    /** The file's buffer, loaded when not cached; -1 on failure. */
+    /** The file's buffer, loaded when not cached; -1 on failure, logged at the first try only. */
     ALint GetBuffer(const Ogre::String& file, bool loudnessWanted);
     /** Loads without looking at the cache; -1 on failure (logged). */
     ALint BufferSound(const Ogre::String& file, bool loudnessWanted);
@@ -80,4 +81,5 @@ private:
 
     std::map<Ogre::String, st_CacheEntry> m_cache;
     std::list<Ogre::String> m_recent; // the cached names, oldest first
+    std::set<Ogre::String> m_failed;  // the names GetBuffer could not load
 };

@@ -6,6 +6,8 @@
 
 #include <OgreResourceGroupManager.h>
 
+#include <cstring>
+
 namespace
 {
 const char kGameGroup[] = "GAMEDATA";
@@ -53,15 +55,12 @@ bool cl_StreamedPlaybackObject::OpenStream()
         LOG_E("Unable to open file '%s': %s", m_fileName.c_str(), error.getDescription().c_str());
         return false;
     }
-    const int opened = ov_open_callbacks(&m_stream, &m_decoder, nullptr, 0,
-                                         cl_SoundLoader::StreamCallbacks());
-    if (opened < 0)
+    m_bytesRead = 0;
+    if (!OpenDecoder())
     {
-        LOG_E("Could not open Ogg stream. %s", cl_SoundLoader::GetOggErrorText(opened));
         m_stream.reset();
         return false;
     }
-    m_decoderOpen = true;
     const vorbis_info* info = ov_info(&m_decoder, -1);
     m_format = info && info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
     m_rate = info ? info->rate : 0;
@@ -70,6 +69,57 @@ bool cl_StreamedPlaybackObject::OpenStream()
     if (cl_Sound::CheckForError(""))
         return false;
     m_buffersMade = true;
+    return true;
+}
+
+size_t cl_StreamedPlaybackObject::ReadStream(void* pointer, size_t size, size_t count, void* playback)
+{
+    cl_StreamedPlaybackObject& self = *static_cast<cl_StreamedPlaybackObject*>(playback);
+    if (self.m_lastPageRead || size == 0)
+        return 0;
+    const size_t read = self.m_stream->read(pointer, size * count);
+    self.m_bytesRead += read;
+    if (self.m_pagesOpen && read > 0)
+    {
+        if (char* copy = ogg_sync_buffer(&self.m_pages, static_cast<long>(read)))
+        {
+            std::memcpy(copy, pointer, read);
+            ogg_sync_wrote(&self.m_pages, static_cast<long>(read));
+            ogg_page page;
+            int result;
+            while (!self.m_lastPageRead && (result = ogg_sync_pageout(&self.m_pages, &page)) != 0)
+                self.m_lastPageRead = result > 0 && ogg_page_eos(&page);
+        }
+    }
+    return read / size;
+}
+
+bool cl_StreamedPlaybackObject::OpenDecoder()
+{
+    if (m_decoderOpen)
+    {
+        ov_clear(&m_decoder);
+        m_decoderOpen = false;
+    }
+    m_stream->seek(0);
+    if (m_pagesOpen)
+        ogg_sync_reset(&m_pages);
+    else
+        m_pagesOpen = ogg_sync_init(&m_pages) == 0;
+    m_lastPageRead = false;
+    // No seek and no tell: the decoder takes the file as a stream and reads only what it plays.
+    ov_callbacks callbacks;
+    callbacks.read_func = &cl_StreamedPlaybackObject::ReadStream;
+    callbacks.seek_func = nullptr;
+    callbacks.close_func = nullptr;
+    callbacks.tell_func = nullptr;
+    const int opened = ov_open_callbacks(this, &m_decoder, nullptr, 0, callbacks);
+    if (opened < 0)
+    {
+        LOG_E("Could not open Ogg stream. %s", cl_SoundLoader::GetOggErrorText(opened));
+        return false;
+    }
+    m_decoderOpen = true;
     return true;
 }
 
@@ -101,7 +151,19 @@ bool cl_StreamedPlaybackObject::FillBuffer(ALuint buffer)
     if (!m_decoderOpen)
         return false;
     char* pcm = cl_SoundLoader::StreamScratch();
-    const long bytes = cl_SoundLoader::OggRead(&m_decoder, pcm, cl_SoundLoader::STREAM_CHUNK, m_loop != 0);
+    long bytes = cl_SoundLoader::OggRead(&m_decoder, pcm, cl_SoundLoader::STREAM_CHUNK, false);
+    // A looping stream goes on from the start; one opened again that gives nothing ends.
+    bool rewound = false;
+    while (m_loop != 0 && bytes < cl_SoundLoader::STREAM_CHUNK && !rewound)
+    {
+        rewound = true;
+        if (!OpenDecoder())
+            break;
+        const long more = cl_SoundLoader::OggRead(&m_decoder, pcm + bytes, cl_SoundLoader::STREAM_CHUNK - bytes, false);
+        if (more > 0)
+            rewound = false;
+        bytes += more;
+    }
     if (bytes <= 0)
         return false;
     alBufferData(buffer, m_format, pcm, static_cast<ALsizei>(bytes), static_cast<ALsizei>(m_rate));
@@ -198,6 +260,9 @@ void cl_StreamedPlaybackObject::CloseStream()
         m_decoderOpen = false;
     }
     m_stream.reset();
+    if (m_pagesOpen)
+        ogg_sync_clear(&m_pages);
+    m_pagesOpen = false;
     m_streaming = false;
     if (IsBound())
         cl_PlaybackObject::Release(true);

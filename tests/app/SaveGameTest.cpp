@@ -3,6 +3,7 @@
 // how the slots are numbered and ordered, and a full round trip through a
 // save and a load.
 #include "SaveGameFixture.h"
+#include "platform/AtomicFile.h"
 
 #include "assets/AssetLogic.h"
 #include "assets/ItemAsset.h"
@@ -197,6 +198,37 @@ TEST_F(SaveGameTest, SlotsAreNumberedFromTheFirstFreeNumberAndListedNewestFirst)
     EXPECT_TRUE(Saves().HasAutosave());
     EXPECT_EQ(Slot("_system.vsg"), nullptr);
     EXPECT_NE(Slot("_autosave.vsg"), nullptr);
+}
+
+// A save killed while it writes leaves its temporary file; the next start
+// deletes those of our own naming that are older than the running program,
+// and nothing else.
+TEST_F(SaveGameTest, InitDeletesTheTemporaryFilesOfInterruptedSaves)
+{
+    struct
+    {
+        const char* name;
+        bool old;
+        bool kept;
+    } cases[] = {
+        {".savegame3.vsg.tmpA1b2C3", true, false}, {"._system.vsg.tmpzzzzzz", true, false},
+        {".savegame3.vsg.tmpNew123", false, true}, // a save of this run in the making
+        {".notes.txt.tmpA1b2C3", true, true},      {"savegame3.vsg.tmpA1b2C3", true, true},
+        {".savegame3.vsg.tmpShort", true, true},   {"savegame4.vsg", true, true},
+    };
+    for (const auto& c : cases)
+    {
+        WriteSaveFile(c.name, "<savegame/>");
+        if (c.old)
+        {
+            const std::time_t hourAgo = Platform::ProgramStartTime() - 3600;
+            boost::filesystem::last_write_time(m_game.SaveFolder() + c.name, hourAgo);
+        }
+    }
+    Saves().Init();
+    for (const auto& c : cases)
+        EXPECT_EQ(boost::filesystem::exists(m_game.SaveFolder() + c.name), c.kept) << c.name;
+    EXPECT_EQ(Log().Count("Removed 2 temporary files of interrupted saves"), 1);
 }
 
 TEST_F(SaveGameTest, NoSaveWithoutAChapter)

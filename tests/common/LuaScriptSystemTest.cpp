@@ -418,6 +418,21 @@ TEST_F(LuaTest, RootReceiverLogsWhatItReceivesAndLeavesWithItsName)
 }
 } // namespace
 
+// A script that allocates without end meets the state's ceiling: Lua's own
+// "not enough memory" error ends it, and the state goes on once the memory is free.
+TEST_F(LuaTest, AScriptPastTheMemoryCeilingFailsWithLuasOwnErrorAndTheStateGoesOn)
+{
+    EXPECT_EQ(cl_LuaScriptSystem::MEMORY_CEILING, size_t(512) << 20);
+    const size_t ceiling = m_lua.GetMemoryUsed() + (size_t(16) << 20);
+    m_lua.SetMemoryCeiling(ceiling);
+    EXPECT_FALSE(m_lua.ExecuteString("local hoard = {} for i = 1, 1e9 do hoard[i] = string.rep('x', 1000) .. i end"));
+    EXPECT_EQ(m_log.Count("not enough memory"), 1) << (m_log.Lines().empty() ? "" : m_log.Lines().back());
+    EXPECT_LE(m_lua.GetMemoryUsed(), ceiling);
+    m_log.Clear();
+    Run("after = 1 for i = 1, 1000 do after = after .. 'y' end");
+    EXPECT_EQ(Values("#after"), std::vector<std::string>{"int:1001"});
+}
+
 // A script that never returns ends after the budget with a script error; these take ten seconds each.
 TEST_F(LuaTest, ALoopThatNeverEndsStopsWithAScriptErrorAndTheStateGoesOn)
 {

@@ -17,7 +17,10 @@ struct st_ComponentLog : IGameComponentListener, IInventoryListener, st_Notes
     void OnHoveredItemChanged(cl_ItemAsset* item) override { Add("hovered " + Id(item)); }
     void OnHeldItemChanged(cl_ItemAsset* item) override { Add("held " + Id(item)); }
     void OnCurrentCharacterChanged(const Ogre::String& id) override { Add("character " + id); }
-    void OnItemAdded(const Ogre::String& id, bool current) override { Add("added " + id); }
+    void OnItemAdded(const Ogre::String& id, bool current) override
+    {
+        Add("added " + id + (current ? " to the current character" : " to another"));
+    }
     void OnItemRemoved(const Ogre::String& id, bool current) override { Add("removed " + id); }
     void OnItemIconTagChanged(const Ogre::String& id) override { Add("tag " + id); }
     void OnInventoryChanged() override { Add("inventory"); }
@@ -167,6 +170,16 @@ TEST(GameClicks, HoverAndClicksDuringADialogue)
     EXPECT_TRUE(w.m_game.OnLeftClick());
     EXPECT_FALSE(w.Dialog().IsActive());
     EXPECT_EQ(1, w.m_log.Count("ChooseChoice ::  (a)"));
+}
+
+TEST(GameInventory, AnAddedItemTellsWhetherTheCurrentCharacterGotIt)
+{
+    cl_ClickWorld w;
+    w.Inventory().AddItem("characters.anna", "items.key");
+    w.Inventory().AddItem("characters.ben", "items.box");
+    const std::string told = w.log.Take();
+    EXPECT_NE(told.find("added items.key to the current character"), std::string::npos) << told;
+    EXPECT_NE(told.find("added items.box to another"), std::string::npos) << told;
 }
 
 TEST(GameCharacters, ChangingTheControlledCharacterMovesHoldsAndPlacesTheOldOne)

@@ -104,6 +104,53 @@ TEST(SequencePlayer, EnqueueCancelsARequestedAbortAndAbortStartsTheNextOne)
     EXPECT_EQ(0u, w.Queued(3));
 }
 
+// The abort a click asked for, taken back by enqueuing the same sequence: it
+// runs on as it was, and its caller hears no "sequence.Abort".
+TEST(SequencePlayer, AnAbortTakenBackNeitherAbortsNorRestartsTheSequence)
+{
+    cl_PlayerWorld w;
+    cl_SequenceAsset* wait = w.Sequence("seq.wait");
+    wait->SetCallerLogic(w.Logic("items.box"));
+    w.player.Enqueue(wait, -1, true);
+    w.Tick(0.5f);
+    w.player.AbortForeground();
+    w.player.Enqueue(wait, -1, true);
+    w.Tick(0.1f);
+    const std::string told = w.log.Take();
+    EXPECT_EQ(told.find("aborted"), std::string::npos) << told;
+    EXPECT_EQ(told.find("started"), told.rfind("started")) << "not started again: " << told;
+    EXPECT_EQ("", w.TakeNotes()) << "no sequence.Abort reached the caller";
+    w.Tick(0.45f);
+    const std::string notes = w.TakeNotes();
+    EXPECT_EQ(notes.rfind("waited", 0), 0u) << "its wait went on from where it was: " << notes;
+    EXPECT_EQ(notes.find("abort"), std::string::npos) << notes;
+    EXPECT_NE(w.log.Take().find("finished seq.wait"), std::string::npos);
+}
+
+// Listeners hear of the start before the sequence's first action runs.
+TEST(SequencePlayer, ListenersHearTheStartBeforeTheFirstActionRuns)
+{
+    cl_PlayerWorld w;
+    struct st_StartProbe : ISequencePlayerListener
+    {
+        void OnSequenceStarted(cl_SequenceAsset*, int) override { seen += "[" + world->TakeNotes() + "]"; }
+        void OnSequenceNotified(cl_SequenceAsset*) override {}
+        void OnSequenceAborted(cl_SequenceAsset*) override {}
+        void OnSequenceFinished(cl_SequenceAsset*) override {}
+        cl_PlayerWorld* world = nullptr;
+        std::string seen;
+    } probe;
+    probe.world = &w;
+    w.player.GetListeners().push_back(&probe);
+    w.player.PlaySequence(w.Sequence("seq.other"), -1, false);
+    EXPECT_EQ("[]", probe.seen);
+    EXPECT_EQ("other", w.TakeNotes());
+    w.player.Enqueue(w.Sequence("seq.other"), 2, false);
+    EXPECT_EQ("[][]", probe.seen);
+    EXPECT_EQ("other", w.TakeNotes());
+    w.player.GetListeners().pop_back();
+}
+
 TEST(SequencePlayer, SequencesHoldTheCharacterAndRunOnTheSequencesClock)
 {
     cl_PlayerWorld w;

@@ -7,6 +7,9 @@
 #include "graphics/LightPatch.h"
 #include "graphics/Patch.h"
 
+#include <OgrePass.h>
+#include <OgreTechnique.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -71,6 +74,27 @@ TEST_F(BackdropRenderTest, SolidPatchCoversExactlyItsPixels)
     ASSERT_NE(Patch(R"(<foregroundpatch src="solid.png" x="100" y="200" width="64" height="48" alpha="false"/>)"),
               nullptr);
     ExpectRectangle(100, 200, 163, 247, kSolid);
+}
+
+// Plain patches of one queue and priority, the picture among them, are drawn
+// in the order the description gives them: the later one covers the earlier.
+TEST_F(BackdropRenderTest, EqualPatchesDrawInTheOrderOfTheDescription)
+{
+    const Ogre::ColourValue red(0.9f, 0.1f, 0.1f), blue(0.1f, 0.1f, 0.9f);
+    MakeTexture("red.png", 64, 64, [&](int, int) { return red; });
+    MakeTexture("blue.png", 64, 64, [&](int, int) { return blue; });
+    cl_Patch* first = Patch(R"(<patch src="red.png" x="100" y="100" width="64" height="64" alpha="false"/>)");
+    cl_Patch* second = Patch(R"(<patch src="blue.png" x="132" y="132" width="64" height="64" alpha="false"/>)");
+    ASSERT_TRUE(first && second);
+    Read();
+    EXPECT_TRUE(Near(At(110, 110), red));
+    EXPECT_TRUE(Near(At(150, 150), blue)) << "the later patch covers the earlier";
+    EXPECT_TRUE(Near(At(190, 190), blue));
+    EXPECT_TRUE(ShowsPicture(90, 90, 90, 90)) << "the picture, first of all, lies under both";
+    // Not the luck of where Ogre allocated the passes: patches are sorted by a depth equal for all, which keeps
+    // the order in which the description gave them.
+    EXPECT_TRUE(first->GetMaterial()->getTechnique(0)->isTransparentSortingForced());
+    EXPECT_TRUE(second->GetMaterial()->getTechnique(0)->isTransparentSortingForced());
 }
 
 TEST_F(BackdropRenderTest, PatchNearerTheCameraKeepsItsPixels)

@@ -322,3 +322,28 @@ TEST_F(BackdropTest, ImpossibleTimingKeepsTheDefaultsWithAWarning)
     EXPECT_EQ(log.Count("Patch 'flag': a duration of 0 seconds"), 1);
     EXPECT_EQ(log.Count("Patch 'flag': a frame layout of 1 per line and 0 frames"), 1);
 }
+
+// A patch of no size cannot be drawn: it is skipped with one line. An
+// animated one narrower than its frame border would get an inverted bounding
+// box, which Ogre aborts on at the first frame: its pane's box stays whole.
+TEST_F(BackdropTest, PatchesOfNoSizeAreSkippedAndNoBoxIsInverted)
+{
+    cl_LogCapture log;
+    const char* refused[] = {
+        R"(<animatedpatch id="flat" src="a" width="0" height="8"><framelayout/></animatedpatch>)",
+        R"(<animatedpatch id="low" src="a" width="8" height="0"><framelayout/></animatedpatch>)",
+        R"(<patch id="minus" src="a" width="-3" height="8"/>)",
+        R"(<lightpatch id="nan" src="a" width="nan" height="8"/>)",
+    };
+    for (const char* xml : refused)
+        EXPECT_EQ(Patch(xml), nullptr) << xml;
+    EXPECT_EQ(log.Count("cannot be drawn; the patch is skipped"), 4);
+
+    auto* thin = dynamic_cast<cl_AnimatedPatch*>(
+        Patch(R"(<animatedpatch id="thin" src="a" width="3" height="1"><framelayout/></animatedpatch>)"));
+    ASSERT_NE(thin, nullptr);
+    const Ogre::AxisAlignedBox& box = thin->GetPane()->getBoundingBox();
+    EXPECT_LE(box.getMinimum().x, box.getMaximum().x);
+    EXPECT_LE(box.getMinimum().y, box.getMaximum().y);
+    thin->Update(0.1f);
+}

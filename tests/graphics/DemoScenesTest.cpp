@@ -492,6 +492,23 @@ TEST_F(DemoScenesTest, MarketFollowsThePlayerAndItsTriggersRun)
     EXPECT_EQ(m_world->Value("market_flag_flutters ~= nil and market_flag_flutters >= 2"), "boolean:true");
     EXPECT_EQ(m_world->Value("market_gusty"), "boolean:true");
 
+    // Played backwards, the flag flutters once each time its time passes the mark (0.6 s) going down.
+    auto* flag = dynamic_cast<cl_AnimatedPatch*>(m_scenes->GetCurrentScene()->FindPatch("market_flag"));
+    ASSERT_NE(flag, nullptr);
+    flag->SetSpeed(-1.0f);
+    ASSERT_TRUE(m_world->Lua("market_flag_flutters = 0"));
+    int passes = 0;
+    for (int frame = 0; frame < 6 * 60; ++frame)
+    {
+        const float before = flag->GetTimePosition();
+        m_world->Tick(1.0f / 60.0f);
+        const float after = flag->GetTimePosition();
+        passes += after < 0.6f && 0.6f <= before ? 1 : 0;
+    }
+    ASSERT_GE(passes, 4);
+    EXPECT_EQ(m_world->Value("math.abs(market_flag_flutters - " + std::to_string(passes) + ") <= 1"), "boolean:true")
+        << "once a pass going down: " << passes << " passes, " << m_world->Value("market_flag_flutters");
+
     m_scenes->UnloadCurrentScene();
     EXPECT_EQ(triggers->GetCount(), 0u) << "the scene's triggers leave with it";
 }

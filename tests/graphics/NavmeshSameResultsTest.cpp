@@ -276,3 +276,82 @@ TEST(NavmeshSameResults, TheEdgeSearchMatchesDistancesComputedAfresh)
         }
     }
 }
+
+namespace
+{
+/** FindPath's steps written out on the chain of a search over the whole mesh. */
+std::vector<st_NavWaypoint> PathFromTheWholeSearch(cl_Navmesh& navmesh, const Vector3& start, const Vector3& goal)
+{
+    const int s = navmesh.FindTriangle(start, Vector3::NEGATIVE_UNIT_Y).triangle;
+    const int g = navmesh.FindTriangle(goal, Vector3::NEGATIVE_UNIT_Y).triangle;
+    std::vector<int> chain;
+    const bool reached = navmesh.BuildEdgeChain(g, chain, s);
+    const auto fixed = [&](const Vector3& point, int triangle) {
+        st_NavCrossing crossing;
+        crossing.a = crossing.b = point;
+        crossing.t = 0.5f;
+        crossing.normal = navmesh.GetTriangles()[triangle].normal;
+        return crossing;
+    };
+    std::vector<st_NavCrossing> crossings = {fixed(start, s)};
+    navmesh.AppendChainCrossings(chain, crossings);
+    if (reached)
+        crossings.push_back(fixed(goal, g));
+    navmesh.OptimiseCrossings(crossings);
+    std::vector<st_NavWaypoint> waypoints;
+    for (const st_NavCrossing& crossing : crossings)
+    {
+        const Vector3 point = crossing.Point();
+        if (!waypoints.empty() && waypoints.back().position.distance(point) < 20.0f)
+            continue;
+        waypoints.push_back({point, crossing.normal});
+    }
+    return waypoints;
+}
+} // namespace
+
+// FindPath ends its search once the goal's entry edge and its chain are settled: on the
+// storeys, and on a floor of uneven triangles, where the fewest edges are seldom the shortest way.
+TEST(NavmeshSameResults, APathGivesTheWaypointsOfTheSearchOverTheWholeMesh)
+{
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> jitter(-28.0f, 28.0f);
+    std::vector<Vector3> positions;
+    std::vector<uint32_t> indices;
+    const int columns = 24, rows = 18;
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= columns; ++c)
+            positions.emplace_back(c * 60.0f + jitter(random), 0.0f, r * 60.0f + jitter(random));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+        {
+            const uint32_t a = r * (columns + 1) + c, b = a + 1, d = a + columns + 1, e = d + 1;
+            if ((c * 7 + r * 3) % 5 == 0)
+                indices.insert(indices.end(), {a, d, b, b, d, e});
+            else
+                indices.insert(indices.end(), {a, d, e, a, e, b});
+        }
+    cl_Navmesh uneven;
+    uneven.LoadFromArrays("uneven", positions, indices);
+    cl_Navmesh storeys;
+    Storeys(storeys);
+    for (cl_Navmesh* navmesh : {&storeys, &uneven})
+    {
+        std::uniform_int_distribution<size_t> pick(0, navmesh->GetTriangles().size() - 1);
+        for (int i = 0; i < 400; ++i)
+        {
+            // Triangle centroids a little above the floor, so some pairs lie on different storeys.
+            const Vector3 start = navmesh->GetTriangles()[pick(random)].centroid + Vector3(0, 5, 0);
+            const Vector3 goal = navmesh->GetTriangles()[pick(random)].centroid + Vector3(0, 5, 0);
+            std::vector<st_NavWaypoint> fast;
+            navmesh->FindPath(start, goal, fast);
+            const std::vector<st_NavWaypoint> plain = PathFromTheWholeSearch(*navmesh, start, goal);
+            ASSERT_EQ(fast.size(), plain.size()) << "pair " << i;
+            for (size_t k = 0; k < fast.size(); ++k)
+            {
+                ASSERT_EQ(fast[k].position, plain[k].position) << "pair " << i << ", waypoint " << k;
+                ASSERT_EQ(fast[k].normal, plain[k].normal) << "pair " << i << ", waypoint " << k;
+            }
+        }
+    }
+}

@@ -13,7 +13,9 @@
 #include "graphics/effects/ParticleSystemManager.h"
 #include "graphics/effects/ParticleTechnique.h"
 
+#include <OgreBillboard.h>
 #include <OgreBillboardSet.h>
+#include <OgreSceneNode.h>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +199,28 @@ TEST_F(ParticleEffectTest, ParentMovesTheSystemOnlyToANodeThatExists)
     effect->SetParameter("parent", Arg(std::string("nope")));
     EXPECT_EQ(effect->GetParticleSystem()->GetParentNode(), m_ogre->getSceneNode("brazier"));
     EXPECT_EQ(m_world->m_log.Count("nope"), 0);
+}
+
+// Loaded enabled under a helper node, the effect emits from the helper and its particles move on.
+TEST_F(ParticleEffectTest, AnEnabledEffectUnderAHelperEmitsThereAndMoves)
+{
+    cl_ParticleEffect* effect = Enter(R"(<effect id="sparks" type="particle"><template>Test/Sparks</template>
+        <parent>sp_default</parent></effect>)");
+    ASSERT_NE(effect, nullptr);
+    Ogre::SceneNode* helper = m_ogre->getSceneNode("sp_default");
+    const cl_ParticleSystem* system = effect->GetParticleSystem();
+    EXPECT_EQ(system->GetParentNode(), helper);
+    Ogre::BillboardSet* billboards = system->GetTechnique(0)->GetBillboardSet();
+    EXPECT_EQ(billboards->getParentSceneNode(), helper);
+    Step(3);
+    ASSERT_GT(Live(effect), 0u);
+    EXPECT_TRUE(billboards->isInScene());
+    EXPECT_TRUE(billboards->isVisible());
+    EXPECT_GT(billboards->getNumBillboards(), 0u);
+    const Ogre::Vector3 before = billboards->getBillboard(0)->getPosition();
+    Step(2);
+    EXPECT_GT(billboards->getNumBillboards(), 0u);
+    EXPECT_NE(before, billboards->getBillboard(0)->getPosition()) << "the particles move";
 }
 
 TEST_F(ParticleEffectTest, BoundSourcesSetTheirParametersEveryTick)

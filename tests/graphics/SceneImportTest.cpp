@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -375,6 +377,52 @@ TEST_F(SceneImportTest, NamesOgreRefusesAreLoggedAndTheImportGoesOn)
     EXPECT_EQ(scene->GetPlainEntities().size(), 2u);
     EXPECT_EQ(scene->GetLights().size(), 2u);
     EXPECT_EQ(Light("after")->getLightMask(), 4u) << "the refused light still took its bit";
+}
+
+// Numbers Ogre refuses (it throws on a near clip distance of 0 or less and
+// asserts on NaN) are refused at reading, each with one line, and the
+// default is kept; the location still loads.
+TEST_F(SceneImportTest, NumbersOgreRefusesAreWarnedAndTheDefaultKept)
+{
+    struct
+    {
+        const char* nearClip;
+        const char* farClip;
+        const char* cameraX;
+        const char* rotationW;
+        int refusedNumbers; // the camera's and the helper's x count twice
+        bool noRotation;
+    } cases[] = {
+        {"-1", "nan", "nan", "inf", 5, true}, {"0", "-5", "inf", "nan", 5, true},
+        {"nan", "1e40", "-inf", "0", 4, true}, {"0.5", "0", "1e39", "1", 2, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nearClip);
+        const std::string scene = std::string(R"(<scene assetref="scenes_import"><backdrop name="default" width="1024" )") +
+                                  "height=\"768\" cam=\"cam_main\" nearClipDistance=\"" + c.nearClip +
+                                  "\" farClipDistance=\"" + c.farClip + "\"/><osmdata><cameras><camera name=\"cam_main\" " +
+                                  "FOV=\"0.8\"><position x=\"" + c.cameraX + "\" y=\"100\" z=\"0\"/><rotation x=\"0\" " +
+                                  "y=\"0\" z=\"0\" w=\"" + c.rotationW + "\"/></camera></cameras><helpers><helper " +
+                                  "name=\"sp_default\"><position x=\"" + c.cameraX + "\" y=\"0\" z=\"0\"/></helper></helpers>" +
+                                  "</osmdata></scene>";
+        cl_Scene* scene_ = Enter(2, scene);
+        ASSERT_NE(scene_, nullptr);
+        const cl_Backdrop* backdrop = scene_->FindBackdrop("default");
+        ASSERT_TRUE(backdrop && backdrop->HasCamera());
+        const float nearClip = std::strtof(c.nearClip, nullptr);
+        const float farClip = std::strtof(c.farClip, nullptr);
+        EXPECT_FLOAT_EQ(backdrop->GetNearClipDistance(), nearClip > 0.0f && std::isfinite(nearClip) ? nearClip : 5.0f);
+        EXPECT_FLOAT_EQ(backdrop->GetFarClipDistance(), farClip >= 0.0f && std::isfinite(farClip) ? farClip : 100000.0f);
+        EXPECT_FALSE(backdrop->GetCameraRecord().position.isNaN());
+        EXPECT_TRUE(std::isfinite(backdrop->GetCameraRecord().position.x));
+        EXPECT_FALSE(backdrop->GetCameraRecord().cameraOrientation.isNaN());
+        EXPECT_FALSE(scene_->FindHelper("sp_default")->getPosition().isNaN());
+        EXPECT_TRUE(std::isfinite(scene_->FindHelper("sp_default")->getPosition().x));
+        EXPECT_EQ(m_world->m_log.Count("which is no"), c.refusedNumbers);
+        EXPECT_EQ(m_world->m_log.Count("is no rotation"), c.noRotation ? 1 : 0);
+        m_scenes->UnloadCurrentScene();
+    }
 }
 
 TEST_F(SceneImportTest, SceneRootNamedAsAHelperSurvivesTheUnload)

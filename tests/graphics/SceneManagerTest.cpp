@@ -132,6 +132,18 @@ TEST_F(SceneManagerTest, SwitchPlacesTheAvatarAtTheSpawnPointOfThePreviousScene)
     EXPECT_EQ(m_characterCalls, std::vector<std::string>{"anna PlaceInScene 'scenes_b' undefined walk in"});
     EXPECT_EQ(m_scenes->GetCurrentScene()->GetSpawnPointNode("undefined", "scenes_b")->getName(), "sp_scenes_b");
     EXPECT_EQ(m_game->GetCurrentCharacter(), &anna);
+
+    // An exit item's hint holds for its own switch only: the next one is "undefined" again.
+    m_characterCalls.clear();
+    m_scenes->SetSpawnHint("items_door");
+    m_scenes->RequestScene("scenes_b");
+    SettleCurtain();
+    EXPECT_EQ(m_scenes->GetSpawnHint(), "undefined");
+    m_scenes->RequestScene("scenes_a");
+    SettleCurtain();
+    EXPECT_EQ(m_characterCalls, (std::vector<std::string>{"anna PlaceInScene 'scenes_a' items_door walk in",
+                                                          "anna PlaceInScene 'scenes_b' undefined walk in"}));
+    EXPECT_EQ(m_scenes->GetSpawnHint(), "undefined");
 }
 
 TEST_F(SceneManagerTest, UnknownOverlayAndCurrentScenesChangeNothing)
@@ -238,6 +250,32 @@ TEST_F(SceneManagerTest, ShotIsSavedAndRestoredAtTheNextEntry)
     m_world->m_gameState.NotifyLoaded();
     m_scenes->SwitchScene("scenes_b", "default", true, false);
     EXPECT_EQ(m_shots->GetCurrentShotId(), "close");
+}
+
+// A save holds the active shot activator under "ShotActivator"; the load reads
+// that, and still reads the "ShotGenerator" of older files.
+TEST_F(SceneManagerTest, ShotActivatorIsSavedAndRestoredAtTheNextEntry)
+{
+    ParseSections(R"xml(<scene assetref="scenes_b"><shots>
+        <shot name="default"/><shot name="close" x="1" y="2" z="3"/>
+        <shotactivator type="pan" name="drift" shot="close"/></shots></scene>)xml");
+    EnterFirstScene("scenes_b");
+    m_shots->ActivateShot("drift");
+    ASSERT_TRUE(m_shots->IsDynamic());
+    const std::string saved = m_world->Save();
+    EXPECT_NE(saved.find("<camera ShotActivator=\"drift\"/>"), std::string::npos) << saved;
+
+    std::string older = saved;
+    older.replace(older.find("ShotActivator"), 13, "ShotGenerator");
+    for (const std::string& file : {saved, older})
+    {
+        m_shots->ActivateShot("default");
+        m_world->Install(file);
+        m_world->m_gameState.NotifyLoaded();
+        m_scenes->SwitchScene("scenes_b", "default", true, false);
+        EXPECT_TRUE(m_shots->IsDynamic()) << file;
+        EXPECT_EQ(m_shots->GetCurrentGeneratorId(), "drift") << file;
+    }
 }
 
 TEST_F(SceneManagerTest, QualityChangeReloadsAndKeepsBackdropShotAndCharacters)

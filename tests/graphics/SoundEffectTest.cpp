@@ -28,6 +28,9 @@ protected:
         m_rig.WriteWav("tone.wav", Tone(440.0, 1.0, 0.5, 1, 11025));
         m_rig.WriteWav("ten.wav", Tone(440.0, 10.0, 0.5, 1, 11025));
         m_rig.WriteSpeech("hello_001.wav", Tone(200.0, 30.0, 0.5, 1, 11025));
+        const std::string whole = WavBytes(Tone(440.0, 1.0, 0.5, 1, 11025));
+        m_rig.WriteRaw("cut.wav", whole.substr(0, whole.size() / 100)); // files that cannot be loaded
+        m_rig.WriteRaw("empty.wav", "");
         m_rig.Start();
         ASSERT_TRUE(m_rig.Define(R"(<sounds><sound id="tone" src="tone.wav"/><sound id="ten" src="ten.wav"/></sounds>)"));
         m_buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
@@ -274,6 +277,23 @@ TEST_F(SoundEffectTest, BadInputGivesSilenceOrFullVolumeWithOneLine)
     ASSERT_NE(Playback(*lost), nullptr);
     EXPECT_FLOAT_EQ(lost->GetDistanceFactor(), 1.0f);
     EXPECT_FLOAT_EQ(Playback(*lost)->GetVolume(), 1.0f);
+}
+
+TEST_F(SoundEffectTest, AFileThatCannotBeLoadedIsTriedOnceASecondWithOneWarning)
+{
+    ASSERT_TRUE(m_rig.Define(R"(<sounds><sound id="cut" src="cut.wav"/><sound id="empty" src="empty.wav"/></sounds>)"));
+    // Without a break each failed playback would start the next one inside its own end.
+    Load("<effect id='ambience' type='sound' soundid='cut'/>");
+    Load("<effect id='blank' type='sound' soundid='empty'/>", "blank");
+    m_rig.m_log.Clear();
+    for (int i = 0; i < 10; ++i) // 2.5 s
+        Tick(0.25f);
+    EXPECT_LE(m_rig.m_log.Count("Start soundeffect playback"), 2 * 3) << "at most one try a second each";
+    EXPECT_GE(m_rig.m_log.Count("Start soundeffect playback"), 2 * 2) << "the tries go on";
+    EXPECT_EQ(m_rig.m_log.Count("Sound effect 'ambience': sound 'cut' cannot be played"), 1);
+    EXPECT_EQ(m_rig.m_log.Count("Sound effect 'blank': sound 'empty' cannot be played"), 1);
+    EXPECT_EQ(m_rig.m_log.Count("'cut.wav'"), 1) << "the loader tells once";
+    EXPECT_EQ(m_rig.m_log.Count("'empty.wav'"), 1);
 }
 
 TEST_F(SoundEffectTest, AnEffectDeletedWithoutUnloadStopsItsSound)

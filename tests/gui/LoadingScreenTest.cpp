@@ -1,11 +1,37 @@
+// The loading screens' progress: n + 1 steps per group of n scripts or
+// resources, the data share split over the data steps, a window redrawn
+// once per event, and the game screen's bar of 0.8 at the end.
+#include "common/OgreTestFixture.h"
 #include "gui/ChapterLoadingScreen.h"
 #include "gui/GameLoadingScreen.h"
 #include "support/LogCapture.h"
 
-#include <gtest/gtest.h>
+#include <OgreRenderWindow.h>
+#include <Overlay/OgreOverlayContainer.h>
+#include <Overlay/OgreOverlayManager.h>
+#include <Overlay/OgreOverlaySystem.h>
+
+#include <functional>
+#include <memory>
 
 namespace
 {
+/** A window that only counts its redraws. */
+class cl_CountingWindow : public Ogre::RenderWindow
+{
+public:
+    void update(bool) override { ++updates; }
+    void create(const Ogre::String&, unsigned int, unsigned int, bool, const Ogre::NameValuePairList*) override {}
+    void destroy() override {}
+    void resize(unsigned int, unsigned int) override {}
+    void reposition(int, int) override {}
+    bool isClosed() const override { return false; }
+    void copyContentsToMemory(const Ogre::Box&, const Ogre::PixelBox&, FrameBuffer) override {}
+    bool requiresTextureFlipping() const override { return false; }
+
+    int updates = 0;
+};
+
 void ParseGroup(cl_LoadingScreen& screen, size_t scripts)
 {
     screen.resourceGroupScriptingStarted("group", scripts);
@@ -22,27 +48,113 @@ void LoadGroup(cl_LoadingScreen& screen, size_t resources)
 {
     screen.resourceGroupLoadStarted("group", resources);
     for (size_t i = 0; i < resources; ++i)
+    {
+        screen.resourceLoadStarted(Ogre::ResourcePtr());
         screen.resourceLoadEnded();
+    }
     screen.resourceGroupLoadEnded("group");
 }
-}
 
-TEST(LoadingScreen, GameStartReachesFullProgressOverItsGroups)
+class LoadingScreenTest : public OgreTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        OgreTestFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_overlays = std::make_unique<Ogre::OverlaySystem>();
+    }
+    void TearDown() override
+    {
+        m_overlays.reset();
+        OgreTestFixture::TearDown();
+    }
+
+    /** The game screen as the set-up makes it: the Part's seven and three groups. */
+    static void Prepare(cl_GameLoadingScreen& screen, cl_CountingWindow* window)
+    {
+        screen.SetWindow(window);
+        screen.SetProgress(0.0f);
+        screen.SetScriptGroupCount(7);
+        screen.SetResourceGroupCount(3);
+    }
+
+    std::unique_ptr<Ogre::OverlaySystem> m_overlays;
+};
+} // namespace
+
+TEST_F(LoadingScreenTest, GameStartFillsTheBarToItsFullWidthAtTheLastGroupsEnd)
 {
     cl_GameLoadingScreen screen;
-    screen.SetScriptGroupCount(7);
-    screen.SetLoadGroupCount(3);
-    screen.SetDataStepCount(0);
-    const size_t scripts[] = {3, 0, 1, 12, 0, 2, 5};
-    for (size_t count : scripts)
+    Prepare(screen, nullptr);
+    screen.OnStart();
+    ASSERT_NE(screen.GetBar(), nullptr);
+    EXPECT_FLOAT_EQ(screen.GetBar()->getWidth(), 0.0f);
+    EXPECT_FLOAT_EQ(screen.GetBar()->getTop(), 0.9f);
+    EXPECT_FLOAT_EQ(screen.GetBar()->getLeft(), 0.1f);
+    EXPECT_FLOAT_EQ(screen.GetBar()->getHeight(), 0.05f);
+    for (size_t count : {3, 0, 1, 12, 0, 2, 5})
         ParseGroup(screen, count);
-    EXPECT_NEAR(screen.GetProgress(), 0.7f, 1e-4f) << "script parsing takes its share";
-    for (size_t count : {4u, 0u, 9u})
+    EXPECT_NEAR(screen.GetProgress(), 0.7f, 1e-5f) << "script parsing takes its share";
+    for (size_t count : {4, 0, 9})
         LoadGroup(screen, count);
-    EXPECT_NEAR(screen.GetProgress(), 1.0f, 1e-4f);
+    EXPECT_NEAR(screen.GetProgress(), 1.0f, 1e-5f);
+    EXPECT_NEAR(screen.GetBar()->getWidth(), 0.8f, 1e-5f);
+
+    // One group more than expected: the progress counts on, what is shown stops at the end.
+    LoadGroup(screen, 2);
+    EXPECT_GT(screen.GetProgress(), 1.05f);
+    EXPECT_FLOAT_EQ(screen.GetShownProgress(), 1.0f);
+    EXPECT_FLOAT_EQ(screen.GetBar()->getWidth(), 0.8f);
+    screen.OnEnd();
+    EXPECT_FALSE(Ogre::OverlayManager::getSingleton().getByName("GameLoadScreen"));
+    EXPECT_FALSE(Ogre::OverlayManager::getSingleton().hasOverlayElement("GameLoadScreen/Screen/Bar/Progress"));
 }
 
-TEST(LoadingScreen, ChapterDataStepsTakeTheirShare)
+TEST_F(LoadingScreenTest, EveryCallbackRedrawsTheWindowOnceAndTheDataCountDoesNot)
+{
+    cl_CountingWindow window;
+    cl_ChapterLoadingScreen screen("ch01_title", nullptr, "", "");
+    screen.SetWindow(&window);
+    screen.SetDataShare(0.5f);
+    screen.SetScriptGroupCount(2);
+    screen.SetLoadGroupCount(2);
+    screen.SetDataPhaseCount(1);
+    struct st_Case
+    {
+        const char* what;
+        std::function<void()> call;
+        int redraws;
+    };
+    bool skip = false;
+    const st_Case cases[] = {
+        {"scripting started", [&] { screen.resourceGroupScriptingStarted("g", 2); }, 1},
+        {"script started", [&] { screen.scriptParseStarted("s", skip); }, 1},
+        {"script ended", [&] { screen.scriptParseEnded("s", false); }, 1},
+        {"scripting ended", [&] { screen.resourceGroupScriptingEnded("g"); }, 1},
+        {"loading started", [&] { screen.resourceGroupLoadStarted("g", 2); }, 1},
+        {"resource started", [&] { screen.resourceLoadStarted(Ogre::ResourcePtr()); }, 1},
+        {"resource ended", [&] { screen.resourceLoadEnded(); }, 1},
+        {"world stage started", [&] { screen.worldGeometryStageStarted("stage"); }, 1},
+        {"world stage ended", [&] { screen.worldGeometryStageEnded(); }, 1},
+        {"loading ended", [&] { screen.resourceGroupLoadEnded("g"); }, 1},
+        {"data load started", [&] { screen.OnDataLoadStarted(4); }, 0},
+        {"data step", [&] { screen.OnDataLoadStep(); }, 1},
+        {"data load finished", [&] { screen.OnDataLoadFinished(); }, 0},
+    };
+    for (const st_Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const int before = window.updates;
+        c.call();
+        EXPECT_EQ(window.updates - before, c.redraws);
+    }
+    EXPECT_EQ(screen.GetStatusText(), "stage");
+    screen.SetWindow(nullptr);
+}
+
+TEST_F(LoadingScreenTest, ChapterDataStepsTakeTheSecondHalf)
 {
     cl_ChapterLoadingScreen screen("ch01_title", nullptr, "", "");
     screen.SetDataShare(0.5f);
@@ -52,24 +164,55 @@ TEST(LoadingScreen, ChapterDataStepsTakeTheirShare)
     ParseGroup(screen, 4);
     ParseGroup(screen, 1);
     LoadGroup(screen, 6);
-    LoadGroup(screen, 2);
-    EXPECT_NEAR(screen.GetProgress(), 0.5f, 1e-4f);
+    LoadGroup(screen, 0);
+    EXPECT_NEAR(screen.GetProgress(), 0.5f, 1e-5f);
     screen.OnDataLoadStarted(10);
     for (int i = 0; i < 10; ++i)
         screen.OnDataLoadStep();
     screen.OnDataLoadFinished();
-    EXPECT_NEAR(screen.GetProgress(), 1.0f, 1e-4f);
+    EXPECT_NEAR(screen.GetProgress(), 1.0f, 1e-5f);
+
+    // A data load without steps, or with a negative count, adds nothing and stays finite.
+    for (int count : {0, -3})
+    {
+        screen.OnDataLoadStarted(count);
+        screen.OnDataLoadStep();
+        EXPECT_NEAR(screen.GetProgress(), 1.0f, 1e-5f) << count;
+    }
 }
 
-TEST(LoadingScreen, DataStepsWithoutADataPhaseAreLoggedAndAddNothing)
+TEST_F(LoadingScreenTest, DataStepsOnTheGameScreenAreLoggedAndAddNothing)
 {
     cl_LogCapture log;
+    cl_CountingWindow window;
     cl_GameLoadingScreen screen;
-    screen.SetScriptGroupCount(1);
+    Prepare(screen, &window);
     ParseGroup(screen, 2);
     const float before = screen.GetProgress();
+    const int redraws = window.updates;
     screen.OnDataLoadStarted(10);
+    EXPECT_EQ(window.updates, redraws);
+    screen.OnDataLoadStep();
     screen.OnDataLoadStep();
     EXPECT_EQ(log.Count("Not prepared to load additional data!"), 1);
+    ASSERT_FALSE(log.Complaints().empty());
+    EXPECT_NE(log.Complaints().find("Not prepared to load additional data!"), std::string::npos)
+        << "logged as an error";
     EXPECT_FLOAT_EQ(screen.GetProgress(), before);
+    screen.SetWindow(nullptr);
+}
+
+TEST_F(LoadingScreenTest, ATakenOverlayNameIsLoggedAndTheScreenShowsNothing)
+{
+    cl_LogCapture log;
+    Ogre::Overlay* taken = Ogre::OverlayManager::getSingleton().create("GameLoadScreen");
+    cl_GameLoadingScreen screen;
+    Prepare(screen, nullptr);
+    screen.OnStart();
+    EXPECT_EQ(log.Count("Cannot create loading overlay"), 1);
+    EXPECT_EQ(screen.GetBar(), nullptr);
+    ParseGroup(screen, 3);
+    screen.OnEnd();
+    EXPECT_EQ(Ogre::OverlayManager::getSingleton().getByName("GameLoadScreen"), taken) << "not someone else's to remove";
+    Ogre::OverlayManager::getSingleton().destroy(taken);
 }

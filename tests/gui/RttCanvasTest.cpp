@@ -3,7 +3,9 @@
 // canvas without a usable texture that draws nothing.
 #include "common/OgreTestFixture.h"
 #include "gui/RttCanvas.h"
+#include "gui/VrelTextAreaOverlayElementFactory.h"
 #include "support/LogCapture.h"
+#include "support/OverlayFrame.h"
 
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreMaterialManager.h>
@@ -37,6 +39,7 @@ protected:
         if (HasFatalFailure())
             return;
         m_overlays = std::make_unique<Ogre::OverlaySystem>();
+        cl_VrelTextAreaOverlayElementFactory::Register();
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         if (!groups.resourceGroupExists("CANVASFONTS"))
         {
@@ -48,7 +51,8 @@ protected:
             kTexture, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, kSize, kSize, 0, Ogre::PF_A8R8G8B8,
             Ogre::TU_RENDERTARGET);
         m_texture->getBuffer()->getRenderTarget()->setAutoUpdated(false);
-        PrimeOverlayViewport();
+        m_sceneManager->addRenderQueueListener(m_overlays.get());
+        DrawOneOverlayFrame(GetWindow(), m_sceneManager);
         m_canvas.Create(kTexture, m_sceneManager);
     }
     void TearDown() override
@@ -64,22 +68,11 @@ protected:
         }
         if (Ogre::TextureManager::getSingleton().resourceExists("canvas-test-halves-texture", Ogre::RGN_DEFAULT))
             Ogre::TextureManager::getSingleton().remove("canvas-test-halves-texture", Ogre::RGN_DEFAULT);
+        if (m_sceneManager)
+            m_sceneManager->removeRenderQueueListener(m_overlays.get());
         m_overlays.reset();
         Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup("CANVASFONTS");
         OgreTestFixture::TearDown();
-    }
-
-    /**
-     * Overlay elements place themselves by the size of the viewport that overlays were last drawn
-     * into, as they do in the game after its first frame: one frame of a viewport with overlays.
-     */
-    void PrimeOverlayViewport()
-    {
-        m_sceneManager->addRenderQueueListener(m_overlays.get());
-        Ogre::Viewport* viewport = GetWindow()->addViewport(m_sceneManager->createCamera("canvas-test-window"));
-        GetWindow()->update();
-        GetWindow()->removeViewport(viewport->getZOrder());
-        m_sceneManager->removeRenderQueueListener(m_overlays.get());
     }
 
     /** One frame with the items drawn in order. */

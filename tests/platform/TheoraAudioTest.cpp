@@ -135,6 +135,36 @@ TEST_F(TheoraAudio, StereoSoundReachesTheInterfaceOnTheMainThreadInStepWithTheCl
     EXPECT_EQ(m_record.m_events, (std::vector<std::string>{"created", "stop", "deleted"}));
 }
 
+// Sound pages of a second, placed behind the pictures of their time as common
+// encoders write them: the sound is still read as far ahead as it is due, so
+// it never falls behind the picture, and all of it is heard to the end.
+TEST_F(TheoraAudio, SoundInPagesOfASecondKeepsInStepWithThePicture)
+{
+    st_ClipSpec spec = SmallClip(75, 2);
+    spec.m_audioPageSeconds = 1.0f;
+    cl_TheoraVideoClip* clip = m_manager.createVideoClip(new cl_MemoryDataSource(MakeClipBytes(spec)));
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(clip->HasAudio());
+    clip->Play();
+    double mostBehind = 0.0;
+    for (int step = 0; step < 1000 && !clip->IsDone(); ++step)
+    {
+        m_manager.Update(0.02f);
+        const double handed = static_cast<double>(m_record.m_samples[0].size()) / 44100.0;
+        mostBehind = std::max(mostBehind, clip->GetTimePosition() - handed);
+        WaitFor([&] { return clip->GetReadyFrameCount() > 0 || clip->IsDone(); });
+    }
+    ASSERT_TRUE(clip->IsDone());
+    EXPECT_LE(mostBehind, 0.04) << "the sound fell behind the picture";
+    EXPECT_TRUE(WaitFor([&] {
+        m_manager.Update(0.0f);
+        return m_record.m_samples[0].size() >= 3u * 44100;
+    }));
+    EXPECT_EQ(m_record.m_samples[0].size(), 3u * 44100) << "the sound is played out to its end";
+    const double wanted = ClipToneFrequency(2);
+    EXPECT_NEAR(ToneFrequency(m_record.m_samples[0], 44100, 2.05, 2.95), wanted, wanted * 0.03);
+}
+
 TEST_F(TheoraAudio, AfterTheClockStoodTheSoundResumesBehindTheSilenceThatPlayedOn)
 {
     cl_TheoraVideoClip* clip = Open(75, 2);

@@ -97,6 +97,23 @@ TEST(TheoraPlayback, AnUpdateOfOneSecondGivesTheFrameOfOneSecond)
     EXPECT_TRUE(HasColour(*frame, ClipColour(25)));
 }
 
+// A ring of one frame holds frame 0 alone; with the clock between frames 1
+// and 2 that frame is not yet a whole frame late, so it is still shown.
+TEST(TheoraPlayback, TheOnlyDecodedFrameIsShownUntilItIsAWholeFrameLate)
+{
+    TheoraVideoManager manager;
+    cl_TheoraVideoClip* clip =
+        manager.createVideoClip(new cl_MemoryDataSource(MakeClipBytes(SmallClip())), TheoraOutputMode::Bgrx, 1);
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return clip->GetReadyFrameCount() == 1; }));
+    clip->Play();
+    manager.Update(0.06f); // frame 1 is due at 0.04, frame 2 at 0.08
+    cl_TheoraVideoFrame* frame = clip->GetNextFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetFrameNumber(), 0);
+    EXPECT_TRUE(HasColour(*frame, ClipColour(0)));
+}
+
 TEST(TheoraPlayback, PausedClockStandsAndRestartStartsAtFrameZero)
 {
     TheoraVideoManager manager;

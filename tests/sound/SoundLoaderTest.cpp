@@ -58,14 +58,20 @@ TEST(SoundLoaderTest, BrokenFilesGiveMinusOneAndLeaveNoBuffer)
     rig.WriteRaw("cut.wav", whole.substr(0, whole.size() - 50)); // samples missing
     rig.WriteRaw("text.ogg", "OggS is not enough to be Vorbis data at all, not even close.");
     rig.WriteRaw("riff.ogg", SoundSynth::WavBytes(Constant(0, 100, 1, 22050)));
+    rig.WriteRaw("short.wav", std::string("RIFF\x24\0\0\0WA", 10)); // ALUT would read past its end
+    std::string hugeRate = SoundSynth::WavBytes(Constant(0, 100, 1, 22050));
+    std::memset(&hugeRate[24], 0xff, 4); // 4294967295 Hz: no ALsizei holds it
+    rig.WriteRaw("hugerate.wav", hugeRate);
     rig.Start();
-    for (const char* file : {"broken.wav", "cut.wav", "norate.wav", "text.ogg", "riff.ogg"})
+    for (const char* file : {"broken.wav", "cut.wav", "norate.wav", "text.ogg", "riff.ogg", "short.wav", "hugerate.wav"})
     {
         EXPECT_EQ(rig.Loader().GetBuffer(file, true), -1) << file;
         EXPECT_FALSE(rig.Loader().IsCached(file)) << file;
     }
     EXPECT_GE(rig.m_log.Count("Could not open Ogg stream. "), 2);
-    EXPECT_EQ(rig.m_log.Count("The file is truncated."), 2);
+    EXPECT_EQ(rig.m_log.Count("The file is truncated."), 3);
+    EXPECT_EQ(rig.m_log.Count("Unable to decode sound 'hugerate.wav': sample rate 4.29497e+09 is out of range"), 1);
+    EXPECT_EQ(rig.m_log.Count("OpenAL error"), 0);
 }
 
 TEST(SoundLoaderTest, TheThirtyFirstFileUnbuffersTheOldestIdleOne)

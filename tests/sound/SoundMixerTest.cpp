@@ -4,6 +4,7 @@
 #include "sound/MultiFilePlaybackObject.h"
 #include "sound/PlaybackObject.h"
 #include "sound/SpokentextPlaybackObject.h"
+#include "sound/StreamedPlaybackObject.h"
 
 using SoundSynth::Tone;
 
@@ -301,6 +302,41 @@ TEST_F(SoundMixerTest, AStreamThatCannotOpenEndsAtItsNextUpdate)
     m_rig.Sound().Update(0.01f);
     EXPECT_EQ(m_ends.ends, (std::vector<std::pair<int, bool>>{{id, false}}));
     EXPECT_EQ(m_rig.Pool().GetPlaybackCount(), 0u);
+}
+
+// Junk behind the last page: the decoder reads the file front to back and
+// never searches the junk for an end, and the sound still plays out.
+TEST(SoundStreamTest, AStreamWithJunkBehindItsLastPageOpensWithoutReadingTheJunk)
+{
+    cl_SoundRig rig;
+    cl_EndLog ends;
+    const std::string sound = SoundSynth::OggBytes(Tone(440.0, 0.3, 0.5));
+    rig.WriteRaw("junk.ogg", sound + std::string(size_t(16) << 20, 'j'));
+    rig.Start();
+    ASSERT_TRUE(rig.Define(R"(<sounds><sound id="junk" src="junk.ogg" streamed="true"/></sounds>)"));
+    for (int loop : {0, 1})
+    {
+        const int id = rig.Mixer().PlaySound("junk", &ends, 2, 1.0f);
+        ASSERT_NE(id, 0);
+        auto* stream = dynamic_cast<cl_StreamedPlaybackObject*>(rig.Mixer().GetPlaybackObject(id));
+        ASSERT_NE(stream, nullptr);
+        EXPECT_TRUE(stream->IsStreaming());
+        EXPECT_LT(stream->GetBytesRead(), sound.size() + (size_t(1) << 20)) << "the open read the junk";
+        if (loop == 0)
+        {
+            EXPECT_TRUE(rig.RunUntil([&] { return !ends.ends.empty(); }));
+            EXPECT_EQ(ends.ends, (std::vector<std::pair<int, bool>>{{id, false}}));
+            continue;
+        }
+        // Looping, it goes on past several rounds of its 0.3 s, each opened again at the start.
+        stream->SetLoopCount(1);
+        rig.RunFor(1.0);
+        EXPECT_EQ(ends.ends.size(), 1u) << "a looping stream never ends by itself";
+        EXPECT_TRUE(stream->IsStreaming());
+        stream->Stop();
+    }
+    EXPECT_EQ(rig.m_log.Count("Plaback of stream 'junk.ogg' finished"), 1);
+    EXPECT_EQ(rig.m_log.Count("Could not open Ogg stream"), 0);
 }
 
 TEST_F(SoundMixerTest, AShortStreamPlaysOutOnceOrLoops)

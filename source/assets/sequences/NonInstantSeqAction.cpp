@@ -15,6 +15,14 @@ public:
         m_held = false;
         if (cl_NonInstantSeqAction* action = Current())
             action->OnDone(code);
+        else if (!m_action)
+            FreeOrphan(this); // the last use of this object
+    }
+    void OnLetGo() override
+    {
+        m_held = false;
+        if (!m_action)
+            FreeOrphan(this);
     }
     void OnActionStarted() override
     {
@@ -34,22 +42,33 @@ public:
     /** Null once the action is gone. */
     cl_NonInstantSeqAction* m_action;
 
+    /** Initiators that performers still held when their action went, until the performer reports or lets go. */
+    static std::vector<std::unique_ptr<cl_RunInitiator>>& Orphans()
+    {
+        static std::vector<std::unique_ptr<cl_RunInitiator>> orphans;
+        return orphans;
+    }
+
 private:
     cl_NonInstantSeqAction* Current() const
     {
         return m_action && m_action->m_runInitiator == this ? m_action : nullptr;
     }
+    /** Deletes the orphan: nothing may touch it afterwards. */
+    static void FreeOrphan(cl_RunInitiator* orphan)
+    {
+        std::vector<std::unique_ptr<cl_RunInitiator>>& orphans = Orphans();
+        for (auto it = orphans.begin(); it != orphans.end(); ++it)
+        {
+            if (it->get() == orphan)
+            {
+                std::unique_ptr<cl_RunInitiator> doomed = std::move(*it);
+                orphans.erase(it);
+                return;
+            }
+        }
+    }
 };
-
-namespace
-{
-/** Initiators that performers still held when their action went; they live until the program ends. */
-std::vector<std::unique_ptr<ISyncedActionInitiator>>& OrphanedInitiators()
-{
-    static std::vector<std::unique_ptr<ISyncedActionInitiator>> orphans;
-    return orphans;
-}
-} // namespace
 
 cl_NonInstantSeqAction::cl_NonInstantSeqAction(const pugi::xml_node& element)
     : cl_SeqAction(element)
@@ -65,8 +84,13 @@ cl_NonInstantSeqAction::~cl_NonInstantSeqAction()
         if (!initiator->m_held)
             continue;
         initiator->m_action = nullptr;
-        OrphanedInitiators().push_back(std::move(initiator));
+        cl_RunInitiator::Orphans().push_back(std::move(initiator));
     }
+}
+
+size_t cl_NonInstantSeqAction::CountOrphanedInitiators()
+{
+    return cl_RunInitiator::Orphans().size();
 }
 
 void cl_NonInstantSeqAction::Reset()

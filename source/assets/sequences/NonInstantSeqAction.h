@@ -21,8 +21,14 @@ class cl_NonInstantSeqAction : public cl_SeqAction, public ISyncedActionInitiato
 public:
     /** The base, then the attribute "syncgroup". */
     explicit cl_NonInstantSeqAction(const pugi::xml_node& element);
-    /** Initiators a performer still holds outlive the action and report to nothing. */
+    /**
+     * Initiators a performer still holds outlive the action and report to
+     * nothing; each is freed when its performer reports or lets it go.
+     */
     ~cl_NonInstantSeqAction() override;
+
+    /** Initiators of deleted actions that performers still hold. */
+    static size_t CountOrphanedInitiators();
 
     /** A new run: the initiator of the last one reports to nothing from here on. */
     void Reset() override;

@@ -88,6 +88,7 @@ void cl_SoundEffect::LoadFromXml(pugi::xml_node element, Ogre::SceneManager* sce
 
     m_breakCountdown = RandomBreak();
     m_repeatsLeft = RandomRepeatCount();
+    m_failureWarned = false;
 }
 
 int cl_SoundEffect::RandomRepeatCount()
@@ -214,8 +215,21 @@ void cl_SoundEffect::StartPlaying()
         if (m_breakMax <= 0.0f)
             playback->SetLoopCount(1); // no break: the sound loops without a pause
         ApplyVolume();
+        // A file that cannot be loaded ends its playback here, at once.
+        m_starting = true;
         playback->Update(0.0f);
+        m_starting = false;
     }
+}
+
+void cl_SoundEffect::RetryLater()
+{
+    if (!m_failureWarned)
+        LOG_W("Sound effect '%s': sound '%s' cannot be played; it is tried again once a second.",
+              GetId().c_str(), m_soundId.c_str());
+    m_failureWarned = true;
+    m_waiting = true;
+    m_breakCountdown = RETRY_SECONDS;
 }
 
 float cl_SoundEffect::GetEffectiveVolume() const
@@ -273,8 +287,14 @@ void cl_SoundEffect::OnPlaybackFinished(int playbackId, bool stopped)
 {
     if (playbackId != m_playbackId)
         return; // an earlier playback that was let go
-    --m_repeatsLeft;
     m_playbackId = -1;
+    if (m_starting && !stopped)
+    {
+        // Started again at once, it would fail again inside this call, and so on without end.
+        RetryLater();
+        return;
+    }
+    --m_repeatsLeft;
     if (m_repeatsLeft > 0)
         return;
     BeginCycle();

@@ -39,7 +39,15 @@ public:
     /** Seconds of a new break, break min to break max. */
     virtual float RandomBreak();
 
+    /**
+     * A playback that ends while it starts (its file cannot be loaded) is not
+     * started again within the same call: it is tried again after
+     * RETRY_SECONDS, with one warning per effect, not one per try.
+     */
     void OnPlaybackFinished(int playbackId, bool stopped) override;
+
+    /** Seconds before a sound that failed to start is tried again. */
+    static constexpr float RETRY_SECONDS = 1.0f;
 
     /**
      * How far the point lies from the line of sight through the middle of the
@@ -91,6 +99,8 @@ private:
     void UpdateDistanceFactor();
     /** A new cycle or an activation: waiting for a break, with the fade-in when one is set. */
     void BeginCycle();
+    /** After a playback that failed to start: waits RETRY_SECONDS, warning the first time. */
+    void RetryLater();
     /** Stops the playback without being told of its end. */
     void StopPlayback();
     float Uniform() const;
@@ -128,4 +138,6 @@ private:
     bool m_fadingOut = false;
     float m_fadeOutTime = 1.0f;
     bool m_fadeOnSceneLeave = true;
+    bool m_starting = false;      // inside the first update of a new playback
+    bool m_failureWarned = false; // the failed start has been logged
 };

@@ -28,6 +28,7 @@ bool cl_PatchItem::Exists(const cl_PatchItem* item)
 
 cl_PatchItem::~cl_PatchItem()
 {
+    IActionInitiator::LetGo(m_waitingInitiator);
     cl_LiveObjects<cl_PatchItem>::Remove(this);
     if (m_registered)
         if (cl_GameTime* time = cl_GameTime::GetSingletonPtr())

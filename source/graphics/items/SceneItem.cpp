@@ -18,6 +18,7 @@ cl_SceneItem::cl_SceneItem(const Ogre::String& assetRef, Ogre::SceneManager* sce
 
 cl_SceneItem::~cl_SceneItem()
 {
+    IActionInitiator::LetGo(m_pendingInitiator);
     // The controls go with the puppet; none may call back into a half-destroyed item.
     if (cl_ControlledPuppet* puppet = GetControlledPuppet())
         puppet->DeleteControls();

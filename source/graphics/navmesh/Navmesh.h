@@ -172,11 +172,18 @@ public:
      * reached. Without a goal edge the chain leads towards the goal instead
      * (false); without any reachable edge the chain is left alone (false).
      */
-    bool BuildEdgeChain(int goalTriangle, std::vector<int>& chain, int startTriangle);
+    bool BuildEdgeChain(int goalTriangle, std::vector<int>& chain, int startTriangle)
+    {
+        return SearchEdgeChain(goalTriangle, chain, startTriangle, -1);
+    }
 
     // The steps of FindPath, open for their own tests.
-    /** Relaxes the search state outwards from the wavefront (the start triangle's edges). */
-    void ExpandWavefront();
+    /**
+     * Relaxes the search state outwards from the wavefront (the start
+     * triangle's edges), over the whole mesh; with a goal triangle, only until
+     * the edge into it that the chain takes, and the chain, can change no more.
+     */
+    void ExpandWavefront(int goalTriangle = -1);
     /** One crossing at the middle of each chain edge, appended in chain order. */
     void AppendChainCrossings(const std::vector<int>& chain,
                               std::vector<st_NavCrossing>& crossings) const;
@@ -265,6 +272,11 @@ private:
         float score;
     };
 
+    /** BuildEdgeChain; with a goal to stop at, the search ends once the chain is settled. */
+    bool SearchEdgeChain(int goalTriangle, std::vector<int>& chain, int startTriangle, int stopAtGoal);
+    /** The wavefront's lowest cost is past what can still change the goal's entry edge or its chain. */
+    bool IsGoalSettled(int goalTriangle) const;
+
     // Faster forms of what the tables hold, giving the same results.
     std::vector<uint8_t> m_isRimVertex;             // per vertex
     std::vector<st_SearchTriangle> m_searchTriangles;
@@ -286,8 +298,17 @@ private:
     };
     void LocateIn(int triangle, const Ogre::Vector3& origin, const Ogre::Vector3& direction,
                   st_LocateState& state) const;
+    /** LocateIn, unless the triangle faces away or lies too far to change the state. */
+    void TryTriangle(int triangle, const Ogre::Vector3& origin, const Ogre::Vector3& direction,
+                     st_LocateState& state) const;
+    /** The square of the distance from the point within which a centroid may still change the state. */
+    static float SquaredReach(const st_LocateState& state, float radius);
+    /** Tries the triangles of the cells at the ring's distance from the cell (column, row). */
+    void TryRing(int column, int row, int ring, const Ogre::Vector3& origin, const Ogre::Vector3& direction,
+                 st_LocateState& state) const;
     void BuildLocatorGrid();
     std::vector<st_TriangleBound> m_triangleBounds;
+    float m_largestTriangleRadius = 0.0f;
     // The triangles whose x-z extent meets each cell of a grid over the mesh,
     // so that location starts with the triangles near the point.
     float m_gridMinX = 0.0f;

@@ -33,6 +33,7 @@ bool IntersectPlane(const Vector3& origin, const Vector3& direction, const Vecto
 void cl_Navmesh::PrecomputeTriangleBounds()
 {
     m_triangleBounds.resize(m_triangles.size());
+    m_largestTriangleRadius = 0.0f;
     for (size_t t = 0; t < m_triangles.size(); ++t)
     {
         const st_NavTriangle& triangle = m_triangles[t];
@@ -40,6 +41,7 @@ void cl_Navmesh::PrecomputeTriangleBounds()
         for (const int v : triangle.vertices)
             radius = std::max(radius, m_vertices[v].distance(triangle.centroid));
         m_triangleBounds[t] = {triangle.centroid, radius, triangle.normal};
+        m_largestTriangleRadius = std::max(m_largestTriangleRadius, radius);
     }
 }
 void cl_Navmesh::BuildLocatorGrid()
@@ -155,60 +157,100 @@ void cl_Navmesh::LocateIn(int t, const Vector3& origin, const Vector3& direction
     }
 }
 
+void cl_Navmesh::TryTriangle(int t, const Vector3& origin, const Vector3& direction, st_LocateState& state) const
+{
+    const st_TriangleBound& bound = m_triangleBounds[t];
+    if (bound.normal.dotProduct(direction) >= 0.0f)
+        return;
+    // A triangle whose measure cannot undercut the fallback, and whose hit
+    // distance cannot undercut the inside hit or the fallback, changes
+    // nothing: the measure is at least |origin - centroid|, an inside hit
+    // at least that less the triangle's radius, and an inside hit no
+    // nearer than the fallback's measure loses to the fallback.
+    if (state.fallbackMeasure >= 0.0f && origin.squaredDistance(bound.centroid) >= SquaredReach(state, bound.radius))
+        return;
+    LocateIn(t, origin, direction, state);
+}
+
+float cl_Navmesh::SquaredReach(const st_LocateState& state, float radius)
+{
+    const float insideBound = state.insideDistance >= 0.0f ? std::min(state.insideDistance, state.fallbackMeasure)
+                                                           : state.fallbackMeasure;
+    const float limit = std::max(state.fallbackMeasure, insideBound + radius);
+    const float safeLimit = limit * 1.0001f + 0.01f; // clear of rounding
+    return safeLimit * safeLimit;
+}
+
+namespace
+{
+/** The cell of the coordinate along one axis of the grid, the nearest cell for one outside it. */
+int CellOf(float coordinate, float minimum, float cellSize, int cells)
+{
+    const float cell = (coordinate - minimum) / cellSize;
+    if (!(cell >= 0.0f))
+        return 0; // below the grid, or not a number
+    return cell >= static_cast<float>(cells) ? cells - 1 : static_cast<int>(cell);
+}
+} // namespace
+
 st_NavLocation cl_Navmesh::FindTriangle(const Vector3& origin, const Vector3& direction) const
 {
+    // The result does not depend on the order in which triangles are tried
+    // (ties go to the earliest), so location tries the grid's cells in rings
+    // round the point's cell, until no ring further out can hold a centroid
+    // near enough to change it; without a grid, the whole table.
     st_LocateState state;
-    // The triangles around the point first, so that the bounds below close in
-    // at once; then every other triangle that could still change the result.
-    int cellNext = 0, cellEnd = 0;
-    const float column = std::floor((origin.x - m_gridMinX) / m_gridCellSize);
-    const float row = std::floor((origin.z - m_gridMinZ) / m_gridCellSize);
-    if (column >= 0.0f && column < static_cast<float>(m_gridColumns) && row >= 0.0f &&
-        row < static_cast<float>(m_gridRows))
+    if (m_gridColumns <= 0 || m_gridRows <= 0)
     {
-        const int cell = static_cast<int>(row) * m_gridColumns + static_cast<int>(column);
-        cellNext = m_gridCellStarts[cell];
-        cellEnd = m_gridCellStarts[cell + 1];
-        for (int i = cellNext; i < cellEnd; ++i)
-        {
-            const int t = m_gridTriangles[i];
-            if (m_triangleBounds[t].normal.dotProduct(direction) < 0.0f)
-                LocateIn(t, origin, direction, state);
-        }
+        for (size_t t = 0; t < m_triangleBounds.size(); ++t)
+            TryTriangle(static_cast<int>(t), origin, direction, state);
     }
-    for (size_t t = 0; t < m_triangleBounds.size(); ++t)
+    else
     {
-        // A cell lists its triangles in table order: the scan steps over the
-        // cell's list as it goes and passes over what the cell has tried.
-        if (cellNext < cellEnd && m_gridTriangles[cellNext] == static_cast<int>(t))
+        const int column = CellOf(origin.x, m_gridMinX, m_gridCellSize, m_gridColumns);
+        const int row = CellOf(origin.z, m_gridMinZ, m_gridCellSize, m_gridRows);
+        const int rings = std::max(std::max(column, m_gridColumns - 1 - column), std::max(row, m_gridRows - 1 - row));
+        for (int ring = 0; ring <= rings; ++ring)
         {
-            ++cellNext;
-            continue;
+            // A centroid in a cell of this ring or a later one lies at least ring - 1 cells
+            // from the point (the point's cell holds it or lies between it and the grid, and the
+            // last cells reach on); one cell less keeps clear of the rounding of cell borders.
+            const float nearest = static_cast<float>(ring - 2) * m_gridCellSize;
+            if (nearest > 0.0f && state.fallbackMeasure >= 0.0f &&
+                nearest * nearest * 0.999f >= SquaredReach(state, m_largestTriangleRadius))
+                break;
+            TryRing(column, row, ring, origin, direction, state);
         }
-        const st_TriangleBound& bound = m_triangleBounds[t];
-        if (bound.normal.dotProduct(direction) >= 0.0f)
-            continue;
-        // A triangle whose measure cannot undercut the fallback, and whose hit
-        // distance cannot undercut the inside hit or the fallback, changes
-        // nothing: the measure is at least |origin - centroid|, an inside hit
-        // at least that less the triangle's radius, and an inside hit no
-        // nearer than the fallback's measure loses to the fallback.
-        if (state.fallbackMeasure >= 0.0f)
-        {
-            const float insideBound = state.insideDistance >= 0.0f
-                                          ? std::min(state.insideDistance, state.fallbackMeasure)
-                                          : state.fallbackMeasure;
-            const float limit = std::max(state.fallbackMeasure, insideBound + bound.radius);
-            const float safeLimit = limit * 1.0001f + 0.01f; // clear of rounding
-            if (origin.squaredDistance(bound.centroid) >= safeLimit * safeLimit)
-                continue;
-        }
-        LocateIn(static_cast<int>(t), origin, direction, state);
     }
     if (state.insideDistance >= 0.0f &&
         (state.fallbackMeasure < 0.0f || state.fallbackMeasure > state.insideDistance))
         return state.inside;
     return state.fallback;
+}
+
+void cl_Navmesh::TryRing(int column, int row, int ring, const Vector3& origin, const Vector3& direction,
+                         st_LocateState& state) const
+{
+    const auto tryCell = [&](int r, int c) {
+        const int cell = r * m_gridColumns + c;
+        for (int i = m_gridCellStarts[cell]; i < m_gridCellStarts[cell + 1]; ++i)
+            TryTriangle(m_gridTriangles[i], origin, direction, state);
+    };
+    const int c0 = std::max(column - ring, 0), c1 = std::min(column + ring, m_gridColumns - 1);
+    const int r0 = std::max(row - ring + 1, 0), r1 = std::min(row + ring - 1, m_gridRows - 1);
+    // The top and bottom rows of the ring whole (one row for the ring 0), then its two sides between them.
+    for (const int r : {row - ring, row + ring})
+    {
+        if (r >= 0 && r < m_gridRows)
+            for (int c = c0; c <= c1; ++c)
+                tryCell(r, c);
+        if (ring == 0)
+            return;
+    }
+    for (const int c : {column - ring, column + ring})
+        if (c >= 0 && c < m_gridColumns)
+            for (int r = r0; r <= r1; ++r)
+                tryCell(r, c);
 }
 
 st_NavLocation cl_Navmesh::PickTriangle(const Vector3& origin, const Vector3& direction) const

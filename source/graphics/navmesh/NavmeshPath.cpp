@@ -67,7 +67,8 @@ void cl_Navmesh::FindPath(const Vector3& start, const Vector3& goal,
     }
 
     m_chain.clear();
-    const bool reached = BuildEdgeChain(g, m_chain, s);
+    // The debug view draws the whole search tree: then the search covers the mesh.
+    const bool reached = SearchEdgeChain(g, m_chain, s, m_debugView ? -1 : g);
 
     m_crossings.clear();
     m_crossings.push_back(FixedCrossing(start, m_triangles[s].normal));
@@ -91,7 +92,7 @@ void cl_Navmesh::FindPath(const Vector3& start, const Vector3& goal,
         m_debugView->DrawPath(waypoints);
 }
 
-bool cl_Navmesh::BuildEdgeChain(int goalTriangle, std::vector<int>& chain, int startTriangle)
+bool cl_Navmesh::SearchEdgeChain(int goalTriangle, std::vector<int>& chain, int startTriangle, int stopAtGoal)
 {
     const int triangleCount = static_cast<int>(m_triangles.size());
     if (goalTriangle < 0 || goalTriangle >= triangleCount || startTriangle < 0 ||
@@ -106,7 +107,7 @@ bool cl_Navmesh::BuildEdgeChain(int goalTriangle, std::vector<int>& chain, int s
         m_search[edge].cost = 0.0f;
         m_wavefront.push_back(edge);
     }
-    ExpandWavefront();
+    ExpandWavefront(stopAtGoal);
     if (m_debugView)
         m_debugView->DrawSearchTree(*this);
 
@@ -165,12 +166,36 @@ bool cl_Navmesh::BuildEdgeChain(int goalTriangle, std::vector<int>& chain, int s
     return reached;
 }
 
-void cl_Navmesh::ExpandWavefront()
+bool cl_Navmesh::IsGoalSettled(int goalTriangle) const
+{
+    // Every later candidate costs at least the wavefront's lowest cost, and an entry changes
+    // only for a lower one. The entry edge is the goal edge of the lowest whole cost (the
+    // earlier on a tie): once the lowest cost is a whole unit past it, no goal edge can come
+    // to that whole cost or below, and that edge and its chain, all cheaper, stay as they are.
+    int lowestWhole = -1;
+    for (int k = 0; k < 3; ++k)
+    {
+        const float cost = m_search[m_triangles[goalTriangle].edges[k]].cost;
+        if (cost >= 0.0f && (lowestWhole < 0 || static_cast<int>(cost) < lowestWhole))
+            lowestWhole = static_cast<int>(cost);
+    }
+    if (lowestWhole < 0)
+        return false;
+    float lowest = -1.0f;
+    for (const int e : m_wavefront)
+        if (lowest < 0.0f || m_search[e].cost < lowest)
+            lowest = m_search[e].cost;
+    return lowest >= static_cast<float>(lowestWhole) + 1.0f;
+}
+
+void cl_Navmesh::ExpandWavefront(int goalTriangle)
 {
     // A label-correcting search in list order, without heuristic or queue:
     // an edge may come up more than once, and each run reads its current cost.
     while (!m_wavefront.empty())
     {
+        if (goalTriangle >= 0 && IsGoalSettled(goalTriangle))
+            return;
         m_nextWavefront.clear();
         for (const int e : m_wavefront)
         {

@@ -96,9 +96,15 @@ void cl_TheoraStreamDecoder::QueuePage(ogg_page& page)
 {
     const int serial = ogg_page_serialno(&page);
     if (m_hasTheora && serial == m_theoraStream.serialno)
+    {
         ogg_stream_pagein(&m_theoraStream, &page);
+        if (m_decoder && ogg_page_granulepos(&page) >= 0)
+            m_picturesReadTo = std::max(m_picturesReadTo, th_granule_time(m_decoder, ogg_page_granulepos(&page)));
+    }
     else if (m_hasVorbis && serial == m_vorbisStream.serialno)
     {
+        if (ogg_page_eos(&page))
+            m_soundEnded = true;
         ogg_stream_pagein(&m_vorbisStream, &page);
         if (m_vorbisStarted)
             DecodeAudioPackets();
@@ -293,6 +299,9 @@ bool cl_TheoraStreamDecoder::Rewind()
     if (m_vorbisStarted)
         vorbis_synthesis_restart(&m_vorbisDsp);
     m_framesDecoded = 0;
+    m_soundDecoded = 0;
+    m_soundEnded = false;
+    m_picturesReadTo = 0.0;
     ClearAudio();
     m_error.clear();
     return m_decoder != nullptr ? true : Fail("the Theora decoder cannot start again");
@@ -322,12 +331,32 @@ bool cl_TheoraStreamDecoder::DecodeNextFrame(long& frameNumber)
             // Every packet is one frame (a repeated one too), so frames are
             // counted: a damaged granule position cannot throw the clock off.
             frameNumber = m_framesDecoded++;
+            ReadSoundAhead(m_framesDecoded / m_fps + SOUND_AHEAD);
             return true;
         }
         if (!NextPage(page))
         {
             m_error.clear();
             return false;
+        }
+        QueuePage(page);
+    }
+}
+
+void cl_TheoraStreamDecoder::ReadSoundAhead(double seconds)
+{
+    if (!m_vorbisStarted || !m_audioEnabled)
+        return;
+    const double rate = static_cast<double>(m_vorbisInfo.rate);
+    ogg_page page;
+    // The pictures' pages wait in their stream; a sound that stops early must not pull in the rest of the file.
+    while (!m_soundEnded && static_cast<double>(m_soundDecoded) < seconds * rate &&
+           m_picturesReadTo < seconds + MOST_PICTURES_AHEAD)
+    {
+        if (!NextPage(page))
+        {
+            m_soundEnded = true;
+            return;
         }
         QueuePage(page);
     }
@@ -357,6 +386,7 @@ void cl_TheoraStreamDecoder::DecodeAudioPackets()
             }
             Downmix(pcm, m_vorbisInfo.channels, count, out);
             vorbis_synthesis_read(&m_vorbisDsp, count);
+            m_soundDecoded += count;
         }
     }
 }

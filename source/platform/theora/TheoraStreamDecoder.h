@@ -2,8 +2,12 @@
 /**
  * The Ogg side of one clip: finds the first Theora and first Vorbis stream,
  * reads their headers, then hands out one decoded picture at a time and the
- * sound decoded on the way (mixed to one or two channels). The clip reads
- * the headers on the calling thread; everything after runs on the worker.
+ * sound decoded on the way (mixed to one or two channels). A muxer puts a
+ * sound page behind the pictures of its time, and a page may hold a second or
+ * more: after each picture the pages are read ahead until the sound reaches
+ * SOUND_AHEAD seconds past it, the pictures' pages waiting in their stream.
+ * The clip reads the headers on the calling thread; everything after runs on
+ * the worker.
  */
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
@@ -17,6 +21,11 @@ class TheoraDataSource;
 class cl_TheoraStreamDecoder
 {
 public:
+    /** Seconds of sound decoded beyond the end of the last decoded picture, where the data allows. */
+    static constexpr double SOUND_AHEAD = 0.5;
+    /** Read-ahead for sound stops when the pictures read ahead run this far past the time wanted. */
+    static constexpr double MOST_PICTURES_AHEAD = 2.0;
+
     /** Reads through the source, which the caller keeps alive. */
     explicit cl_TheoraStreamDecoder(TheoraDataSource& source);
     ~cl_TheoraStreamDecoder();
@@ -55,6 +64,8 @@ private:
     bool NextPage(ogg_page& page);
     void QueuePage(ogg_page& page);
     void DecodeAudioPackets();
+    /** Reads and queues pages until the sound decoded reaches the time, its stream ends, or the data does. */
+    void ReadSoundAhead(double seconds);
     bool ReadBeginningPages();
     bool ReadRemainingHeaders();
     bool StartDecoders();
@@ -79,6 +90,9 @@ private:
     bool m_pageSeen = false;
     double m_fps = 0.0;
     long m_framesDecoded = 0;
+    long long m_soundDecoded = 0;   // samples since the start
+    bool m_soundEnded = false;      // the sound's last page, or the end of the data, was read
+    double m_picturesReadTo = 0.0;  // the time of the newest picture page read
     std::vector<float> m_audio[2];
     std::string m_error;
 };

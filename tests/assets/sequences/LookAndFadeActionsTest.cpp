@@ -151,6 +151,22 @@ TEST(LookAndFadeActions, FocusFindsItsTargetInOrderAndCompletesOncePerRun)
     anna.EndFocus(0);
     EXPECT_TRUE(second->IsFinished());
 
+    // A skip counts as a success: the "OnSuccess" after the action fires, the "OnFailed" does not.
+    cl_SequenceAsset* skipped = w.Make(
+        "<asset id=\"sk\"><action type=\"FocusAction\" id=\"f\" targetref=\"tree\"/>" + Note("y", "yes") +
+        Note("n", "no") +
+        "<vrelstructure start=\"f\">"
+        "<trigger type=\"OnSuccess\"><input actionid=\"f\"/><output listenerid=\"y\"/></trigger>"
+        "<trigger type=\"OnFailed\"><input actionid=\"f\"/><output listenerid=\"n\"/></trigger>"
+        "</vrelstructure></asset>");
+    skipped->Start();
+    EXPECT_EQ("", w.TakeNotes());
+    skipped->SkipRunningActions();
+    skipped->Update(0.1f);
+    EXPECT_EQ("yes", w.TakeNotes());
+    EXPECT_TRUE(skipped->IsFinished());
+    anna.EndFocus(0);
+
     // A normal end keeps the focus; an abort after the focus was reached releases it.
     anna.m_calls.clear();
     cl_SequenceAsset* kept = w.MakeList("k", "<action type=\"FocusAction\" id=\"f\" targetref=\"tree\"/>");

@@ -55,7 +55,8 @@ TEST_F(SoundActionsTest, UnknownSoundAndUnusedChannelCompleteAtOnce)
 }
 
 // An endless sound holds its background sequence; a stop action in another
-// sequence fades it out, and both sequences finish once it has stopped.
+// sequence fades it out and finishes once it has stopped, while the background
+// sequence runs on until it is aborted.
 TEST_F(SoundActionsTest, EndlessSoundRunsUntilAStopActionFadesItOut)
 {
     cl_SequenceAsset* background =
@@ -77,8 +78,13 @@ TEST_F(SoundActionsTest, EndlessSoundRunsUntilAStopActionFadesItOut)
     EXPECT_FALSE(stopper->IsFinished());
     EXPECT_FALSE(background->IsFinished());
     EXPECT_NE(Mixer().GetPlaybackObject(id), nullptr);
-    ASSERT_TRUE(RunUntil({background, stopper}, [&] { return background->IsFinished() && stopper->IsFinished(); }));
+    ASSERT_TRUE(RunUntil({background, stopper}, [&] { return stopper->IsFinished(); }));
     EXPECT_EQ(Mixer().GetPlaybackCount(), 0u);
+    for (int tick = 0; tick < 10; ++tick)
+        background->Update(0.1f);
+    EXPECT_FALSE(background->IsFinished()) << "the endless sound's action runs until its sequence is aborted";
+    background->Abort();
+    EXPECT_TRUE(background->IsFinished());
     EXPECT_EQ(m_world.m_log.Count("no playback"), 0);
 }
 
@@ -183,7 +189,8 @@ TEST_F(SoundActionsTest, HeardEndlessSoundFadesOutOverTheStopActionsFadeTime)
     ASSERT_FALSE(background->IsFinished());
     const double fade = SoundTime();
     stopper->Start();
-    ASSERT_TRUE(RunUntil({background, stopper}, [&] { return background->IsFinished() && stopper->IsFinished(); }));
+    ASSERT_TRUE(RunUntil({background, stopper}, [&] { return stopper->IsFinished(); }));
+    EXPECT_FALSE(background->IsFinished()) << "it waits to be aborted";
     const double end = SoundTime();
     const double after = end + 0.5;
     ASSERT_TRUE(RunUntil({}, [&] { return SoundTime() >= after; }));
@@ -198,5 +205,5 @@ TEST_F(SoundActionsTest, HeardEndlessSoundFadesOutOverTheStopActionsFadeTime)
     for (double x : {0.5, 1.0, 1.5})
         EXPECT_NEAR(capture.Level(220.0, fade + x - 0.025) / full, 1.0 - x / 2.0, 0.07) << "at +" << x;
     EXPECT_LT(capture.Level(220.0, fade + 2.15) / full, 0.05) << "silent once the fade time is over";
-    EXPECT_NEAR(end - fade, 2.0, 0.2) << "both sequences finish when the fade has ended";
+    EXPECT_NEAR(end - fade, 2.0, 0.2) << "the stop action finishes when the fade has ended";
 }

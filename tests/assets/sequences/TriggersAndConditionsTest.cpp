@@ -83,6 +83,24 @@ TEST(ActionTriggers, FireAsTheirKindSays)
              t.Update(0.5f);
          },
          1, 0, 0},
+        {"Delayed counts nothing of the time before its input started", [] { return Timeline(2, 1.0f); },
+         [](cl_BaseActionTrigger& t, cl_SeqAction* a, cl_SeqAction*) {
+             t.Update(5.0f);
+             t.OnStarted(a);
+             t.Update(0.9f);
+         },
+         0, 0, 0},
+        {"Delayed of a second run counts from its input's new start", [] { return Timeline(2, 1.0f); },
+         [](cl_BaseActionTrigger& t, cl_SeqAction* a, cl_SeqAction*) {
+             t.OnStarted(a);
+             t.Update(1.0f); // the first run fires
+             t.Reset();
+             t.Update(3.0f);
+             t.OnStarted(a);
+             t.Update(0.0f); // not at the second run's first update
+             t.Update(0.9f);
+         },
+         1, 0, 0},
         {"success fires, then takes back on a failure",
          [] { return new cl_SuccessActionTrigger(true); },
          [](cl_BaseActionTrigger& t, cl_SeqAction* a, cl_SeqAction* b) {
@@ -110,7 +128,8 @@ TEST(ActionTriggers, FireAsTheirKindSays)
         // A pending timeline trigger holds its sequence open until it fires.
         if (auto* timeline = dynamic_cast<cl_TimelineActionTrigger*>(trigger.get()))
         {
-            EXPECT_EQ(probe.triggered == 0 && c.name[0] == 'D', timeline->IsPending());
+            const bool secondRun = std::string(c.name).find("second run") != std::string::npos;
+            EXPECT_EQ((probe.triggered == 0 || secondRun) && c.name[0] == 'D', timeline->IsPending());
         }
     }
 }
@@ -182,6 +201,7 @@ TEST(SequenceConditions, ConditionActionsReportTheirResultAndFailures)
         const char* error;
     } cases[] = {
         {"VrelConditionAction", "'text', true", false, "yes | after", nullptr},
+        {"VrelConditionAction", "true, 'text'", false, "yes | after", nullptr},
         {"VrelConditionAction", "false", false, "no | after", nullptr},
         {"VrelConditionAction", "1, 2", false, "no | after",
          "A condition could not be evaluated: 1, 2. Assuming a 'failed'!"},

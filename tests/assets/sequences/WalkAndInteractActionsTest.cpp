@@ -1,3 +1,4 @@
+#include "assets/sequences/NonInstantSeqAction.h"
 #include "assets/sequences/SequenceWorld.h"
 
 #include "assets/GameState.h"
@@ -194,10 +195,23 @@ TEST(WalkingActions, LateReportsOfAnEarlierRunOrOfAGoneActionChangeNothing)
         auto* held = dynamic_cast<ISyncedActionInitiator*>(anna.m_initiator);
         ASSERT_NE(nullptr, held);
         EXPECT_EQ("w", held->GetInitiatorName());
+        const size_t orphans = cl_NonInstantSeqAction::CountOrphanedInitiators();
         gone.reset();
         ASSERT_EQ(held, anna.m_initiator);
         EXPECT_EQ("unknown", held->GetInitiatorName());
+        EXPECT_EQ(orphans + 1, cl_NonInstantSeqAction::CountOrphanedInitiators()) << "kept while anna holds it";
         anna.Arrive();
+        EXPECT_EQ(orphans, cl_NonInstantSeqAction::CountOrphanedInitiators()) << "freed by the report";
+
+        // Deleted again; this time the performer goes without a report and lets go of it.
+        gone = w.Create(std::string("<asset id=\"gone\">") + walk + "</asset>");
+        gone->SetInteractionTarget(box);
+        gone->Start();
+        ASSERT_NE(nullptr, anna.m_initiator);
+        gone.reset();
+        EXPECT_EQ(orphans + 1, cl_NonInstantSeqAction::CountOrphanedInitiators());
+        IActionInitiator::LetGo(anna.m_initiator);
+        EXPECT_EQ(orphans, cl_NonInstantSeqAction::CountOrphanedInitiators()) << "freed when let go";
     }
 }
 

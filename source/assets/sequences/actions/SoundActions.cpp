@@ -86,7 +86,8 @@ void cl_PlaySoundAction::Start()
     st_SoundDefinition definition;
     cl_SoundPool* pool = cl_Sound::GetSingleton().GetPool();
     // An endless sound never reports back; a stop action that fades it out hands its end on.
-    if (pool && pool->GetSoundDefinition(m_soundId, definition) && definition.loopCount == -1)
+    m_endless = pool && pool->GetSoundDefinition(m_soundId, definition) && definition.loopCount == -1;
+    if (m_endless)
         mixer->SetPlaybackCallback(id, nullptr);
     if (!m_virtualChannel.empty())
         mixer->SetVirtualChannel(m_virtualChannel, id);
@@ -97,7 +98,8 @@ void cl_PlaySoundAction::OnPlaybackFinished(int playbackId, bool stopped)
     if (playbackId != m_playbackId)
         return;
     Release(false);
-    if (!m_done)
+    // An endless sound's action runs on, with nothing to stop, until its sequence is aborted.
+    if (!m_done && !m_endless)
         Done(true);
 }
 

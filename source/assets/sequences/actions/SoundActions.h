@@ -4,7 +4,8 @@
  * "sounds.xml" and waits for its end, publishing it under a virtual channel
  * name when asked; "StopSoundAction" fades out the sound published under a
  * name and waits until it has stopped, then hands the end on to the action
- * that played it. Neither is interruptible nor skipped.
+ * that played it: that one completes, unless its sound was endless (it runs
+ * until its sequence is aborted). Neither is interruptible nor skipped.
  */
 #include "assets/sequences/SeqAction.h"
 #include "sound/IMixerCallback.h"
@@ -34,6 +35,7 @@ private:
     int m_playbackId = -1;
     Ogre::String m_virtualChannel;
     float m_volume = 1.0f;
+    bool m_endless = false; // the definition loops without end
 };
 
 class cl_StopSoundAction : public cl_SeqAction, public IMixerCallback

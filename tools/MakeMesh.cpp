@@ -28,11 +28,53 @@
  *                          just above
  *   box CX CY CZ HX HY HZ  a box around the centre with the half extents,
  *                          faces outwards, 4 vertices a face with normal and uv
+ *   cylinder CX CY CZ RX RZ HEIGHT SEGMENTS RINGS
+ *                          an upright tube from (CX, CY, CZ) up by HEIGHT with
+ *                          the radii RX and RZ, closed at both ends:
+ *                          (SEGMENTS + 1) x (RINGS + 1) side vertices and two
+ *                          caps, all with normal and uv
+ *   sphere CX CY CZ RX RY RZ SEGMENTS RINGS
+ *                          an ellipsoid with the radii, (SEGMENTS + 1) x
+ *                          (RINGS + 1) vertices from the top down
+ *   include FILE           reads FILE's lines here (a path from this file's
+ *                          folder), as skinned meshes share their skeleton
+ *
+ * Skinned meshes (a skeleton is written beside the output as
+ * NAME.skeleton.xml; the build converts it to NAME.skeleton):
+ *   skeleton NAME          the mesh follows NAME.skeleton
+ *   bone NAME PARENT X Y Z [turn AX AY AZ DEGREES]
+ *                          a bone at (X, Y, Z) of the mesh's space, turned
+ *                          about the axis from the mesh's axes, under its
+ *                          parent ('-' for a root bone); handles count from 0
+ *                          in this order
+ *   weight BONE [BONE2 W2] the vertices made from here on follow BONE, or
+ *                          BONE and BONE2 with the weight W2 for BONE2
+ *   blend AXIS FROM TO BONE_A BONE_B
+ *                          the vertices made from here on follow BONE_A
+ *                          where AXIS (x, y or z) is at FROM, BONE_B at TO,
+ *                          and both in proportion between
+ *   animation NAME LENGTH [file SKELETON]
+ *                          starts a keyframed animation of LENGTH seconds;
+ *                          with "file" it goes to SKELETON.skeleton.xml (the
+ *                          same bones) for a puppet to link instead
+ *   key BONE TIME [move X Y Z] [turn AX AY AZ DEGREES] [scale X Y Z]
+ *                          a key of the bone in the current animation, from
+ *                          its bind pose; a bone's keys come in time order
+ *   pose NAME X0 Y0 Z0 X1 Y1 Z1 DX DY DZ
+ *                          the current submesh's vertices made so far within
+ *                          the box move by (DX, DY, DZ) in the pose NAME
+ *                          (lines of one name add up)
+ * With a skeleton every vertex needs a bone: give "weight" or "blend" before.
  */
+#include "MakeMeshSkeleton.h"
+
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <fstream>
 #include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +87,14 @@ struct st_Vertex
     float uv[2] = {0, 0};
     bool hasNormal = false;
     bool hasUv = false;
+    MeshAssignment bones;
+};
+
+/** A pose of one submesh: vertex index to offset, in the order the poses were named. */
+struct st_Pose
+{
+    std::string name;
+    std::map<int, std::array<float, 3>> offsets;
 };
 
 struct st_Grid
@@ -63,7 +113,10 @@ struct st_SubMesh
     std::vector<std::array<int, 3>> triangles;
     bool gridOpen = false; // the last grid's triangles wait for its holes
     st_Grid grid;
+    std::vector<st_Pose> poses;
 };
+
+const float kPi = 3.14159265358979f;
 
 bool Fail(const std::string& where, const std::string& message)
 {
@@ -205,7 +258,210 @@ bool AddVertex(std::istringstream& in, st_SubMesh& subMesh, const std::string& w
     return true;
 }
 
-bool ReadDescription(const std::string& path, std::vector<st_SubMesh>& subMeshes)
+bool AddCylinder(std::istringstream& in, st_SubMesh& subMesh, const std::string& where)
+{
+    float cx, cy, cz, rx, rz, height;
+    int segments, rings;
+    if (!(in >> cx >> cy >> cz >> rx >> rz >> height >> segments >> rings) || segments < 3 || rings < 1 ||
+        rx <= 0 || rz <= 0 || height <= 0)
+        return Fail(where, "cylinder needs CX CY CZ RX RZ HEIGHT (above 0) SEGMENTS (3 or more) RINGS (1 or more)");
+    const int first = static_cast<int>(subMesh.vertices.size());
+    for (int r = 0; r <= rings; ++r)
+        for (int s = 0; s <= segments; ++s)
+        {
+            const float a = 2 * kPi * s / segments;
+            const float c = std::cos(a), n = std::sin(a);
+            float nx = c / rx, nz = n / rz;
+            const float length = std::sqrt(nx * nx + nz * nz);
+            subMesh.vertices.push_back(MakeVertex(cx + rx * c, cy + height * r / rings, cz + rz * n, nx / length, 0,
+                                                  nz / length, static_cast<float>(s) / segments,
+                                                  1 - static_cast<float>(r) / rings));
+        }
+    const int stride = segments + 1;
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s)
+        {
+            const int v00 = first + r * stride + s, v10 = v00 + 1, v01 = v00 + stride, v11 = v01 + 1;
+            subMesh.triangles.push_back({v00, v01, v11});
+            subMesh.triangles.push_back({v00, v11, v10});
+        }
+    for (int top = 0; top <= 1; ++top)
+    {
+        const float y = cy + top * height;
+        const int centre = static_cast<int>(subMesh.vertices.size());
+        subMesh.vertices.push_back(MakeVertex(cx, y, cz, 0, top ? 1.0f : -1.0f, 0, 0.5f, 0.5f));
+        for (int s = 0; s <= segments; ++s)
+        {
+            const float a = 2 * kPi * s / segments;
+            subMesh.vertices.push_back(MakeVertex(cx + rx * std::cos(a), y, cz + rz * std::sin(a), 0,
+                                                  top ? 1.0f : -1.0f, 0, 0.5f + 0.5f * std::cos(a),
+                                                  0.5f + 0.5f * std::sin(a)));
+        }
+        for (int s = 0; s < segments; ++s)
+        {
+            if (top)
+                subMesh.triangles.push_back({centre, centre + 2 + s, centre + 1 + s});
+            else
+                subMesh.triangles.push_back({centre, centre + 1 + s, centre + 2 + s});
+        }
+    }
+    return true;
+}
+
+bool AddSphere(std::istringstream& in, st_SubMesh& subMesh, const std::string& where)
+{
+    float c[3], r[3];
+    int segments, rings;
+    if (!(in >> c[0] >> c[1] >> c[2] >> r[0] >> r[1] >> r[2] >> segments >> rings) || segments < 3 || rings < 2 ||
+        r[0] <= 0 || r[1] <= 0 || r[2] <= 0)
+        return Fail(where, "sphere needs CX CY CZ RX RY RZ (above 0) SEGMENTS (3 or more) RINGS (2 or more)");
+    const int first = static_cast<int>(subMesh.vertices.size());
+    for (int ring = 0; ring <= rings; ++ring)
+        for (int s = 0; s <= segments; ++s)
+        {
+            const float polar = kPi * ring / rings;
+            const float a = 2 * kPi * s / segments;
+            const float unit[3] = {std::sin(polar) * std::cos(a), std::cos(polar), std::sin(polar) * std::sin(a)};
+            float n[3] = {unit[0] / r[0], unit[1] / r[1], unit[2] / r[2]};
+            const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            subMesh.vertices.push_back(MakeVertex(c[0] + r[0] * unit[0], c[1] + r[1] * unit[1], c[2] + r[2] * unit[2],
+                                                  n[0] / length, n[1] / length, n[2] / length,
+                                                  static_cast<float>(s) / segments, static_cast<float>(ring) / rings));
+        }
+    const int stride = segments + 1;
+    for (int ring = 0; ring < rings; ++ring)
+        for (int s = 0; s < segments; ++s)
+        {
+            const int v00 = first + ring * stride + s, v10 = v00 + 1, v01 = v00 + stride, v11 = v01 + 1;
+            if (ring > 0)
+                subMesh.triangles.push_back({v00, v10, v11});
+            if (ring < rings - 1)
+                subMesh.triangles.push_back({v00, v11, v01});
+        }
+    return true;
+}
+
+bool AddPose(std::istringstream& in, st_SubMesh& subMesh, const std::string& where)
+{
+    std::string name;
+    float low[3], high[3], offset[3];
+    if (!(in >> name >> low[0] >> low[1] >> low[2] >> high[0] >> high[1] >> high[2] >> offset[0] >> offset[1] >>
+          offset[2]))
+        return Fail(where, "pose needs NAME X0 Y0 Z0 X1 Y1 Z1 DX DY DZ");
+    st_Pose* pose = nullptr;
+    for (st_Pose& existing : subMesh.poses)
+        if (existing.name == name)
+            pose = &existing;
+    if (!pose)
+    {
+        subMesh.poses.push_back({name, {}});
+        pose = &subMesh.poses.back();
+    }
+    int moved = 0;
+    for (size_t i = 0; i < subMesh.vertices.size(); ++i)
+    {
+        const float* p = subMesh.vertices[i].position;
+        bool inside = true;
+        for (int axis = 0; axis < 3; ++axis)
+            inside = inside && p[axis] >= std::min(low[axis], high[axis]) && p[axis] <= std::max(low[axis], high[axis]);
+        if (!inside)
+            continue;
+        auto& total = pose->offsets[static_cast<int>(i)];
+        for (int axis = 0; axis < 3; ++axis)
+            total[axis] += offset[axis];
+        ++moved;
+    }
+    if (moved == 0)
+        return Fail(where, "pose '" + name + "' moves no vertex of the submesh");
+    return true;
+}
+
+struct st_Description
+{
+    std::vector<st_SubMesh> subMeshes;
+    st_MeshSkeleton skeleton;
+};
+
+bool ReadLines(const std::string& path, st_Description& description, int depth);
+
+/** One line of a description; false (with a message) for a broken one. */
+bool ReadLine(const std::string& line, const std::string& path, const std::string& where, st_Description& description,
+              int depth)
+{
+    std::vector<st_SubMesh>& subMeshes = description.subMeshes;
+    std::istringstream in(line);
+    std::string command;
+    if (!(in >> command) || command[0] == '#')
+        return true;
+    if (command == "include")
+    {
+        std::string file;
+        if (!(in >> file))
+            return Fail(where, "include needs a file");
+        const size_t slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+        if (depth >= 8)
+            return Fail(where, "includes nest too deep");
+        return ReadLines(file[0] == '/' ? file : folder + file, description, depth + 1);
+    }
+    bool handled = false;
+    std::string error;
+    if (!description.skeleton.ReadLine(command, in, handled, error))
+        return Fail(where, error);
+    if (handled)
+        return true;
+    if (command == "submesh")
+    {
+        if (!subMeshes.empty())
+            CloseGrid(subMeshes.back());
+        subMeshes.emplace_back();
+        if (!(in >> subMeshes.back().material))
+            return Fail(where, "submesh needs a material name");
+        return true;
+    }
+    if (subMeshes.empty())
+        return Fail(where, "'" + command + "' before the first submesh");
+    st_SubMesh& subMesh = subMeshes.back();
+    if (command == "hole")
+        return AddHole(in, subMesh, where);
+    CloseGrid(subMesh);
+    const size_t before = subMesh.vertices.size();
+    bool ok = true;
+    if (command == "indices")
+    {
+        int bits = 0;
+        ok = (in >> bits) && (bits == 16 || bits == 32);
+        if (!ok)
+            return Fail(where, "indices takes 16 or 32");
+        subMesh.wideIndices = bits == 32;
+    }
+    else if (command == "vertex")
+        ok = AddVertex(in, subMesh, where);
+    else if (command == "triangle")
+    {
+        std::array<int, 3> corners;
+        if (!(in >> corners[0] >> corners[1] >> corners[2]))
+            return Fail(where, "triangle needs A B C");
+        subMesh.triangles.push_back(corners);
+    }
+    else if (command == "grid")
+        ok = AddGrid(in, subMesh, where);
+    else if (command == "box")
+        ok = AddBox(in, subMesh, where);
+    else if (command == "cylinder")
+        ok = AddCylinder(in, subMesh, where);
+    else if (command == "sphere")
+        ok = AddSphere(in, subMesh, where);
+    else if (command == "pose")
+        ok = AddPose(in, subMesh, where);
+    else
+        return Fail(where, "unknown command '" + command + "'");
+    for (size_t i = before; i < subMesh.vertices.size(); ++i)
+        subMesh.vertices[i].bones = description.skeleton.Assign(subMesh.vertices[i].position);
+    return ok;
+}
+
+bool ReadLines(const std::string& path, st_Description& description, int depth)
 {
     std::ifstream file(path);
     if (!file)
@@ -215,64 +471,25 @@ bool ReadDescription(const std::string& path, std::vector<st_SubMesh>& subMeshes
     while (std::getline(file, line))
     {
         ++number;
-        const std::string where = path + ":" + std::to_string(number);
-        std::istringstream in(line);
-        std::string command;
-        if (!(in >> command) || command[0] == '#')
-            continue;
-        if (command == "submesh")
-        {
-            if (!subMeshes.empty())
-                CloseGrid(subMeshes.back());
-            subMeshes.emplace_back();
-            if (!(in >> subMeshes.back().material))
-                return Fail(where, "submesh needs a material name");
-            continue;
-        }
-        if (subMeshes.empty())
-            return Fail(where, "'" + command + "' before the first submesh");
-        st_SubMesh& subMesh = subMeshes.back();
-        if (command == "hole")
-        {
-            if (!AddHole(in, subMesh, where))
-                return false;
-            continue;
-        }
-        CloseGrid(subMesh);
-        bool ok = true;
-        if (command == "indices")
-        {
-            int bits = 0;
-            ok = (in >> bits) && (bits == 16 || bits == 32);
-            if (!ok)
-                return Fail(where, "indices takes 16 or 32");
-            subMesh.wideIndices = bits == 32;
-        }
-        else if (command == "vertex")
-            ok = AddVertex(in, subMesh, where);
-        else if (command == "triangle")
-        {
-            std::array<int, 3> corners;
-            if (!(in >> corners[0] >> corners[1] >> corners[2]))
-                return Fail(where, "triangle needs A B C");
-            subMesh.triangles.push_back(corners);
-        }
-        else if (command == "grid")
-            ok = AddGrid(in, subMesh, where);
-        else if (command == "box")
-            ok = AddBox(in, subMesh, where);
-        else
-            return Fail(where, "unknown command '" + command + "'");
-        if (!ok)
+        if (!ReadLine(line, path, path + ":" + std::to_string(number), description, depth))
             return false;
     }
-    if (subMeshes.empty())
-        return Fail(path, "has no submesh");
-    CloseGrid(subMeshes.back());
     return true;
 }
 
-bool CheckSubMesh(const st_SubMesh& subMesh, const std::string& path)
+bool ReadDescription(const std::string& path, st_Description& description)
+{
+    if (!ReadLines(path, description, 0))
+        return false;
+    if (description.subMeshes.empty())
+        return Fail(path, "has no submesh");
+    CloseGrid(description.subMeshes.back());
+    if (!description.skeleton.name.empty() && description.skeleton.bones.empty())
+        return Fail(path, "skeleton '" + description.skeleton.name + "' has no bone");
+    return true;
+}
+
+bool CheckSubMesh(const st_SubMesh& subMesh, const std::string& path, bool skinned)
 {
     const std::string where = path + ": submesh '" + subMesh.material + "'";
     if (subMesh.vertices.empty() || subMesh.triangles.empty())
@@ -282,6 +499,9 @@ bool CheckSubMesh(const st_SubMesh& subMesh, const std::string& path)
             vertex.hasUv != subMesh.vertices[0].hasUv)
             return Fail(where, "some vertices have a normal or uv and others do not");
     const int count = static_cast<int>(subMesh.vertices.size());
+    for (int i = 0; skinned && i < count; ++i)
+        if (subMesh.vertices[i].bones.empty())
+            return Fail(where, "vertex " + std::to_string(i) + " follows no bone (give 'weight' or 'blend' before it)");
     for (const auto& triangle : subMesh.triangles)
         for (const int index : triangle)
             if (index < 0 || index >= count)
@@ -340,7 +560,43 @@ void WriteSubMesh(std::FILE* out, const st_SubMesh& subMesh)
                          v.uv[0], v.uv[1]);
         std::fprintf(out, "                    </vertex>\n");
     }
-    std::fprintf(out, "                </vertexbuffer>\n            </geometry>\n        </submesh>\n");
+    std::fprintf(out, "                </vertexbuffer>\n            </geometry>\n");
+    bool anyBones = false;
+    for (const st_Vertex& v : subMesh.vertices)
+        anyBones = anyBones || !v.bones.empty();
+    if (anyBones)
+    {
+        std::fprintf(out, "            <boneassignments>\n");
+        for (size_t i = 0; i < subMesh.vertices.size(); ++i)
+            for (const auto& bone : subMesh.vertices[i].bones)
+                std::fprintf(out,
+                             "                <vertexboneassignment vertexindex=\"%zu\" boneindex=\"%d\" "
+                             "weight=\"%.9g\"/>\n",
+                             i, bone.first, bone.second);
+        std::fprintf(out, "            </boneassignments>\n");
+    }
+    std::fprintf(out, "        </submesh>\n");
+}
+
+void WritePoses(std::FILE* out, const std::vector<st_SubMesh>& subMeshes)
+{
+    bool any = false;
+    for (const st_SubMesh& subMesh : subMeshes)
+        any = any || !subMesh.poses.empty();
+    if (!any)
+        return;
+    std::fprintf(out, "    <poses>\n");
+    for (size_t index = 0; index < subMeshes.size(); ++index)
+        for (const st_Pose& pose : subMeshes[index].poses)
+        {
+            std::fprintf(out, "        <pose target=\"submesh\" index=\"%zu\" name=\"%s\">\n", index,
+                         Escaped(pose.name).c_str());
+            for (const auto& offset : pose.offsets)
+                std::fprintf(out, "            <poseoffset index=\"%d\" x=\"%.9g\" y=\"%.9g\" z=\"%.9g\"/>\n",
+                             offset.first, offset.second[0], offset.second[1], offset.second[2]);
+            std::fprintf(out, "        </pose>\n");
+        }
+    std::fprintf(out, "    </poses>\n");
 }
 } // namespace
 
@@ -351,11 +607,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: vrel_makemesh DESCRIPTION.txt OUTPUT.mesh.xml\n");
         return 2;
     }
-    std::vector<st_SubMesh> subMeshes;
-    if (!ReadDescription(argv[1], subMeshes))
+    st_Description description;
+    if (!ReadDescription(argv[1], description))
         return 1;
-    for (const st_SubMesh& subMesh : subMeshes)
-        if (!CheckSubMesh(subMesh, argv[1]))
+    const st_MeshSkeleton& skeleton = description.skeleton;
+    for (const st_SubMesh& subMesh : description.subMeshes)
+        if (!CheckSubMesh(subMesh, argv[1], !skeleton.name.empty()))
             return 1;
     std::FILE* out = std::fopen(argv[2], "w");
     if (!out)
@@ -366,11 +623,28 @@ int main(int argc, char** argv)
     std::fprintf(out, "<!-- Made by vrel_makemesh from %s; remake it instead of editing. -->\n",
                  Escaped(argv[1]).c_str());
     std::fprintf(out, "<mesh>\n    <submeshes>\n");
-    for (const st_SubMesh& subMesh : subMeshes)
+    for (const st_SubMesh& subMesh : description.subMeshes)
         WriteSubMesh(out, subMesh);
-    std::fprintf(out, "    </submeshes>\n</mesh>\n");
+    std::fprintf(out, "    </submeshes>\n");
+    if (!skeleton.name.empty())
+        std::fprintf(out, "    <skeletonlink name=\"%s.skeleton\"/>\n", Escaped(skeleton.name).c_str());
+    WritePoses(out, description.subMeshes);
+    std::fprintf(out, "</mesh>\n");
     const bool written = std::fclose(out) == 0;
     if (!written)
+    {
         Fail(argv[2], "cannot be written");
-    return written ? 0 : 1;
+        return 1;
+    }
+    if (skeleton.name.empty())
+        return 0;
+    const std::string output = argv[2];
+    const size_t slash = output.find_last_of('/');
+    std::string error;
+    if (!skeleton.Write(slash == std::string::npos ? "" : output.substr(0, slash + 1), error))
+    {
+        Fail(argv[2], error);
+        return 1;
+    }
+    return 0;
 }

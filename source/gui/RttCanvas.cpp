@@ -17,6 +17,7 @@
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
 #include <Overlay/OgreFont.h>
+#include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
 
@@ -27,6 +28,8 @@ namespace
 const char* const kCameraName = "RTTCamera";
 const char* const kBackPanelName = "_Back";
 const char* const kTextElementName = "_pups";
+const char* const kHolderName = "_RttCanvas";
+const char* const kHolderRootName = "_RttCanvas/Root";
 
 void ApplyParameters(Ogre::OverlayElement* element, const std::map<Ogre::String, Ogre::String>& parameters)
 {
@@ -60,6 +63,13 @@ void cl_RttCanvas::Create(const Ogre::String& textureName, Ogre::SceneManager* s
         CreateElements();
         Ogre::RenderTarget* target = m_texture->getBuffer(0, 0)->getRenderTarget();
         m_viewport = target->addViewport(m_camera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
+        m_viewport->setClearEveryFrame(true, Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL);
+        m_viewport->setBackgroundColour(Ogre::ColourValue(0.0f, 0.0f, 0.0f, 0.0f));
+        m_viewport->setDepthClear(1.0f);
+        m_viewport->setOverlaysEnabled(false);
+        m_viewport->setSkiesEnabled(false);
+        m_viewport->setShadowsEnabled(false);
+        m_viewport->setVisibilityMask(0);
     }
     catch (const Ogre::Exception& error)
     {
@@ -120,6 +130,18 @@ void cl_RttCanvas::CreateElements()
     m_textElement->setParameter("char_height", "0.1");
     m_textElement->show();
     m_textElement->initialise();
+
+    // Ogre renders an element as a renderable only inside an overlay, which gives its world transform.
+    // This one is never shown; its clear root keeps both elements' places those of the texture.
+    m_holder = overlays.create(kHolderName);
+    m_holderRoot = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", kHolderRootName));
+    m_holderRoot->setMetricsMode(Ogre::GMM_RELATIVE);
+    m_holderRoot->setParameter("transparent", "true");
+    m_holderRoot->setDimensions(1.0f, 1.0f);
+    m_holder->add2D(m_holderRoot);
+    m_holderRoot->addChild(m_backPanel);
+    m_holderRoot->addChild(m_textElement);
+    m_holderRoot->_update();
 }
 
 void cl_RttCanvas::BeginFrame()
@@ -127,9 +149,11 @@ void cl_RttCanvas::BeginFrame()
     if (!m_viewport)
         return;
     m_renderSystem = Ogre::Root::getSingleton().getRenderSystem();
+    // The viewport's own update clears the texture to transparent black and draws nothing of the scene
+    // (no objects, no overlays); it also makes the canvas camera the scene manager's current one, which
+    // rendering an element as a renderable needs.
+    m_viewport->update();
     m_renderSystem->_setViewport(m_viewport);
-    m_renderSystem->clearFrameBuffer(Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL,
-                                     Ogre::ColourValue(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
     m_renderSystem->_beginFrame();
 }
 
@@ -197,12 +221,12 @@ void cl_RttCanvas::DrawImage(const st_RttDrawItem& item)
 
 void cl_RttCanvas::Render(Ogre::OverlayElement* element, Ogre::Pass* pass)
 {
-    element->_update();
-    Ogre::RenderOperation operation;
-    element->getRenderOperation(operation);
-    if (!operation.vertexData || operation.vertexData->vertexCount == 0)
+    if (!m_holder)
         return;
-    m_sceneManager->manualRender(&operation, pass, m_viewport, Ogre::Affine3::IDENTITY, m_camera->getViewMatrix(),
+    element->_update();
+    // As a renderable, not as a bare render operation: the scene manager then sets every state the pass
+    // needs, where a bare operation drawn after the window had drawn a mesh left the texture empty.
+    m_sceneManager->manualRender(element, pass, m_viewport, m_camera->getViewMatrix(),
                                  m_camera->getProjectionMatrixRS(), false);
 }
 
@@ -220,6 +244,20 @@ void cl_RttCanvas::Destroy()
     m_sceneManager = nullptr;
     m_texture = nullptr;
     Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
+    if (overlays && m_holderRoot)
+    {
+        if (m_textElement)
+            m_holderRoot->removeChild(m_textElement->getName());
+        if (m_backPanel)
+            m_holderRoot->removeChild(m_backPanel->getName());
+        if (m_holder)
+            m_holder->remove2D(m_holderRoot);
+        overlays->destroyOverlayElement(m_holderRoot);
+    }
+    if (overlays && m_holder)
+        overlays->destroy(m_holder);
+    m_holderRoot = nullptr;
+    m_holder = nullptr;
     if (overlays && m_textElement)
         overlays->destroyOverlayElement(m_textElement);
     if (overlays && m_backPanel)

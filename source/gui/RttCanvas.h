@@ -31,6 +31,7 @@
 
 namespace Ogre
 {
+class Overlay;
 class OverlayContainer;
 class OverlayElement;
 }
@@ -93,7 +94,7 @@ private:
     bool FindTexture(const Ogre::String& textureName);
     void CreateCamera();
     void CreateElements();
-    /** Sends the element's render operation with the pass through the scene manager. */
+    /** Renders the element with the pass through the scene manager into the viewport. */
     void Render(Ogre::OverlayElement* element, Ogre::Pass* pass);
 
     Ogre::Viewport* m_viewport = nullptr;
@@ -103,5 +104,8 @@ private:
     Ogre::Texture* m_texture = nullptr;
     Ogre::OverlayContainer* m_backPanel = nullptr;
     cl_VrelTextAreaOverlayElement* m_textElement = nullptr;
+    /** The never shown overlay "_RttCanvas" and its clear root, which hold the two elements. */
+    Ogre::Overlay* m_holder = nullptr;
+    Ogre::OverlayContainer* m_holderRoot = nullptr;
     Ogre::RenderSystem* m_renderSystem = nullptr;
 };

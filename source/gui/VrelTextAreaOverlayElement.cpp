@@ -391,7 +391,7 @@ void cl_VrelTextAreaOverlayElement::_update()
 Ogre::String cl_VrelTextAreaOverlayElement::CmdSpacingOffset::doGet(const void* target) const
 {
     const auto* element = static_cast<const cl_VrelTextAreaOverlayElement*>(target);
-    if (element->getMetricsMode() == Ogre::GMM_PIXELS)
+    if (element->getMetricsMode() != Ogre::GMM_RELATIVE)
         return Ogre::StringConverter::toString(static_cast<float>(element->m_spacingOffsetPixels));
     return Ogre::StringConverter::toString(element->m_spacingOffsetRel);
 }

@@ -38,7 +38,7 @@ public:
 
     void _update() override;
 
-    /** "spacing_offset": pixels in pixel metrics, else relative units. */
+    /** "spacing_offset": relative units in relative metrics, else whole pixels. */
     class CmdSpacingOffset : public Ogre::ParamCommand
     {
     public:

@@ -169,8 +169,10 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
 
     // The brazier's coals lie at picture pixel (780, 490); its embers rise from there.
     const st_Area brazier = {680, 250, 880, 560};
-    // What else moves: the flag, the fountain and the lamp's glow, with a margin.
-    const std::vector<st_Area> patches = {{590, 50, 678, 122}, {290, 460, 374, 544}, {140, 30, 256, 146}};
+    // What else moves: the flag, the fountain and the lamp's glow, with a margin, and the stall's
+    // swaying sign (a puppet, so its box is left out too).
+    const std::vector<st_Area> patches = {{590, 50, 678, 122}, {290, 460, 374, 544}, {140, 30, 256, 146},
+                                          {895, 15, 1024, 150}};
     auto start = std::chrono::steady_clock::now();
     st_Screen after;
     long nearBrazier = 0;

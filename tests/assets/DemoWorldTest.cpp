@@ -245,7 +245,7 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
     EXPECT_EQ(Complaints(), "");
 
     const std::map<std::string, size_t> expectedCounts = {
-        {"items", 6}, {"texts", 17}, {"scenes", 3}, {"topics", 4}, {"characters", 2},
+        {"items", 7}, {"texts", 17}, {"scenes", 3}, {"topics", 4}, {"characters", 2},
         {"cutscenes", 0}, {"minigames", 2}, {"sequences", 8}, {"spokentexts", 2}, {"tasks", 1}};
     for (cl_AssetPool* pool : m_world.m_pools.GetPools())
     {
@@ -289,7 +289,7 @@ TEST_F(DemoWorldTest, StartingDocumentNamesOnlyAssetsThatExist)
     std::list<pugi::xml_node> placed;
     market->GetSceneObjectNodes(placed);
     market->GetPuppetNodes(placed);
-    ASSERT_EQ(placed.size(), 5u);
+    ASSERT_EQ(placed.size(), 6u);
     for (pugi::xml_node element : placed)
     {
         const char* id = XmlAttribute(element, "itemref", nullptr) ? XmlAttribute(element, "itemref", nullptr)

@@ -87,3 +87,34 @@ TEST_F(EffectRenderTest, TheDemoScenesEffectsLoadWithoutAComplaint)
         EXPECT_TRUE(m_effects->GetEffects().empty());
     }
 }
+
+// Loaded enabled under a helper that never moves, the embers still show: the
+// helper's bounds, taken at the first frame before any particle lived, take
+// the particles in (Ogre keeps a still node's bounds until it moves).
+TEST_F(EffectRenderTest, EmbersUnderAStillHelperShowFromTheFirstFrames)
+{
+    Ogre::Entity* brazier = m_sceneManager->createEntity("ao_brazier", "ao_brazier.mesh");
+    Ogre::SceneNode* node = m_sceneManager->getSceneNode("_game")->createChildSceneNode(Ogre::Vector3(200, 0, -100));
+    node->attachObject(brazier);
+    Ogre::SceneNode* helper = m_sceneManager->getSceneNode("_game")->createChildSceneNode("fountain", Ogre::Vector3(-350, 0, 500));
+    Load(R"(<effects><effect id="embers" type="particle"><template>Vrel/Embers</template><parent>fountain</parent></effect></effects>)");
+    auto* embers = dynamic_cast<cl_ParticleEffect*>(m_effects->GetEffect("embers"));
+    ASSERT_NE(embers, nullptr);
+    ASSERT_EQ(embers->GetParticleSystem()->GetParentNode(), helper);
+    Look(Ogre::Vector3(200, 150, 300), Ogre::Vector3(200, 80, -100));
+    Render(); // the first frame: the effect waits for its start
+    const std::vector<uint8_t> first = m_pixels;
+    const auto tick = [&](float seconds) {
+        m_effects->Update(seconds);
+        ms_particles->Update(seconds);
+    };
+    for (int i = 0; i < 10; ++i)
+        tick(0.05f);
+    ASSERT_GT(embers->GetParticleSystem()->GetNumParticles(), 20u);
+    Render();
+    EXPECT_TRUE(helper->_getWorldAABB().isInfinite()) << "the helper's bounds hold the particles";
+    int changed = 0;
+    for (size_t i = 0; i < first.size(); ++i)
+        changed += std::abs(first[i] - m_pixels[i]) > 24;
+    EXPECT_GT(changed, 50) << "the embers show";
+}

@@ -99,6 +99,8 @@ private:
     }
 
     std::vector<Ogre::String> m_meshes;
+
+protected:
     static inline Ogre::LogManager* ms_log = nullptr;
     static inline Ogre::Root* ms_root = nullptr;
     static inline Ogre::DefaultHardwareBufferManager* ms_buffers = nullptr;

@@ -7,7 +7,11 @@
 #include "graphics/items/SceneItemLoader.h"
 #include "graphics/items/VisualStateHolder.h"
 #include "graphics/puppet/ControlledPuppet.h"
-#include "graphics/puppet/ItemControls.h"
+#include "graphics/puppet/AutoActionControl.h"
+#include "graphics/puppet/AutoAnimationControl.h"
+#include "graphics/puppet/IdleAnimationControl.h"
+#include "graphics/puppet/SpecialAnimationControl.h"
+#include "support/ClipFigure.h"
 #include "support/RecordingInitiator.h"
 #include "support/TestMeshes.h"
 
@@ -266,41 +270,55 @@ TEST_F(ItemsTest, PartsWithNamesNoSaveCanHoldAreLeftOutWithAnError)
 
 TEST_F(ItemsTest, SceneItemActionsFollowTheirSpecialControl)
 {
-    std::unique_ptr<cl_SceneItem> chest = MakeItem(R"(<item assetref="chest"/>)");
-    auto* special = new cl_FakeSpecialControl();
-    ASSERT_TRUE(chest->GetControlledPuppet()->AddControl("special", special));
-    special->SetListener(chest.get());
-    chest->SetSpecialControl(special);
+    MakeClipFigure(m_ogre, "clips.mesh", {{"open", 1.0f}});
+    std::unique_ptr<cl_SceneItem> chest = MakeItem(R"(<item assetref="chest">
+        <puppet><submeshes><submesh meshfile="clips.mesh" name="body"/></submeshes>
+          <animations><weight name="skeletal" value="1"><weight name="open"><animation name="open"/></weight></weight></animations>
+        </puppet><controls><specialctrl name="special"/></controls></item>)");
+    cl_SpecialAnimationControl* special = chest->GetSpecialControl();
+    ASSERT_NE(special, nullptr);
     Ogre::SceneNode* home = Game()->createChildSceneNode("home", Ogre::Vector3(5, 0, 0));
     Game()->createChildSceneNode("stage", Ogre::Vector3(0, 0, 9));
     chest->SetLocation(home);
+    auto frames = [&](int count) {
+        for (int frame = 0; frame < count && chest->GetPuppet()->IsActive(); ++frame)
+            chest->GetControlledPuppet()->Update(0.1f);
+    };
 
     struct st_Case
     {
         int code;
         const char* done;
+        const char* path;
+        bool stop;
     };
-    for (const st_Case& c : {st_Case{1, "done 0"}, st_Case{2, "done 2"}, st_Case{4, "done 1"}})
+    for (const st_Case& c : {st_Case{1, "done 0", "skeletal/open", false}, st_Case{2, "done 2", "skeletal/none", false},
+                             st_Case{4, "done 1", "skeletal/open", true}})
     {
         cl_RecordingInitiator initiator;
-        chest->PerformAnimation("skeletal/open", &initiator);
-        special->Emit(3);
-        special->Emit(c.code);
+        chest->PerformAnimation(c.path, &initiator);
+        frames(2);
+        if (c.stop)
+            chest->AbortAnimation();
+        frames(30);
         EXPECT_EQ(initiator.calls, (std::vector<std::string>{"started", c.done})) << "code " << c.code;
+        EXPECT_FALSE(chest->GetPuppet()->IsActive()) << "code " << c.code << ": back to inactive as before";
     }
     EXPECT_EQ(chest->GetPlacement().parent, Game());
 
     cl_RecordingInitiator failing;
-    chest->PerformAnimation("skeletal/open", &failing);
-    special->Emit(2);
+    chest->PerformAnimation("skeletal/none", &failing);
     EXPECT_EQ(failing.calls, (std::vector<std::string>{"started", "done 2"})) << "started is told before the end";
 
     cl_RecordingInitiator deactivated;
     chest->SetActive(true);
     chest->PerformAnimation("skeletal/open", &deactivated);
+    frames(2);
     chest->SetActive(false);
     EXPECT_EQ(deactivated.calls, (std::vector<std::string>{"started", "done 1"}));
-    EXPECT_EQ(special->played.size(), 5u);
+    chest->SetActive(true);
+    frames(5);
+    EXPECT_FALSE(special->IsActive()) << "the ended action does not play when the item comes back";
 
     std::unique_ptr<cl_SceneItem> bare = MakeItem(R"(<item assetref="bare"/>)");
     cl_RecordingInitiator noControl;

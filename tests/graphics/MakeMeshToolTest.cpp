@@ -1,12 +1,21 @@
 // vrel_makemesh's descriptions become meshes that Ogre loads: vertices,
-// triangles facing outwards, grids with holes, and clear refusals.
+// triangles facing outwards, grids with holes, skinned meshes with their
+// skeletons, animations and poses, and clear refusals.
 #include "HeadlessOgre.h"
 #include "common/TempFolder.h"
 
+#include <OgreAnimation.h>
+#include <OgreAnimationTrack.h>
+#include <OgreBone.h>
+#include <OgreKeyFrame.h>
+#include <OgrePose.h>
 #include <OgreResourceGroupManager.h>
+#include <OgreSkeleton.h>
+#include <OgreSkeletonManager.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 using Ogre::Vector3;
 
@@ -32,6 +41,14 @@ protected:
         if (RunQuietly(std::string(VREL_BINARY_DIR "/tools/vrel_makemesh ") + text + " " + xml) != 0)
             return false;
         const std::string log = m_folder.Path() + "converter.log";
+        for (const std::string& skeleton : {name, name + "_talk"})
+        {
+            const std::string skeletonXml = m_folder.Path() + skeleton + ".skeleton.xml";
+            if (std::ifstream(skeletonXml) &&
+                RunQuietly("OgreXMLConverter -q -log " + log + " " + skeletonXml + " " + m_folder.Path() + skeleton +
+                           ".skeleton") != 0)
+                return false;
+        }
         return RunQuietly("OgreXMLConverter -q -log " + log + " " + xml + " " + m_folder.Path() + name +
                    ".mesh") == 0;
     }
@@ -50,6 +67,7 @@ protected:
     }
     void TearDown() override
     {
+        Ogre::SkeletonManager::getSingleton().removeAll();
         if (Ogre::ResourceGroupManager::getSingleton().resourceGroupExists(GROUP))
             Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup(GROUP);
         HeadlessOgreTest::TearDown();
@@ -126,6 +144,102 @@ TEST_F(MakeMeshTool, BrokenDescriptionsAreRefused)
         "submesh M\nvertex 0 0 0 normal 0 1 0\nvertex 1 0 0\nvertex 0 0 1\ntriangle 0 1 2\n",
         "submesh M\nspline 1 2 3\n",
         "submesh M\n",
+    };
+    for (const char* description : broken)
+        EXPECT_FALSE(Make("broken", description)) << description;
+}
+
+TEST_F(MakeMeshTool, SkinnedMeshesGetBonesWeightsAnimationsPosesAndALinkedSkeleton)
+{
+    ASSERT_TRUE(Make("rig", "skeleton rig\n"
+                            "bone root - 0 0 0\n"
+                            "bone motion - 0 0 0\n"
+                            "bone tip root 0 10 0 turn 0 1 0 90\n"
+                            "bone end tip 10 10 0\n"
+                            "animation wave 2\n"
+                            "key tip 0\n"
+                            "key tip 1 move 0 1 0 turn 0 0 1 90\n"
+                            "key motion 2 move 0 0 100\n"
+                            "animation talk 1 file rig_talk\n"
+                            "key root 1 move 1 0 0\n"
+                            "submesh Demo/Rig\n"
+                            "weight root\n"
+                            "box 0 0 0 1 1 1\n"
+                            "blend y 5 15 root tip\n"
+                            "cylinder 0 5 0 1 1 10 4 2\n"
+                            "pose open -2 -2 -2 2 2 2 0 1 0\n"
+                            "pose open -2 0.5 -2 2 2 2 0 1 0\n"));
+    Ogre::MeshPtr mesh = Load("rig");
+    ASSERT_TRUE(mesh->hasSkeleton());
+    EXPECT_EQ(mesh->getSkeletonName(), "rig.skeleton");
+    Ogre::SkeletonPtr skeleton = mesh->getSkeleton();
+    ASSERT_EQ(skeleton->getNumBones(), 4u);
+    EXPECT_EQ(skeleton->getRootBones().size(), 2u) << "root and motion";
+    EXPECT_EQ(skeleton->getBone(2u)->getName(), "tip");
+    EXPECT_EQ(skeleton->getBone("end")->getParent(), skeleton->getBone("tip"));
+    EXPECT_TRUE(skeleton->getBone("end")->_getDerivedPosition().positionEquals(Vector3(10, 10, 0), 1e-4f))
+        << "bones are placed in the mesh's space: " << skeleton->getBone("end")->_getDerivedPosition();
+    EXPECT_TRUE(skeleton->getBone("tip")->_getDerivedOrientation().equals(
+        Ogre::Quaternion(Ogre::Degree(90), Vector3::UNIT_Y), Ogre::Degree(0.1f)));
+    EXPECT_TRUE(skeleton->getBone("end")->_getDerivedOrientation().equals(Ogre::Quaternion::IDENTITY,
+                                                                          Ogre::Degree(0.1f)));
+
+    ASSERT_TRUE(skeleton->hasAnimation("wave"));
+    EXPECT_FALSE(skeleton->hasAnimation("talk")) << "it went to its own file";
+    const Ogre::Animation* wave = skeleton->getAnimation("wave");
+    EXPECT_FLOAT_EQ(wave->getLength(), 2.0f);
+    const Ogre::NodeAnimationTrack* track = wave->getNodeTrack(2);
+    ASSERT_EQ(track->getNumKeyFrames(), 2u);
+    EXPECT_TRUE(track->getNodeKeyFrame(1)->getTranslate().positionEquals(Vector3(0, 1, 0), 1e-5f));
+    EXPECT_TRUE(track->getNodeKeyFrame(1)->getRotation().equals(Ogre::Quaternion(Ogre::Degree(90), Vector3::UNIT_Z),
+                                                                Ogre::Degree(0.1f)))
+        << track->getNodeKeyFrame(1)->getRotation();
+    EXPECT_TRUE(wave->getNodeTrack(1)->getNodeKeyFrame(0)->getTranslate().positionEquals(Vector3(0, 0, 100), 1e-4f));
+    Ogre::SkeletonPtr talk = Ogre::static_pointer_cast<Ogre::Skeleton>(
+        Ogre::SkeletonManager::getSingleton().load("rig_talk.skeleton", GROUP));
+    EXPECT_EQ(talk->getNumBones(), 4u) << "the same bones";
+    EXPECT_EQ(talk->getNumAnimations(), 1u);
+    EXPECT_TRUE(talk->hasAnimation("talk"));
+
+    // The box follows root; the tube blends from root at y 5 to tip at y 15.
+    std::map<size_t, std::map<unsigned short, float>> weights;
+    for (const auto& entry : mesh->getSubMesh(0)->getBoneAssignments())
+        weights[entry.second.vertexIndex][entry.second.boneIndex] = entry.second.weight;
+    ASSERT_EQ(weights.size(), mesh->getSubMesh(0)->vertexData->vertexCount) << "every vertex follows a bone";
+    EXPECT_EQ(weights[0], (std::map<unsigned short, float>{{0, 1.0f}}));
+    const size_t ring = 24 + 5; // the tube's second ring of five vertices, at y 10
+    EXPECT_FLOAT_EQ(weights[ring][0], 0.5f);
+    EXPECT_FLOAT_EQ(weights[ring][2], 0.5f);
+    EXPECT_EQ(weights[24 + 10], (std::map<unsigned short, float>{{2, 1.0f}}));
+
+    ASSERT_EQ(mesh->getPoseList().size(), 1u);
+    const Ogre::Pose* open = mesh->getPoseList()[0];
+    EXPECT_EQ(open->getName(), "open");
+    EXPECT_EQ(open->getTarget(), 1) << "the first submesh";
+    EXPECT_EQ(open->getVertexOffsets().size(), 24u) << "the box's vertices";
+    EXPECT_TRUE(open->getVertexOffsets().at(0).positionEquals(Vector3(0, 1, 0), 1e-5f)) << "below y 0.5: one line";
+    size_t twice = 0;
+    for (const auto& offset : open->getVertexOffsets())
+        twice += offset.second.positionEquals(Vector3(0, 2, 0), 1e-5f) ? 1 : 0;
+    EXPECT_EQ(twice, 12u) << "the top half's lines add up";
+}
+
+TEST_F(MakeMeshTool, BrokenSkinnedDescriptionsAreRefused)
+{
+    const char* const broken[] = {
+        "bone a - 0 0 0\nsubmesh M\nbox 0 0 0 1 1 1\n",                           // before "skeleton"
+        "skeleton s\nbone a b 0 0 0\nsubmesh M\nweight a\nbox 0 0 0 1 1 1\n",      // unknown parent
+        "skeleton s\nbone a - 0 0 0\nbone a - 0 0 0\nsubmesh M\nweight a\nbox 0 0 0 1 1 1\n",
+        "skeleton s\nbone a - 0 0 0\nkey a 0\nsubmesh M\nweight a\nbox 0 0 0 1 1 1\n", // no animation
+        "skeleton s\nbone a - 0 0 0\nanimation x 1\nkey a 2\nsubmesh M\nweight a\nbox 0 0 0 1 1 1\n",
+        "skeleton s\nbone a - 0 0 0\nanimation x 1\nkey a 1\nkey a 0.5\nsubmesh M\nweight a\nbox 0 0 0 1 1 1\n",
+        "skeleton s\nbone a - 0 0 0\nanimation x 0\nsubmesh M\nweight a\nbox 0 0 0 1 1 1\n",
+        "skeleton s\nbone a - 0 0 0\nsubmesh M\nbox 0 0 0 1 1 1\n",               // a vertex without bone
+        "skeleton s\nbone a - 0 0 0\nsubmesh M\nweight b\nbox 0 0 0 1 1 1\n",      // unknown bone
+        "skeleton s\nbone a - 0 0 0\nsubmesh M\nblend y 1 1 a a\nbox 0 0 0 1 1 1\n",
+        "skeleton s\nsubmesh M\nbox 0 0 0 1 1 1\n",                               // no bone
+        "submesh M\nbox 0 0 0 1 1 1\npose p 5 5 5 6 6 6 0 1 0\n",                  // moves nothing
+        "submesh M\ninclude nosuch.inc\n",
     };
     for (const char* description : broken)
         EXPECT_FALSE(Make("broken", description)) << description;

@@ -8,6 +8,7 @@
 #include "common/IGameTimeListener.h"
 #include "gui/ChapterLoadingScreen.h"
 #include "gui/VrelTextAreaOverlayElementFactory.h"
+#include "gui/ChapterScreenPixels.h"
 #include "support/LogCapture.h"
 #include "support/OverlayFrame.h"
 #include "support/StoppedClock.h"
@@ -34,10 +35,11 @@
 #include <memory>
 #include <vector>
 
+using namespace chapter_screen;
+
 namespace
 {
 const char* const kTitle = "test_title";
-constexpr int kTextureSize = 1024;
 
 class cl_CountingListener : public IGameTimeListener
 {
@@ -109,58 +111,6 @@ protected:
         return screen;
     }
 
-    /** The plane's texture as RGBA bytes. */
-    std::vector<Ogre::uint8> ReadTexture() const
-    {
-        std::vector<Ogre::uint8> pixels(kTextureSize * kTextureSize * 4);
-        Ogre::TexturePtr texture =
-            Ogre::TextureManager::getSingleton().getByName("_LoadingBarRTTTexture", Ogre::RGN_AUTODETECT);
-        if (!texture)
-            return {};
-        Ogre::PixelBox box(kTextureSize, kTextureSize, 1, Ogre::PF_BYTE_RGBA, pixels.data());
-        texture->getBuffer()->blitToMemory(box);
-        return pixels;
-    }
-    /** First and last column (texels) of row v with alpha above 128; -1, -1 without. */
-    static std::pair<int, int> OpaqueRun(const std::vector<Ogre::uint8>& pixels, float v)
-    {
-        const int row = int(v * kTextureSize);
-        std::pair<int, int> run{-1, -1};
-        for (int u = 0; u < kTextureSize; ++u)
-        {
-            if (pixels[(row * kTextureSize + u) * 4 + 3] <= 128)
-                continue;
-            if (run.first < 0)
-                run.first = u;
-            run.second = u;
-        }
-        return run;
-    }
-    /** The last column with any ink between the rows. */
-    static int LastInk(const std::vector<Ogre::uint8>& pixels, float top, float bottom)
-    {
-        int last = -1;
-        for (int row = int(top * kTextureSize); row < int(bottom * kTextureSize); ++row)
-        {
-            for (int u = 0; u < kTextureSize; ++u)
-            {
-                if (pixels[(row * kTextureSize + u) * 4 + 3] > 32)
-                    last = std::max(last, u);
-            }
-        }
-        return last;
-    }
-    void ExpectBarAndPercentage(float progress)
-    {
-        const std::vector<Ogre::uint8> pixels = ReadTexture();
-        ASSERT_FALSE(pixels.empty());
-        // Below both texts the bar is alone.
-        const std::pair<int, int> bar = OpaqueRun(pixels, 0.965f);
-        EXPECT_NEAR(bar.first, 0.1445f * kTextureSize, 3.0f);
-        EXPECT_NEAR(bar.second + 1, (0.1445f + 0.61f * progress) * kTextureSize, 3.0f);
-        EXPECT_NEAR(LastInk(pixels, 0.89f, 0.945f) + 1, 0.84375f * kTextureSize, 8.0f) << "the percentage's end";
-    }
-
     std::unique_ptr<Ogre::OverlaySystem> m_overlays;
     Ogre::Camera* m_camera = nullptr;
     cl_Localizer m_localizer;
@@ -205,10 +155,10 @@ TEST_F(ChapterLoadingScreenTest, TheFlavourLineAndThePercentageFollowTheProgress
 TEST_F(ChapterLoadingScreenTest, ThePlanesTextureShowsTheBarAndThePercentage)
 {
     std::unique_ptr<cl_ChapterLoadingScreen> screen = Start(0.5f);
-    ExpectBarAndPercentage(0.5f);
+    ExpectBarAndPercentage(ReadTexture(), 0.5f);
     screen->SetProgress(1.0f);
     screen->UpdateProgress();
-    ExpectBarAndPercentage(1.0f);
+    ExpectBarAndPercentage(ReadTexture(), 1.0f);
     screen->OnEnd();
 }
 
@@ -314,7 +264,7 @@ TEST_F(ChapterLoadingScreenTest, MissingPiecesAreLoggedAndTheRestStillShows)
     EXPECT_EQ(log.Count("ChapterLoadScreen/Screen2"), 1);
     EXPECT_EQ(log.Count("no_such_illustration"), 1);
     EXPECT_EQ(log.Count("ladeplane.mesh"), 1);
-    ExpectBarAndPercentage(0.5f);
+    ExpectBarAndPercentage(ReadTexture(), 0.5f);
     Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName("_LoadingBarRTT", Ogre::RGN_AUTODETECT);
     ASSERT_TRUE(material);
     EXPECT_EQ(material->getTechnique(0)->getNumPasses(), 1) << "no illustration pass without the illustration";
@@ -323,4 +273,16 @@ TEST_F(ChapterLoadingScreenTest, MissingPiecesAreLoggedAndTheRestStillShows)
     EXPECT_TRUE(m_sceneManager->hasEntity("_ChapterLoadingPlaneEntity"));
     overlays.destroyOverlayElement(takenTile);
     m_sceneManager->destroyEntity(takenPlane);
+}
+
+TEST_F(ChapterLoadingScreenTest, TheTextureIsDrawnAgainAfterTheWindowShowedThePlane)
+{
+    std::unique_ptr<cl_ChapterLoadingScreen> screen = Start(0.5f);
+    GetWindow()->addViewport(m_camera);
+    GetWindow()->update();
+    screen->SetProgress(0.6f);
+    screen->UpdateProgress();
+    ExpectBarAndPercentage(ReadTexture(), 0.6f);
+    GetWindow()->removeAllViewports();
+    screen->OnEnd();
 }

@@ -475,3 +475,23 @@ TEST_F(VrelTextAreaReadBackTest, NoInkPastTheWidthButAnOverLongWord)
             EXPECT_LE(ink.second, right);
     }
 }
+
+TEST_F(VrelTextAreaReadBackTest, TextOverAFoggedSceneKeepsItsOwnColour)
+{
+    // Fog this dense turns everything drawn with it into the fog's colour.
+    m_sceneManager->setFog(Ogre::FOG_EXP, Ogre::ColourValue::Red, 10.0f);
+    cl_VrelTextAreaOverlayElement* element = Make("HHHH", 1.0f, 0.1f);
+    element->setColour(Ogre::ColourValue::White);
+    element->setPosition(0.1f, 0.1f);
+    const std::vector<Ogre::uint8> pixels = DrawAndRead();
+    long white = 0, red = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+    {
+        if (pixels[i] > 200 && pixels[i + 1] > 200 && pixels[i + 2] > 200)
+            ++white;
+        else if (pixels[i] > 200 && pixels[i + 1] < 60 && pixels[i + 2] < 60)
+            ++red;
+    }
+    EXPECT_GT(white, 100);
+    EXPECT_EQ(red, 0);
+}

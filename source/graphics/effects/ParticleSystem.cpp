@@ -138,5 +138,8 @@ void cl_ParticleSystem::AttachToNode(Ogre::SceneNode* node)
         if (node)
             node->attachObject(billboards);
     }
+    // A still node takes the bounds of what hangs below it only when it is updated.
+    if (node)
+        node->needUpdate();
     m_node = node;
 }

@@ -112,6 +112,9 @@ void cl_ParticleTechnique::CreateBillboardSet(Ogre::SceneManager* sceneManager, 
     m_billboards->setAutoextend(true);
     m_billboards->setBillboardsInWorldSpace(true);
     m_billboards->setDefaultDimensions(m_defaultWidth, m_defaultHeight);
+    // Set before the set is attached: a node that never moves takes its bounds once, at its first
+    // frame, and with the empty bounds of a set without particles it would cull them for good.
+    m_billboards->setBounds(Ogre::AxisAlignedBox(Ogre::AxisAlignedBox::EXTENT_INFINITE), 1e9f);
     try
     {
         m_billboards->setMaterialName(m_material, Ogre::RGN_AUTODETECT);

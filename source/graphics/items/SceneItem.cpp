@@ -9,7 +9,10 @@
 #include "graphics/Scene.h"
 #include "graphics/SceneManager.h"
 #include "graphics/puppet/ControlledPuppet.h"
-#include "graphics/puppet/ItemControls.h"
+#include "graphics/puppet/AutoActionControl.h"
+#include "graphics/puppet/AutoAnimationControl.h"
+#include "graphics/puppet/IdleAnimationControl.h"
+#include "graphics/puppet/SpecialAnimationControl.h"
 
 cl_SceneItem::cl_SceneItem(const Ogre::String& assetRef, Ogre::SceneManager* sceneManager)
     : cl_SceneObject(sceneManager, assetRef)

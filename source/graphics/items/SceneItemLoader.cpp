@@ -4,7 +4,10 @@
 #include "common/XmlHelpers.h"
 #include "graphics/items/SceneItem.h"
 #include "graphics/puppet/ControlledPuppet.h"
-#include "graphics/puppet/ItemControls.h"
+#include "graphics/puppet/AutoActionControl.h"
+#include "graphics/puppet/AutoAnimationControl.h"
+#include "graphics/puppet/IdleAnimationControl.h"
+#include "graphics/puppet/SpecialAnimationControl.h"
 #include "graphics/puppet/PuppetEventTrigger.h"
 
 #include <cstdlib>

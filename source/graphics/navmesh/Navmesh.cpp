@@ -132,9 +132,10 @@ void cl_Navmesh::Clear()
     m_edges.clear();
     m_triangles.clear();
     m_isRimVertex.clear();
-    m_searchTriangles.clear();
-    m_searchEdges.clear();
+    m_edgeStepStarts.clear();
+    m_edgeSteps.clear();
     m_triangleBounds.clear();
+    m_insideTests.clear();
     m_gridColumns = m_gridRows = 0;
     m_gridCellStarts.clear();
     m_gridTriangles.clear();
@@ -365,34 +366,34 @@ void cl_Navmesh::CollectRimVertices()
 
 void cl_Navmesh::BuildSearchTables()
 {
-    m_searchTriangles.resize(m_triangles.size());
-    for (size_t t = 0; t < m_triangles.size(); ++t)
-    {
-        const int* e = m_triangles[t].edges;
-        st_SearchTriangle& search = m_searchTriangles[t];
-        for (int k = 0; k < 3; ++k)
-        {
-            search.edges[k] = e[k];
-            search.interior[k] = m_edges[e[k]].IsInterior() ? 1 : 0;
-            search.distances[k] = (m_edges[e[k]].midpoint - m_edges[e[(k + 1) % 3]].midpoint).length();
-        }
-    }
-    m_searchEdges.resize(m_edges.size());
+    // Per edge, the steps of the search from it in the order it takes them: through its
+    // second triangle, then its first, to each other interior edge of the triangle, with
+    // the midpoint distance between the two edges.
+    m_edgeStepStarts.assign(m_edges.size() + 1, 0);
+    m_edgeSteps.clear();
     for (size_t e = 0; e < m_edges.size(); ++e)
     {
-        st_SearchEdge& search = m_searchEdges[e];
-        search.triangles[0] = m_edges[e].secondTriangle;
-        search.triangles[1] = m_edges[e].firstTriangle;
-        for (int side = 0; side < 2; ++side)
+        m_edgeStepStarts[e] = static_cast<int>(m_edgeSteps.size());
+        for (const int t : {m_edges[e].secondTriangle, m_edges[e].firstTriangle})
         {
-            search.slots[side] = 0;
-            const int t = search.triangles[side];
             if (t < 0)
                 continue;
             const int* edges = m_triangles[t].edges;
-            search.slots[side] = edges[0] == static_cast<int>(e) ? 0 : edges[1] == static_cast<int>(e) ? 1 : 2;
+            const int slot = edges[0] == static_cast<int>(e) ? 0 : edges[1] == static_cast<int>(e) ? 1 : 2;
+            for (int k = 0; k < 3; ++k)
+            {
+                const int n = edges[k];
+                if (n == static_cast<int>(e) || !m_edges[n].IsInterior())
+                    continue;
+                // Of two different slots, one follows the other: the distance from the
+                // earlier one's edge to the next.
+                const int from = k == (slot + 1) % 3 ? slot : k;
+                const float distance = (m_edges[edges[from]].midpoint - m_edges[edges[(from + 1) % 3]].midpoint).length();
+                m_edgeSteps.push_back({n, distance});
+            }
         }
     }
+    m_edgeStepStarts[m_edges.size()] = static_cast<int>(m_edgeSteps.size());
 }
 
 bool cl_Navmesh::AddRegion(const Ogre::String& meshName, const Ogre::String& regionName,

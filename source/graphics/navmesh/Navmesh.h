@@ -227,7 +227,7 @@ private:
     void BuildSearchTables();
     void PrecomputeTriangleBounds();
     void ReserveSearchBuffers();
-    bool IsInsideTriangle(const st_NavTriangle& triangle, const Ogre::Vector3& point) const;
+    bool IsInsideTriangle(int triangle, const Ogre::Vector3& point) const;
     int RegionId(const Ogre::String& regionName);
     /** ScoreCrossing of crossing k at t from the legs to its neighbours (while optimising). */
     float ScoreFromLegs(const st_NavCrossing& crossing, size_t k, float t, float previousLeg,
@@ -248,20 +248,11 @@ private:
     int m_rimEnabled = 1;
     float m_rimWidth = 20.0f;
 
-    // What the edge search reads of a triangle: its edges, which of them are
-    // interior, and the midpoint distance from edge k to edge k + 1.
-    struct st_SearchTriangle
+    // A step of the edge search: the edge it reaches and the midpoint distance to it.
+    struct st_EdgeStep
     {
-        int edges[3];
-        float distances[3];
-        uint8_t interior[3];
-    };
-    // An edge's triangles in the order the search visits them (second, first)
-    // and the edge's first slot in each.
-    struct st_SearchEdge
-    {
-        int triangles[2];
-        int slots[2];
+        int next;
+        float distance;
     };
     // A crossing's last evaluation that left it in place: its neighbours' and
     // its own move counts and the step then, and its score.
@@ -279,8 +270,8 @@ private:
 
     // Faster forms of what the tables hold, giving the same results.
     std::vector<uint8_t> m_isRimVertex;             // per vertex
-    std::vector<st_SearchTriangle> m_searchTriangles;
-    std::vector<st_SearchEdge> m_searchEdges;
+    std::vector<int> m_edgeStepStarts; // per edge, where its steps in m_edgeSteps start; one more at the end
+    std::vector<st_EdgeStep> m_edgeSteps;
     // Per triangle, what location reads first: a sphere around it and its facing.
     struct st_TriangleBound
     {
@@ -308,6 +299,18 @@ private:
                  st_LocateState& state) const;
     void BuildLocatorGrid();
     std::vector<st_TriangleBound> m_triangleBounds;
+    // Per triangle and side, the inside test's corner, edge and the centroid's side of it.
+    struct st_InsideTest
+    {
+        Ogre::Vector3 corner;
+        Ogre::Vector3 edge;
+        Ogre::Vector3 centroidSide;
+    };
+    struct st_InsideTests
+    {
+        st_InsideTest sides[3];
+    };
+    std::vector<st_InsideTests> m_insideTests;
     float m_largestTriangleRadius = 0.0f;
     // The triangles whose x-z extent meets each cell of a grid over the mesh,
     // so that location starts with the triangles near the point.
@@ -328,6 +331,7 @@ private:
     // next one, computed as ScoreCrossing computes them.
     mutable std::vector<Ogre::Vector3> m_crossingPoints;
     mutable std::vector<float> m_crossingRimSpans;
+    mutable std::vector<Ogre::Vector3> m_crossingDeltas; // b - a of each crossing
     mutable std::vector<float> m_crossingLegs; // leg j joins crossings j and j + 1
     mutable std::vector<int> m_crossingMoves;
     mutable std::vector<st_CrossingEvaluation> m_crossingEvaluations;

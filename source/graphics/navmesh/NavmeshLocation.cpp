@@ -43,6 +43,19 @@ void cl_Navmesh::PrecomputeTriangleBounds()
         m_triangleBounds[t] = {triangle.centroid, radius, triangle.normal};
         m_largestTriangleRadius = std::max(m_largestTriangleRadius, radius);
     }
+    // What IsInsideTriangle computes of the triangle alone, in the same operations.
+    m_insideTests.resize(m_triangles.size());
+    for (size_t t = 0; t < m_triangles.size(); ++t)
+    {
+        const st_NavTriangle& triangle = m_triangles[t];
+        for (int k = 0; k < 3; ++k)
+        {
+            st_InsideTest& test = m_insideTests[t].sides[k];
+            test.corner = m_vertices[triangle.vertices[k]];
+            test.edge = m_vertices[triangle.vertices[(k + 1) % 3]] - test.corner;
+            test.centroidSide = test.edge.crossProduct(triangle.centroid - test.corner);
+        }
+    }
 }
 void cl_Navmesh::BuildLocatorGrid()
 {
@@ -110,17 +123,12 @@ void cl_Navmesh::BuildLocatorGrid()
                 m_gridTriangles[fill[r * m_gridColumns + c]++] = static_cast<int>(t);
     }
 }
-bool cl_Navmesh::IsInsideTriangle(const st_NavTriangle& triangle, const Vector3& point) const
+bool cl_Navmesh::IsInsideTriangle(int t, const Vector3& point) const
 {
-    for (int k = 0; k < 3; ++k)
-    {
-        const Vector3& a = m_vertices[triangle.vertices[k]];
-        const Vector3 e = m_vertices[triangle.vertices[(k + 1) % 3]] - a;
-        const Vector3 c1 = e.crossProduct(triangle.centroid - a);
-        const Vector3 c2 = e.crossProduct(point - a);
-        if (c1.dotProduct(c2) < 0.0f)
+    // On the centroid's side of each edge, or on the edge.
+    for (const st_InsideTest& test : m_insideTests[t].sides)
+        if (test.centroidSide.dotProduct(test.edge.crossProduct(point - test.corner)) < 0.0f)
             return false;
-    }
     return true;
 }
 
@@ -133,7 +141,7 @@ void cl_Navmesh::LocateIn(int t, const Vector3& origin, const Vector3& direction
     Vector3 hit;
     if (!IntersectPlane(origin, direction, triangle.normal, triangle.centroid, hit))
         return;
-    if (IsInsideTriangle(triangle, hit))
+    if (IsInsideTriangle(t, hit))
     {
         const float d = hit.distance(origin);
         if (state.insideDistance < 0.0f || d < state.insideDistance ||
@@ -265,7 +273,7 @@ st_NavLocation cl_Navmesh::PickTriangle(const Vector3& origin, const Vector3& di
             continue;
         Vector3 hit;
         if (!IntersectPlane(origin, direction, triangle.normal, triangle.centroid, hit) ||
-            !IsInsideTriangle(triangle, hit))
+            !IsInsideTriangle(static_cast<int>(t), hit))
             continue;
         const float d = hit.distance(origin);
         if (best < 0.0f || d < best)

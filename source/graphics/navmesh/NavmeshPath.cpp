@@ -200,30 +200,16 @@ void cl_Navmesh::ExpandWavefront(int goalTriangle)
         for (const int e : m_wavefront)
         {
             const float cost = m_search[e].cost;
-            const st_SearchEdge& sides = m_searchEdges[e];
-            for (int side = 0; side < 2; ++side)
+            for (int i = m_edgeStepStarts[e]; i < m_edgeStepStarts[e + 1]; ++i)
             {
-                const int t = sides.triangles[side];
-                if (t < 0)
-                    continue;
-                const int slot = sides.slots[side];
-                const st_SearchTriangle& triangle = m_searchTriangles[t];
-                for (int k = 0; k < 3; ++k)
+                const st_EdgeStep& step = m_edgeSteps[i];
+                const float candidate = cost + step.distance;
+                st_NavSearchEntry& entry = m_search[step.next];
+                if (entry.cost < 0.0f || entry.cost > candidate)
                 {
-                    const int n = triangle.edges[k];
-                    if (n == e || !triangle.interior[k])
-                        continue;
-                    // distances[k] joins edges k and k + 1; of two different
-                    // slots, one follows the other.
-                    const float candidate =
-                        cost + triangle.distances[k == (slot + 1) % 3 ? slot : k];
-                    st_NavSearchEntry& entry = m_search[n];
-                    if (entry.cost < 0.0f || entry.cost > candidate)
-                    {
-                        entry.cost = candidate;
-                        entry.predecessor = e;
-                        m_nextWavefront.push_back(n);
-                    }
+                    entry.cost = candidate;
+                    entry.predecessor = e;
+                    m_nextWavefront.push_back(step.next);
                 }
             }
         }
@@ -284,10 +270,12 @@ float cl_Navmesh::OptimiseCrossings(std::vector<st_NavCrossing>& crossings) cons
     const size_t count = crossings.size();
     m_crossingPoints.clear();
     m_crossingRimSpans.clear();
+    m_crossingDeltas.clear();
     for (const st_NavCrossing& crossing : crossings)
     {
         m_crossingPoints.push_back(crossing.Point());
         m_crossingRimSpans.push_back(RimSpan(crossing, m_rimWidth));
+        m_crossingDeltas.push_back(crossing.b - crossing.a);
     }
     // |a - b| and |b - a| are the same float, so a leg serves both its ends.
     m_crossingLegs.clear();
@@ -311,8 +299,10 @@ float cl_Navmesh::OptimiseCrossings(std::vector<st_NavCrossing>& crossings) cons
         for (size_t k = 1; k + 1 < count; ++k)
         {
             st_CrossingEvaluation& last = m_crossingEvaluations[k];
-            if (last.step == step && last.moves[0] == m_crossingMoves[k - 1] &&
-                last.moves[1] == m_crossingMoves[k] && last.moves[2] == m_crossingMoves[k + 1])
+            // Where it and its neighbours stood when it last stayed put: its score then is its score now.
+            const bool unmoved = last.moves[0] == m_crossingMoves[k - 1] && last.moves[1] == m_crossingMoves[k] &&
+                                 last.moves[2] == m_crossingMoves[k + 1];
+            if (unmoved && last.step == step)
             {
                 total += last.score;
                 continue;
@@ -321,7 +311,9 @@ float cl_Navmesh::OptimiseCrossings(std::vector<st_NavCrossing>& crossings) cons
             const Vector3& previous = m_crossingPoints[k - 1];
             const Vector3& next = m_crossingPoints[k + 1];
             const float old = crossing.t;
-            const float current = ScoreFromLegs(crossing, k, old, m_crossingLegs[k - 1], m_crossingLegs[k]);
+            const float currentLegs = m_crossingLegs[k - 1] + m_crossingLegs[k];
+            const float current =
+                unmoved ? last.score : ScoreFromLegs(crossing, k, old, m_crossingLegs[k - 1], m_crossingLegs[k]);
 
             float moved = -1.0f;
             Vector3 point;
@@ -329,9 +321,13 @@ float cl_Navmesh::OptimiseCrossings(std::vector<st_NavCrossing>& crossings) cons
             for (const float trial : {Ogre::Math::Clamp(old + step, 0.0f, 1.0f),
                                       Ogre::Math::Clamp(old - step, 0.0f, 1.0f)})
             {
-                point = crossing.a + (crossing.b - crossing.a) * trial;
+                point = crossing.a + m_crossingDeltas[k] * trial;
                 previousLeg = point.distance(previous);
                 nextLeg = next.distance(point);
+                // Without the rim the score is 1000 over the legs, and a rounded quotient never
+                // rises with its divisor: legs no shorter cannot score higher.
+                if (!m_rimEnabled && !(previousLeg + nextLeg < currentLegs))
+                    continue;
                 score = ScoreFromLegs(crossing, k, trial, previousLeg, nextLeg);
                 if (score > current)
                 {

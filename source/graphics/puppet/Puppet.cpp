@@ -4,31 +4,28 @@
 #include "common/LiveObjects.h"
 #include "common/Logger.h"
 #include "common/XmlHelpers.h"
+#include "graphics/Scene.h"
+#include "graphics/SceneManager.h"
 #include "graphics/puppet/IPuppetAnimationEventListener.h"
+#include "graphics/puppet/PuppetAnimWeight.h"
+#include "graphics/puppet/PuppetMainAnimation.h"
+#include "graphics/puppet/PuppetPose.h"
 
+#include <OgreAnimationState.h>
+#include <OgreBone.h>
 #include <OgreEntity.h>
-#include <OgreMesh.h>
-#include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreSkeletonInstance.h>
 #include <OgreStringConverter.h>
-#include <OgreBone.h>
 
 #include <algorithm>
-#include <sstream>
+
+const char* const cl_Puppet::kPoseAnimation = "puppet_poses";
 
 namespace
 {
 unsigned g_puppetCounter = 0;
-
-Ogre::Vector3 VectorFromText(const char* text)
-{
-    std::istringstream stream(text ? text : "");
-    Ogre::Vector3 value = Ogre::Vector3::ZERO;
-    stream >> value.x >> value.y >> value.z;
-    return stream.fail() && !stream.eof() ? Ogre::Vector3::ZERO : value;
-}
 
 /** The record of the id, else the first whose entity has that name, else an empty one. */
 template <typename T>
@@ -45,28 +42,17 @@ T FindByIdOrEntity(const std::map<Ogre::String, T>& records, const Ogre::String&
     return T();
 }
 
-Ogre::Entity* CreateEntity(Ogre::SceneManager* sceneManager, const Ogre::String& name, const Ogre::String& mesh)
+/** A name with "#" after its first character names an event of a node's main animation. */
+bool NamesNodeEvent(const Ogre::String& event)
 {
-    try
-    {
-        return sceneManager->createEntity(name, mesh, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
-    }
-    catch (const Ogre::Exception& e)
-    {
-        LOG_E("Couldn't create entity! (%s)", e.getDescription().c_str());
-        return nullptr;
-    }
+    const size_t hash = event.find('#');
+    return hash != Ogre::String::npos && hash > 0;
 }
 
-void SetFixedBounds(Ogre::Entity* entity, pugi::xml_node bounds)
+void Detach(Ogre::SceneNode* node)
 {
-    const Ogre::Vector3 low = VectorFromText(XmlAttribute(bounds, "min"));
-    const Ogre::Vector3 high = VectorFromText(XmlAttribute(bounds, "max"));
-    Ogre::Vector3 minimum = low;
-    Ogre::Vector3 maximum = high;
-    minimum.makeFloor(high);
-    maximum.makeCeil(low);
-    entity->getMesh()->_setBounds(Ogre::AxisAlignedBox(minimum, maximum), true);
+    if (node && node->getParentSceneNode())
+        node->getParentSceneNode()->removeChild(node);
 }
 } // namespace
 
@@ -84,71 +70,150 @@ cl_Puppet::~cl_Puppet()
     Unload();
     if (m_node)
     {
-        if (m_node->getParentSceneNode())
-            m_node->getParentSceneNode()->removeChild(m_node);
+        Detach(m_node);
         m_sceneManager->destroySceneNode(m_node->getName());
     }
     if (cl_GameTime* time = cl_GameTime::GetSingletonPtr())
         time->RemoveListener(this);
 }
 
+// ---- Per frame ---------------------------------------------------------------------------------
+
 void cl_Puppet::Update(float dt)
 {
+    UpdatePoses(dt);
+    DetachSlaveNodes();
+    m_translation = Ogre::Vector3::ZERO;
+    m_rotation = Ogre::Quaternion::IDENTITY;
+    m_scale = Ogre::Vector3::UNIT_SCALE;
+    StepTrees(dt);
+    m_moved = false;
+    ApplyRootMotionToNode();
+    UpdateResting(dt);
 }
 
-namespace
+void cl_Puppet::StepTrees(float dt)
 {
-bool NamesNodeEvent(const Ogre::String& event)
-{
-    const size_t hash = event.find('#');
-    return hash != Ogre::String::npos && hash > 0;
+    for (auto& tree : m_trees)
+    {
+        if (m_moved)
+            FinishFades(tree.second.get());
+        // PrepareSync sets the tree's group sums to 0: members in two trees are not weighed against each other.
+        tree.second->PrepareSync();
+        tree.second->Update(dt);
+        tree.second->Advance(dt);
+    }
 }
-} // namespace
 
-bool cl_Puppet::Exists(const cl_Puppet* puppet)
+void cl_Puppet::ApplyRootMotionToNode()
 {
-    return cl_LiveObjects<cl_Puppet>::Contains(puppet);
-}
-
-void cl_Puppet::AddAnimationEventListener(const Ogre::String& event, IPuppetAnimationEventListener* listener)
-{
-    if (!listener || NamesNodeEvent(event))
+    if (!m_node)
         return;
-    const auto entry = std::make_pair(event, listener);
-    if (std::find(m_eventListeners.begin(), m_eventListeners.end(), entry) == m_eventListeners.end())
-        m_eventListeners.push_back(entry);
+    if (m_translation != Ogre::Vector3::ZERO)
+        m_node->translate(m_translation, Ogre::Node::TS_LOCAL);
+    if (m_rotation != Ogre::Quaternion::IDENTITY)
+        m_node->rotate(m_rotation, Ogre::Node::TS_LOCAL);
+    if (m_scale != Ogre::Vector3::UNIT_SCALE)
+        m_node->scale(m_scale);
 }
 
-void cl_Puppet::RemoveAnimationEventListener(const Ogre::String& event, IPuppetAnimationEventListener* listener)
+void cl_Puppet::UpdateResting(float dt)
 {
-    m_eventListeners.erase(std::remove(m_eventListeners.begin(), m_eventListeners.end(), std::make_pair(event, listener)),
-                           m_eventListeners.end());
-}
-
-void cl_Puppet::FirePuppetEvent(const Ogre::String& event)
-{
-    // A listener may unsubscribe (itself or another) while it hears the event.
-    const auto listeners = m_eventListeners;
-    for (const auto& entry : listeners)
+    cl_PuppetMainAnimation* resting = m_restingWeight ? m_restingWeight->GetMainAnimation() : nullptr;
+    if (!m_restingEnabled || !resting || !resting->GetState())
+        return;
+    Ogre::AnimationState* state = resting->GetState();
+    if (!IsAnimating())
     {
-        if (entry.first == event &&
-            std::find(m_eventListeners.begin(), m_eventListeners.end(), entry) != m_eventListeners.end())
-            entry.second->OnAnimationEvent(event);
+        m_restingEngaged = true;
+        state->setEnabled(true);
+        state->setWeight(1.0f);
+        if (m_restingTime == -1.0f)
+            state->addTime(dt);
+        else
+            state->setTimePosition(m_restingTime);
+        return;
+    }
+    if (m_restingEngaged)
+    {
+        state->setEnabled(resting->IsActive());
+        m_restingEngaged = false;
     }
 }
 
-bool cl_Puppet::FromXml(pugi::xml_node element)
+void cl_Puppet::ReleaseResting()
 {
-    if (!element || Ogre::String(element.name()) != "puppet")
-    {
-        LOG_E("Couldn't load puppet from xml - puppet node expected.");
+    cl_PuppetMainAnimation* resting = m_restingWeight ? m_restingWeight->GetMainAnimation() : nullptr;
+    if (m_restingEngaged && resting && resting->GetState())
+        resting->GetState()->setEnabled(resting->IsActive());
+    m_restingEngaged = false;
+}
+
+void cl_Puppet::SetRestingAnimation(cl_PuppetAnimWeight* node, float time)
+{
+    ReleaseResting();
+    m_restingWeight = node;
+    m_restingTime = time;
+}
+
+bool cl_Puppet::IsAnimating() const
+{
+    Ogre::Entity* entity = GetFirstSubMeshEntity();
+    if (!entity || !entity->getAllAnimationStates())
         return false;
+    const cl_PuppetMainAnimation* resting = m_restingWeight ? m_restingWeight->GetMainAnimation() : nullptr;
+    const Ogre::AnimationState* restingState = resting ? resting->GetState() : nullptr;
+    for (const Ogre::AnimationState* state : entity->getAllAnimationStates()->getEnabledAnimationStates())
+    {
+        if (state != restingState && state->getWeight() > 0.0f && state->getAnimationName() != kPoseAnimation)
+            return true;
     }
-    for (pugi::xml_node submesh : element.child("submeshes").children("submesh"))
-        SubMeshFromXml(submesh);
-    for (pugi::xml_node slave : element.child("slaveobjects").children("slave"))
-        SlaveObjectFromXml(slave);
-    return true;
+    return false;
+}
+
+void cl_Puppet::UpdatePoses(float dt)
+{
+    if (m_poses.empty())
+        return;
+    bool shown = false;
+    bool changed = false;
+    for (auto& pose : m_poses)
+        shown = pose.second->Update(dt, changed) || shown;
+    if (m_poseStatesStale)
+        FindPoseStates();
+    // Ogre applies the key frames' influences anew only when the states are marked dirty.
+    for (Ogre::AnimationState* state : m_poseStates)
+    {
+        if (state->getEnabled() != shown)
+            state->setEnabled(shown);
+        else if (changed)
+            state->getParent()->_notifyDirty();
+    }
+}
+
+void cl_Puppet::FindPoseStates()
+{
+    m_poseStates.clear();
+    auto add = [&](Ogre::Entity* entity) {
+        Ogre::AnimationStateSet* states = entity ? entity->getAllAnimationStates() : nullptr;
+        if (!states || !states->hasAnimationState(kPoseAnimation))
+            return;
+        Ogre::AnimationState* state = states->getAnimationState(kPoseAnimation);
+        // Submeshes that share a skeleton share their states too: one entry each.
+        if (std::find(m_poseStates.begin(), m_poseStates.end(), state) == m_poseStates.end())
+            m_poseStates.push_back(state);
+    };
+    for (auto& subMesh : m_subMeshes)
+        add(subMesh.second.entity);
+    for (auto& slave : m_slaves)
+        add(slave.second.entity);
+    m_poseStatesStale = false;
+}
+
+void cl_Puppet::DetachSlaveNodes()
+{
+    for (auto& slave : m_slaves)
+        Detach(slave.second.node);
 }
 
 void cl_Puppet::SetActive(bool active)
@@ -161,201 +226,165 @@ void cl_Puppet::SetActive(bool active)
     {
         if (time)
             time->AddListener(this, "puppets", 0);
-        // Without slave animations a slave shows below the puppet while the puppet is in a scene.
-        for (auto& slave : m_slaves)
-        {
-            if (m_node && slave.second.node && !slave.second.node->getParentSceneNode())
-                m_node->addChild(slave.second.node);
-        }
         return;
     }
     SetLightMask(kDefaultLightMask);
     if (time)
         time->RemoveListener(this);
-    for (auto& slave : m_slaves)
-    {
-        if (slave.second.node && slave.second.node->getParentSceneNode())
-            slave.second.node->getParentSceneNode()->removeChild(slave.second.node);
-    }
+    DetachSlaveNodes();
 }
 
-void cl_Puppet::DestroyEntity(Ogre::Entity* entity)
-{
-    if (!entity)
-        return;
-    if (entity->isAttached())
-        entity->detachFromParent();
-    m_sceneManager->destroyEntity(entity);
-}
+// ---- Trees ---------------------------------------------------------------------------------------
 
-bool cl_Puppet::Unload()
+cl_PuppetAnimWeight* cl_Puppet::ResolveAnimPath(const Ogre::String& path)
 {
-    for (auto& subMesh : m_subMeshes)
+    size_t start = path.find_first_not_of('/');
+    if (start == Ogre::String::npos)
+        return nullptr;
+    size_t end = path.find('/', start);
+    // The tree's name is looked up in place: a path resolved every frame allocates nothing.
+    cl_PuppetAnimWeight* node = nullptr;
+    for (auto& tree : m_trees)
     {
-        DestroyEntity(subMesh.second.entity);
-        if (subMesh.second.node)
+        const Ogre::String& name = tree.first;
+        const size_t length = (end == Ogre::String::npos ? path.size() : end) - start;
+        if (name.size() == length && path.compare(start, length, name) == 0)
         {
-            if (subMesh.second.node->getParentSceneNode())
-                subMesh.second.node->getParentSceneNode()->removeChild(subMesh.second.node);
-            m_sceneManager->destroySceneNode(subMesh.second.node);
+            node = tree.second.get();
+            break;
         }
     }
-    for (auto& slave : m_slaves)
+    if (!node)
     {
-        DestroyEntity(slave.second.entity);
-        if (slave.second.node)
+        LOG_E("AnimPath '%s' could not be resolved.", path.c_str());
+        return nullptr;
+    }
+    while (end != Ogre::String::npos && node)
+    {
+        start = path.find_first_not_of('/', end);
+        if (start == Ogre::String::npos)
+            break;
+        end = path.find('/', start);
+        const size_t length = (end == Ogre::String::npos ? path.size() : end) - start;
+        cl_PuppetAnimWeight* child = nullptr;
+        for (auto& entry : node->GetChildren())
         {
-            if (slave.second.node->getParentSceneNode())
-                slave.second.node->getParentSceneNode()->removeChild(slave.second.node);
-            m_sceneManager->destroySceneNode(slave.second.node);
+            if (entry.first.size() == length && path.compare(start, length, entry.first) == 0)
+            {
+                child = entry.second.get();
+                break;
+            }
         }
+        node = child ? child : node->GetOrCreateChild(path.substr(start, length));
     }
-    m_subMeshes.clear();
-    m_slaves.clear();
-    m_mainEntity = nullptr;
-    return true;
+    return node;
 }
 
-void cl_Puppet::SubMeshFromXml(pugi::xml_node element)
+cl_PuppetAnimWeight* cl_Puppet::GetAnimTree(const Ogre::String& name) const
 {
-    if (Ogre::String(element.name()) != "submesh")
-        return;
-    if (!element.attribute("meshfile"))
+    const auto found = m_trees.find(name);
+    return found != m_trees.end() ? found->second.get() : nullptr;
+}
+
+st_NormalizationGroup* cl_Puppet::GetNormalizationGroup(const Ogre::String& name)
+{
+    for (auto& group : m_groups)
     {
-        LOG_W("Submesh definition lacks required attribute 'meshfile'!");
-        return;
+        if (group->name == name)
+            return group.get();
     }
-    const Ogre::String name = element.attribute("name")
-                                  ? Ogre::String(XmlAttribute(element, "name"))
-                                  : "subMesh" + Ogre::StringConverter::toString(m_subMeshes.size());
-    AddSubMesh(XmlAttribute(element, "meshfile"), name);
-    const auto found = m_subMeshes.find(name);
-    if (found == m_subMeshes.end() || !found->second.entity)
-        return;
-    st_SubMesh& record = found->second;
-    if (element.attribute("assetref"))
-        record.parentRef = XmlAttribute(element, "assetref");
-    if (element.attribute("visible"))
-        record.node->setVisible(Ogre::String(XmlAttribute(element, "visible")) == "true", true);
-    record.entity->setVisibilityFlags(Ogre::String(XmlAttribute(element, "refraction")) == "true" ? 7 : 3);
-    if (element.attribute("material"))
-        record.entity->setMaterialName(XmlAttribute(element, "material"),
-                                       Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME);
-    if (element.attribute("renderqueue"))
-        record.entity->setRenderQueueGroup(
-            static_cast<Ogre::uint8>(std::clamp(XmlAttributeInt(element, "renderqueue"), 0, 105)));
-    const pugi::xml_node subnode = element.child("subnode");
-    if (const pugi::xml_node position = subnode.child("position"))
-        record.node->setPosition(XmlAttributeFloat(position, "x"), XmlAttributeFloat(position, "y"),
-                                 XmlAttributeFloat(position, "z"));
-    if (const pugi::xml_node rotation = subnode.child("rotation"))
-        record.node->setOrientation(XmlAttributeFloat(rotation, "w", 1.0f), XmlAttributeFloat(rotation, "x"),
-                                    XmlAttributeFloat(rotation, "y"), XmlAttributeFloat(rotation, "z"));
-    if (const pugi::xml_node scale = subnode.child("scale"))
-        record.node->setScale(XmlAttributeFloat(scale, "x"), XmlAttributeFloat(scale, "y"),
-                              XmlAttributeFloat(scale, "z"));
-    if (const pugi::xml_node bounds = element.child("bounds"))
+    m_groups.push_back(std::make_unique<st_NormalizationGroup>());
+    m_groups.back()->name = name;
+    return m_groups.back().get();
+}
+
+void cl_Puppet::FinishFades(cl_PuppetAnimWeight* node)
+{
+    if (node)
+        node->FinishFades();
+}
+
+float cl_Puppet::GetMaxFadeOutTime() const
+{
+    float longest = 0.0f;
+    for (const auto& tree : m_trees)
+        longest = std::max(longest, tree.second->GetMaxFadeOutTime());
+    return longest;
+}
+
+void cl_Puppet::WriteAnimTrees(pugi::xml_node element) const
+{
+    pugi::xml_node trees = XmlAppendElement(element, "animtree");
+    for (const auto& tree : m_trees)
     {
-        const Ogre::String type = XmlAttribute(bounds, "type");
-        if (type == "fixed")
-            SetFixedBounds(record.entity, bounds);
-        else if (type == "dynamic")
-        {
-            record.dynamicBounds = true;
-            LOG_W("DynamicBounds are not supported...");
-        }
-        else
-            LOG_W("Could not set Submesh bounds because of missing or unknown type information!");
+        pugi::xml_node weight = XmlAppendElement(trees, "weight");
+        XmlSetAttribute(weight, "name", tree.first);
+        tree.second->WriteStatus(weight);
     }
 }
 
-void cl_Puppet::AddSubMesh(const Ogre::String& meshFile, const Ogre::String& name)
+void cl_Puppet::WriteStatus(pugi::xml_node element) const
 {
-    if (!m_node)
-        return;
-    const Ogre::String index = Ogre::StringConverter::toString(m_subMeshes.size());
-    Ogre::Entity* entity = CreateEntity(m_sceneManager, m_node->getName() + "_entity" + index, meshFile);
-    if (!entity)
-        return;
-    entity->setCastShadows(true);
-    entity->setLightMask(kDefaultLightMask);
-    entity->setVisibilityFlags(2);
-    Ogre::SceneNode* node = m_node->createChildSceneNode(m_node->getName() + "_mesh" + index);
-    node->attachObject(entity);
-    const auto old = m_subMeshes.find(name);
-    if (old != m_subMeshes.end())
-        DestroyEntity(old->second.entity);
-    st_SubMesh record;
-    record.entity = entity;
-    record.node = node;
-    m_subMeshes[name] = record;
-    if (!m_mainEntity)
-    {
-        m_mainEntity = entity;
-        m_skeleton = entity->getSkeleton();
-    }
-    else if (m_skeleton && entity->hasSkeleton())
-        entity->shareSkeletonInstanceWith(m_mainEntity);
+    for (const auto& tree : m_trees)
+        tree.second->WriteAnimList(tree.first, element);
 }
 
-bool cl_Puppet::SlaveObjectFromXml(pugi::xml_node element)
+st_PuppetPose* cl_Puppet::GetPose(const Ogre::String& name) const
 {
-    if (!element || Ogre::String(element.name()) != "slave")
-    {
-        LOG_E("Invalid XML Node supplied!");
-        return false;
-    }
-    if (!element.attribute("meshfile"))
-    {
-        LOG_E("SlaveObject definition lacks required attribute 'meshfile'!");
-        return false;
-    }
-    if (!element.attribute("id"))
-    {
-        LOG_E("SlaveObject definition lacks required attribute 'id'!");
-        return false;
-    }
-    const Ogre::String id = XmlAttribute(element, "id");
-    if (m_slaves.count(id))
-    {
-        LOG_E("A SlaveObject named '%s' allready exists!", id.c_str());
-        return false;
-    }
-    if (!element.attribute("position"))
-    {
-        LOG_E("SlaveObject definition lacks required attribute 'position'!");
-        return false;
-    }
-    Ogre::String entityName = id + "_slave" + Ogre::StringConverter::toString(m_slaves.size());
-    // Two puppets with a slave of one id would ask Ogre for one entity name twice.
-    if (m_sceneManager->hasEntity(entityName) && m_node)
-        entityName = m_node->getName() + "_" + entityName;
-    Ogre::Entity* entity = CreateEntity(m_sceneManager, entityName, XmlAttribute(element, "meshfile"));
-    if (!entity)
-        return false;
-    entity->setCastShadows(true);
-    entity->setLightMask(kDefaultLightMask);
-    entity->setVisibilityFlags(2);
-    if (const pugi::xml_node bounds = element.child("bounds"))
-        SetFixedBounds(entity, bounds);
-    st_SlaveObject record;
-    record.entity = entity;
-    record.node = m_sceneManager->createSceneNode();
-    record.position = XmlAttribute(element, "position");
-    record.parentRef = element.attribute("assetref") ? XmlAttribute(element, "assetref") : "parent";
-    record.node->attachObject(entity);
-    if (const pugi::xml_node offset = element.child("offset"))
-        record.node->setPosition(VectorFromText(XmlText(offset)));
-    if (const pugi::xml_node rotation = element.child("rotation"))
-        record.node->setOrientation(Ogre::Quaternion(Ogre::Degree(XmlAttributeFloat(rotation, "angle")),
-                                                     VectorFromText(XmlText(rotation)).normalisedCopy()));
-    m_slaves[id] = record;
-    if (m_active && m_node)
-        m_node->addChild(record.node);
-    return true;
+    const auto found = m_poses.find(name);
+    return found != m_poses.end() ? found->second.get() : nullptr;
 }
+
+// ---- Events --------------------------------------------------------------------------------------
+
+bool cl_Puppet::Exists(const cl_Puppet* puppet)
+{
+    return cl_LiveObjects<cl_Puppet>::Contains(puppet);
+}
+
+void cl_Puppet::AddAnimationEventListener(const Ogre::String& event, IPuppetAnimationEventListener* listener)
+{
+    if (!listener)
+        return;
+    if (!NamesNodeEvent(event))
+    {
+        m_eventListeners.Add(event, listener);
+        return;
+    }
+    const size_t hash = event.find('#');
+    cl_PuppetAnimWeight* node = ResolveAnimPath(event.substr(0, hash));
+    if (node && node->GetMainAnimation())
+        node->GetMainAnimation()->AddListener(event.substr(hash + 1), listener);
+}
+
+void cl_Puppet::RemoveAnimationEventListener(const Ogre::String& event, IPuppetAnimationEventListener* listener)
+{
+    if (!NamesNodeEvent(event))
+    {
+        m_eventListeners.Remove(event, listener);
+        return;
+    }
+    const size_t hash = event.find('#');
+    cl_PuppetAnimWeight* node = ResolveAnimPath(event.substr(0, hash));
+    if (node && node->GetMainAnimation())
+        node->GetMainAnimation()->RemoveListener(event.substr(hash + 1), listener);
+}
+
+void cl_Puppet::FirePuppetEvent(const Ogre::String& event)
+{
+    m_eventListeners.Fire(event);
+}
+
+// ---- Submeshes and slaves ------------------------------------------------------------------------
 
 st_SubMesh cl_Puppet::GetSubMesh(const Ogre::String& name) const { return FindByIdOrEntity(m_subMeshes, name); }
+
+void cl_Puppet::GetSubMeshes(std::list<st_SubMesh>& subMeshes) const
+{
+    subMeshes.clear();
+    for (const auto& entry : m_subMeshes)
+        subMeshes.push_back(entry.second);
+}
 
 void cl_Puppet::GetSubMeshNames(std::list<Ogre::String>& names) const
 {
@@ -364,14 +393,18 @@ void cl_Puppet::GetSubMeshNames(std::list<Ogre::String>& names) const
         names.push_back(entry.first);
 }
 
+Ogre::Entity* cl_Puppet::GetFirstSubMeshEntity() const
+{
+    return m_subMeshes.empty() ? nullptr : m_subMeshes.begin()->second.entity;
+}
+
 bool cl_Puppet::SetSubMeshVisible(const Ogre::String& name, bool visible)
 {
     const auto found = m_subMeshes.find(name);
     if (found == m_subMeshes.end() || !found->second.node)
         return false;
     Ogre::SceneNode* node = found->second.node;
-    if (node->getParentSceneNode())
-        node->getParentSceneNode()->removeChild(node);
+    Detach(node);
     node->setVisible(visible, true);
     if (visible && m_node)
         m_node->addChild(node);
@@ -388,6 +421,12 @@ bool cl_Puppet::SetSubMeshAssetRef(const Ogre::String& name, const Ogre::String&
 }
 
 st_SlaveObject cl_Puppet::GetSlaveObject(const Ogre::String& id) const { return FindByIdOrEntity(m_slaves, id); }
+
+const st_SlaveObject* cl_Puppet::FindSlaveObject(const Ogre::String& id) const
+{
+    const auto found = m_slaves.find(id);
+    return found != m_slaves.end() ? &found->second : nullptr;
+}
 
 void cl_Puppet::GetSlaveObjects(std::list<st_SlaveObject>& slaves) const
 {
@@ -412,6 +451,40 @@ bool cl_Puppet::SetSlaveVisible(const Ogre::String& id, bool visible)
     return true;
 }
 
+Ogre::SceneNode* cl_Puppet::ResolveSlaveParent(const Ogre::String& slaveId, const Ogre::String& target) const
+{
+    static const Ogre::String parent = "parent";
+    static const Ogre::String game = "_game";
+    const st_SlaveObject* slave = FindSlaveObject(slaveId);
+    if (!slave)
+        return nullptr;
+    const Ogre::String& name = !slave->position.empty() ? slave->position : target.empty() ? parent : target;
+    if (name == "avatar" || name == "Avatar" || name == "parent" || name == "Parent")
+        return m_node;
+    const bool sceneRoot = name.empty() || name == "SceneRoot" || name == "sceneroot";
+    const Ogre::String& nodeName = sceneRoot ? game : name;
+    if (!m_sceneManager || !m_sceneManager->hasSceneNode(nodeName))
+        return nullptr;
+    return m_sceneManager->getSceneNode(nodeName);
+}
+
+Ogre::SceneNode* cl_Puppet::GetStoredSlaveParent() const
+{
+    const cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
+    const cl_Scene* scene = scenes ? scenes->GetCurrentScene() : nullptr;
+    if (scene && scene->IsLoaded())
+    {
+        if (Ogre::SceneNode* root = scene->GetSceneRoot())
+            return root;
+    }
+    // Without a current scene the prop stays in the scene graph where it was put.
+    if (m_sceneManager && m_sceneManager->hasSceneNode("_game"))
+        return m_sceneManager->getSceneNode("_game");
+    return m_sceneManager ? m_sceneManager->getRootSceneNode() : nullptr;
+}
+
+// ---- Bones ---------------------------------------------------------------------------------------
+
 void cl_Puppet::ApplyTagPointToSceneNode(Ogre::SceneNode* node, const Ogre::String& bone)
 {
     if (!m_node)
@@ -431,14 +504,15 @@ void cl_Puppet::ApplyTagPointToSceneNode(Ogre::SceneNode* node, const Ogre::Stri
         LOG_E("Applying Tag point failed. Puppet '%s' doesn't have the bone '%s'!", m_name.c_str(), bone.c_str());
         return;
     }
+    const Ogre::Bone* tag = m_skeleton->getBone(bone);
     node->setPosition(GetBoneWorldPosition(bone));
-    node->setOrientation(m_node->getOrientation() * m_skeleton->getBone(bone)->_getDerivedOrientation());
+    node->setOrientation(m_node->_getDerivedOrientation() * tag->_getDerivedOrientation());
 }
 
 void cl_Puppet::ApplyTagPointToSceneNode(const Ogre::String& slaveId, Ogre::SceneNode* node, const Ogre::String& bone)
 {
-    const auto found = m_slaves.find(slaveId);
-    Ogre::Entity* entity = found != m_slaves.end() ? found->second.entity : nullptr;
+    const st_SlaveObject* slave = FindSlaveObject(slaveId);
+    Ogre::Entity* entity = slave ? slave->entity : nullptr;
     Ogre::SceneNode* holder = entity ? entity->getParentSceneNode() : nullptr;
     Ogre::SkeletonInstance* skeleton = entity && entity->hasSkeleton() ? entity->getSkeleton() : nullptr;
     if (!holder || !skeleton || !skeleton->hasBone(bone))
@@ -448,9 +522,9 @@ void cl_Puppet::ApplyTagPointToSceneNode(const Ogre::String& slaveId, Ogre::Scen
     }
     if (!node)
         return;
-    Ogre::Bone* tag = skeleton->getBone(bone);
-    node->setPosition(holder->_getDerivedPosition() + holder->getOrientation() * tag->_getDerivedPosition());
-    node->setOrientation(holder->getOrientation() * tag->_getDerivedOrientation());
+    const Ogre::Bone* tag = skeleton->getBone(bone);
+    node->setPosition(holder->_getDerivedPosition() + holder->_getDerivedOrientation() * tag->_getDerivedPosition());
+    node->setOrientation(holder->_getDerivedOrientation() * tag->_getDerivedOrientation());
 }
 
 Ogre::Vector3 cl_Puppet::GetBoneWorldPosition(const Ogre::String& bone) const
@@ -459,6 +533,29 @@ Ogre::Vector3 cl_Puppet::GetBoneWorldPosition(const Ogre::String& bone) const
         return Ogre::Vector3::ZERO;
     return m_node->_getDerivedPosition() +
            m_node->_getDerivedOrientation() * m_skeleton->getBone(bone)->_getDerivedPosition();
+}
+
+void cl_Puppet::ApplyAnimOriginToSceneNode(Ogre::SceneNode* node, const Ogre::String& path)
+{
+    if (!m_node)
+    {
+        LOG_E("Puppet %s doesn't have SceneNode!", m_name.c_str());
+        return;
+    }
+    if (!m_skeleton)
+    {
+        LOG_E("Puppet %s doesn't have Skeleton!", m_name.c_str());
+        return;
+    }
+    cl_PuppetAnimWeight* weight = node ? ResolveAnimPath(path) : nullptr;
+    const cl_PuppetMainAnimation* animation = weight ? weight->GetMainAnimation() : nullptr;
+    Ogre::Vector3 translation;
+    Ogre::Quaternion rotation;
+    if (!animation || !animation->GetFirstRootKey(translation, rotation))
+        return;
+    node->resetToInitialState();
+    node->translate(translation, Ogre::Node::TS_LOCAL);
+    node->rotate(rotation, Ogre::Node::TS_LOCAL);
 }
 
 void cl_Puppet::SetLightMask(unsigned mask)

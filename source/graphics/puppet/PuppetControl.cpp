@@ -97,18 +97,32 @@ bool cl_PuppetControl::IsWaitingForSync() const
 
 void cl_PuppetControl::UpdateSyncReady()
 {
+    // Most controls hold no token: they skip the manager's lookups in every pass.
+    if (m_syncToken.IsEmpty())
+    {
+        m_syncReady = false;
+        return;
+    }
     const cl_SyncManager* sync = cl_SyncManager::GetSingletonPtr();
     m_syncReady = sync && sync->IsValid(m_syncToken) && sync->IsReady(m_syncToken);
 }
 
 Ogre::String cl_PuppetControl::GetOwnerVisualState() const
 {
-    return m_owner ? m_owner->GetVisualStateName() : Ogre::String("default");
+    // An owner that was never given a visual state stands in "default", as SetVisualState("") would put it.
+    const Ogre::String name = m_owner ? m_owner->GetVisualStateName() : Ogre::String();
+    return name.empty() ? Ogre::String("default") : name;
 }
 
 Ogre::String cl_PuppetControl::GetName() const
 {
     return m_puppet ? m_puppet->GetControlName(this) : Ogre::String("unknown");
+}
+
+Ogre::String cl_PuppetControl::DescribeSource(pugi::xml_node element) const
+{
+    const Ogre::String owner = m_owner ? m_owner->GetAssetRef() : (m_puppet ? m_puppet->GetName() : "unknown");
+    return " (item '" + owner + "', \"" + element.name() + "\" '" + XmlAttribute(element, "name") + "')";
 }
 
 void cl_PuppetControl::RequestActivation(int priority, unsigned mask)
@@ -153,14 +167,3 @@ float cl_PuppetControl::ReadFixedTime(pugi::xml_node element)
     return XmlAttributeFloat(element, "fixedtime", kPlayOn);
 }
 
-void cl_PuppetControl::RestoreAnimations()
-{
-    m_rememberedWeights.clear();
-    m_rememberedPoses.clear();
-    m_rememberedSpeeds.clear();
-}
-
-void cl_PuppetControl::SetWeightByPath(const Ogre::String& path, float value, float time)
-{
-    CheckActive();
-}

@@ -109,6 +109,10 @@ public:
     Ogre::String GetOwnerVisualState() const;
     /** The name the puppet knows the control by; "unknown" without a puppet. */
     Ogre::String GetName() const;
+    /** Where a description element comes from, for warnings: " (item 'x', "kind" 'name')". */
+    Ogre::String DescribeSource(pugi::xml_node element) const;
+    /** "fixedtime": "end" and "max" hold the last frame (-2), a number holds that time, anything else plays (-1). */
+    static float ReadFixedTime(pugi::xml_node element);
 
 protected:
     /** Asks the puppet (when there is one) for the channels. */
@@ -119,8 +123,6 @@ protected:
     void Tell(int code);
     /** Gives the token back to its group when there is a sync manager. */
     void ReleaseSyncToken();
-    /** "end" and "max" hold the last frame (-2), a number holds that time, anything else plays (-1). */
-    static float ReadFixedTime(pugi::xml_node element);
 
     float m_blendTime = -1.0f;
     std::map<cl_PuppetAnimWeight*, float> m_rememberedSpeeds;

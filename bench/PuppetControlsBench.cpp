@@ -1,8 +1,9 @@
-// A controlled puppet's frame with eight controls on a skinned figure built
-// in memory (Ogre headless, software buffers): the steady frame with the
-// idle active beside Ogre's own animation update of the figure, the frame in
-// which a special animation takes the channels from the idle, the heap
-// allocations of steady frames, and the auto-animation's entry search.
+// A controlled puppet's frame with eight controls on the demo figure (body,
+// head and hat on twenty bones; Ogre headless, software buffers): the steady
+// frame with the idle active beside Ogre's own animation update of the
+// figure, the frame in which a special animation takes the channels from the
+// idle, the heap allocations of steady frames, and the auto-animation's
+// entry search.
 #include "HeapAllocations.h"
 
 #include "common/XmlHelpers.h"
@@ -12,39 +13,30 @@
 #include "graphics/puppet/ControlledPuppet.h"
 #include "graphics/puppet/SpecialAnimationControl.h"
 #include "support/HeadlessChapterRuntime.h"
-#include "support/ClipFigure.h"
 
 #include <OgreAnimationState.h>
 #include <OgreEntity.h>
+#include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
-const char* kFigure = R"(
-  <puppet>
-    <submeshes><submesh meshfile="bench_figure.mesh" name="body"/></submeshes>
-    <animations><weight name="skeletal" value="1">
-      <weight name="idle" in="0.2" out="0.2"><animation name="idle" loop="true"/></weight>
-      <weight name="open"><animation name="open"/></weight>
-      <weight name="wave"><animation name="wave"/></weight>
-    </weight></animations>
-  </puppet>)";
-
 const char* kEightControls = R"(<controls>
-    <idlectrl name="idle"><idle path="skeletal/idle"/></idlectrl>
-    <idlectrl name="idle_windy"><idle path="skeletal/wave" mode="windy"/></idlectrl>
+    <idlectrl name="idle"><idle path="skeletal/idle/idle"/></idlectrl>
+    <idlectrl name="idle_windy"><idle path="skeletal/idle/idle_look" mode="windy"/></idlectrl>
     <specialctrl name="special"/>
     <specialctrl name="special_hands"/>
-    <autoactionctrl name="action" triggertime="1000000"><action type="animation" path="skeletal/wave"/></autoactionctrl>
-    <autoactionctrl name="action_windy" auto="false"><action type="animation" path="skeletal/wave" mode="windy"/></autoactionctrl>
+    <autoactionctrl name="action" triggertime="1000000"><action type="animation" path="skeletal/idle/idle_look"/></autoactionctrl>
+    <autoactionctrl name="action_windy" auto="false"><action type="animation" path="skeletal/idle/idle_look" mode="windy"/></autoactionctrl>
     <autoanimctrl name="graph"><group name="g"><visualstate name="windy" enter="true" supported="true"/>
-      <animation path="skeletal/wave" nextgroup="g"/></group></autoanimctrl>
+      <animation path="skeletal/walk/run/run" nextgroup="g"/></group></autoanimctrl>
     <autoanimctrl name="graph_calm"><group name="g"><visualstate name="calm" enter="true"/>
-      <animation path="skeletal/wave" nextgroup="g"/></group></autoanimctrl>
+      <animation path="skeletal/walk/run/run" nextgroup="g"/></group></autoanimctrl>
   </controls>)";
 
 class cl_PuppetBenchWorld : public cl_HeadlessChapterRuntime
@@ -55,9 +47,18 @@ public:
         StartOgre("puppet-bench.log", nullptr);
         m_ogre = m_root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "sm_game");
         m_ogre->getRootSceneNode()->createChildSceneNode("_game");
-        MakeClipFigure(m_ogre, "bench_figure.mesh", {{"idle", 2.0f}, {"open", 1.0f}, {"wave", 1.0f}});
+        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        groups.addResourceLocation(VREL_SOURCE_DIR "/data/common", "FileSystem", "General");
+        groups.initialiseResourceGroup("General");
+        pugi::xml_document figure;
+        LoadXmlFile(figure, VREL_SOURCE_DIR "/tests/graphics/data/figure_puppet.xml");
         pugi::xml_document document;
-        ParseXml(document, std::string("<item assetref=\"figure\">") + kFigure + kEightControls + "</item>");
+        pugi::xml_node item = document.append_child("item");
+        item.append_attribute("assetref").set_value("figure");
+        item.append_copy(figure.document_element());
+        pugi::xml_document controls;
+        ParseXml(controls, kEightControls);
+        item.append_copy(controls.document_element());
         m_item.reset(cl_SceneItemLoader::Load(m_ogre, document.document_element()));
         m_puppet = m_item->GetControlledPuppet();
         m_item->SetActive(true);
@@ -78,13 +79,6 @@ public:
     cl_ControlledPuppet* m_puppet = nullptr;
 };
 
-/** Ogre's own step of the figure's animation: the state moved, the skeleton posed and the mesh skinned. */
-void OgreAnimationStep(Ogre::Entity* entity, Ogre::AnimationState* state)
-{
-    state->addTime(0.016f);
-    entity->_updateAnimation();
-}
-
 void BM_ControlledPuppetFrameEightControlsIdleActive(benchmark::State& state)
 {
     cl_PuppetBenchWorld world;
@@ -97,13 +91,22 @@ BENCHMARK(BM_ControlledPuppetFrameEightControlsIdleActive)->Unit(benchmark::kMic
 void BM_OgreAnimationUpdateOfTheFigure(benchmark::State& state)
 {
     cl_PuppetBenchWorld world;
-    Ogre::Entity* entity = world.m_puppet->GetSubMesh("body").entity;
-    Ogre::AnimationState* idle = entity->getAnimationState("idle");
+    // The puppet stands still meanwhile: only Ogre moves the idle's state and poses the figure.
+    world.m_item->SetActive(false);
+    std::vector<Ogre::Entity*> entities;
+    for (const auto& part : world.m_puppet->GetSubMeshMap())
+        entities.push_back(part.second.entity);
+    Ogre::AnimationState* idle = entities.front()->getAnimationState("idle");
     idle->setEnabled(true);
+    idle->setWeight(1.0f);
     idle->setLoop(true);
     for (auto _ : state)
-        OgreAnimationStep(entity, idle);
-    state.SetLabel("the reference of the controlled-puppet frame");
+    {
+        idle->addTime(0.016f);
+        for (Ogre::Entity* entity : entities)
+            entity->_updateAnimation();
+    }
+    state.SetLabel("the reference of the controlled-puppet frame: body, head and hat");
 }
 BENCHMARK(BM_OgreAnimationUpdateOfTheFigure)->Unit(benchmark::kMicrosecond);
 
@@ -131,7 +134,7 @@ void BM_FrameInWhichASpecialAnimationTakesTheChannelsFromTheIdle(benchmark::Stat
     for (auto _ : state)
     {
         state.PauseTiming();
-        special->PlayAnimation("skeletal/open");
+        special->PlayAnimation("skeletal/turn/turn_left");
         state.ResumeTiming();
         world.m_puppet->Update(0.016f);
         state.PauseTiming();
@@ -174,7 +177,7 @@ std::string RingGraph()
         for (int animation = 0; animation < 5; ++animation)
         {
             const int next = (group + 1 + animation % 2) % 20;
-            graph += "<animation path=\"skeletal/" + std::string(animation % 2 ? "open" : "wave") +
+            graph += "<animation path=\"skeletal/turn/" + std::string(animation % 2 ? "turn_left" : "turn_right") +
                      "\" nextgroup=\"g" + std::to_string(next) + "\"/>";
         }
         graph += "</group>";

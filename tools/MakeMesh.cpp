@@ -59,7 +59,9 @@
  *                          same bones) for a puppet to link instead
  *   key BONE TIME [move X Y Z] [turn AX AY AZ DEGREES] [scale X Y Z]
  *                          a key of the bone in the current animation, from
- *                          its bind pose; a bone's keys come in time order
+ *                          its bind pose: "move" along its parent's axes,
+ *                          "turn" about its own; a bone's keys come in time
+ *                          order
  *   pose NAME X0 Y0 Z0 X1 Y1 Z1 DX DY DZ
  *                          the current submesh's vertices made so far within
  *                          the box move by (DX, DY, DZ) in the pose NAME

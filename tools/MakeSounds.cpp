@@ -144,6 +144,10 @@ int main(int argc, char** argv)
     bool ok = true;
     ok &= Write(data + "sound/artefaktthema.ogg", OggBytes(MenuTheme(), -0.1f));
     ok &= Write(data + "sound/click.wav", WavBytes(Tone(1200.0, 0.04, 0.4, 1, 22050, 0.002, 0.02)));
+    // The main menu: a click on an entry, a click on nothing, a page turning.
+    ok &= Write(data + "sound/menue_klick_ok.wav", WavBytes(Tone(900.0, 0.05, 0.4, 1, 22050, 0.002, 0.03)));
+    ok &= Write(data + "sound/menue_klick_fail.wav", WavBytes(Tone(180.0, 0.15, 0.4, 1, 22050, 0.005, 0.08)));
+    ok &= Write(data + "sound/blaettern_01.wav", WavBytes(Tone(320.0, 0.35, 0.25, 1, 22050, 0.05, 0.25)));
     ok &= Write(data + "sound/lamp_light.wav", WavBytes(LampLight()));
     ok &= Write(data + "sound/fountain.wav", WavBytes(Fountain()));
     ok &= Write(data + "sound/bird.wav", WavBytes(Bird()));

@@ -3,6 +3,7 @@
 
 #include "app/ChapterHost.h"
 #include "app/GameComponentsHost.h"
+#include "app/MainMenuHost.h"
 #include "app/GuiHost.h"
 #include "app/SaveGameHost.h"
 #include "app/VideoScreenHost.h"
@@ -38,6 +39,7 @@
 #include "graphics/TriggerManager.h"
 #include "graphics/effects/ParticleSystemManager.h"
 #include "gui/GUISystem.h"
+#include "gui/MainMenu.h"
 #include "app/MinigameHost.h"
 #include "minigames/MinigameManager.h"
 #include "platform/Folders.h"
@@ -133,6 +135,8 @@ void VrelApp::CreateManagers()
     m_pools->GetSequencePool().SetMovieScreen(m_gameComponents->GetVideoPlayer());
     m_pools->GetSequencePool().SetSpeechStage(&m_speechStage);
     m_gui = new cl_GUISystem();
+    m_mainMenuHost = new cl_MainMenuHost(this);
+    m_gui->GetMainMenu()->SetHost(m_mainMenuHost);
     m_guiHost = new cl_GuiHost(this);
     m_gui->SetHost(m_guiHost);
     m_scenes = new cl_SceneManager();
@@ -199,6 +203,7 @@ void VrelApp::DeleteManagers()
     DeleteManager(m_items);
     DeleteManager(m_characters);
     DeleteManager(m_gui);
+    DeleteManager(m_mainMenuHost);
     DeleteManager(m_guiHost);
     if (m_pools)
         m_pools->SetHoverTextOwner(nullptr);

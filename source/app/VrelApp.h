@@ -23,6 +23,7 @@ class cl_ChapterHost;
 class cl_VideoScreenHost;
 class cl_SaveGameHost;
 class cl_GameComponentsHost;
+class cl_MainMenuHost;
 class cl_MinigameHost;
 class cl_SaveGameManager;
 class cl_CharacterAsset;
@@ -271,6 +272,7 @@ protected:
     cl_SaveGameHost* m_saveGameHost = nullptr;
     cl_VideoScreenHost* m_videoScreenHost = nullptr;
     cl_GameComponentsHost* m_gameComponentsHost = nullptr;
+    cl_MainMenuHost* m_mainMenuHost = nullptr;
     cl_MinigameHost* m_minigameHost = nullptr;
     /** How the user interface reaches the cursors, states and camera. */
     cl_GuiHost* m_guiHost = nullptr;

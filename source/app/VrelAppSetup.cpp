@@ -253,15 +253,11 @@ void VrelApp::CreateScene()
     if (!m_gameComponents->GetDialogSystem()->IsActive())
         m_gameComponents->SetHoveredItem(nullptr);
 
-    m_appState = STATE_MAINMENU;
-    m_gui->GetMainMenu()->Show("");
-    UpdateLocationVisibility();
     m_gui->GetIngameMenu()->SetFontSize(0.03375f);
     m_gui->GetIngameMenu()->SetHardwareCursor(Ogre::StringConverter::parseBool(Preference("hwcursor"), false));
 
+    // Entered as every state is, so that the menu is shown once and only when no splash comes first.
     SetAppState(m_minigames->HasMinigame("startsplash") ? STATE_STARTSPLASH : STATE_MAINMENU);
-    if (m_appState == STATE_MAINMENU)
-        HoldSequencesBehindTitle();
     m_sound->GetMixer()->PlayMusic("artefaktthema", 1.0f, true, false);
     BindCursorsToWindow();
 }

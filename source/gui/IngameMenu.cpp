@@ -21,7 +21,8 @@ namespace
 const char* const SUBTITLE_LAYER = "_ingamemenu_subtitles";
 }  // namespace
 
-cl_IngameMenu::cl_IngameMenu() : m_inventory(std::make_unique<cl_InventoryGui>()), m_dialog(std::make_unique<cl_DialogGui>())
+cl_IngameMenu::cl_IngameMenu()
+    : m_inventory(std::make_unique<cl_InventoryGui>()), m_dialog(std::make_unique<cl_DialogGui>())
 {
 }
 

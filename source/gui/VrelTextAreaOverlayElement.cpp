@@ -45,6 +45,15 @@ void Append(std::vector<uint32_t>& out, const std::vector<uint32_t>& text)
 {
     out.insert(out.end(), text.begin(), text.end());
 }
+
+/** Two triangles of x, y, z, u, v: top left, bottom left, top right; top right, bottom left, bottom right. */
+float* WriteGlyph(float* vertex, float left, float top, float right, float bottom, const Ogre::Font::UVRect& uv)
+{
+    const float quad[6][5] = {{left, top, -1.0f, uv.left, uv.top},        {left, bottom, -1.0f, uv.left, uv.bottom},
+                              {right, top, -1.0f, uv.right, uv.top},      {right, top, -1.0f, uv.right, uv.top},
+                              {left, bottom, -1.0f, uv.left, uv.bottom}, {right, bottom, -1.0f, uv.right, uv.bottom}};
+    return std::copy(&quad[0][0], &quad[0][0] + 30, vertex);
+}
 }  // namespace
 
 cl_VrelTextAreaOverlayElement::CmdSpacingOffset cl_VrelTextAreaOverlayElement::ms_cmdSpacingOffset;
@@ -326,12 +335,7 @@ void cl_VrelTextAreaOverlayElement::WriteVertices(const std::vector<uint32_t>& t
         const float glyphWidth = glyphHeight * AspectRatio(*c) * mViewportAspectCoef;
         const Ogre::Font::UVRect& uv = mFont->getGlyphTexCoords(*c);
         const float right = left + glyphWidth;
-        const float bottom = top - glyphHeight;
-        const float quad[6][5] = {{left, top, -1.0f, uv.left, uv.top},        {left, bottom, -1.0f, uv.left, uv.bottom},
-                                  {right, top, -1.0f, uv.right, uv.top},      {right, top, -1.0f, uv.right, uv.top},
-                                  {left, bottom, -1.0f, uv.left, uv.bottom}, {right, bottom, -1.0f, uv.right, uv.bottom}};
-        std::copy(&quad[0][0], &quad[0][0] + 30, vertex);
-        vertex += 30;
+        vertex = WriteGlyph(vertex, left, top, right, top - glyphHeight, uv);
         ++glyphs;
         left = right + m_spacingOffsetRel;
     }

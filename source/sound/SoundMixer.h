@@ -89,6 +89,8 @@ public:
     float GetFadeFactor() const { return m_fadeFactor; }
     int GetSpeechCount() const { return m_speechCount; }
     const Ogre::String& GetMusic() const { return m_musicId; }
+    /** The track that follows the running fade-out; "" when none is queued. */
+    const Ogre::String& GetQueuedMusic() const { return m_queuedMusicId; }
     cl_PlaybackObject* GetMusicPlayback() const { return m_musicPlayback; }
     cl_SpokentextPlaybackObject* GetSpeakerPlayback(const Ogre::String& speakerId) const;
     size_t GetPlaybackCount() const { return m_playbacks.size(); }

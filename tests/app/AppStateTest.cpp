@@ -47,7 +47,7 @@ TEST_F(AppStateTest, EnteringTheGameShowsTheHudAndStartsTheWorld)
 {
     m_app->SetAppState(VrelApp::STATE_MAINMENU);
     EXPECT_TRUE(m_menu->IsShown());
-    EXPECT_EQ(m_menu->GetPage(), "") << "no scene is shown yet";
+    EXPECT_TRUE(m_menu->GetHistory().empty()) << "no scene is shown yet: the closed book";
     RunMinigame("puzzle");
 
     EXPECT_EQ(m_app->SetAppState(VrelApp::STATE_INGAME), VrelApp::STATE_INGAME);
@@ -104,7 +104,8 @@ TEST_F(AppStateTest, MainMenuOpensAtMainPageWhileASceneIsShown)
 {
     ShowScene();
     m_app->SetAppState(VrelApp::STATE_MAINMENU);
-    EXPECT_EQ(m_menu->GetPage(), "MainPage");
+    ASSERT_FALSE(m_menu->GetHistory().empty());
+    EXPECT_EQ(m_menu->GetHistory().back().compare(0, 8, "MainPage"), 0) << m_menu->GetHistory().back();
 }
 
 struct st_SplashCase

@@ -170,12 +170,13 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
     // The brazier's coals lie at picture pixel (780, 490); its embers rise from there.
     const st_Area brazier = {680, 250, 880, 560};
     // What else moves: the flag, the fountain and the lamp's glow, with a margin, and the stall's
-    // swaying sign (a puppet, so its box is left out too).
-    const std::vector<st_Area> patches = {{590, 50, 678, 122}, {290, 460, 374, 544}, {140, 30, 256, 146},
-                                          {895, 15, 1024, 150}};
+    // sign, a puppet that sways on its hook.
+    const std::vector<st_Area> patches = {{590, 50, 678, 122}, {290, 460, 374, 544}, {140, 30, 256, 146}};
+    const st_Area sign = {895, 15, 1024, 150};
     auto start = std::chrono::steady_clock::now();
     st_Screen after;
     long nearBrazier = 0;
+    long atSign = 0;
     long elsewhere = 0;
     std::vector<std::string> strays;
     // A second apart at least; on a loaded machine game time may pass more slowly, so look again.
@@ -194,7 +195,7 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
             start = std::chrono::steady_clock::now();
             continue;
         }
-        nearBrazier = elsewhere = 0;
+        nearBrazier = atSign = elsewhere = 0;
         strays.clear();
         for (int y = 0; y < after.height; ++y)
         {
@@ -209,6 +210,8 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
                 const double px = (x - picture.left) / picture.scale, py = (y - picture.top) / picture.scale;
                 if (brazier.Holds(px, py))
                     ++nearBrazier;
+                else if (sign.Holds(px, py))
+                    ++atSign;
                 else
                 {
                     bool inPatch = false;
@@ -219,11 +222,12 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
                 }
             }
         }
-    } while (nearBrazier < 20 && std::chrono::steady_clock::now() < end);
+    } while ((nearBrazier < 20 || atSign < 20) && std::chrono::steady_clock::now() < end);
     const std::string first = VREL_BINARY_DIR "/e2e-embers-1.ppm", second = VREL_BINARY_DIR "/e2e-embers-2.ppm";
     before.WritePpm(first);
     after.WritePpm(second);
     EXPECT_GE(nearBrazier, 20) << "see " << first << " and " << second;
+    EXPECT_GE(atSign, 20) << "the sign sways; see " << first << " and " << second;
     std::string where;
     for (const std::string& s : strays)
         where += " (" + s + ")";

@@ -235,11 +235,9 @@ TEST_F(PuppetControlsTest, AnAnimationGraphEntersRepeatsAndLeavesOnlyFromAnExit)
     auto note = [&] {
         const std::string entry = PathOf(graph->GetCurrentAnimation()) + " " +
                                   std::to_string(graph->GetCurrentRecord().minRepeat);
-        if (played.empty() || played.back() != entry || graph->GetCurrentAnimation()->GetTimePosition() < 0.05f)
-        {
-            if (played.empty() || played.back() != entry)
-                played.push_back(entry);
-        }
+        // Each start of a repeat counts down, so every start makes a new entry.
+        if (played.empty() || played.back() != entry)
+            played.push_back(entry);
     };
     Frames(1);
     ASSERT_TRUE(graph->IsActive());
@@ -321,7 +319,9 @@ TEST_F(PuppetControlsTest, TheGraphTakesTheShortestRouteAndSaysWhenItCannotGoOn)
     for (size_t i = 0; i < lines.size(); ++i)
     {
         if (lines[i].find(stuck) != std::string::npos)
+        {
             EXPECT_EQ(bits[i], LOG_PUPPETCONTROL | LOG_WARNING);
+        }
     }
 }
 

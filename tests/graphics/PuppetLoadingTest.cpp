@@ -184,8 +184,14 @@ TEST_F(PuppetLoadingTest, LinkedSkeletonFilesBringTheirAnimationsUntilUnload)
 
     Ogre::Skeleton* master = puppet.GetMainEntity()->getMesh()->getSkeleton().get();
     EXPECT_TRUE(master->hasAnimation("talk"));
+    cl_Puppet& second = Load(R"(<animations><weight name="face" value="1">
+        <animation name="talk" skeletonfile="talk.skeleton" loop="true"/></weight></animations>)");
+    EXPECT_EQ(second.GetLinkedSkeletonFiles().size(), 1u) << "one more user of the shared skeleton";
     puppet.Unload();
-    EXPECT_FALSE(master->hasAnimation("talk")) << "linked states leave with Unload";
+    EXPECT_TRUE(master->hasAnimation("talk")) << "the second figure still talks";
+    EXPECT_NE(State(second, "talk"), nullptr);
+    second.Unload();
+    EXPECT_FALSE(master->hasAnimation("talk")) << "linked states leave with the last Unload";
     EXPECT_TRUE(master->hasAnimation("walk"));
 }
 

@@ -451,6 +451,9 @@ TEST_F(PuppetWeightTreeTest, TheRestingAnimationTakesOverOnlyWhileNothingElseAni
     puppet.SetRestingAnimation(Node(puppet, "t/rest"), 1.5f);
     puppet.Update(0.1f);
     EXPECT_FLOAT_EQ(rest->getTimePosition(), 1.5f) << "held at the resting time";
+    puppet.SetRestingAnimation(Node(puppet, "t/rest"), -1.0f);
+    puppet.Update(1.0f);
+    EXPECT_FLOAT_EQ(rest->getTimePosition(), 0.5f) << "a looping resting animation wraps";
 }
 
 TEST_F(PuppetWeightTreeTest, PosesSwitchThePoseAnimationAndMoveTheirVertex)
@@ -494,6 +497,21 @@ TEST_F(PuppetWeightTreeTest, PosesSwitchThePoseAnimationAndMoveTheirVertex)
     puppet.GetPose("ghost")->SetWeight(0.0f, 0.0f);
     puppet.Update(0.1f);
     EXPECT_FALSE(poses->getEnabled());
+}
+
+TEST_F(PuppetWeightTreeTest, APoseOfALaterSubmeshPlaysOnTheSharedStates)
+{
+    MakeSkinnedTestMesh(m_scene, "second.mesh", "figure.skeleton", 0);
+    cl_Puppet& puppet = Load(R"(<submeshes><submesh meshfile="second.mesh" name="a"/>
+        <submesh meshfile="figure.mesh" name="b"/></submeshes><poses><pose name="smile" posename="smile"/></poses>)",
+                             false);
+    ASSERT_EQ(puppet.GetMainEntity(), puppet.GetSubMesh("a").entity) << "a mesh without poses leads";
+    ASSERT_EQ(puppet.GetPose("smile")->references.size(), 1u);
+    puppet.GetPose("smile")->SetWeight(1.0f, 0.0f);
+    puppet.Update(0.1f);
+    Ogre::AnimationState* poses = State(puppet, "puppet_poses");
+    ASSERT_NE(poses, nullptr) << "the second mesh's pose animation joined the shared states";
+    EXPECT_TRUE(poses->getEnabled());
 }
 
 TEST_F(PuppetWeightTreeTest, StatusListsTreesAnimationsAndWeights)

@@ -1,6 +1,8 @@
 // What the listener hears of ambient sound effects: each test runs again in a
 // child whose OpenAL output goes to a WAV file, ticks the effects and the
-// sound by the wall clock and measures the capture.
+// sound by the wall clock and measures the capture. Times are measured on the
+// capture alone (from the first sound heard), whatever lag its writer had
+// behind the test's clock.
 #include "graphics/EffectManager.h"
 #include "sound/SoundRig.h"
 #include "sound/WaveCapture.h"
@@ -17,17 +19,13 @@ protected:
     {
         m_rig.Start();
         ASSERT_TRUE(m_rig.Sound().HasDevice());
-        m_start = std::chrono::steady_clock::now();
         ASSERT_TRUE(m_rig.Define(sounds));
         m_manager = std::make_unique<cl_EffectManager>();
         ASSERT_TRUE(ParseXml(m_effects, effects));
         m_manager->LoadEffects(nullptr, m_effects.child("effects"));
-        m_loaded = Now();
     }
-    double Now() const
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-    }
+    /** Where the capture first holds the tone clearly (its level above 0.02 for 0.2 s); -1 when never. */
+    double FirstHeard(double frequency) const { return m_capture.Onset(frequency, 0.02, 0.0); }
     /** Ticks the effects, then the sound, by the wall clock for the seconds. */
     void RunFor(double seconds)
     {
@@ -57,8 +55,6 @@ protected:
     cl_WaveCapture m_capture;
     pugi::xml_document m_effects;
     std::unique_ptr<cl_EffectManager> m_manager;
-    std::chrono::steady_clock::time_point m_start;
-    double m_loaded = 0.0;
 };
 } // namespace
 
@@ -71,16 +67,22 @@ TEST_F(SoundEffectHeardTest, RepetitionsPlayBackToBackBetweenBreaksOfSilence)
           "<break min='3' max='3'/></effect></effects>");
     RunFor(10.6);
     Hear();
-    const double t0 = m_loaded;
-    const double full = m_capture.MeanLevel(600.0, t0 + 3.3, t0 + 4.7);
+    // The effect starts with its break: the capture, which starts with the device just before
+    // the effects load, is silent for about three seconds, then holds two repetitions.
+    const double first = FirstHeard(600.0);
+    ASSERT_GT(first, 2.7) << "the first break";
+    EXPECT_LT(first, 3.3) << "the first break";
+    const double full = m_capture.MeanLevel(600.0, first + 0.3, first + 1.7);
     ASSERT_GT(full, 0.05);
-    EXPECT_LT(m_capture.MeanLevel(600.0, t0 + 0.2, t0 + 2.8), 0.05 * full) << "the first break";
-    EXPECT_NEAR(m_capture.Onset(600.0, 0.5 * full, t0), t0 + 3.0, 0.15);
-    for (double t = t0 + 3.2; t < t0 + 4.8; t += 0.05)
-        ASSERT_GT(m_capture.Level(600.0, t), 0.5 * full) << "two repetitions without a gap, at " << t - t0;
-    EXPECT_LT(m_capture.MeanLevel(600.0, t0 + 5.3, t0 + 7.7), 0.05 * full) << "the second break";
-    EXPECT_NEAR(m_capture.Onset(600.0, 0.5 * full, t0 + 5.5), t0 + 8.0, 0.15);
-    EXPECT_GT(m_capture.MeanLevel(600.0, t0 + 8.3, t0 + 9.7), 0.8 * full);
+    EXPECT_LT(m_capture.MeanLevel(600.0, 0.2, first - 0.2), 0.05 * full) << "the first break";
+    const double quiet = m_capture.Offset(600.0, 0.5 * full, first);
+    EXPECT_NEAR(quiet - first, 2.0, 0.15) << "two repetitions of a second";
+    for (double t = first + 0.2; t < quiet - 0.2; t += 0.05)
+        ASSERT_GT(m_capture.Level(600.0, t), 0.5 * full) << "two repetitions without a gap, at " << t - first;
+    const double again = m_capture.Onset(600.0, 0.5 * full, quiet);
+    EXPECT_NEAR(again - quiet, 3.0, 0.15) << "the second break";
+    EXPECT_LT(m_capture.MeanLevel(600.0, quiet + 0.3, again - 0.3), 0.05 * full) << "the second break";
+    EXPECT_GT(m_capture.MeanLevel(600.0, again + 0.3, again + 1.7), 0.8 * full);
 }
 
 TEST_F(SoundEffectHeardTest, WithoutABreakTheSoundLoopsWithoutAGap)
@@ -91,12 +93,13 @@ TEST_F(SoundEffectHeardTest, WithoutABreakTheSoundLoopsWithoutAGap)
           "<effects><effect id='a' type='sound' soundid='tone'/></effects>");
     RunFor(5.6);
     Hear();
-    const double t0 = m_loaded;
-    const double full = m_capture.MeanLevel(600.0, t0 + 0.3, t0 + 0.9);
+    const double first = FirstHeard(600.0);
+    ASSERT_GE(first, 0.0) << "the tone is heard";
+    const double full = m_capture.MeanLevel(600.0, first + 0.3, first + 0.9);
     ASSERT_GT(full, 0.05);
     // A gap of 20 ms would take 40 % off the level of a 50-ms window.
-    for (double t = t0 + 0.2; t < t0 + 5.2; t += 0.025)
-        ASSERT_GT(m_capture.Level(600.0, t), 0.75 * full) << "at " << t - t0;
+    for (double t = first + 0.2; t < first + 5.0; t += 0.025)
+        ASSERT_GT(m_capture.Level(600.0, t), 0.75 * full) << "at " << t - first;
 }
 
 TEST_F(SoundEffectHeardTest, ARandomDirectionOfNinetyDegreesIsHeardOnTheLeft)
@@ -110,8 +113,11 @@ TEST_F(SoundEffectHeardTest, ARandomDirectionOfNinetyDegreesIsHeardOnTheLeft)
     RunFor(2.0);
     Hear();
     // The capture holds the left channel: the sound at 90 degrees is much louder there.
-    const double left = m_capture.MeanLevel(500.0, m_loaded + 0.5, m_loaded + 1.8);
-    const double right = m_capture.MeanLevel(700.0, m_loaded + 0.5, m_loaded + 1.8);
+    // Both start as the effects load; the one on the left is heard clearly in the capture.
+    const double first = FirstHeard(500.0);
+    ASSERT_GE(first, 0.0) << "the sound on the left is heard";
+    const double left = m_capture.MeanLevel(500.0, first + 0.3, first + 1.5);
+    const double right = m_capture.MeanLevel(700.0, first + 0.3, first + 1.5);
     EXPECT_GT(left, 0.02);
     EXPECT_GT(left, 2.0 * right) << left << " " << right;
 }

@@ -123,11 +123,13 @@ protected:
         font->load();
     }
 
-    cl_VrelTextAreaOverlayElement* Make(const std::string& caption, float width, float charHeight,
-                                        Ogre::TextAreaOverlayElement::Alignment alignment = Ogre::TextAreaOverlayElement::Left)
+    cl_VrelTextAreaOverlayElement* Make(
+        const std::string& caption, float width, float charHeight,
+        Ogre::TextAreaOverlayElement::Alignment alignment = Ogre::TextAreaOverlayElement::Left)
     {
-        auto* element = static_cast<cl_VrelTextAreaOverlayElement*>(Ogre::OverlayManager::getSingleton().createOverlayElement(
-            "VrelTextArea", "textareatest/" + std::to_string(m_made++)));
+        auto* element = static_cast<cl_VrelTextAreaOverlayElement*>(
+            Ogre::OverlayManager::getSingleton().createOverlayElement("VrelTextArea",
+                                                                      "textareatest/" + std::to_string(m_made++)));
         element->setMetricsMode(Ogre::GMM_RELATIVE);
         element->setParameter("font_name", FontName());
         element->setCharHeight(charHeight);

@@ -1,6 +1,10 @@
 // What the listener hears: each test runs again in a child process whose
 // OpenAL output goes to a WAV file, plays in real time and measures the
-// capture. Levels are relative to the tone's full level in the same capture.
+// capture. Levels are relative to the tone's full level in the same capture;
+// times are measured on the capture alone: a moment the test must know (a
+// fade's start, a line's end) is marked by a short high tone on the interface
+// channel, so the capture holds it whatever lag its writer had behind the
+// test's clock.
 #include "SoundRig.h"
 #include "WaveCapture.h"
 
@@ -14,17 +18,19 @@ namespace
 class SoundHeardTest : public ::testing::Test
 {
 protected:
+    static constexpr double MARKER = 2500.0;
+
     void Start()
     {
+        m_rig.WriteWav("marker.wav", Tone(MARKER, 0.25, 0.3, 1, 44100, 0.0, 0.0));
         m_rig.Start();
         ASSERT_TRUE(m_rig.Sound().HasDevice());
-        m_start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(m_rig.Define("<sounds><sound id=\"marker\" src=\"marker.wav\"/></sounds>"));
     }
-    /** Seconds since the device opened, which is where the capture starts. */
-    double Now() const
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-    }
+    /** Marks this moment in the capture. */
+    void Mark() { EXPECT_NE(m_rig.Mixer().PlaySound("marker", nullptr, cl_Sound::CHANNEL_INTERFACE, 1.0f), 0); }
+    /** Where the capture holds the first mark at or after the time; -1 when none. */
+    double Marked(double from = 0.0) const { return m_capture.Onset(MARKER, 0.05, from); }
     /** Closes the device (finishing the file) and reads the capture. */
     void Hear()
     {
@@ -33,10 +39,10 @@ protected:
     }
     /**
      * An endless part (500 Hz, 1 s) with an outro (900 Hz, 3 s) at the
-     * volume; after 1.5 s it is stopped with a 2-second fade of the type.
-     * Runs to the end; fade is when the stop came. The playback id.
+     * volume; after 1.5 s it is stopped with a 2-second fade of the type
+     * (marked). Runs to the end. The playback id.
      */
-    int PlayPartsAndStop(int fadeType, float volume, cl_EndLog& ends, double& fade)
+    int PlayPartsAndStop(int fadeType, float volume, cl_EndLog& ends)
     {
         m_rig.WriteWav("a.wav", Tone(500.0, 1.0, 0.5, 1, 44100, 0.0, 0.0));
         m_rig.WriteWav("outro.wav", Tone(900.0, 3.0, 0.5, 1, 44100, 0.0, 0.0));
@@ -46,7 +52,7 @@ protected:
         const int id = m_rig.Mixer().PlaySound("parts", &ends, 2, volume);
         EXPECT_NE(id, 0);
         m_rig.RunFor(1.5);
-        fade = Now();
+        Mark();
         if (cl_PlaybackObject* playback = m_rig.Mixer().GetPlaybackObject(id))
             playback->StopWithFade(2.0f, fadeType, false);
         EXPECT_TRUE(m_rig.RunUntil([&] { return !ends.ends.empty(); }));
@@ -59,7 +65,6 @@ protected:
     cl_TempFolder m_folder;
     cl_SoundRig m_rig;
     cl_WaveCapture m_capture;
-    std::chrono::steady_clock::time_point m_start;
 };
 } // namespace
 
@@ -73,10 +78,12 @@ TEST_F(SoundHeardTest, MusicFadesOutLinearlyThenTheLoopingTrackRises)
                              "<sound id=\"b\" src=\"b.ogg\" streamed=\"true\"/></sounds>"));
     m_rig.Mixer().PlayMusic("b", 0.0f, true, true);
     m_rig.RunFor(2.5); // the fade-in of the looping track
-    const double fadeStart = Now();
+    Mark();
     m_rig.Mixer().PlayMusic("a", 2.0f, true, true);
     m_rig.RunFor(6.0);
     Hear();
+    const double fadeStart = Marked();
+    ASSERT_GT(fadeStart, 0.0);
 
     const double full = m_capture.MeanLevel(440.0, fadeStart - 0.4, fadeStart);
     ASSERT_GT(full, 0.1);
@@ -99,12 +106,16 @@ TEST_F(SoundHeardTest, SpeechDucksMusicThatDoesNotStream)
     ASSERT_TRUE(m_rig.Define("<sounds><sound id=\"tune\" src=\"tune.wav\"/></sounds>"));
     m_rig.Mixer().PlayMusic("tune", 0.0f, true, true);
     m_rig.RunFor(2.5);
-    const double lineStart = Now();
+    Mark();
     ASSERT_TRUE(m_rig.Mixer().PlaySpokenText(cl_TestLine("line", "wenna", "line_001"), nullptr));
     ASSERT_TRUE(m_rig.RunUntil([&] { return m_rig.Mixer().GetSpeechCount() == 0; }));
-    const double lineEnd = Now();
+    Mark();
     m_rig.RunFor(2.8);
     Hear();
+    const double lineStart = Marked();
+    ASSERT_GT(lineStart, 0.0);
+    const double lineEnd = Marked(lineStart + 0.5);
+    ASSERT_GT(lineEnd, lineStart);
 
     const double full = m_capture.MeanLevel(440.0, lineStart - 0.4, lineStart);
     ASSERT_GT(full, 0.1);
@@ -128,7 +139,6 @@ TEST_F(SoundHeardTest, MultiPartPlaysIntroMiddlePartsInOrderAndOutro)
                              "<param name=\"start\">true</param><param name=\"end\">true</param>"
                              "<param name=\"choose\">inorder</param></sound></sounds>"));
     cl_EndLog ends;
-    const double begin = Now();
     ASSERT_NE(m_rig.Mixer().PlaySound("parts", &ends, 2, 1.0f), 0);
     ASSERT_TRUE(m_rig.RunUntil([&] { return !ends.ends.empty(); }));
     m_rig.RunFor(0.3);
@@ -136,7 +146,7 @@ TEST_F(SoundHeardTest, MultiPartPlaysIntroMiddlePartsInOrderAndOutro)
 
     const double tones[] = {300.0, 500.0, 700.0, 900.0};
     std::vector<double> heard;
-    for (double t = begin; t < m_capture.Seconds() - cl_WaveCapture::WINDOW; t += cl_WaveCapture::WINDOW)
+    for (double t = 0.0; t < m_capture.Seconds() - cl_WaveCapture::WINDOW; t += cl_WaveCapture::WINDOW)
     {
         double best = 0.0, level = 0.05;
         for (double f : tones)
@@ -156,9 +166,10 @@ TEST_F(SoundHeardTest, StopWithFadeTypeOneFadesOutSwitchesAndFadesIn)
 {
     HEARD_IN_CHILD();
     cl_EndLog ends;
-    double fade = 0.0;
-    PlayPartsAndStop(1, 1.0f, ends, fade);
+    PlayPartsAndStop(1, 1.0f, ends);
     Hear();
+    const double fade = Marked();
+    ASSERT_GT(fade, 0.0);
 
     const double full = m_capture.MeanLevel(500.0, fade - 0.4, fade);
     ASSERT_GT(full, 0.1);
@@ -172,10 +183,13 @@ TEST_F(SoundHeardTest, StopWithFadeTypeTwoCrossFadesIntoTheOutro)
 {
     HEARD_IN_CHILD();
     cl_EndLog ends;
-    double fade = 0.0;
-    const int id = PlayPartsAndStop(2, 0.8f, ends, fade);
-    const double end = Now();
+    const int id = PlayPartsAndStop(2, 0.8f, ends);
+    Mark(); // the end reported
+    m_rig.RunFor(0.4);
     Hear();
+    const double fade = Marked();
+    ASSERT_GT(fade, 0.0);
+    const double end = Marked(fade + 0.5);
 
     const double full = m_capture.MeanLevel(500.0, fade - 0.4, fade) / 0.8;
     ASSERT_GT(full, 0.1);
@@ -196,14 +210,14 @@ TEST_F(SoundHeardTest, AShortStreamPlaysAndItsEndIsReportedWithinATick)
     Start();
     ASSERT_TRUE(m_rig.Define("<sounds><sound id=\"s\" src=\"short.ogg\" streamed=\"true\"/></sounds>"));
     cl_EndLog ends;
-    const double begin = Now();
     ASSERT_NE(m_rig.Mixer().PlaySound("s", &ends, 2, 1.0f), 0);
     ASSERT_TRUE(m_rig.RunUntil([&] { return !ends.ends.empty(); }));
-    const double reported = Now();
+    Mark(); // the end reported
     m_rig.RunFor(0.3);
     Hear();
 
-    const double onset = m_capture.Onset(440.0, 0.1, std::max(0.0, begin - 0.1));
+    const double onset = m_capture.Onset(440.0, 0.1, 0.0);
+    const double reported = Marked(onset);
     ASSERT_GE(onset, 0.0) << "the stream was heard";
     EXPECT_NEAR(reported - onset, 0.6, 0.15) << "reported when it ran out";
 }

@@ -74,6 +74,7 @@ void cl_Preferences::SetValue(const Ogre::String& key, const Ogre::String& value
         if (!element)
             element = XmlAppendElement(m_root, key.c_str());
         XmlSetText(element, value);
+        m_changed = true;
     }
     Notify(key, value, true);
 }
@@ -84,6 +85,7 @@ void cl_Preferences::Load(const Ogre::String& fileName)
         m_fileName = fileName;
 
     m_root = pugi::xml_node();
+    m_changed = false;
     Ogre::String read = UserFile();
     if (!ParseUserFile(m_document))
     {
@@ -140,6 +142,7 @@ void cl_Preferences::Save()
 
     const Ogre::String path = UserFile();
     const st_XmlResult written = SaveXmlFile(m_document, path);
+    m_changed = m_changed && !written;
     if (!written)
         LOG_E("Could not write the preferences to '%s': %s", path.c_str(),
               written.description.c_str());

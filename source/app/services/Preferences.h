@@ -48,6 +48,8 @@ public:
     Ogre::String GetScriptPath() const;
 
     const Ogre::String& GetFileName() const { return m_fileName; }
+    /** True when a value was set since the file was last read or written. */
+    bool IsChanged() const { return m_changed; }
 
 private:
     Ogre::String UserFile() const;
@@ -61,6 +63,7 @@ private:
     pugi::xml_document m_document;
     pugi::xml_node m_root;
     Ogre::String m_fileName = "config.xml";
+    bool m_changed = false;
     const Ogre::String m_userFolder;
     const Ogre::String m_workingFolder;
     const Ogre::String m_dataBaseFolder;

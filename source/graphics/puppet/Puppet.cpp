@@ -20,6 +20,7 @@
 #include <OgreStringConverter.h>
 
 #include <algorithm>
+#include <cmath>
 
 const char* const cl_Puppet::kPoseAnimation = "puppet_poses";
 
@@ -128,10 +129,12 @@ void cl_Puppet::UpdateResting(float dt)
         m_restingEngaged = true;
         state->setEnabled(true);
         state->setWeight(1.0f);
-        if (m_restingTime == -1.0f)
-            state->addTime(dt);
-        else
+        if (m_restingTime != -1.0f)
             state->setTimePosition(m_restingTime);
+        else if (resting->IsLooping() && state->getLength() > 0.0f)
+            state->setTimePosition(std::fmod(state->getTimePosition() + dt, state->getLength()));
+        else
+            state->addTime(dt); // a one-off stops at its end: the state's own looping is off
         return;
     }
     if (m_restingEngaged)

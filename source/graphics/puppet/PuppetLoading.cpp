@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 namespace
@@ -100,6 +101,18 @@ bool SetFixedBounds(Ogre::Entity* entity, pugi::xml_node bounds)
     maximum.makeCeil(low);
     entity->getMesh()->_setBounds(Ogre::AxisAlignedBox(minimum, maximum), true);
     return true;
+}
+
+/** How many puppets use the animations of a skeleton file merged into a mesh's skeleton. */
+std::map<Ogre::String, int>& LinkUsers()
+{
+    static std::map<Ogre::String, int> users;
+    return users;
+}
+
+Ogre::String LinkKey(const Ogre::Skeleton* master, const Ogre::String& file)
+{
+    return master->getName() + "\n" + file;
 }
 
 void PulseLoading()
@@ -256,6 +269,8 @@ void cl_Puppet::AddSubMesh(const Ogre::String& meshFile, const Ogre::String& nam
     try
     {
         entity->shareSkeletonInstanceWith(m_mainEntity);
+        // The shared states are the main entity's: this mesh's own animations (its poses) join them.
+        entity->refreshAvailableAnimationState();
     }
     catch (const Ogre::Exception& e)
     {
@@ -494,21 +509,33 @@ void cl_Puppet::LinkSkeletonFile(const Ogre::String& skeletonFile)
     }
     PulseLoading();
     Ogre::Skeleton* master = m_mainEntity->getMesh()->getSkeleton().get();
-    if (!file || !master || file->getNumAnimations() == 0 || master->hasAnimation(file->getAnimation(0)->getName()))
+    if (!file || !master || file->getNumAnimations() == 0)
         return;
+    // The animations go into the mesh's skeleton, which every puppet of that
+    // mesh shares: they stay until the last puppet that linked them unloads.
+    int& users = LinkUsers()[LinkKey(master, skeletonFile)];
+    if (users == 0)
+    {
+        if (master->hasAnimation(file->getAnimation(0)->getName()))
+        {
+            LinkUsers().erase(LinkKey(master, skeletonFile));
+            return; // the skeleton has them of its own
+        }
+        Ogre::Skeleton::BoneHandleMap handles;
+        master->_buildMapBoneByHandle(file.get(), handles);
+        try
+        {
+            master->_mergeSkeletonAnimations(file.get(), handles, Ogre::StringVector());
+        }
+        catch (const Ogre::Exception& e)
+        {
+            LOG_E("Couldn't merge the skeleton file '%s'! (%s) [%s]", skeletonFile.c_str(),
+                  e.getDescription().c_str(), m_name.c_str());
+        }
+        PulseLoading();
+    }
+    ++users;
     m_linkedSkeletonFiles.push_back(skeletonFile);
-    Ogre::Skeleton::BoneHandleMap handles;
-    master->_buildMapBoneByHandle(file.get(), handles);
-    try
-    {
-        master->_mergeSkeletonAnimations(file.get(), handles, Ogre::StringVector());
-    }
-    catch (const Ogre::Exception& e)
-    {
-        LOG_E("Couldn't merge the skeleton file '%s'! (%s) [%s]", skeletonFile.c_str(), e.getDescription().c_str(),
-              m_name.c_str());
-    }
-    PulseLoading();
     RefreshAnimationStates();
 }
 
@@ -523,6 +550,11 @@ void cl_Puppet::UnlinkSkeletonFiles()
             Ogre::SkeletonManager::getSingleton().getByName(name, Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME));
         if (!file || !master)
             continue;
+        const auto users = LinkUsers().find(LinkKey(master, name));
+        if (users != LinkUsers().end() && --users->second > 0)
+            continue;
+        if (users != LinkUsers().end())
+            LinkUsers().erase(users);
         for (unsigned short i = 0; i < file->getNumAnimations(); ++i)
         {
             const Ogre::String& animation = file->getAnimation(i)->getName();

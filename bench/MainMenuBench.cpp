@@ -62,6 +62,7 @@ public:
         m_sceneManager = m_root->createSceneManager();
         m_target = Ogre::TextureManager::getSingleton().createManual(
             "menu_bench_target", "General", Ogre::TEX_TYPE_2D, 1280, 1024, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+        PrimeOverlayViewport();
         m_values = std::make_unique<cl_ValueSourceManager>();
         m_controllers = std::make_unique<cl_ControllerManager>();
     }
@@ -97,6 +98,17 @@ public:
     cl_MenuHostDouble& Host() { return m_host; }
 
 private:
+    /** Overlay elements, the canvas's among them, size themselves by the last viewport that drew overlays. */
+    void PrimeOverlayViewport()
+    {
+        m_sceneManager->addRenderQueueListener(m_overlays.get());
+        Ogre::RenderTarget* target = Target();
+        Ogre::Viewport* viewport = target->addViewport(m_sceneManager->createCamera("menu-bench-overlays"));
+        target->update();
+        target->removeViewport(viewport->getZOrder());
+        m_sceneManager->removeRenderQueueListener(m_overlays.get());
+    }
+
     void ParseDemoMenu()
     {
         pugi::xml_document document;

@@ -182,11 +182,12 @@ int FuzzMinigame(const uint8_t* data, size_t size)
     return 0;
 }
 
-const st_FuzzTarget kFuzzTargets[14] = {
+const st_FuzzTarget kFuzzTargets[15] = {
     {"statechart", FuzzStateChart}, {"globals", FuzzGlobals},     {"config", FuzzConfig},
     {"chapterdata", FuzzChapterData}, {"pool", FuzzPool},         {"gamestate", FuzzGameState},
     {"sounds", FuzzSounds},         {"soundfile", FuzzSoundFile}, {"scene", FuzzScene},
     {"sequence", FuzzSequence},     {"savegame", FuzzSaveGame},   {"theora", FuzzTheora},
     {"puppet", FuzzPuppet},
+    {"mainmenu", FuzzMainMenu},
     {"minigame", FuzzMinigame},
 };

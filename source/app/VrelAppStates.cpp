@@ -371,6 +371,11 @@ void VrelApp::SetCamera(Ogre::Camera* camera)
     }
     OgreLog("SetCamera");
     m_previousCamera = m_viewport ? m_viewport->getCamera() : nullptr;
+    // A camera keeps a pointer to the last viewport it was shown in; the viewports go now, so a
+    // camera set up later without the window (a location loaded behind the main menu) must not
+    // read the freed one.
+    if (m_previousCamera)
+        m_previousCamera->_notifyViewport(nullptr);
     m_window->removeAllViewports();
     m_viewport = m_window->addViewport(camera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
     m_viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));

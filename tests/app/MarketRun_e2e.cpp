@@ -258,11 +258,24 @@ TEST_F(MarketRun, AClickAtTheMarketsLeftEdgeLeavesForTheAlley)
     };
     bool arrived = false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    auto marketLastSeen = std::chrono::steady_clock::now();
     while (!arrived && std::chrono::steady_clock::now() < end && !game.Poll())
     {
+        const bool marketShown = FindPicture(screen).scale > 0.0;
+        if (marketShown)
+            marketLastSeen = std::chrono::steady_clock::now();
         // A click the program missed is repeated while the market still shows.
-        if (!leaving() && FindPicture(screen).scale > 0.0)
+        if (!leaving() && marketShown)
             m_display.Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+        // A repeated Escape that the program took only after the market had shown opened the menu
+        // over it: neither the market nor the alley for longer than the fade lasts, and no click
+        // taken, so enter again.
+        else if (!leaving() && std::chrono::steady_clock::now() - marketLastSeen > std::chrono::seconds(8))
+        {
+            ASSERT_TRUE(EnterMarket(game, screen, picture)) << Written();
+            marketLastSeen = std::chrono::steady_clock::now();
+            continue;
+        }
         const auto look = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!arrived && std::chrono::steady_clock::now() < look && !game.Poll())
         {

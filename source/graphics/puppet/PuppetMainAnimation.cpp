@@ -160,12 +160,17 @@ void cl_PuppetMainAnimation::ApplyRootMotion()
         return;
     }
     const float weight = m_state->getWeight();
-    const Ogre::Quaternion back = m_previousRotation.Inverse();
+    // Key rotations are unit quaternions: their inverse is the conjugate.
+    const Ogre::Quaternion back = m_previousRotation.UnitInverse();
     if (m_applyTranslation)
         m_puppet->AddRootTranslation(weight * (back * (translation - m_previousTranslation)));
     m_previousTranslation = translation;
     if (m_applyRotation)
-        m_puppet->AddRootRotation(Ogre::Quaternion::Slerp(weight, Ogre::Quaternion::IDENTITY, back * rotation, true));
+    {
+        const Ogre::Quaternion turn = back * rotation;
+        m_puppet->AddRootRotation(weight == 1.0f ? turn
+                                                 : Ogre::Quaternion::Slerp(weight, Ogre::Quaternion::IDENTITY, turn, true));
+    }
     m_previousRotation = rotation;
     if (m_applyScale)
         m_puppet->AddRootScale(weight * (scale - m_previousScale));

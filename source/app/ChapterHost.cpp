@@ -127,8 +127,10 @@ void cl_ChapterHost::UnloadItems()
 
 void cl_ChapterHost::UnloadCurrentScene()
 {
-    // A minigame may hold the scene or its owner's asset, both of which go with the chapter.
-    if (cl_MinigameManager* minigames = cl_MinigameManager::GetSingletonPtr())
+    // A minigame may hold the scene or its owner's asset, both of which go with the chapter; the
+    // application's splash holds neither (the chapter loads behind the start splash).
+    cl_MinigameManager* minigames = cl_MinigameManager::GetSingletonPtr();
+    if (minigames && !m_app.ShowsSplash())
         minigames->StopMinigame();
     if (cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr())
         scenes->UnloadCurrentScene();

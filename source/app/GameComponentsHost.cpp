@@ -117,6 +117,10 @@ void cl_GameComponentsHost::StartMinigame(const Ogre::String& name, cl_AssetLogi
 
 void cl_GameComponentsHost::StopMinigame()
 {
+    // The game's resets (a new game started behind the start splash) leave the application's
+    // splash running: it belongs to the application's state, not to the game.
+    if (m_app && m_app->ShowsSplash())
+        return;
     if (cl_MinigameManager* minigames = cl_MinigameManager::GetSingletonPtr())
         minigames->StopMinigame();
 }

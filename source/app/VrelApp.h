@@ -124,6 +124,11 @@ public:
     /** Leaves the current state, enters the new one; nothing when it is the current one. */
     int SetAppState(int state);
     int GetAppState() const { return m_appState; }
+    /**
+     * The start or the end splash runs: the application's own minigame, without owner or scene,
+     * which the world's resets and chapter loads behind it leave running.
+     */
+    bool ShowsSplash() const { return m_appState == STATE_STARTSPLASH || m_appState == STATE_ENDSPLASH; }
     /** Shows another camera in the window; the camera shown before becomes the previous camera. */
     void SetCamera(Ogre::Camera* camera);
     Ogre::Camera* GetPreviousCamera() const { return m_previousCamera; }
@@ -228,6 +233,8 @@ protected:
     st_CursorPair* m_savedCursor = nullptr;
     bool m_smallCursor = false;
     bool m_quitRequested = false;
+    /** The start splash begins at the end of the first frame, after the start scripts' requests. */
+    bool m_startSplashDue = false;
     int m_appState = STATE_NONE;
     Ogre::Camera* m_previousCamera = nullptr;
     Ogre::Viewport* m_viewport = nullptr;

@@ -215,6 +215,10 @@ void VrelApp::LoadResources()
     m_loadingScreen->SetScriptGroupCount(kScriptGroupCount);
     m_loadingScreen->SetResourceGroupCount(kResourceGroupCount);
     m_loadingScreen->SetDataLoadCount(0);
+    // The screen is redrawn at every step of the loading: waiting for the display's vertical blank at each
+    // of them would make the start last a frame time per step, so the swaps do not wait until the end.
+    const bool vsync = m_window->isVSyncEnabled();
+    m_window->setVSyncEnabled(false);
     m_loadingScreen->OnStart();
     m_window->update();
     resources.addResourceGroupListener(m_loadingScreen);
@@ -237,6 +241,7 @@ void VrelApp::LoadResources()
     resources.removeResourceGroupListener(m_loadingScreen);
     delete m_loadingScreen;
     m_loadingScreen = nullptr;
+    m_window->setVSyncEnabled(vsync);
 }
 
 void VrelApp::CreateScene()
@@ -256,8 +261,15 @@ void VrelApp::CreateScene()
     m_gui->GetIngameMenu()->SetFontSize(0.03375f);
     m_gui->GetIngameMenu()->SetHardwareCursor(Ogre::StringConverter::parseBool(Preference("hwcursor"), false));
 
-    // Entered as every state is, so that the menu is shown once and only when no splash comes first.
-    SetAppState(m_minigames->HasMinigame("startsplash") ? STATE_STARTSPLASH : STATE_MAINMENU);
+    // The start scripts' chapter loads behind the title in the first frame's tick: the start splash
+    // follows it (frameEnded), so that the chapter's scene is set up for the window's own camera.
+    // Until then nothing is shown, so the title does not flash up before the splash. Otherwise the
+    // menu is entered as every state is, so that it is shown once.
+    m_startSplashDue = m_minigames->HasMinigame("startsplash");
+    if (m_startSplashDue)
+        HoldSequencesBehindTitle();
+    else
+        SetAppState(STATE_MAINMENU);
     m_sound->GetMixer()->PlayMusic("artefaktthema", 1.0f, true, false);
     BindCursorsToWindow();
 }

@@ -77,6 +77,12 @@ bool VrelApp::frameEnded(const Ogre::FrameEvent& event)
     if (cl_GameTime* clock = cl_GameTime::GetSingletonPtr())
         clock->Update(event.timeSinceLastFrame);
 
+    if (m_startSplashDue)
+    {
+        m_startSplashDue = false;
+        if (m_appState == STATE_LOADING && !m_quitRequested)
+            SetAppState(STATE_STARTSPLASH);
+    }
     const bool minigameRuns = minigames && minigames->GetCurrentMinigame();
     if (m_appState == STATE_STARTSPLASH && !minigameRuns)
         SetAppState(STATE_MAINMENU);

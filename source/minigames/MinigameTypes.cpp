@@ -3,7 +3,9 @@
 #include "minigames/MinigameManager.h"
 
 #include "minigames/DefaultMinigame.h"
+#include "minigames/MGDummy.h"
 #include "minigames/MGEasy.h"
+#include "minigames/SplashScreen.h"
 
 namespace
 {
@@ -15,14 +17,14 @@ cl_Minigame* Make()
 }
 
 const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
-    {"dummy", nullptr},
+    {"dummy", &Make<cl_MGDummy>},
     {"map", nullptr},
     {"wheeloffortune", nullptr},
     {"scrollmap", nullptr},
     {"dance", nullptr},
     {"panel", nullptr},
     {"stonewheel", nullptr},
-    {"splash", nullptr},
+    {"splash", &Make<cl_SplashScreen>},
     {"symbollock", nullptr},
     {"paint", nullptr},
     {"lockpick", nullptr},

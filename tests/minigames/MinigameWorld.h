@@ -160,6 +160,13 @@ public:
   <state id="idle">
     <transition event="_cheat"><script>sendcmd("heard", "Event", "_cheat")</script></transition>
     <transition event="won"><script>sendcmd("heard", "Event", "won")</script></transition>
+    <transition event="done"><script>sendcmd("heard", "Event", "done")</script></transition>
+    <transition event="cancel"><script>sendcmd("heard", "Event", "cancel")</script></transition>
+    <transition event="exit"><script>sendcmd("heard", "Event", "exit")</script></transition>
+    <transition event="a"><script>sendcmd("heard", "Event", "a")</script></transition>
+    <transition event="b"><script>sendcmd("heard", "Event", "b")</script></transition>
+    <transition event="c"><script>sendcmd("heard", "Event", "c")</script></transition>
+    <transition event="j"><script>sendcmd("heard", "Event", "j")</script></transition>
   </state>
 </scxml>
 )";

@@ -3,13 +3,18 @@
  * A skinned figure for the tests and benchmarks of puppet controls: the mesh
  * on one bone "body" of a skeleton whose animations have the given names and
  * lengths (each turns the bone a little, so its states are real skeletal
- * ones; st_TestClip names one). Built in memory; replaces earlier resources
- * of those names.
+ * ones). Built in memory; replaces earlier resources of those names.
  */
 #include "support/SkinnedTestMesh.h"
 
 #include <string>
 #include <vector>
+
+struct st_TestClip
+{
+    std::string name;
+    float length;
+};
 
 inline void MakeClipFigure(Ogre::SceneManager* sceneManager, const std::string& mesh, const std::vector<st_TestClip>& clips)
 {

@@ -186,9 +186,10 @@ Ogre::MaterialPtr cl_Patch::CreatePatchMaterial(const Ogre::String& textureFile)
     material->setFog(true, Ogre::FOG_NONE, Ogre::ColourValue::White, 0.001f, 0.0f, 1.0f);
     Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
     pass->setLightingEnabled(false);
-    // Ogre groups opaque objects by pass, in an order of the passes' addresses: patches of one queue
-    // and priority would be drawn in another order every run. Sorted as transparent ones are, by a
-    // depth that is the same for every pane, they keep the order of the description.
+    // Ogre groups opaque objects by pass, in an order of the passes' hashes and addresses: patches of
+    // one queue and priority would be drawn in another order every run. Sorted as transparent ones are,
+    // by the depth each pane reports from the order it was made in, they keep the order of the
+    // description.
     pass->setTransparentSortingForced(true);
     Ogre::TextureUnitState* unit = pass->createTextureUnitState();
     unit->setTextureAddressingMode(Ogre::TextureUnitState::TAM_CLAMP);

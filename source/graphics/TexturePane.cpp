@@ -7,14 +7,17 @@
 #include "common/Logger.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace
 {
 constexpr unsigned short POSITIONS = 0;
 constexpr unsigned short TEXCOORDS = 1;
+std::atomic<unsigned long> g_panesMade{0};
 } // namespace
 
-cl_TexturePane::cl_TexturePane(float width, float height) : m_vertices(std::make_unique<Ogre::VertexData>())
+cl_TexturePane::cl_TexturePane(float width, float height)
+    : m_vertices(std::make_unique<Ogre::VertexData>()), m_order(++g_panesMade)
 {
     m_vertices->vertexStart = 0;
     m_vertices->vertexCount = 4;

@@ -27,7 +27,16 @@ public:
     void SetQueuePriority(Ogre::ushort priority) { m_priority = priority; }
     Ogre::ushort GetQueuePriority() const { return m_priority; }
 
-    Ogre::Real getSquaredViewDepth(const Ogre::Camera* camera) const override { return 0; }
+    /**
+     * Not a distance: the later a pane was made, the nearer it reports itself.
+     * Panes sorted by depth (a patch's material forces that sorting) are then
+     * drawn in the order they were made, so a later patch covers an earlier one
+     * of its queue and priority; ties would fall back to the passes' addresses.
+     */
+    Ogre::Real getSquaredViewDepth(const Ogre::Camera* camera) const override
+    {
+        return -static_cast<Ogre::Real>(m_order);
+    }
     Ogre::Real getBoundingRadius() const override { return 0; }
     void _updateRenderQueue(Ogre::RenderQueue* queue) override;
 
@@ -36,4 +45,5 @@ private:
     float m_width = 0;
     float m_height = 0;
     Ogre::ushort m_priority = 100;
+    unsigned long m_order = 0;
 };

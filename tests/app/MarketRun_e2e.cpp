@@ -50,13 +50,18 @@ const double ALLEY_SPOT_X = 512, ALLEY_SPOT_Y = 384;
 // A drawn spot has a radius of 14 picture pixels; at any fitting scale far more than this shows.
 const long SPOT_PIXELS = 200;
 
-/** The lamp's and the key's whole spots shown: the picture's place on the screen, or a scale of 0. */
+/**
+ * The lamp's and the key's whole spots shown at full light: the picture's
+ * place on the screen, or a scale of 0. A frame of the fade into the market
+ * already shows both spots, dimmed a little; the chest's thin rim of spot,
+ * a few pixels that only just pass the bounds at full light, would be missing.
+ */
 st_PictureOnScreen FindPicture(const st_Screen& screen)
 {
     const st_Spot lamp = FindSpot(screen, 16);
     const st_Spot key = FindSpot(screen, 8);
     st_PictureOnScreen picture;
-    if (lamp.count < SPOT_PIXELS || key.count < SPOT_PIXELS)
+    if (lamp.count < SPOT_PIXELS || key.count < SPOT_PIXELS || lamp.peak < 255 || key.peak < 255)
         return picture;
     picture.scale = std::hypot(key.x - lamp.x, key.y - lamp.y) / std::hypot(KEY_X - LAMP_X, KEY_Y - LAMP_Y);
     picture.left = lamp.x - LAMP_X * picture.scale;
@@ -84,9 +89,9 @@ protected:
 
     /**
      * Enters the chapter loaded behind the title screen with Escape and waits
-     * until the market's picture shows: true with the screen and the picture's
-     * place. A press the program missed is repeated; one that opened the menu
-     * over the game is undone by the next.
+     * until the market's picture shows at full light: true with the screen and
+     * the picture's place. A press the program missed is repeated; one that
+     * opened the menu over the game is undone by the next.
      */
     bool EnterMarket(cl_GameProcess& game, st_Screen& screen, st_PictureOnScreen& picture)
     {

@@ -6,11 +6,15 @@
 #include "graphics/AnimatedPatch.h"
 #include "graphics/LightPatch.h"
 #include "graphics/Patch.h"
+#include "graphics/TexturePane.h"
 
 #include <OgrePass.h>
 #include <OgreTechnique.h>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -86,15 +90,36 @@ TEST_F(BackdropRenderTest, EqualPatchesDrawInTheOrderOfTheDescription)
     cl_Patch* first = Patch(R"(<patch src="red.png" x="100" y="100" width="64" height="64" alpha="false"/>)");
     cl_Patch* second = Patch(R"(<patch src="blue.png" x="132" y="132" width="64" height="64" alpha="false"/>)");
     ASSERT_TRUE(first && second);
+    // A staircase of six more, alternating in colour, each covering the lower right of the one before.
+    std::vector<cl_Patch*> stairs;
+    for (int step = 0; step < 6; ++step)
+    {
+        const int at = 400 + 24 * step;
+        stairs.push_back(Patch("<patch src=\"" + std::string(step % 2 ? "blue" : "red") + ".png\" x=\"" +
+                               std::to_string(at) + "\" y=\"" + std::to_string(at - 200) +
+                               "\" width=\"64\" height=\"64\" alpha=\"false\"/>"));
+        ASSERT_NE(stairs.back(), nullptr);
+    }
     Read();
     EXPECT_TRUE(Near(At(110, 110), red));
     EXPECT_TRUE(Near(At(150, 150), blue)) << "the later patch covers the earlier";
     EXPECT_TRUE(Near(At(190, 190), blue));
     EXPECT_TRUE(ShowsPicture(90, 90, 90, 90)) << "the picture, first of all, lies under both";
-    // Not the luck of where Ogre allocated the passes: patches are sorted by a depth equal for all, which keeps
-    // the order in which the description gave them.
+    for (int step = 0; step < 5; ++step)
+    {
+        // Where a step and the next overlap, the next shows; the last shows in full.
+        const int at = 400 + 24 * step + 30;
+        EXPECT_TRUE(Near(At(at, at - 200), step % 2 ? red : blue)) << "step " << step;
+    }
+    EXPECT_TRUE(Near(At(400 + 24 * 5 + 60, 200 + 24 * 5 + 60), blue));
+    // Not the luck of where Ogre allocated the passes: patches are sorted by depth, and a later pane reports
+    // itself nearer than an earlier one, so no two tie and fall back to the passes' addresses.
     EXPECT_TRUE(first->GetMaterial()->getTechnique(0)->isTransparentSortingForced());
     EXPECT_TRUE(second->GetMaterial()->getTechnique(0)->isTransparentSortingForced());
+    EXPECT_GT(first->GetPane()->getSquaredViewDepth(m_camera), second->GetPane()->getSquaredViewDepth(m_camera));
+    for (size_t step = 1; step < stairs.size(); ++step)
+        EXPECT_GT(stairs[step - 1]->GetPane()->getSquaredViewDepth(m_camera),
+                  stairs[step]->GetPane()->getSquaredViewDepth(m_camera));
 }
 
 TEST_F(BackdropRenderTest, PatchNearerTheCameraKeepsItsPixels)

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -22,7 +23,10 @@ public:
      * connections meanwhile, so the probe's own goodbye would turn the test's
      * first connection away. The number is chosen here rather than by the
      * server, far above the ones xvfb-run takes; a server started on a taken
-     * number stops at its lock file and the next number is tried.
+     * number stops at its lock file and the next number is tried. The server
+     * that answers on a number is ours only when the lock file names ours:
+     * under load ours may not yet have reached the lock when another's
+     * answers.
      */
     cl_PrivateDisplay()
     {
@@ -67,10 +71,10 @@ private:
             if (Display* x = XOpenDisplay(name.c_str()))
             {
                 XCloseDisplay(x);
-                // The server that answers is ours only while ours still runs.
-                if (waitpid(m_pid, nullptr, WNOHANG) == m_pid)
+                // A server listens only after it holds the lock, so the file names the one that answered.
+                if (LockHolder(name) != m_pid)
                 {
-                    m_pid = -1;
+                    Stop();
                     return;
                 }
                 m_name = name;
@@ -79,6 +83,14 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         Stop();
+    }
+    /** The process named in the display's lock file, or -1. */
+    static pid_t LockHolder(const std::string& name)
+    {
+        std::ifstream lock("/tmp/.X" + name.substr(1) + "-lock");
+        long pid = -1;
+        lock >> pid;
+        return lock ? static_cast<pid_t>(pid) : -1;
     }
     void Stop()
     {

@@ -10,12 +10,16 @@
 #include <cstdint>
 #include <initializer_list>
 
-/** Where the screen shows a marker colour: the centre of its pixels and how many there are. */
+/**
+ * Where the screen shows a marker colour: the centre of its pixels, how many
+ * there are and the brightest its full channels get (255 at full light).
+ */
 struct st_Spot
 {
     double x = 0.0;
     double y = 0.0;
     long count = 0;
+    int peak = 0;
 };
 
 /**
@@ -33,17 +37,21 @@ inline st_Spot FindSpot(const st_Screen& screen, std::initializer_list<int> chan
         {
             const uint32_t pixel = screen.At(x, y);
             bool match = true;
+            int dimmest = 255;
             for (int c : {16, 8, 0})
             {
                 const int value = (pixel >> c) & 0xff;
                 const bool bright = std::find(channels.begin(), channels.end(), c) != channels.end();
                 match = match && (bright ? value > 240 : value < 20);
+                if (bright)
+                    dimmest = std::min(dimmest, value);
             }
             if (match)
             {
                 spot.x += x;
                 spot.y += y;
                 ++spot.count;
+                spot.peak = std::max(spot.peak, dimmest);
             }
         }
     }

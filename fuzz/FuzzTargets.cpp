@@ -11,6 +11,8 @@
 #include "common/LuaScriptSystem.h"
 #include "common/VreldataLoader.h"
 #include "common/XmlHelpers.h"
+#include "minigames/Minigame.h"
+#include "minigames/MinigameManager.h"
 #include "statechart/StateChartInterpreter.h"
 #include "statechart/StateChartLoader.h"
 
@@ -150,10 +152,41 @@ int FuzzGameState(const uint8_t* data, size_t size)
     return 0;
 }
 
-const st_FuzzTarget kFuzzTargets[15] = {
+int FuzzMinigame(const uint8_t* data, size_t size)
+{
+    cl_QuietLogger log;
+    cl_VreldataLoader loader;
+    cl_MinigameManager minigames;
+    const std::string text = Text(data, size);
+    // The second reading updates what the first created.
+    loader.ParseVrd("CHAPTERDATA", text, "fuzz.vrd");
+    loader.ParseVrd("CHAPTERDATA", text, "fuzz.vrd");
+    std::vector<Ogre::String> names;
+    for (const auto& entry : minigames.GetMinigames())
+        names.push_back(entry.first);
+    for (const Ogre::String& name : names)
+    {
+        minigames.StartMinigame(name, nullptr);
+        cl_Minigame* running = minigames.GetCurrentMinigame();
+        if (!running)
+            continue;
+        minigames.MinigameMouseMoved(0.5f, 0.5f);
+        minigames.MinigameMousePressed(0.5f, 0.5f, 0);
+        if ((running = minigames.GetCurrentMinigame()))
+            running->OnMouseReleased(0.02f, 0.5f, 0);
+        if ((running = minigames.GetCurrentMinigame()))
+            running->OnKeyPressed(cl_Minigame::KEY_ESCAPE);
+        minigames.Update(0.1f);
+        minigames.StopMinigame();
+    }
+    return 0;
+}
+
+const st_FuzzTarget kFuzzTargets[16] = {
     {"statechart", FuzzStateChart}, {"globals", FuzzGlobals},     {"config", FuzzConfig},
     {"chapterdata", FuzzChapterData}, {"pool", FuzzPool},         {"gamestate", FuzzGameState},
     {"sounds", FuzzSounds},         {"soundfile", FuzzSoundFile}, {"scene", FuzzScene},
     {"sequence", FuzzSequence},     {"savegame", FuzzSaveGame},   {"theora", FuzzTheora},
     {"puppet", FuzzPuppet},         {"mainmenu", FuzzMainMenu},   {"controls", FuzzControls},
+    {"minigame", FuzzMinigame},
 };

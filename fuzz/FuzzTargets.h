@@ -29,6 +29,7 @@ int FuzzTheora(const uint8_t* data, size_t size);
 int FuzzPuppet(const uint8_t* data, size_t size);
 int FuzzMainMenu(const uint8_t* data, size_t size);
 int FuzzControls(const uint8_t* data, size_t size);
+int FuzzMinigame(const uint8_t* data, size_t size);
 
 /** Every target by the name of its corpus folder ("statechart", "globals", ...). */
-extern const st_FuzzTarget kFuzzTargets[15];
+extern const st_FuzzTarget kFuzzTargets[16];

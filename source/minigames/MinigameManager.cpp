@@ -154,8 +154,10 @@ void cl_MinigameManager::Parse(pugi::xml_node element, const Ogre::String& resou
         LOG_W("A minigame element in '%s' (row %i) has no name and is skipped.", ParsingFile(), XmlRow(element));
         return;
     }
-    if (cl_Minigame* known = FindMinigame(name))
+    const auto found = m_minigames.find(std::string_view(name));
+    if (found != m_minigames.end())
     {
+        cl_Minigame* known = found->second;
         known->Reset();
         known->FromXml(element);
         return;

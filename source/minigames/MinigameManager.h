@@ -16,7 +16,9 @@
 
 #include <OgrePrerequisites.h>
 
+#include <functional>
 #include <map>
+#include <string_view>
 
 class cl_AssetLogic;
 class cl_Minigame;
@@ -60,6 +62,8 @@ public:
     bool HasMinigame(const Ogre::String& name) const;
     /** The minigame registered under the name, null for none. */
     cl_Minigame* FindMinigame(const Ogre::String& name) const;
+    /** Every registered minigame by name. */
+    const std::map<Ogre::String, cl_Minigame*, std::less<>>& GetMinigames() const { return m_minigames; }
 
     /**
      * Stops the running minigame (its owner is not told), then starts the
@@ -107,7 +111,8 @@ public:
     static const size_t ms_builtInCount;
 
 private:
-    std::map<Ogre::String, cl_Minigame*> m_minigames;
+    /** Looked up by the element's text as it stands, without a copy (std::less<>). */
+    std::map<Ogre::String, cl_Minigame*, std::less<>> m_minigames;
     cl_Minigame* m_current = nullptr;
     cl_AssetLogic* m_owner = nullptr;
     IMinigameHost* m_host = nullptr;

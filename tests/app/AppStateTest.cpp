@@ -255,3 +255,33 @@ TEST_F(AppStateTest, WithoutTheLocationCameraTheHoverPickClearsTheHoveredItem)
     m_app->frameEnded(Frame(0.01f));
     EXPECT_EQ(m_game->GetHoveredItem(), hovered) << "a dialogue keeps its item";
 }
+
+TEST_F(AppStateTest, TheDifficultyStateShowsEasyAndEscapeGivesTheMainMenuAtTheNextFrame)
+{
+    cl_FakeKeyboard keyboard;
+    cl_MinigameManager* minigames = cl_MinigameManager::GetSingletonPtr();
+    m_app->SetAppState(VrelApp::STATE_DIFFICULTY);
+    ASSERT_EQ(minigames->GetCurrentMinigame(), minigames->FindMinigame("easy"));
+    m_app->keyPressed(OIS::KeyEvent(&keyboard, OIS::KC_ESCAPE, 0));
+    EXPECT_EQ(m_app->GetAppState(), VrelApp::STATE_DIFFICULTY) << "the key only marks it done";
+    EXPECT_TRUE(m_app->frameEnded(Frame(0.01f)));
+    EXPECT_EQ(m_app->GetAppState(), VrelApp::STATE_MAINMENU);
+    EXPECT_TRUE(m_menu->IsShown());
+    EXPECT_EQ(minigames->GetCurrentMinigame(), nullptr);
+}
+
+TEST_F(AppStateTest, AQuitDuringAFullScreenMinigameLeavesTheWorldStoppedBehindTheEndSplash)
+{
+    cl_MinigameManager* minigames = cl_MinigameManager::GetSingletonPtr();
+    m_app->SetAppState(VrelApp::STATE_INGAME);
+    minigames->StartMinigame("zz", nullptr);
+    ASSERT_EQ(minigames->GetCurrentMinigame(), minigames->FindMinigame("default"));
+    ASSERT_FLOAT_EQ(DefaultFlow(), 1.0f);
+    minigames->RegisterMinigame("endsplash", new cl_RecordingMinigame(m_events));
+    m_events.clear();
+    m_app->RequestQuit();
+    EXPECT_TRUE(m_app->frameEnded(Frame(0.01f)));
+    ASSERT_EQ(m_app->GetAppState(), VrelApp::STATE_ENDSPLASH);
+    EXPECT_EQ(m_events, Events({"minigame.Start endsplash"})) << "the splash took over from the full-screen one";
+    EXPECT_FLOAT_EQ(DefaultFlow(), 0.0f) << "the full-screen minigame gave back no flow of its own";
+}

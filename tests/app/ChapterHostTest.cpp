@@ -62,3 +62,12 @@ TEST_F(AppTest, ChapterHostSetsTheBasePathOfTheRealGameStateAndTheChapterFolderW
     host.SetGameStateBasePath("", "", nullptr);
     EXPECT_EQ(pools->FindAsset("texts.both"), nullptr) << "no paths: no pools";
 }
+
+TEST_F(AppTest, ChapterUnloadStopsTheRunningMinigameBeforeTheSceneGoes)
+{
+    cl_ChapterHost host(*m_app);
+    RunMinigame("puzzle");
+    host.UnloadCurrentScene();
+    EXPECT_EQ(m_events, Events({"minigame.Stop"}));
+    EXPECT_EQ(cl_MinigameManager::GetSingletonPtr()->GetCurrentMinigame(), nullptr);
+}

@@ -245,8 +245,8 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
     EXPECT_EQ(Complaints(), "");
 
     const std::map<std::string, size_t> expectedCounts = {
-        {"items", 4}, {"texts", 14}, {"scenes", 2}, {"topics", 4}, {"characters", 2},
-        {"cutscenes", 0}, {"minigames", 0}, {"sequences", 7}, {"spokentexts", 2}, {"tasks", 1}};
+        {"items", 7}, {"texts", 17}, {"scenes", 3}, {"topics", 4}, {"characters", 2},
+        {"cutscenes", 0}, {"minigames", 2}, {"sequences", 8}, {"spokentexts", 2}, {"tasks", 1}};
     for (cl_AssetPool* pool : m_world.m_pools.GetPools())
     {
         std::list<cl_Asset*> assets;
@@ -259,7 +259,10 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
         {"items_ch01_lamp", "unlit"},        {"items_ch01_key", "lying"},
         {"items_ch01_chest", "locked"},      {"characters_ch01_trader", "busy"},
         {"characters_player", "ready"},      {"topics_ch01_greeting", "new"},
-        {"ch01_market", "market"},           {"ch01_alley", "alley"}};
+        {"ch01_market", "market"},           {"ch01_alley", "alley"},
+        {"items_ch01_hall_door", "closed"},  {"items_ch01_hall_default", "waiting"},
+        {"items_ch01_hall_easy", "waiting"}, {"minigames_demo_default", "watching"},
+        {"minigames_demo_easy", "watching"}};
     for (const auto& [id, state] : initialStates)
     {
         const cl_Asset* asset = m_world.m_pools.FindAsset(id);
@@ -319,7 +322,7 @@ TEST_F(DemoWorldTest, StartingDocumentNamesOnlyAssetsThatExist)
         for (const char* key : {"text_unlit", "text_lit", "text_open", "text_curious"})
             if (!asset->GetLogic()->GetParam(key).empty())
                 textIds.push_back(asset->GetLogic()->GetParam(key));
-    EXPECT_EQ(textIds.size(), 13u);
+    EXPECT_EQ(textIds.size(), 16u);
     for (const Ogre::String& id : textIds)
     {
         EXPECT_NE(m_localizer->GetText(id), id) << id << " has no line in ch01_texts.csv";

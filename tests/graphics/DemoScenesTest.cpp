@@ -765,3 +765,46 @@ TEST_F(DemoScenesTest, HotSpotsFollowTheSceneObjectsAndNameTheirTargets)
     EXPECT_NEAR(chestSpot->x, x, 1e-4f);
     EXPECT_NEAR(chestSpot->y, y, 1e-4f);
 }
+
+TEST_F(DemoScenesTest, TheAlleysDoorAndTheHallsSpotsArePickedWhereThePicturesShowThem)
+{
+    // The pictures' marks (tools/pictures/make_ch01_pictures.sh), as fractions of the 1024 x 768 picture.
+    struct st_Mark
+    {
+        const char* scene;
+        float x, y;
+        const char* item;
+    };
+    const st_Mark marks[] = {
+        {"ch01_alley", 512.0f / 1024.0f, 128.0f / 768.0f, "items_ch01_hall_door"},
+        {"ch01_hall", 390.0f / 1024.0f, 357.0f / 768.0f, "items_ch01_hall_default"},
+        {"ch01_hall", 634.0f / 1024.0f, 357.0f / 768.0f, "items_ch01_hall_easy"},
+    };
+    // The application's location camera: 33.75 degrees high, 44 across the 4:3 picture.
+    m_camera->setFOVy(Ogre::Degree(33.75f));
+    StartWithTheCamera(0);
+    for (const st_Mark& mark : marks)
+    {
+        if (m_scenes->GetCurrentSceneName() != mark.scene)
+        {
+            m_scenes->RequestScene(mark.scene);
+            SettleCurtain();
+        }
+        ASSERT_EQ(m_scenes->GetCurrentSceneName(), mark.scene);
+        m_ogre->getRootSceneNode()->_update(true, false);
+        cl_ItemAsset* picked = m_scenes->GetCurrentScene()->PickItem(mark.x, mark.y);
+        ASSERT_NE(picked, nullptr) << mark.item;
+        EXPECT_EQ(picked->GetId(), mark.item);
+    }
+    EXPECT_EQ(m_scenes->GetCurrentScene()->GetEdgeExitTarget(), "ch01_alley");
+    EXPECT_EQ(m_scenes->GetCurrentScene()->GetSpawnPointNode("undefined", "ch01_alley")->getName(), "sp_ch01_alley");
+    EXPECT_EQ(Complaints(), kItemWarnings);
+
+    // The door's "use" goes on into the hall from the alley.
+    m_scenes->RequestScene("ch01_alley");
+    SettleCurtain();
+    ASSERT_TRUE(m_world->Lua("sendcmd('poolmanager', 'SendToAsset', 'items_ch01_hall_door', 'use', '')"));
+    SettleCurtain();
+    EXPECT_EQ(m_scenes->GetCurrentSceneName(), "ch01_hall");
+    EXPECT_EQ(Complaints(), kItemWarnings);
+}

@@ -6,6 +6,11 @@
 #   lamp (-550, 90, -500) -> (197, 173)   red
 #   key (0, 0, 130)       -> (512, 439)   green
 #   chest (700, 0, -600)  -> (890, 192)   blue
+# The hall's camera (cam_hall, as the alley's) sees the middles of its click
+# boxes, 40 above the floor, one spot per full-screen minigame:
+#   "default" (-150, 40, 0) -> (390, 357) magenta
+#   "easy" (150, 40, 0)     -> (634, 357) yellow
+# and the alley's door box (0, 40, -700) lies at (512, 128).
 set -euo pipefail
 out="$(cd "$(dirname "$0")/../.." && pwd)/data/chapters/ch01"
 spot() { echo "circle $1,$2 $(($1 + 14)),$2"; }
@@ -24,11 +29,19 @@ convert -size 1024x768 xc:'rgb(120,90,60)' \
   -fill 'rgb(255,255,0)' -draw "$(spot 512 384)" \
   -depth 8 "PNG24:$out/ch01_market_stall.png"
 
-# The alley: dark walls and a cyan spot under the lantern.
+# The alley: dark walls, the door to the hall at its far end and a cyan spot under the lantern.
 convert -size 1024x768 xc:'rgb(60,55,50)' \
   -fill 'rgb(90,85,80)' -draw 'rectangle 312,0 711,767' \
+  -fill 'rgb(70,45,25)' -draw 'rectangle 482,88 541,168' \
   -fill 'rgb(0,255,255)' -draw "$(spot 512 384)" \
   -depth 8 "PNG24:$out/ch01_alley_bg.png"
+
+# The hall of games: a light floor and one spot per full-screen minigame.
+convert -size 1024x768 xc:'rgb(70,70,90)' \
+  -fill 'rgb(140,130,120)' -draw 'rectangle 312,0 711,767' \
+  -fill 'rgb(255,0,255)' -draw "$(spot 390 357)" \
+  -fill 'rgb(255,255,0)' -draw "$(spot 634 357)" \
+  -depth 8 "PNG24:$out/ch01_hall_bg.png"
 
 # The foreground post.
 convert -size 48x400 xc:'rgb(70,45,25)' -depth 8 "PNG24:$out/ch01_post.png"

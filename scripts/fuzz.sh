@@ -5,8 +5,8 @@
 #   scripts/fuzz.sh NAME SECONDS [libFuzzer options...]
 #
 # NAME is one of statechart, globals, config, chapterdata, pool, gamestate,
-# sounds, soundfile, scene, sequence, savegame, theora, puppet, mainmenu,
-# minigame.
+# sounds, soundfile, scene, sequence, savegame, theora, puppet, controls,
+# mainmenu, minigame.
 # The run starts from the seeds in fuzz/corpus/NAME and keeps what it finds
 # in build-fuzz/corpus/NAME; an input that crashes, leaks or takes over a
 # second lands in build-fuzz/artifacts/NAME/ (copy it to

@@ -178,6 +178,13 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
     // sign, a puppet that sways on its hook.
     const std::vector<st_Area> patches = {{590, 50, 678, 122}, {290, 460, 374, 544}, {140, 30, 256, 146}};
     const st_Area sign = {895, 15, 1024, 150};
+    // The HUD's bands above and below a picture narrower than 4:3 (with the pixel they overlap it
+    // by) and its pointer in the corner are not the picture: the HUD shows them once the game
+    // takes input, which may come after the first screen.
+    const double aspect = static_cast<double>(before.width) / before.height;
+    const int band =
+        aspect < 4.0 / 3.0 ? static_cast<int>(std::ceil((1.0 - aspect * 0.75) * 0.5 * before.height)) + 2 : 0;
+    const int POINTER_BOX = 48;
     auto start = std::chrono::steady_clock::now();
     st_Screen after;
     long nearBrazier = 0;
@@ -202,10 +209,12 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
         }
         nearBrazier = atSign = elsewhere = 0;
         strays.clear();
-        for (int y = 0; y < after.height; ++y)
+        for (int y = band; y < after.height - band; ++y)
         {
             for (int x = 0; x < after.width; ++x)
             {
+                if (x < POINTER_BOX && y < POINTER_BOX)
+                    continue;
                 const uint32_t a = before.At(x, y), b = after.At(x, y);
                 int change = 0;
                 for (int c : {16, 8, 0})

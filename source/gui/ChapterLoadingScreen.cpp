@@ -43,6 +43,18 @@ Ogre::String TileName(int index)
 {
     return "ChapterLoadScreen/Screen" + Ogre::StringConverter::toString(index + 1);
 }
+
+/** A text of the screen's brown ink at (x, y). */
+st_RttDrawItem InkText(float x, float y, float charHeight, int alignment)
+{
+    st_RttDrawItem item;
+    item.x = x;
+    item.y = y;
+    item.charHeight = charHeight;
+    item.alignment = alignment;
+    item.colour = Ogre::ColourValue(0.4f, 0.3f, 0.15f, 1.0f);
+    return item;
+}
 } // namespace
 
 cl_ChapterLoadingScreen::cl_ChapterLoadingScreen(const Ogre::String& titleKey, Ogre::SceneManager* sceneManager,
@@ -269,19 +281,8 @@ void cl_ChapterLoadingScreen::CreatePlane()
 
 void cl_ChapterLoadingScreen::FillItems()
 {
-    const Ogre::ColourValue ink(0.4f, 0.3f, 0.15f, 1.0f);
-    st_RttDrawItem info;
-    info.x = 0.5f;
-    info.y = 0.858f;
-    info.charHeight = 0.042f;
-    info.alignment = 1;
-    info.colour = ink;
-    st_RttDrawItem percentage;
-    percentage.x = 0.84375f;
-    percentage.y = 0.89f;
-    percentage.charHeight = 0.055f;
-    percentage.alignment = 2;
-    percentage.colour = ink;
+    const st_RttDrawItem info = InkText(0.5f, 0.858f, 0.042f, 1);
+    const st_RttDrawItem percentage = InkText(0.84375f, 0.89f, 0.055f, 2);
     st_RttDrawItem bar;
     bar.text = "ChapterLoadScreen/ProgressBar";
     bar.isImage = true;

@@ -156,6 +156,10 @@ private:
                    bool editable);
     Ogre::String ReplaceTokens(const Ogre::String& text) const;
     Ogre::String GetText(const Ogre::String& key) const;
+    /** Ends any typing and drops the generated rows of the page, which it returns. */
+    MenuPage& RestartList(const Ogre::String& pageId);
+    /** The host's save slots (none without a host), with the list offset kept inside them. */
+    const std::vector<st_SaveGameEntry>& ListedSlots();
     /** The selected save slot, or null when selectedSave is outside the slot list. */
     const st_SaveGameEntry* SelectedSlot() const;
     void FillSlotEntry(st_MenuEntry& entry, const Ogre::String& key);

@@ -226,25 +226,29 @@ void cl_MainMenu::AppendRow(MenuPage& page, int row, const Ogre::String& text, c
     page.push_back(entry);
 }
 
-namespace
+MenuPage& cl_MainMenu::RestartList(const Ogre::String& pageId)
 {
-void RemoveGenerated(MenuPage& page)
-{
+    // The rows are rebuilt under a typed name: the typing ends first, so no row is left edited.
+    EndEdit();
+    MenuPage& page = GetPage(pageId);
     page.erase(std::remove_if(page.begin(), page.end(), [](const st_MenuEntry& entry) { return entry.generated; }),
                page.end());
+    return page;
 }
+
+const std::vector<st_SaveGameEntry>& cl_MainMenu::ListedSlots()
+{
+    static const std::vector<st_SaveGameEntry> none;
+    const std::vector<st_SaveGameEntry>& slots = m_host ? m_host->GetSlots() : none;
+    m_listOffset = std::max(std::min(m_listOffset, int(slots.size()) - 1), 0);
+    return slots;
 }
 
 void cl_MainMenu::FillSaveList()
 {
-    // The rows are rebuilt under a typed name: the typing ends first, so no row is left edited.
-    EndEdit();
-    MenuPage& page = GetPage("SaveGame");
-    RemoveGenerated(page);
-    const std::vector<st_SaveGameEntry> none;
-    const std::vector<st_SaveGameEntry>& slots = m_host ? m_host->GetSlots() : none;
+    MenuPage& page = RestartList("SaveGame");
+    const std::vector<st_SaveGameEntry>& slots = ListedSlots();
     const int count = int(slots.size());
-    m_listOffset = std::max(std::min(m_listOffset, count - 1), 0);
     int rows = 0;
     for (int g = m_listOffset; g <= count && rows < m_slotsPerPage; ++g, ++rows)
     {
@@ -257,13 +261,9 @@ void cl_MainMenu::FillSaveList()
 
 void cl_MainMenu::FillLoadList()
 {
-    EndEdit();
-    MenuPage& page = GetPage("LoadGame");
-    RemoveGenerated(page);
-    const std::vector<st_SaveGameEntry> none;
-    const std::vector<st_SaveGameEntry>& slots = m_host ? m_host->GetSlots() : none;
+    MenuPage& page = RestartList("LoadGame");
+    const std::vector<st_SaveGameEntry>& slots = ListedSlots();
     const int count = int(slots.size());
-    m_listOffset = std::max(std::min(m_listOffset, count - 1), 0);
     int rows = 0;
     for (int h = m_listOffset; h < count && rows < m_slotsPerPage; ++h, ++rows)
         AppendRow(page, rows, slots[h].name, "selectgame:" + std::to_string(h), false);
@@ -271,9 +271,7 @@ void cl_MainMenu::FillLoadList()
 
 void cl_MainMenu::FillChapterList()
 {
-    EndEdit();
-    MenuPage& page = GetPage("NewGame");
-    RemoveGenerated(page);
+    MenuPage& page = RestartList("NewGame");
     std::vector<st_ChapterRecord> chapters;
     if (m_host)
         m_host->GetUnlockedChapters(chapters);

@@ -488,18 +488,25 @@ Ogre::SceneNode* cl_Puppet::GetStoredSlaveParent() const
 
 // ---- Bones ---------------------------------------------------------------------------------------
 
-void cl_Puppet::ApplyTagPointToSceneNode(Ogre::SceneNode* node, const Ogre::String& bone)
+bool cl_Puppet::HasNodeAndSkeleton() const
 {
     if (!m_node)
     {
         LOG_E("Puppet %s doesn't have SceneNode!", m_name.c_str());
-        return;
+        return false;
     }
     if (!m_skeleton)
     {
         LOG_E("Puppet %s doesn't have Skeleton!", m_name.c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+void cl_Puppet::ApplyTagPointToSceneNode(Ogre::SceneNode* node, const Ogre::String& bone)
+{
+    if (!HasNodeAndSkeleton())
+        return;
     if (!node)
         return;
     if (!m_skeleton->hasBone(bone))
@@ -540,16 +547,8 @@ Ogre::Vector3 cl_Puppet::GetBoneWorldPosition(const Ogre::String& bone) const
 
 void cl_Puppet::ApplyAnimOriginToSceneNode(Ogre::SceneNode* node, const Ogre::String& path)
 {
-    if (!m_node)
-    {
-        LOG_E("Puppet %s doesn't have SceneNode!", m_name.c_str());
+    if (!HasNodeAndSkeleton())
         return;
-    }
-    if (!m_skeleton)
-    {
-        LOG_E("Puppet %s doesn't have Skeleton!", m_name.c_str());
-        return;
-    }
     cl_PuppetAnimWeight* weight = node ? ResolveAnimPath(path) : nullptr;
     const cl_PuppetMainAnimation* animation = weight ? weight->GetMainAnimation() : nullptr;
     Ogre::Vector3 translation;

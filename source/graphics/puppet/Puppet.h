@@ -205,6 +205,8 @@ public:
     void SetLoadingElement(pugi::xml_node element) { m_loadingElement = element; }
 
 private:
+    /** False, with an error line, while the puppet lacks its scene node or its skeleton. */
+    bool HasNodeAndSkeleton() const;
     void DestroyEntity(Ogre::Entity* entity);
     void ApplySubMeshSettings(pugi::xml_node element, st_SubMesh& record);
     void PoseFromXml(pugi::xml_node element);

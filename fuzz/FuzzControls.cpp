@@ -5,6 +5,7 @@
 // animation with a queued follow-up, a stop, a triggered action and resets.
 #include "FuzzTargets.h"
 
+#include "FuzzOgre.h"
 #include "FuzzSupport.h"
 
 #include "common/XmlHelpers.h"
@@ -14,11 +15,6 @@
 #include "graphics/puppet/ControlledPuppet.h"
 #include "graphics/puppet/SpecialAnimationControl.h"
 
-#include <OgreDefaultHardwareBufferManager.h>
-#include <OgreLogManager.h>
-#include <OgreMaterialManager.h>
-#include <OgreResourceGroupManager.h>
-#include <OgreRoot.h>
 #include <OgreSceneManager.h>
 
 #include <memory>
@@ -84,26 +80,12 @@ int FuzzControls(const uint8_t* data, size_t size)
     cl_QuietLogger log;
     pugi::xml_document document;
     ParseXml(document, reinterpret_cast<const char*>(data), size, kXmlReadOptions);
-    // Ogre lives for one input only: the replaying test program may start roots of its own.
-    auto ogreLog = std::make_unique<Ogre::LogManager>();
-    ogreLog->createLog("fuzz-controls.log", true, false, true);
-    auto root = std::make_unique<Ogre::Root>("", "", "");
-    auto buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-    Ogre::MaterialManager::getSingleton().initialise();
-    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    groups.addResourceLocation(VREL_SOURCE_DIR "/data/common", "FileSystem", "General");
-    groups.addResourceLocation(VREL_SOURCE_DIR "/data/chapters/ch01", "FileSystem", "General");
-    groups.initialiseResourceGroup("General");
-    Ogre::SceneManager* scene = root->createSceneManager();
-    scene->getRootSceneNode()->createChildSceneNode("_game");
+    cl_FuzzOgre ogre("fuzz-controls.log");
+    Ogre::SceneManager* scene = ogre.GetScene();
     {
         std::unique_ptr<cl_SceneItem> item(cl_SceneItemLoader::Load(scene, XmlFirstElement(document)));
         if (item)
             Exercise(*item);
     }
-    root->destroySceneManager(scene);
-    root.reset();
-    buffers.reset();
-    ogreLog.reset();
     return 0;
 }

@@ -10,7 +10,7 @@
 #include "graphics/Curtain.h"
 #include "graphics/Scene.h"
 #include "graphics/SceneManager.h"
-#include "support/GameHome.h"
+#include "support/InProcessGameTest.h"
 
 #include <OgreEntity.h>
 #include <OgreSceneManager.h>
@@ -73,41 +73,8 @@ private:
     const std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
 };
 
-class MarketHoverTest : public cl_GameHomeTest
+class MarketHoverTest : public cl_InProcessGameTest
 {
-protected:
-    void SetUp() override
-    {
-        cl_GameHomeTest::SetUp();
-        m_oldCwd = boost::filesystem::current_path().string();
-        for (const char* name : {"HOME", "DISPLAY", "ALSOFT_DRIVERS", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME"})
-        {
-            const char* value = getenv(name);
-            m_env.emplace_back(name, std::make_pair(value != nullptr, value ? std::string(value) : ""));
-        }
-        setenv("HOME", m_root.string().c_str(), 1);
-        setenv("DISPLAY", m_display.Name().c_str(), 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        unsetenv("XDG_DOCUMENTS_DIR");
-        unsetenv("XDG_CONFIG_HOME");
-        boost::filesystem::current_path(VREL_SOURCE_DIR "/data");
-    }
-
-    void TearDown() override
-    {
-        boost::filesystem::current_path(m_oldCwd);
-        for (const auto& saved : m_env)
-        {
-            if (saved.second.first)
-                setenv(saved.first.c_str(), saved.second.second.c_str(), 1);
-            else
-                unsetenv(saved.first.c_str());
-        }
-        cl_GameHomeTest::TearDown();
-    }
-
-    std::string m_oldCwd;
-    std::vector<std::pair<std::string, std::pair<bool, std::string>>> m_env;
 };
 } // namespace
 

@@ -1,7 +1,7 @@
 // The demo's figure and the stall's sign, made by vrel_makemesh, as puppets
 // on a headless Ogre: the bones and animations that later work names, the
 // linked talk, the face's poses, root motion of the walk, and the sign's sway.
-#include "HeadlessOgre.h"
+#include "DemoDataOgreTest.h"
 
 #include "graphics/puppet/Puppet.h"
 #include "graphics/puppet/PuppetAnimWeight.h"
@@ -14,8 +14,6 @@
 #include <OgreAnimationState.h>
 #include <OgreBone.h>
 #include <OgreEntity.h>
-#include <OgreMaterialManager.h>
-#include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreSkeletonInstance.h>
@@ -25,29 +23,13 @@
 
 #include <memory>
 
-class DemoFigureTest : public HeadlessOgreTest
+class DemoFigureTest : public DemoDataOgreTest
 {
-public:
-    static void SetUpTestSuite()
-    {
-        HeadlessOgreTest::SetUpTestSuite();
-        Ogre::MaterialManager::getSingleton().initialise();
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.addResourceLocation(VREL_SOURCE_DIR "/data/common", "FileSystem", "General");
-        groups.addResourceLocation(VREL_SOURCE_DIR "/data/chapters/ch01", "FileSystem", "General");
-        groups.initialiseResourceGroup("General");
-    }
-
 protected:
-    void SetUp() override
-    {
-        m_scene = ms_root->createSceneManager();
-        m_scene->getRootSceneNode()->createChildSceneNode("_game");
-    }
     void TearDown() override
     {
         m_puppet.reset();
-        ms_root->destroySceneManager(m_scene);
+        DemoDataOgreTest::TearDown();
     }
 
     cl_Puppet& Load(const pugi::xml_node description)
@@ -59,7 +41,6 @@ protected:
         return *m_puppet;
     }
 
-    Ogre::SceneManager* m_scene = nullptr;
     cl_LogCapture m_log;
     std::unique_ptr<cl_Puppet> m_puppet;
 };

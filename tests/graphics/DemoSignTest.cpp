@@ -1,7 +1,7 @@
 // The stall's sign of the demo market with its idle control, from the
 // chapter's data on a headless Ogre: it sways by itself and is tossed by the
 // gust while "windy".
-#include "HeadlessOgre.h"
+#include "DemoDataOgreTest.h"
 
 #include "common/XmlHelpers.h"
 #include "graphics/items/SceneItem.h"
@@ -12,39 +12,21 @@
 #include "graphics/puppet/PuppetMainAnimation.h"
 #include "support/LogCapture.h"
 
-#include <OgreMaterialManager.h>
-#include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-class DemoSignTest : public HeadlessOgreTest
+class DemoSignTest : public DemoDataOgreTest
 {
-public:
-    static void SetUpTestSuite()
-    {
-        HeadlessOgreTest::SetUpTestSuite();
-        Ogre::MaterialManager::getSingleton().initialise();
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.addResourceLocation(VREL_SOURCE_DIR "/data/chapters/ch01", "FileSystem", "General");
-        groups.initialiseResourceGroup("General");
-    }
-
 protected:
-    void SetUp() override
-    {
-        m_scene = ms_root->createSceneManager();
-        m_scene->getRootSceneNode()->createChildSceneNode("_game");
-    }
     void TearDown() override
     {
         m_sign.reset();
-        ms_root->destroySceneManager(m_scene);
+        DemoDataOgreTest::TearDown();
     }
 
-    Ogre::SceneManager* m_scene = nullptr;
     cl_LogCapture m_log;
     std::unique_ptr<cl_SceneItem> m_sign;
 };

@@ -76,7 +76,7 @@ protected:
         OgreTestFixture::TearDown();
     }
 
-    /** The game screen as the set-up makes it: the Part's seven and three groups. */
+    /** A game screen expecting seven script groups and three resource groups. */
     static void Prepare(cl_GameLoadingScreen& screen, cl_CountingWindow* window)
     {
         screen.SetWindow(window);

@@ -319,7 +319,7 @@ private:
         }
     }
 
-    /** Pages of the spec's length, each placed at the time its last sample is due. */
+    /** Pages of the clip's page length, each placed at the time its last sample is due. */
     void DrainLongPages(std::vector<st_Page>& pages, bool last)
     {
         const ogg_int64_t length = static_cast<ogg_int64_t>(m_spec.m_audioPageSeconds * m_spec.m_audioRate);

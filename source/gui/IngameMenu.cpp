@@ -397,10 +397,6 @@ void cl_IngameMenu::SetPointerMaterial(const Ogre::String& material)
 
 void cl_IngameMenu::OnPointerMoved(float x, float y)
 {
-    if (y >= BOTTOM_EDGE)
-    {
-        // The inventory bar opens at the bottom edge; it is not built yet, so it holds no icon to open for.
-    }
     if (m_pointer)
         m_pointer->setPosition(x, y);
     if (m_mouseTag)

@@ -65,8 +65,6 @@ public:
     /** The HUD's own aspect range; minigames set theirs and give this one back. */
     static constexpr float MIN_ASPECT = 1.3333334f;
     static constexpr float MAX_ASPECT = 1.6f;
-    /** At or below this the pointer is on the bottom edge (the last 5 pixels of 768). */
-    static constexpr float BOTTOM_EDGE = 0.99348956f;
     static constexpr int KEY_SPACE = 57;
 
     cl_IngameMenu();

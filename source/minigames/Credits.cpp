@@ -33,7 +33,8 @@ const char* const kTextName = "credits_text";
 Ogre::String DataGroup()
 {
     const Ogre::String gameData = "GAMEDATA";
-    if (Ogre::ResourceGroupManager::getSingleton().resourceGroupExists(gameData))
+    Ogre::ResourceGroupManager* groups = Ogre::ResourceGroupManager::getSingletonPtr();
+    if (groups && groups->resourceGroupExists(gameData))
         return gameData;
     return Ogre::RGN_DEFAULT;
 }
@@ -419,7 +420,8 @@ void cl_Credits::DestroyOverlay()
     }
     m_overlay = nullptr;
     m_nextPanel = m_imagePanel = m_textPanel = nullptr;
-    if (Ogre::MaterialManager* materials = Ogre::MaterialManager::getSingletonPtr())
+    Ogre::MaterialManager* materials = Ogre::MaterialManager::getSingletonPtr();
+    if (materials && !m_madeMaterials.empty())
     {
         for (const Ogre::String& material : m_madeMaterials)
             materials->remove(material, DataGroup());

@@ -164,7 +164,8 @@ void cl_MGTest::Start(const Ogre::String& name)
     m_running = true;
     Ogre::SceneManager* scene = GetSceneManager();
     Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
-    if (!scene || !overlays || !Ogre::MaterialManager::getSingletonPtr() || !Ogre::TextureManager::getSingletonPtr())
+    if (!scene || !overlays || !Ogre::MaterialManager::getSingletonPtr() || !Ogre::TextureManager::getSingletonPtr() ||
+        !Ogre::ResourceGroupManager::getSingletonPtr())
         return;
 
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
@@ -231,11 +232,11 @@ void cl_MGTest::Stop()
     m_materialIterator.reset();
     m_textureIterator.reset();
     m_testMaterial.reset();
-    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    if (groups.resourceGroupExists(kGroup))
+    Ogre::ResourceGroupManager* groups = Ogre::ResourceGroupManager::getSingletonPtr();
+    if (groups && groups->resourceGroupExists(kGroup))
     {
-        groups.unloadResourceGroup(kGroup, false);
-        groups.destroyResourceGroup(kGroup);
+        groups->unloadResourceGroup(kGroup, false);
+        groups->destroyResourceGroup(kGroup);
     }
     m_objectEntities.clear();
 
@@ -257,6 +258,7 @@ void cl_MGTest::Stop()
     m_screenOverlay = nullptr;
     m_hoveredElement = nullptr;
     m_selectedGroup = nullptr;
+    m_selectedGroupName = kAll;
     m_dragging = false;
     LeaveFullscreen();
 }
@@ -405,6 +407,7 @@ void cl_MGTest::CreateGroupButtons()
     SetButtonColour(all, kSelected);
     m_groupButtons.push_back(all);
     m_selectedGroup = all;
+    m_selectedGroupName = kAll;
     char name[40];
     int i = 1;
     for (const Ogre::String& group : Ogre::ResourceGroupManager::getSingleton().getResourceGroups())
@@ -595,15 +598,9 @@ std::unique_ptr<cl_MGTest::Iterator> cl_MGTest::NewIterator(bool materials) cons
     return std::make_unique<Iterator>(manager.getResourceIterator());
 }
 
-Ogre::String cl_MGTest::SelectedGroup() const
-{
-    return m_selectedGroup ? m_selectedGroup->getCaption().asUTF8() : Ogre::String(kAll);
-}
-
 bool cl_MGTest::Passes(const Ogre::ResourcePtr& resource) const
 {
-    const Ogre::String group = SelectedGroup();
-    return group == kAll || resource->getGroup() == group;
+    return m_selectedGroupName == kAll || resource->getGroup() == m_selectedGroupName;
 }
 
 Ogre::ResourcePtr cl_MGTest::Take(Iterator& iterator, bool filterByGroup) const
@@ -714,7 +711,8 @@ void cl_MGTest::SelectGroup(Ogre::OverlayElement* element)
         SetButtonColour(m_selectedGroup, kNormal);
     SetButtonColour(element, kSelected);
     m_selectedGroup = element;
-    const Ogre::String group = element->getCaption().asUTF8();
+    m_selectedGroupName = element->getCaption().asUTF8();
+    const Ogre::String& group = m_selectedGroupName;
     m_materialCount = CountMaterialsInGroup(group);
     m_textureCount = CountTexturesInGroup(group);
     m_currentPage = 0;

@@ -119,7 +119,6 @@ private:
     /** Takes the next resource of the iterator (past those the group filter rejects); null at its end. */
     Ogre::ResourcePtr Take(Iterator& iterator, bool filterByGroup) const;
     std::unique_ptr<Iterator> NewIterator(bool materials) const;
-    Ogre::String SelectedGroup() const;
 
     Ogre::Overlay* m_screenOverlay = nullptr;
     Ogre::OverlayContainer* m_screenPanel = nullptr;
@@ -135,6 +134,8 @@ private:
     std::vector<Ogre::OverlayElement*> m_groupButtons;
     Ogre::OverlayElement* m_hoveredElement = nullptr;
     Ogre::OverlayElement* m_selectedGroup = nullptr;
+    /** The selected group button's caption, the list's filter. */
+    Ogre::String m_selectedGroupName = "ALL";
     uint16_t m_currentPage = 0;
     uint16_t m_pageSize = PAGE_SIZE;
     uint32_t m_textureCount = 0;

@@ -88,6 +88,8 @@ bool VrelApp::frameEnded(const Ogre::FrameEvent& event)
         SetAppState(STATE_MAINMENU);
     if (m_appState == STATE_DIFFICULTY && !minigameRuns)
         SetAppState(STATE_MAINMENU);
+    if (m_appState == STATE_INGAME && m_menuAfterEasy && !minigameRuns)
+        SetAppState(STATE_MAINMENU);
     if (m_appState == STATE_ENDSPLASH && !minigameRuns)
         return false;
     if (m_quitRequested && m_appState != STATE_ENDSPLASH)
@@ -112,6 +114,7 @@ int VrelApp::SetAppState(int state)
 {
     if (state == m_appState)
         return m_appState;
+    m_menuAfterEasy = false;
     RunLeaveActions(m_appState);
     RunEnterActions(state);
     m_appState = state;

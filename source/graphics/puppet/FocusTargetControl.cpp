@@ -227,7 +227,7 @@ void cl_FocusTargetControl::SetTarget(const Ogre::Vector3& point)
 
 void cl_FocusTargetControl::SetTargetPoint(const Ogre::Vector3& point)
 {
-    m_settled = m_settled && point == m_targetPoint;
+    // A point that moves (a target followed every frame) is followed by the passes with time.
     m_targetPoint = point;
 }
 
@@ -270,7 +270,8 @@ bool cl_FocusTargetControl::OnUpdate(float dt)
         return false;
     }
     // A pass without time turns nothing: once the head and eyes were placed
-    // for the current target, it would place them exactly as they are.
+    // after the target was set, released or the bones taken, it would place
+    // them as they are (a point moved since counts from the next pass with time).
     const bool place = dt > 0.0f || !m_settled;
     if (place && m_headBone->IsAttached())
         UpdateHead(dt);

@@ -75,9 +75,9 @@ public:
     void OnActivate(const st_ActivationRequest& request) override;
 
     // What the owner writes ------------------------------------------------------------------
-    /** Sets the point (world space), marks a target and clears "out of range". */
+    /** Sets the point (world space), marks a target and clears "out of range"; the next pass aims there. */
     void SetTarget(const Ogre::Vector3& point);
-    /** Only the point: an owner following a moving target. */
+    /** Only the point: an owner following a moving target. The next pass with time follows it. */
     void SetTargetPoint(const Ogre::Vector3& point);
     /** No target: the head goes back to rest and the control leaves. */
     void ReleaseTarget() { SetHasTarget(false); }

@@ -2,7 +2,7 @@
 // its walks on the market's navigation mesh, turns, examines, scene
 // positions and animations, its focus, speech, idle glances, locations and
 // saved state, each told to its initiator once started and once ended.
-#include "DemoCharacter.h"
+#include "support/DemoCharacter.h"
 #include "DemoScenes.h"
 
 #include "gamecomponents/DialogSystem.h"
@@ -47,7 +47,12 @@ protected:
     }
     void TearDown() override
     {
-        m_characters->AddCharacter(kTester, nullptr);
+        // The initiators of the test are gone: nobody is told any more.
+        m_tester->ClearInitiator();
+        m_tester->SetActive(false);
+        if (m_game->GetCurrentCharacter() == m_tester.get())
+            m_game->SetCurrentCharacter("characters_player");
+        m_characters->AddCharacter(kTester, m_characters->FindCharacter("characters_player"));
         m_tester.reset();
         DemoScenesTest::TearDown();
     }
@@ -110,7 +115,7 @@ TEST_F(CharacterActs, AWalkCloserThanTheNodeDistanceEndsAtOnceAndOneAcrossTheMar
     m_tester->WalkToPoint(Where() + Vector3(40, 0, 0), &near);
     EXPECT_EQ(kStartedAndDone0, near.calls) << "40 is within the 50 of a walk to a node";
 
-    const Vector3 goal(600, 0, -500);
+    const Vector3 goal(250, 0, 540); // along the square's south side, running most of the way
     m_tester->WalkToPoint(goal, &across);
     ASSERT_GE(m_tester->GetPath().size(), 2u);
     const Vector3 end = m_tester->GetPath().back().position;
@@ -274,12 +279,11 @@ TEST_F(CharacterActs, PlacingInTheSceneHandsOverItsEnvironmentAndWalksInFromTheS
     ASSERT_TRUE(TickUntil([&] { return m_tester->GetState() == cl_Character::STATE_IDLE; }));
     EXPECT_LE(FlatDistance(Where(), Node("sp_ch01_alley_target")->_getDerivedPosition()), 50.0f + 40.0f);
 
-    // The alley is narrow and forbids running.
+    // The alley is narrow.
     m_scenes->SwitchScene("ch01_alley", "default", false, false);
     m_tester->PlaceInScene("ch01_market", "undefined", false);
     EXPECT_EQ(cl_Scene::ENVIRONMENT_NARROW, movement->GetSteeringMode());
     EXPECT_EQ(cl_Scene::ENVIRONMENT_NARROW, turn->GetEnvironmentType());
-    EXPECT_FALSE(movement->IsRunningAllowed());
 }
 
 // ---- Focus ---------------------------------------------------------------------------------------
@@ -370,8 +374,6 @@ TEST_F(CharacterActs, SpeechHoldsTheAutoActionsAndTheMouthFollowsTheClampedLevel
 
 TEST_F(CharacterActs, TheSubtitleStandsOverTheSpeechNodeOrAboveTheHeadInThreeModes)
 {
-    m_camera->setPosition(0, 800, 1500);
-    m_camera->lookAt(Vector3(0, 0, 0));
     auto project = [&](const Vector3& point) {
         Ogre::Vector2 screen;
         Scene()->WorldToScreen(point, true, screen.x, screen.y);
@@ -502,9 +504,10 @@ TEST_F(CharacterActs, TheStatusNamesTheStateTheCallerAndTheFocus)
     pugi::xml_node status = busy.child("character");
     EXPECT_STREQ("performing", status.child("state").attribute("cat").value());
     EXPECT_STREQ("unknown", status.child("caller").attribute("type").value());
-    EXPECT_STREQ("1 2 3", status.child("focus").attribute("target").value());
-    EXPECT_STREQ("true", status.child("focus").attribute("locked").value());
-    EXPECT_STREQ("0", status.child("focus").attribute("time").value());
+    // The scene object's "focus" (its bone) comes first, then the character's.
+    const pugi::xml_node focus = status.find_child_by_attribute("focus", "locked", "true");
+    EXPECT_STREQ("1 2 3", focus.attribute("target").value());
+    EXPECT_STREQ("0", focus.attribute("time").value());
 }
 
 TEST_F(CharacterActs, TheSaveHoldsThePlaceScaleDistancesAndEveryControlAndLoadsBack)

@@ -5,6 +5,7 @@
 #include "minigames/DefaultMinigame.h"
 #include "minigames/MGDummy.h"
 #include "minigames/MGEasy.h"
+#include "minigames/MGTable.h"
 #include "minigames/Screensaver.h"
 #include "minigames/SplashScreen.h"
 
@@ -29,7 +30,7 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"symbollock", nullptr},
     {"paint", nullptr},
     {"lockpick", nullptr},
-    {"table", nullptr},
+    {"table", &Make<cl_MGTable>},
     {"travelmap", nullptr},
     {"credits", nullptr},
     {"anim", nullptr},

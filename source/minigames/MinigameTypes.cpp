@@ -5,6 +5,7 @@
 #include "minigames/DefaultMinigame.h"
 #include "minigames/MGDummy.h"
 #include "minigames/MGEasy.h"
+#include "minigames/MGSymbolLock.h"
 #include "minigames/MGTable.h"
 #include "minigames/Screensaver.h"
 #include "minigames/SplashScreen.h"
@@ -27,7 +28,7 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"panel", nullptr},
     {"stonewheel", nullptr},
     {"splash", &Make<cl_SplashScreen>},
-    {"symbollock", nullptr},
+    {"symbollock", &Make<cl_MGSymbolLock>},
     {"paint", nullptr},
     {"lockpick", nullptr},
     {"table", &Make<cl_MGTable>},

@@ -162,7 +162,9 @@ bool cl_GameLocation::ReadGlobal(const Ogre::String& entry, int& asInt, bool& as
     asBool = false;
     cl_ScriptSystem* scripts = cl_ScriptSystem::GetSingletonPtr();
     cl_ArgList results;
-    if (!scripts || !scripts->ExecuteString("return _globals." + entry, &results) || results.GetCount() == 0)
+    // An unset entry gives no result (a nil one cannot be handed out and is logged as an error).
+    const Ogre::String chunk = "local g = _globals if g ~= nil and g." + entry + " ~= nil then return g." + entry + " end";
+    if (!scripts || !scripts->ExecuteString(chunk, &results) || results.GetCount() == 0)
         return false;
     const cl_Argument* value = results.Get(0);
     // Read by type: an unset entry is nil, and a text holds no number; neither warns.

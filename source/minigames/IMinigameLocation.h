@@ -52,8 +52,8 @@ public:
     virtual void WorldToScreen(const Ogre::Vector3& position, float& x, float& y) = 0;
 
     /**
-     * The entry of _globals (its full name): false when it gives no result;
-     * otherwise asInt and asBool hold its value (nil reads as 0 and false).
+     * The entry of _globals (its full name): false when it is unset (0 and
+     * false); otherwise asInt and asBool hold its value.
      */
     virtual bool ReadGlobal(const Ogre::String& entry, int& asInt, bool& asBool) = 0;
     /** _globals.<entry> = value, value written as Lua code ("3", "true"). */

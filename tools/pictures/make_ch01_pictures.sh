@@ -17,7 +17,10 @@
 # pixels from the middle per unit (x to the right, z down). The top of the
 # table's spot box (-300, 20, -330) lies at (298, 149); the buttons' boxes at
 # x -620 and 20 lie at x 71 and 526, at z -280, -140, 0, 140, 280 at y 185,
-# 284, 384, 484, 583 (the patches "knopf1" to "knopf10" lie over them).
+# 284, 384, 484, 583 (the patches "knopf1" to "knopf10" lie over them). The
+# lock's spot box (290, 20, -420) lies at (718, 85), its rollers' up boxes at
+# (654|718|782, 170), down boxes at y 313, the note's box (520, 20, -200) at
+# (882, 242) under the patch "zettel".
 set -euo pipefail
 out="$(cd "$(dirname "$0")/../.." && pwd)/data/chapters/ch01"
 spot() { echo "circle $1,$2 $(($1 + 14)),$2"; }
@@ -55,7 +58,13 @@ convert -size 1024x768 xc:'rgb(70,70,90)' \
 convert -size 1024x768 xc:'rgb(95,80,65)' \
   -fill 'rgb(50,45,45)' -draw 'rectangle 30,120 570,650' \
   -fill 'rgb(255,0,255)' -draw "$(spot 298 149)" \
+  -fill 'rgb(60,50,40)' -draw 'rectangle 610,140 830,345' \
+  -fill 'rgb(255,255,0)' -draw "$(spot 718 85)" \
   -depth 8 "PNG24:$out/ch01_workshop_bg.png"
+
+# The note beside the lock.
+convert -size 60x44 xc:'rgb(230,220,180)' -fill 'rgb(120,100,80)' -draw 'rectangle 8,10 50,12' \
+  -draw 'rectangle 8,20 44,22' -draw 'rectangle 8,30 48,32' -depth 8 "PNG24:$out/ch01_zettel.png"
 
 # A push button of the altar table: 16 frames of 48 x 48 in four rows of four,
 # bordered as the flag. Frames 0 to 6 press it in (6: down, green), 7 to 10
@@ -99,6 +108,8 @@ convert -size 64x16 xc:'rgb(180,190,210)' -fill 'rgb(80,90,120)' -draw 'rectangl
 convert -size 16x16 xc:'rgb(140,80,40)' -depth 8 "PNG24:$mat/ch01_rust.png"
 convert -size 16x16 xc:'rgb(150,150,160)' -depth 8 "PNG24:$mat/ch01_mirror_top.png"
 convert -size 16x16 xc:'rgb(255,250,200)' -depth 8 "PNG24:$mat/ch01_mirror_glow.png"
+# The lock's rollers, bronze with a white mark.
+convert -size 16x16 xc:'rgb(150,110,50)' -depth 8 "PNG24:$mat/ch01_roller.png"
 
 # The foreground post.
 convert -size 48x400 xc:'rgb(70,45,25)' -depth 8 "PNG24:$out/ch01_post.png"

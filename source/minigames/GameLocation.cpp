@@ -14,6 +14,7 @@
 #include "graphics/SceneManager.h"
 #include "gui/GUISystem.h"
 #include "gui/IngameMenu.h"
+#include "gui/PartyGui.h"
 #include "sound/Sound.h"
 #include "sound/SoundMixer.h"
 
@@ -245,11 +246,19 @@ void cl_GameLocation::SetInventoryMayOpen(bool may)
         hud->SetInventoryMayOpen(may);
 }
 
-// The party panel is not part of the HUD yet; these two are the only places that will show and
-// hide it for the minigames.
-void cl_GameLocation::HidePartyPanel() {}
+void cl_GameLocation::HidePartyPanel()
+{
+    cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu();
+    if (cl_PartyGui* party = hud ? hud->GetPartyGui() : nullptr)
+        party->HideContainer();
+}
 
-void cl_GameLocation::RestorePartyPanel() {}
+void cl_GameLocation::RestorePartyPanel()
+{
+    cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu();
+    if (cl_PartyGui* party = hud ? hud->GetPartyGui() : nullptr)
+        party->ShowContainerByMembers();
+}
 
 void cl_GameLocation::SetPointer(en_Pointer flag, bool on)
 {

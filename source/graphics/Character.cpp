@@ -4,6 +4,11 @@
 
 #include "assets/ISyncedActionInitiator.h"
 #include "common/Logger.h"
+#include "graphics/BlobShadow.h"
+#include "graphics/StepSound.h"
+#include "graphics/navmesh/Navmesh.h"
+
+#include <OgreSceneNode.h>
 
 namespace
 {
@@ -20,6 +25,33 @@ cl_Character::~cl_Character()
 {
     IActionInitiator::LetGo(m_initiator);
     IActionInitiator::LetGo(m_focusInitiator);
+    delete m_stepSound;
+    delete m_blobShadow;
+}
+
+void cl_Character::SetBlobShadow(cl_BlobShadow* shadow)
+{
+    if (shadow != m_blobShadow)
+        delete m_blobShadow;
+    m_blobShadow = shadow;
+}
+
+void cl_Character::SetStepSound(cl_StepSound* steps)
+{
+    if (steps != m_stepSound)
+        delete m_stepSound;
+    m_stepSound = steps;
+}
+
+int cl_Character::GetSurface() const
+{
+    const Ogre::SceneNode* node = GetSceneNode();
+    if (!m_navmesh || !node)
+        return 0;
+    const st_NavLocation below = m_navmesh->FindTriangle(node->_getDerivedPosition(), Ogre::Vector3::NEGATIVE_UNIT_Y);
+    if (below.triangle < 0 || below.offset != Ogre::Vector3::ZERO)
+        return 0;
+    return m_navmesh->GetSurfaceId(below.triangle);
 }
 
 void cl_Character::NewAction(IActionInitiator* initiator, int state)

@@ -15,6 +15,9 @@
 #include <OgreVector.h>
 
 class IActionInitiator;
+class cl_BlobShadow;
+class cl_Navmesh;
+class cl_StepSound;
 
 class cl_Character : public cl_SceneObject, public IStageCharacter
 {
@@ -33,6 +36,11 @@ public:
     explicit cl_Character(const Ogre::String& id = Ogre::String()) : cl_SceneObject(nullptr, id), m_id(id) {}
     cl_Character(Ogre::SceneManager* sceneManager, const Ogre::String& id)
         : cl_SceneObject(sceneManager, id), m_id(id)
+    {
+    }
+    /** A character on the puppet of another one (not owned). */
+    cl_Character(Ogre::SceneManager* sceneManager, cl_Puppet* borrowed, const Ogre::String& id)
+        : cl_SceneObject(sceneManager, borrowed, id), m_id(id)
     {
     }
     /** Lets go of the initiators it still holds, without a report. */
@@ -122,7 +130,13 @@ public:
     virtual void PlaceInScene(const Ogre::String& previousScene, const Ogre::String& spawnHint, bool walkIn) {}
     void Reset() override {}
     /** The custom off-position's helper name, "" for none. */
-    virtual Ogre::String GetCustomOP() const { return ""; }
+    virtual Ogre::String GetCustomOP() const { return m_customOP; }
+    void SetCustomOP(const Ogre::String& name) { m_customOP = name; }
+    /** The scene node its subtitles are placed at ("" for the automatic place). */
+    void SetSpeachNode(const Ogre::String& name) { m_speachNode = name; }
+    const Ogre::String& GetSpeachNode() const { return m_speachNode; }
+    /** Grows or shrinks to the scale over the duration; at once in this form. */
+    virtual void ScaleTo(float scale, float duration) { SetScale(scale); }
     /** Whether the body is animated now; an inactive body keeps what follows it where it was. */
     virtual bool IsPuppetActive() const { return IsActive(); }
 
@@ -147,6 +161,17 @@ public:
      * place above the character is the upper middle of the screen.
      */
     virtual Ogre::Vector2 GetSpeachPosition() const;
+
+    /** The navigation mesh it walks on (null for none); the character manager hands it the scene's. */
+    void SetNavMesh(cl_Navmesh* navmesh) { m_navmesh = navmesh; }
+    cl_Navmesh* GetNavMesh() const { return m_navmesh; }
+    /** The surface id below the character: the triangle's own, else the mesh's default; 0 off or without a mesh. */
+    int GetSurface() const;
+    /** The shadow and the footsteps its description gives (owned; null for none); a new one replaces the old. */
+    void SetBlobShadow(cl_BlobShadow* shadow);
+    cl_BlobShadow* GetBlobShadow() const { return m_blobShadow; }
+    void SetStepSound(cl_StepSound* steps);
+    cl_StepSound* GetStepSound() const { return m_stepSound; }
 
 protected:
     /** Tells the initiator that the action started and failed, as a bodiless character does. */
@@ -176,4 +201,9 @@ private:
     bool m_focusTurn = false;
     float m_focusTurnTolerance = 0.0f;
     IActionInitiator* m_focusInitiator = nullptr;
+    cl_Navmesh* m_navmesh = nullptr;
+    cl_BlobShadow* m_blobShadow = nullptr;
+    cl_StepSound* m_stepSound = nullptr;
+    Ogre::String m_customOP;
+    Ogre::String m_speachNode;
 };

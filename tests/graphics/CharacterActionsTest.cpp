@@ -49,6 +49,7 @@ TEST(CharacterActions, ANewActionEndsTheRunningOneAndEveryEndIsReportedInOrder)
     std::vector<std::string> notes;
     cl_NotingInitiator first("first", notes), second("second", notes);
     cl_Character anna("characters.anna");
+    anna.SetActive(true);
 
     anna.NewAction(&first, cl_Character::STATE_MOVE_TO);
     EXPECT_EQ(&first, anna.GetCurrentInitiator());
@@ -64,8 +65,9 @@ TEST(CharacterActions, ANewActionEndsTheRunningOneAndEveryEndIsReportedInOrder)
     EXPECT_EQ(1, log.Count("'characters.anna' received new action 'first'!"));
     EXPECT_EQ(1, log.Count("'characters.anna' aborted processing of action 'first'!"));
     EXPECT_EQ(1, log.Count("'characters.anna' finished action 'second'!"));
-    for (int bits : log.Bits())
-        EXPECT_EQ(LOG_CHARACTER, bits);
+    // The character's lines: news and ends as information, an abort while processing as a warning.
+    EXPECT_EQ((std::vector<int>{LOG_CHARACTER, LOG_CHARACTER, LOG_CHARACTER | LOG_WARNING, LOG_CHARACTER | LOG_INFO}),
+              log.Bits());
 
     // A bodiless character fails every walk once it has begun it.
     notes.clear();
@@ -75,6 +77,7 @@ TEST(CharacterActions, ANewActionEndsTheRunningOneAndEveryEndIsReportedInOrder)
                                         "second done 2"}),
               notes);
     EXPECT_EQ(1, log.Count("'characters.anna' failed to perform action 'second'!"));
+    EXPECT_EQ(LOG_CHARACTER | LOG_WARNING, log.Bits().back());
 
     // An inactive character still acts, with an error of the character category.
     log.Clear();

@@ -9,12 +9,17 @@
 #include "graphics/puppet/AutoActionControl.h"
 #include "graphics/puppet/AutoAnimationControl.h"
 #include "graphics/puppet/ControlledPuppet.h"
+#include "graphics/puppet/FaceControl.h"
+#include "graphics/puppet/FocusTargetControl.h"
 #include "graphics/puppet/IPuppetControlListener.h"
 #include "graphics/puppet/IdleAnimationControl.h"
+#include "graphics/puppet/MovementControl.h"
 #include "graphics/puppet/PuppetEventTrigger.h"
 #include "graphics/puppet/SpecialAnimationControl.h"
+#include "graphics/puppet/TurnControl.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -29,6 +34,14 @@ cl_PuppetControl* CreateControl(const Ogre::String& kind)
 {
     if (kind == "idlectrl")
         return new cl_IdleAnimationControl();
+    if (kind == "movectrl")
+        return new cl_MovementControl();
+    if (kind == "turnctrl")
+        return new cl_TurnControl();
+    if (kind == "focusctrl")
+        return new cl_FocusTargetControl();
+    if (kind == "facectrl")
+        return new cl_FaceControl();
     if (kind == "specialctrl")
         return new cl_SpecialAnimationControl();
     if (kind == "autoactionctrl")
@@ -38,10 +51,15 @@ cl_PuppetControl* CreateControl(const Ogre::String& kind)
     return nullptr;
 }
 
-/** The character hears the control; a listener it takes over from hears that it was replaced. */
+/**
+ * The character keeps the control in its slot for the kind and hears it,
+ * also when it found the control on a puppet it shares; a listener it takes
+ * over from hears that it was replaced.
+ */
 void Listen(cl_PuppetControl* control, cl_Character* character)
 {
-    IPuppetControlListener* listener = dynamic_cast<IPuppetControlListener*>(character);
+    character->RememberControl(control);
+    IPuppetControlListener* listener = character;
     IPuppetControlListener* previous = control->GetListener();
     if (previous == listener)
         return;
@@ -60,6 +78,7 @@ bool cl_CharacterLoader::Load(pugi::xml_node element, cl_Character* character)
     ReadDistances(element, character);
     ReadStepSound(element.child("stepsound"), character);
     ReadBlobShadow(element.child("blobshadow"), character);
+    character->MarkLoaded();
     if (const pugi::xml_node states = element.child("visualstates"))
         cl_VisualStateHolder::LoadVisualStatesFromXml(states, character);
     if (const pugi::xml_node trigger = element.child("trigger"))
@@ -132,8 +151,15 @@ void cl_CharacterLoader::ReadControls(pugi::xml_node controls, cl_Character* cha
 
 void cl_CharacterLoader::ReadDistances(pugi::xml_node element, cl_Character* character)
 {
-    (void)element;
-    (void)character;
+    if (const pugi::xml_node height = element.child("height"))
+    {
+        const float value = static_cast<float>(std::strtod(XmlText(height), nullptr));
+        character->SetHeight(std::isfinite(value) ? value : 0.0f);
+    }
+    if (const pugi::xml_node distances = element.child("minwalkdist"))
+        character->SetMinWalkDistances(
+            XmlAttributeFloat(distances, "morphtarget", character->GetMinWalkDistanceToNode()),
+            XmlAttributeFloat(distances, "position", character->GetMinWalkDistanceToPoint()));
 }
 
 void cl_CharacterLoader::ReadStepSound(pugi::xml_node element, cl_Character* character)

@@ -162,7 +162,7 @@ cl_Character* cl_CharacterManager::MakeCharacter(const Ogre::String& id, pugi::x
     cl_Character* made = character.get();
     m_owned[id] = std::move(character);
     m_characters[id] = made;
-    made->SetNavMesh(m_navmesh);
+    made->SetNavmesh(m_navmesh);
     made->SetQueryFlags(kCharacterQueryFlags);
     ApplySavedState(id, made);
     return made;
@@ -295,18 +295,15 @@ void cl_CharacterManager::DeactivateCharacter(const Ogre::String& id)
 
 void cl_CharacterManager::DeactivateAllCharacters()
 {
-    for (const auto& entry : m_characters)
+    for (const auto& entry : m_owned)
         DeactivateCharacter(entry.first);
 }
 
 void cl_CharacterManager::SetNavMesh(cl_Navmesh* navmesh)
 {
     m_navmesh = navmesh;
-    for (const auto& entry : m_characters)
-    {
-        if (entry.second)
-            entry.second->SetNavMesh(navmesh);
-    }
+    for (const auto& entry : m_owned)
+        entry.second->SetNavmesh(navmesh);
 }
 
 int cl_CharacterManager::GetActiveCharacters(std::list<cl_Character*>& characters) const
@@ -355,8 +352,12 @@ void cl_CharacterManager::LoadSceneIncludes(pugi::xml_node element)
 void cl_CharacterManager::Update(float dt)
 {
     m_removed.clear();
+    // An active character ticks itself; an inactive one still ends a focus it cannot reach.
     for (const auto& entry : m_characters)
-        entry.second->UpdateFocus();
+    {
+        if (!entry.second->IsActive())
+            entry.second->UpdateFocus();
+    }
 }
 
 // -------------------------------------------------------------------------------------------------

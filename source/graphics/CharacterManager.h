@@ -67,15 +67,19 @@ public:
     /** The loaded character of that id, or null. */
     cl_Character* FindCharacter(const Ogre::String& id) override;
     IStageCharacter* FindStageCharacter(const Ogre::String& id) override;
-    /** Files a character made elsewhere under the id; the manager never deletes it. */
+    /**
+     * Files a character made elsewhere under the id, to be found, spawned and
+     * commanded; the manager never deletes, deactivates, saves it or hands it a mesh.
+     */
     void AddCharacter(const Ogre::String& id, cl_Character* character);
 
     /** Loads the character and puts it at the location of the current scene when its puppet is not active. */
     void SpawnCharacter(const Ogre::String& id, const Ogre::String& location);
     /** Detached at the origin and inactive. */
     void DeactivateCharacter(const Ogre::String& id);
+    /** Every character the manager made. */
     void DeactivateAllCharacters();
-    /** Every character walks on the mesh (null for none). */
+    /** Every character the manager made walks on the mesh (null for none). */
     void SetNavMesh(cl_Navmesh* navmesh);
     cl_Navmesh* GetNavMesh() const { return m_navmesh; }
     /** Appends the characters whose puppets are active; the list's size. */
@@ -89,7 +93,7 @@ public:
     /** The character and every character sharing its puppet; the player character is let go first. */
     void RemoveCharacter(const Ogre::String& id);
 
-    /** Every frame on "default": each character's focus; characters removed by a running script go now. */
+    /** Every frame on "default": inactive characters' focus; characters removed by a running script go now. */
     void Update(float dt) override;
 
     /** The "charactermanager" element of the game state, null while none is loaded. */

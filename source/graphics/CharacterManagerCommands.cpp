@@ -96,7 +96,8 @@ bool cl_CharacterManager::ExecuteCmd(cl_Command& command)
         {
             VREL_LOG_AT(LOG_WARNING, kSource, "Command '%s' needs at least %i arguments but got %i.", entry.name,
                         entry.minArguments, ArgCount(command));
-            return false;
+            return true; // known, and refused as "AddCharacter" of one argument is
+
         }
         return (this->*entry.handler)(command);
     }
@@ -132,8 +133,8 @@ bool cl_CharacterManager::CmdToggleNavMesh(cl_Command& command)
     else if (cl_GameComponents* game = cl_GameComponents::GetSingletonPtr())
         character = game->GetCurrentCharacter();
     // A character in a location without a navigation mesh has no view to show.
-    if (character && character->GetNavMesh())
-        character->GetNavMesh()->ToggleDebugView(m_sceneManager);
+    if (character && character->GetNavmesh())
+        character->GetNavmesh()->ToggleDebugView(m_sceneManager);
     return true;
 }
 
@@ -265,7 +266,7 @@ bool cl_CharacterManager::CmdSetSpeachPosition(cl_Command& command)
         VREL_LOG_AT(LOG_ERROR, kSource, "Could not set speach position - character not found!");
         return true;
     }
-    character->SetSpeachNode(StringArg(command, 1));
+    character->SetSpeechNode(StringArg(command, 1));
     return true;
 }
 

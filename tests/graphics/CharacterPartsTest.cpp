@@ -256,7 +256,7 @@ TEST_F(StepSoundTest, AStepPlaysTheSurfacesSoundElseSurfaceZerosElseNothing)
             steps->SetSound(0, "step_stone");
         steps->Subscribe("step");
         m_character->SetStepSound(steps);
-        m_character->SetNavMesh(c.onMesh ? &m_ground : nullptr);
+        m_character->SetNavmesh(c.onMesh ? &m_ground : nullptr);
         PlaceAt(Vector3(c.x, 0.0f, 50.0f));
         m_mixer.plays.clear();
         m_character->GetPuppet()->FirePuppetEvent("step");

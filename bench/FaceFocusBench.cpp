@@ -17,6 +17,7 @@
 #include <OgreSceneNode.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -84,11 +85,11 @@ void BM_FocusControlFrameHeadAndBothEyes(benchmark::State& state)
     cl_FaceFocusBenchWorld world;
     if (!world.m_focus->IsActive() || !world.m_focus->GetHeadBone()->IsAttached())
         state.SkipWithError("the focus control should hold the neck and the eyes");
-    // The target moves to and fro, so the head keeps turning.
+    // The target moves in every frame (a character followed as it walks), to and fro, so the head keeps turning.
     int frame = 0;
     for (auto _ : state)
     {
-        const float side = (frame++ / 30) % 2 ? 150.0f : -150.0f;
+        const float side = 150.0f * std::sin(0.05f * static_cast<float>(frame++));
         world.m_focus->SetTargetPoint(Ogre::Vector3(side, 170.0f, 400.0f));
         cl_FaceFocusBenchWorld::Passes(world.m_focus, 0.016f);
     }

@@ -155,10 +155,11 @@ float cl_Character::ExamineDistanceFor(float distance) const
 
 void cl_Character::NewAction(IActionInitiator* initiator, int state)
 {
+    const Ogre::String reference = GetAssetRef();
     if (!IsActive())
-        VREL_LOG(LOG_CHARACTER | LOG_ERROR, "Inactive character '%s' can't perform actions!", GetAssetRef().c_str());
+        VREL_LOG(LOG_CHARACTER | LOG_ERROR, "Inactive character '%s' can't perform actions!", reference.c_str());
     if (initiator)
-        VREL_LOG(LOG_CHARACTER, "'%s' received new action '%s'!", GetAssetRef().c_str(),
+        VREL_LOG(LOG_CHARACTER, "'%s' received new action '%s'!", reference.c_str(),
                  InitiatorName(initiator).c_str());
     if (HasEnabledFocusControl() && !m_focusLocked)
         ClearFocus();
@@ -188,7 +189,8 @@ void cl_Character::ActionDone(int code)
     if (initiator)
     {
         const Ogre::String name = InitiatorName(initiator);
-        const char* who = GetAssetRef().c_str();
+        const Ogre::String reference = GetAssetRef();
+        const char* who = reference.c_str();
         switch (code)
         {
         case IActionInitiator::DONE_ABORTED_WHILE_PROCESSING:

@@ -260,7 +260,8 @@ public:
     /**
      * The subtitle's screen place (0 to 1 from the top left): the speech
      * node, else 20 above the focus node, projected by the current scene.
-     * Without a scene to project in, the upper middle of the screen.
+     * Without a scene to project in or a body to stand over, the upper
+     * middle of the screen.
      */
     virtual Ogre::Vector2 GetSpeachPosition() const;
     /** The surface id under the character: 0 without a mesh or off it, else the triangle's or the default. */

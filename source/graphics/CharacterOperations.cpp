@@ -543,21 +543,20 @@ Ogre::Vector2 cl_Character::GetSpeachPosition() const
 {
     Ogre::Vector2 anchor(0.5f, 0.15f);
     cl_Scene* scene = CurrentScene();
+    Ogre::SceneNode* node = GetSceneNode();
     if (scene && scene->IsLoaded() && scene->GetCamera())
     {
         Ogre::SceneNode* speechNode = m_speechNode.empty() ? nullptr : scene->GetSceneNode(m_speechNode);
-        Ogre::Vector3 point = Ogre::Vector3::ZERO;
         if (speechNode)
-            point = speechNode->_getDerivedPosition();
-        else
+            scene->WorldToScreen(speechNode->_getDerivedPosition(), true, anchor.x, anchor.y);
+        else if (node)
         {
             const_cast<cl_Character*>(this)->UpdateFocusNode();
             Ogre::SceneNode* focus = GetFocusNode();
-            Ogre::SceneNode* node = GetSceneNode();
-            const Ogre::Quaternion up = node ? node->_getDerivedOrientation() : Ogre::Quaternion::IDENTITY;
-            point = (focus ? focus->_getDerivedPosition() : Position()) + up * Ogre::Vector3::UNIT_Y * kSpeechHeight;
+            const Ogre::Vector3 head = focus ? focus->_getDerivedPosition() : node->_getDerivedPosition();
+            const Ogre::Vector3 up = node->_getDerivedOrientation() * Ogre::Vector3::UNIT_Y;
+            scene->WorldToScreen(head + up * kSpeechHeight, true, anchor.x, anchor.y);
         }
-        scene->WorldToScreen(point, true, anchor.x, anchor.y);
     }
     if (m_subtitleMode == 2)
         return Ogre::Vector2(m_subtitleX, m_subtitleY);

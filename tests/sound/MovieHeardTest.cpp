@@ -88,34 +88,53 @@ TEST_F(MovieHeardTest, MovieSoundKeepsStepWithTheClipThroughAStandingClockAndASt
     manager.DestroyVideoClip(clip);
     m_rig.Channel(cl_Sound::CHANNEL_SOUNDS).Resume();
     m_rig.Channel(cl_Sound::CHANNEL_MUSIC).Resume();
-    const double resumed = Now();
+    const double movieEnd = Now();
     m_rig.RunFor(1.0);
     m_rig.m_sound.reset();
     ASSERT_TRUE(m_capture.Read(cl_WaveCapture::File()));
     ASSERT_GT(standingFrom, 0.0);
     ASSERT_GT(steal, 0.0);
 
-    // The clip's second s is heard at movieStart + s, and one second later
-    // once the clock has stood for a second.
+    // Measured on the capture alone, whatever lag its writer had behind the
+    // game's clock: the music falls silent when the movie starts.
+    const double paused = m_capture.Offset(250.0, 0.05, 0.3);
+    ASSERT_GT(paused, 0.3) << "the music was never paused";
+    const double resumed = m_capture.Onset(250.0, 0.15, paused + 0.2);
+    ASSERT_GT(resumed, paused) << "the music never came back";
+    EXPECT_NEAR(resumed - paused, movieEnd - movieStart, 0.3) << "paused for as long as the movie played";
+
+    // The clip's seconds follow each other as written, and the standing
+    // clock holds the third back by as long as it stood.
     const double stood = 1.0;
-    EXPECT_NEAR(m_capture.Onset(440.0, 0.2, movieStart - 0.2), movieStart, 0.1);
-    EXPECT_NEAR(m_capture.Onset(660.0, 0.2, movieStart + 0.5), movieStart + 1.0, 0.1);
-    EXPECT_NEAR(m_capture.Onset(330.0, 0.2, movieStart + 1.5), movieStart + 2.0 + stood, 0.1);
-    EXPECT_NEAR(m_capture.Onset(880.0, 0.2, movieStart + 3.5), movieStart + 3.0 + stood, 0.1);
+    const double at440 = m_capture.Onset(440.0, 0.2, paused - 0.5);
+    EXPECT_NEAR(at440, paused, 0.15) << "the movie is heard from its start";
+    const double at660 = m_capture.Onset(660.0, 0.2, at440 + 0.5);
+    const double at330 = m_capture.Onset(330.0, 0.2, at660 + 0.5);
+    const double at880 = m_capture.Onset(880.0, 0.2, at330 + 0.5);
+    ASSERT_GT(at660, 0.0);
+    ASSERT_GT(at330, 0.0);
+    ASSERT_GT(at880, 0.0);
+    EXPECT_NEAR(at660 - at440, 1.0, 0.1);
+    EXPECT_NEAR(at330 - at660, 1.0 + stood, 0.15);
+    EXPECT_NEAR(at880 - at330, 1.0, 0.1);
 
-    // The standing clock silences the movie once the quarter second handed
-    // on ahead has played.
-    EXPECT_LT(m_capture.MeanLevel(660.0, standingFrom + 0.35, standingFrom + 0.95), 0.03);
+    // The standing clock (from the clip's 1.5 s) silences the movie once the
+    // quarter second handed on ahead has played.
+    EXPECT_LT(m_capture.MeanLevel(660.0, at440 + 1.5 + 0.35, at440 + 1.5 + 0.95), 0.03);
 
-    // The steal costs at most one block (46 ms): no more than two 50-ms
-    // windows around it lose the tone.
+    // The steal (at the clip's 2.5 s, where the lines are heard) costs at
+    // most one block (46 ms): no more than two 50-ms windows around it lose
+    // the tone.
+    const double stolen = m_capture.Onset(1500.0, 0.1, at330);
+    ASSERT_GT(stolen, 0.0) << "the lines were never heard";
+    EXPECT_NEAR(stolen, at330 + 0.5, 0.15);
     int quiet = 0;
-    for (double t = steal - 0.1; t < steal + 0.4; t += cl_WaveCapture::WINDOW)
+    for (double t = stolen - 0.1; t < stolen + 0.4; t += cl_WaveCapture::WINDOW)
         quiet += m_capture.Level(330.0, t) < 0.25 ? 1 : 0;
     EXPECT_LE(quiet, 2);
 
     // The paused music is silent under the movie and comes back afterwards.
-    EXPECT_GT(m_capture.MeanLevel(250.0, movieStart - 0.4, movieStart - 0.1), 0.3);
-    EXPECT_LT(m_capture.MeanLevel(250.0, movieStart + 0.1, resumed - 0.1), 0.02);
+    EXPECT_GT(m_capture.MeanLevel(250.0, paused - 0.4, paused - 0.1), 0.3);
+    EXPECT_LT(m_capture.MeanLevel(250.0, paused + 0.1, resumed - 0.1), 0.02);
     EXPECT_GT(m_capture.MeanLevel(250.0, resumed + 0.3, resumed + 0.8), 0.3);
 }

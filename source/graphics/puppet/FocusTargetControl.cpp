@@ -150,6 +150,7 @@ void cl_FocusTargetControl::WriteStatus(pugi::xml_node element) const
 
 void cl_FocusTargetControl::ReleaseAll()
 {
+    m_settled = false;
     m_missingReported = {false, false, false};
     m_headBone.reset();
     m_leftEyeBone.reset();
@@ -162,6 +163,7 @@ void cl_FocusTargetControl::ReleaseAll()
 
 void cl_FocusTargetControl::ReleaseEyes()
 {
+    m_settled = false;
     if (m_leftEyeBone)
         m_leftEyeBone->Release();
     if (m_rightEyeBone)
@@ -170,6 +172,7 @@ void cl_FocusTargetControl::ReleaseEyes()
 
 void cl_FocusTargetControl::AttachBones(bool heldOnly)
 {
+    m_settled = false;
     if (!m_puppet)
         return;
     cl_ManualBone* bones[] = {m_headBone.get(), m_leftEyeBone.get(), m_rightEyeBone.get()};
@@ -209,7 +212,7 @@ void cl_FocusTargetControl::Reset()
 {
     cl_PuppetControl::Reset();
     m_headTargetOrientation = Ogre::Quaternion::IDENTITY;
-    m_hasTarget = false;
+    SetHasTarget(false);
     ReleaseEyes();
 }
 
@@ -217,9 +220,27 @@ void cl_FocusTargetControl::Reset()
 
 void cl_FocusTargetControl::SetTarget(const Ogre::Vector3& point)
 {
+    SetTargetPoint(point);
+    SetHasTarget(true);
+    SetTargetOutOfRange(false);
+}
+
+void cl_FocusTargetControl::SetTargetPoint(const Ogre::Vector3& point)
+{
+    // A point that moves (a target followed every frame) is followed by the passes with time.
     m_targetPoint = point;
-    m_hasTarget = true;
-    m_targetOutOfRange = false;
+}
+
+void cl_FocusTargetControl::SetHasTarget(bool hasTarget)
+{
+    m_settled = m_settled && hasTarget == m_hasTarget;
+    m_hasTarget = hasTarget;
+}
+
+void cl_FocusTargetControl::SetTargetOutOfRange(bool outOfRange)
+{
+    m_settled = m_settled && outOfRange == m_targetOutOfRange;
+    m_targetOutOfRange = outOfRange;
 }
 
 Ogre::Vector3 cl_FocusTargetControl::GetTargetPoint() const
@@ -231,7 +252,7 @@ bool cl_FocusTargetControl::IsFocused() const
 {
     if (!m_hasTarget || !m_headBone || !m_headBone->IsAttached())
         return false;
-    const cl_ManualBone::st_WorldPose head = m_headBone->GetWorldPose(m_headBone->GetBone());
+    const st_BonePose head = m_headBone->GetWorldPose(m_headBone->GetBone());
     Ogre::Vector3 toTarget = m_targetPoint - head.position;
     if (toTarget.normalise() == 0.0f)
         return false;
@@ -248,17 +269,22 @@ bool cl_FocusTargetControl::OnUpdate(float dt)
         m_remainingHeadAngle = 0.0f;
         return false;
     }
-    if (m_headBone->IsAttached())
+    // A pass without time turns nothing: once the head and eyes were placed
+    // after the target was set, released or the bones taken, it would place
+    // them as they are (a point moved since counts from the next pass with time).
+    const bool place = dt > 0.0f || !m_settled;
+    if (place && m_headBone->IsAttached())
         UpdateHead(dt);
     if (!m_active)
     {
         if (m_hasTarget && m_enabled)
             RequestActivation(kPriority, kChannels);
+        m_settled = place && m_headBone->IsAttached();
         return true;
     }
     if (m_deactivationRequested)
     {
-        m_hasTarget = false;
+        SetHasTarget(false);
         Notify(IPuppetControlListener::CODE_INTERRUPTED);
     }
     if (!m_hasTarget && m_remainingHeadAngle == 0.0f)
@@ -266,9 +292,12 @@ bool cl_FocusTargetControl::OnUpdate(float dt)
         Notify(IPuppetControlListener::CODE_FINISHED);
         return false;
     }
+    if (!place)
+        return true;
     UpdateJitter(dt);
     UpdateEye(m_leftEyeBone.get(), m_leftEyeConstraint.get());
     UpdateEye(m_rightEyeBone.get(), m_rightEyeConstraint.get());
+    m_settled = m_headBone->IsAttached();
     return true;
 }
 
@@ -282,11 +311,12 @@ void cl_FocusTargetControl::UpdateHead(float dt)
     const bool atRest = neck->getOrientation() == rest;
     const Ogre::Quaternion current = rest.Inverse() * neck->getOrientation();
     neck->reset();
+    const st_BonePose above = m_headBone->GetWorldPose(neck->getParent());
     Ogre::Quaternion aim = Ogre::Quaternion::IDENTITY;
     if (m_hasTarget)
     {
-        const cl_ManualBone::st_WorldPose neckPose = m_headBone->GetWorldPose(neck);
-        const cl_ManualBone::st_WorldPose headPose = neckPose.Then(head);
+        const st_BonePose neckPose = above.Then(neck);
+        const st_BonePose headPose = neckPose.Then(head);
         const Ogre::Quaternion look =
             LookAt(headPose.position, headPose.orientation, HeadAxisCorrection(), m_targetPoint);
         aim = neckPose.orientation.Inverse() * look * head->getOrientation().Inverse();
@@ -305,10 +335,12 @@ void cl_FocusTargetControl::UpdateHead(float dt)
     const float degrees = std::min(Ogre::Math::RadiansToDegrees(toGo), kFullSpeedAngle);
     m_headTurnSpeed = kSlowestHead + kSpeedRange * degrees / kFullSpeedAngle;
     const float step = Ogre::Math::DegreesToRadians(m_headTurnSpeed * dt);
+    // Without time the neck stays exactly where it was (a blend by 0 might round it off its rest).
     if (step < toGo)
-        aim = Ogre::Quaternion::Slerp(step / toGo, current, aim, true);
+        aim = step > 0.0f ? Ogre::Quaternion::Slerp(step / toGo, current, aim, true) : current;
     neck->setOrientation(rest * aim);
     m_remainingHeadAngle = AngleOf(aim);
+    m_headPose = above.Then(neck).Then(head);
 }
 
 void cl_FocusTargetControl::UpdateJitter(float dt)
@@ -337,8 +369,10 @@ void cl_FocusTargetControl::UpdateEye(cl_ManualBone* eye, const IConstraint* con
     bone->reset();
     if (!m_hasTarget || m_targetOutOfRange)
         return;
-    const cl_ManualBone::st_WorldPose parentPose = eye->GetWorldPose(eye->GetParentBone());
-    const cl_ManualBone::st_WorldPose eyePose = parentPose.Then(bone);
+    // Eyes on the head's own bone take the head's pose of this pass.
+    const bool onHead = m_headBone->IsAttached() && eye->GetParentBone() == m_headBone->GetBone();
+    const st_BonePose parentPose = onHead ? m_headPose : eye->GetWorldPose(eye->GetParentBone());
+    const st_BonePose eyePose = parentPose.Then(bone);
     const Ogre::Quaternion look =
         LookAt(eyePose.position, eyePose.orientation, Ogre::Quaternion::IDENTITY, m_targetPoint);
     const Ogre::Quaternion local = bone->getOrientation();

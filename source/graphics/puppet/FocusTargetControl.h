@@ -33,6 +33,17 @@ public:
     class cl_ConstraintEx; // the four axis limits: ConstraintEx.h
     class cl_ManualBone;   // a bone held under manual control: ManualBone.h
 
+    /** Where a bone (or node) is in the world. */
+    struct st_BonePose
+    {
+        Ogre::Vector3 position = Ogre::Vector3::ZERO;
+        Ogre::Quaternion orientation = Ogre::Quaternion::IDENTITY;
+        Ogre::Vector3 scale = Ogre::Vector3::UNIT_SCALE;
+
+        /** The pose of a child node of this one, from the child's own transform. */
+        st_BonePose Then(const Ogre::Node* child) const;
+    };
+
     /** Activation request: priority 50 on channel 8. */
     static const int kPriority = 50;
     static const unsigned kChannels = 8;
@@ -64,14 +75,14 @@ public:
     void OnActivate(const st_ActivationRequest& request) override;
 
     // What the owner writes ------------------------------------------------------------------
-    /** Sets the point (world space), marks a target and clears "out of range". */
+    /** Sets the point (world space), marks a target and clears "out of range"; the next pass aims there. */
     void SetTarget(const Ogre::Vector3& point);
-    /** Only the point: an owner following a moving target. */
-    void SetTargetPoint(const Ogre::Vector3& point) { m_targetPoint = point; }
+    /** Only the point: an owner following a moving target. The next pass with time follows it. */
+    void SetTargetPoint(const Ogre::Vector3& point);
     /** No target: the head goes back to rest and the control leaves. */
-    void ReleaseTarget() { m_hasTarget = false; }
-    void SetHasTarget(bool hasTarget) { m_hasTarget = hasTarget; }
-    void SetTargetOutOfRange(bool outOfRange) { m_targetOutOfRange = outOfRange; }
+    void ReleaseTarget() { SetHasTarget(false); }
+    void SetHasTarget(bool hasTarget);
+    void SetTargetOutOfRange(bool outOfRange);
     /** How far (degrees) the eyes wander while they fix the target. */
     void SetEyeJitterAmplitude(float degrees) { m_jitterAmplitude = degrees; }
     /** The eye sweep's amplitude (degrees); the larger of the two amplitudes is used. */
@@ -143,6 +154,8 @@ private:
     Ogre::Quaternion m_jitter = Ogre::Quaternion::IDENTITY;
     float m_jitterTimer = 0.0f;
     float m_jitterInterval = 0.0f;
-    Ogre::String m_source;                        // the description, for warnings
+    st_BonePose m_headPose; // the head bone after this pass's head update: the eyes on it start there
+    bool m_settled = false; // head and eyes placed for the current target; a pass without time changes nothing
+    Ogre::String m_source;  // the description, for warnings
     std::array<bool, 3> m_missingReported = {{}}; // head, left eye, right eye: warned once each
 };

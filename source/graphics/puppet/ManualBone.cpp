@@ -12,6 +12,23 @@ const Ogre::AnimationStateSet* StatesOf(const Ogre::Entity* entity)
 {
     return entity ? entity->getAllAnimationStates() : nullptr;
 }
+
+// Inline forms of Ogre's products: the bone chains run them a dozen times a pass.
+inline Ogre::Quaternion Multiply(const Ogre::Quaternion& a, const Ogre::Quaternion& b)
+{
+    return Ogre::Quaternion(a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
+                            a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+                            a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+                            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x);
+}
+
+inline Ogre::Vector3 Rotate(const Ogre::Quaternion& q, const Ogre::Vector3& v)
+{
+    const Ogre::Vector3 axis(q.x, q.y, q.z);
+    const Ogre::Vector3 uv = axis.crossProduct(v);
+    const Ogre::Vector3 uuv = axis.crossProduct(uv);
+    return v + uv * (2.0f * q.w) + uuv * 2.0f;
+}
 } // namespace
 
 cl_FocusTargetControl::cl_ManualBone::~cl_ManualBone()
@@ -87,18 +104,16 @@ void cl_FocusTargetControl::cl_ManualBone::SetMask(float weight)
     }
 }
 
-cl_FocusTargetControl::cl_ManualBone::st_WorldPose
-cl_FocusTargetControl::cl_ManualBone::st_WorldPose::Then(const Ogre::Node* child) const
+cl_FocusTargetControl::st_BonePose cl_FocusTargetControl::st_BonePose::Then(const Ogre::Node* child) const
 {
-    st_WorldPose pose;
-    pose.position = orientation * (scale * child->getPosition()) + position;
-    pose.orientation = orientation * child->getOrientation();
+    st_BonePose pose;
+    pose.position = Rotate(orientation, scale * child->getPosition()) + position;
+    pose.orientation = Multiply(orientation, child->getOrientation());
     pose.scale = scale * child->getScale();
     return pose;
 }
 
-cl_FocusTargetControl::cl_ManualBone::st_WorldPose
-cl_FocusTargetControl::cl_ManualBone::GetWorldPose(const Ogre::Node* bone) const
+cl_FocusTargetControl::st_BonePose cl_FocusTargetControl::cl_ManualBone::GetWorldPose(const Ogre::Node* bone) const
 {
     // The chain from the top: scene nodes above the entity, then the bones.
     const Ogre::Node* chain[32];
@@ -110,7 +125,7 @@ cl_FocusTargetControl::cl_ManualBone::GetWorldPose(const Ogre::Node* bone) const
     int nodeCount = 0;
     for (const Ogre::Node* node = sceneNode; node && nodeCount < 32; node = node->getParent())
         nodes[nodeCount++] = node;
-    st_WorldPose pose;
+    st_BonePose pose;
     while (nodeCount > 0)
         pose = pose.Then(nodes[--nodeCount]);
     while (count > 0)

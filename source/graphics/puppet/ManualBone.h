@@ -48,23 +48,13 @@ public:
     /** The held bone's orientation when it was taken. */
     const Ogre::Quaternion& GetInitialOrientation() const { return m_initialOrientation; }
 
-    /** Where a bone of this skeleton is in the world. */
-    struct st_WorldPose
-    {
-        Ogre::Vector3 position = Ogre::Vector3::ZERO;
-        Ogre::Quaternion orientation = Ogre::Quaternion::IDENTITY;
-        Ogre::Vector3 scale = Ogre::Vector3::UNIT_SCALE;
-
-        /** The pose of a child node of this one, from the child's own transform. */
-        st_WorldPose Then(const Ogre::Node* child) const;
-    };
     /**
      * The bone's pose in the world: the entity's scene nodes, then the bones
      * from the root down, each from its own transform. Computed afresh, so a
      * bone just turned (or a node just moved) counts at once, before Ogre
      * updates its cached derived transforms.
      */
-    st_WorldPose GetWorldPose(const Ogre::Node* bone) const;
+    st_BonePose GetWorldPose(const Ogre::Node* bone) const;
 
 private:
     void SetMask(float weight);

@@ -74,10 +74,10 @@ inline std::unique_ptr<cl_Character> MakeFigureCharacter(Ogre::SceneManager* sce
 {
     auto character = std::make_unique<cl_Character>(sceneManager, id);
     pugi::xml_document puppet;
-    if (LoadXmlFile(puppet, VREL_TEST_DATA "/figure_puppet.xml"))
+    if (LoadXmlFile(puppet, VREL_SOURCE_DIR "/tests/graphics/data/figure_puppet.xml"))
         character->GetPuppet()->FromXml(puppet.document_element());
     pugi::xml_document description;
-    if (withControls && LoadXmlFile(description, VREL_TEST_DATA "/figure_character.xml"))
+    if (withControls && LoadXmlFile(description, VREL_SOURCE_DIR "/tests/graphics/data/figure_character.xml"))
         AddControls(*character, description.document_element().child("controls"));
     character->SetFocusPoint("head", "");
     character->MarkLoaded();

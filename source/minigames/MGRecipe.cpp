@@ -11,6 +11,7 @@
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
+#include <Overlay/OgrePanelOverlayElement.h>
 
 #include <pugixml.hpp>
 
@@ -118,6 +119,13 @@ void cl_MGRecipe::Start(const Ogre::String& name)
         m_overlay->add2D(m_sheetPanel);
     }
 
+    Ogre::MaterialPtr markMaterial;
+    if (m_sheetPanel && m_hasMarks)
+    {
+        markMaterial = Ogre::MaterialManager::getSingleton().getByName(m_checkedMaterial, Ogre::RGN_AUTODETECT);
+        if (!markMaterial)
+            LOG_W("The material '%s' of the recipe's marks is missing.", m_checkedMaterial.c_str());
+    }
     cl_StateChartSystem* charts = cl_StateChartSystem::GetSingletonPtr();
     IDataBinding* binding = charts ? charts->GetDataBinding() : nullptr;
     int marks = 0;
@@ -138,15 +146,13 @@ void cl_MGRecipe::Start(const Ogre::String& name)
         m_markRects.push_back(rect);
         if (!m_sheetPanel)
             continue;
-        Ogre::OverlayElement* mark = overlays->createOverlayElement("Panel", markName);
+        auto* mark = static_cast<Ogre::PanelOverlayElement*>(overlays->createOverlayElement("Panel", markName));
         mark->setMetricsMode(Ogre::GMM_RELATIVE);
         mark->setPosition(rect.left, rect.top);
         mark->setDimensions(rect.width, rect.height);
-        if (Ogre::MaterialManager::getSingleton().getByName(m_checkedMaterial, Ogre::RGN_AUTODETECT))
-            mark->setMaterialName(m_checkedMaterial);
-        else
-            LOG_W("The material '%s' of the recipe's marks is missing.", m_checkedMaterial.c_str());
-        mark->setParameter("uv_coords", UvCoords(m_checkUV));
+        if (markMaterial)
+            mark->setMaterial(markMaterial);
+        mark->setUV(0.0f, 0.0f, m_checkUV.x, m_checkUV.y);
         mark->show();
         m_sheetPanel->addChild(mark);
         box.mark = mark;

@@ -40,13 +40,6 @@ bool ReadPair(const pugi::xml_node& parent, const char* child, const char* first
     value = Ogre::Vector2(Real(node, first), Real(node, second));
     return true;
 }
-
-Ogre::String UvCoords(const Ogre::Vector2& uv)
-{
-    char text[64];
-    std::snprintf(text, sizeof(text), "0 0 %f %f", uv.x, uv.y);
-    return text;
-}
 } // namespace
 
 cl_MGRecipe::~cl_MGRecipe()
@@ -106,14 +99,16 @@ void cl_MGRecipe::Start(const Ogre::String& name)
     {
         m_overlay = overlays->create(name);
         m_overlay->show();
-        m_sheetPanel = static_cast<Ogre::OverlayContainer*>(overlays->createOverlayElement("Panel", kSheetName));
+        auto* sheet = static_cast<Ogre::PanelOverlayElement*>(overlays->createOverlayElement("Panel", kSheetName));
+        m_sheetPanel = sheet;
         m_sheetPanel->setMetricsMode(Ogre::GMM_RELATIVE);
         m_sheetPanel->show();
-        if (Ogre::MaterialManager::getSingleton().getByName(kSheetMaterial, Ogre::RGN_AUTODETECT))
-            m_sheetPanel->setMaterialName(kSheetMaterial);
+        if (Ogre::MaterialPtr material =
+                Ogre::MaterialManager::getSingleton().getByName(kSheetMaterial, Ogre::RGN_AUTODETECT))
+            m_sheetPanel->setMaterial(material);
         else
             LOG_W("The material '%s' of the recipe sheet is missing.", kSheetMaterial);
-        m_sheetPanel->setParameter("uv_coords", UvCoords(m_sheetUV));
+        sheet->setUV(0.0f, 0.0f, m_sheetUV.x, m_sheetUV.y);
         m_sheetPanel->setDimensions(m_sheetRect.width, m_sheetRect.height);
         m_sheetPanel->setPosition(m_sheetRect.left, m_sheetRect.top);
         m_overlay->add2D(m_sheetPanel);

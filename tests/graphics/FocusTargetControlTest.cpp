@@ -133,6 +133,22 @@ TEST_F(FocusTargetControlTest, FromRestTheConeAllowsOnePointTwoTimesThenOnePoint
     EXPECT_EQ(Status(figure), "true");
 }
 
+TEST_F(FocusTargetControlTest, TheHeadIsFocusedBelowFiveDegreesFromTheTarget)
+{
+    // From rest the cone lets the head reach 54 degrees: targets a little beyond stay a few degrees off.
+    const std::pair<float, bool> cases[] = {{54.0f, true}, {58.9f, true}, {59.1f, false}, {62.0f, false}};
+    for (const auto& c : cases)
+    {
+        cl_ControlledPuppet* figure = MakeFigure(MakeFocus);
+        cl_FocusTargetControl* focus = Focus(figure);
+        focus->SetTarget(Around(c.first));
+        Frames(figure, 1, 1.0f);
+        ASSERT_NEAR(NeckDegrees(figure), 54.0f, 0.01f) << c.first;
+        EXPECT_EQ(focus->IsFocused(), c.second) << c.first;
+        EXPECT_EQ(Status(figure), c.second ? "true" : "trying") << c.first;
+    }
+}
+
 TEST_F(FocusTargetControlTest, TheHeadTurnsFasterTheMoreItHasToGo)
 {
     const std::pair<float, float> cases[] = {{9.0f, 60.5f}, {45.0f, 122.5f}, {90.0f, 200.0f}, {120.0f, 200.0f}};

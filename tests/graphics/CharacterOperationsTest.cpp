@@ -597,6 +597,21 @@ TEST_F(CharacterActs, TheSaveHoldsThePlaceScaleDistancesAndEveryControlAndLoadsB
     EXPECT_EQ(2.0f, m_tester->GetSceneNode()->getScale().x) << "no \"scale\": unchanged";
 }
 
+TEST_F(CharacterActs, TheSavedVisualStatesAddThoseOnlyItsControlsKnowInNameOrder)
+{
+    pugi::xml_document document;
+    ParseXml(document, "<visualstates><visualstate name=\"sad\"><emo name=\"smile\" strength=\"0\"/></visualstate>"
+                       "</visualstates>");
+    cl_VisualStateHolder::LoadVisualStatesFromXml(document.document_element(), m_tester.get());
+    pugi::xml_document saved;
+    pugi::xml_node states = saved.append_child("visualstates");
+    m_tester->SaveVisualStates(states);
+    std::vector<std::string> names;
+    for (pugi::xml_node vs : states.children("vs"))
+        names.push_back(vs.attribute("name").value());
+    EXPECT_EQ((std::vector<std::string>{"sad", "default", "nodding"}), names);
+}
+
 TEST_F(CharacterActs, ScalingReachesItsTargetOverTheDurationAndAZeroDurationJumps)
 {
     m_tester->ScaleTo(2.0f, 1.0f);

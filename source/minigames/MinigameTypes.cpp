@@ -4,6 +4,7 @@
 
 #include "minigames/Credits.h"
 #include "minigames/DefaultMinigame.h"
+#include "minigames/MGAnim.h"
 #include "minigames/MGDummy.h"
 #include "minigames/MGEasy.h"
 #include "minigames/MGPaint.h"
@@ -38,7 +39,7 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"table", &Make<cl_MGTable>},
     {"travelmap", nullptr},
     {"credits", &Make<cl_Credits>},
-    {"anim", nullptr},
+    {"anim", &Make<cl_MGAnim>},
 };
 const size_t cl_MinigameManager::ms_typeCount = sizeof(ms_types) / sizeof(ms_types[0]);
 

@@ -245,8 +245,8 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
     EXPECT_EQ(Complaints(), "");
 
     const std::map<std::string, size_t> expectedCounts = {
-        {"items", 7}, {"texts", 17}, {"scenes", 3}, {"topics", 4}, {"characters", 2},
-        {"cutscenes", 0}, {"minigames", 2}, {"sequences", 8}, {"spokentexts", 2}, {"tasks", 1}};
+        {"items", 7}, {"texts", 18}, {"scenes", 3}, {"topics", 5}, {"characters", 3},
+        {"cutscenes", 0}, {"minigames", 2}, {"sequences", 9}, {"spokentexts", 3}, {"tasks", 1}};
     for (cl_AssetPool* pool : m_world.m_pools.GetPools())
     {
         std::list<cl_Asset*> assets;
@@ -262,7 +262,8 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
         {"ch01_market", "market"},           {"ch01_alley", "alley"},
         {"items_ch01_hall_door", "closed"},  {"items_ch01_hall_default", "waiting"},
         {"items_ch01_hall_easy", "waiting"}, {"minigames_demo_default", "watching"},
-        {"minigames_demo_easy", "watching"}};
+        {"minigames_demo_easy", "watching"}, {"topics_ch01_weather", "asked"},
+        {"topics_ch01_wares", "new"},        {"characters_ch01_joss", "helping"}};
     for (const auto& [id, state] : initialStates)
     {
         const cl_Asset* asset = m_world.m_pools.FindAsset(id);
@@ -314,15 +315,16 @@ TEST_F(DemoWorldTest, StartingDocumentNamesOnlyAssetsThatExist)
             textIds.push_back(XmlAttribute(hover, "textref", nullptr));
     }
     for (const cl_Asset* asset : std::list<cl_Asset*>{
-             m_world.m_pools.FindAsset("topics_ch01_greeting"), m_world.m_pools.FindAsset("topics_ch01_wares"),
-             m_world.m_pools.FindAsset("topics_ch01_chest"), m_world.m_pools.FindAsset("topics_ch01_bye")})
+             m_world.m_pools.FindAsset("topics_ch01_greeting"), m_world.m_pools.FindAsset("topics_ch01_weather"),
+             m_world.m_pools.FindAsset("topics_ch01_wares"), m_world.m_pools.FindAsset("topics_ch01_chest"),
+             m_world.m_pools.FindAsset("topics_ch01_bye")})
         textIds.push_back(static_cast<const cl_TopicAsset*>(asset)->GetTitleRef());
     // The hover texts that the charts set name their texts through parameters.
     for (const cl_Asset* asset : std::list<cl_Asset*>{Item("items_ch01_lamp"), Item("items_ch01_chest"), Trader()})
         for (const char* key : {"text_unlit", "text_lit", "text_open", "text_curious"})
             if (!asset->GetLogic()->GetParam(key).empty())
                 textIds.push_back(asset->GetLogic()->GetParam(key));
-    EXPECT_EQ(textIds.size(), 16u);
+    EXPECT_EQ(textIds.size(), 17u);
     for (const Ogre::String& id : textIds)
     {
         EXPECT_NE(m_localizer->GetText(id), id) << id << " has no line in ch01_texts.csv";
@@ -341,7 +343,8 @@ TEST_F(DemoWorldTest, CharactersSpeakInTheirColoursAndTheLeafTableNamesTheirLine
 
     // An id of the leaf table without a spoken text would have logged an error.
     const std::map<std::string, std::string> leafIds = {{"spokentexts_ch01_hello", "ch01_hello_001"},
-                                                        {"spokentexts_ch01_bye", "ch01_bye_001"}};
+                                                        {"spokentexts_ch01_bye", "ch01_bye_001"},
+                                                        {"spokentexts_ch01_weather", "ch01_weather_001"}};
     for (const auto& [id, leaf] : leafIds)
     {
         const auto* spoken = dynamic_cast<cl_SpokentextAsset*>(m_world.m_pools.GetSpokentextPool().Find(id));
@@ -407,7 +410,7 @@ TEST_F(DemoWorldTest, PlayerOpensTheChestWithTheKeyAndTheWorldResumesAfterALoad)
     EXPECT_EQ(Hover("items_ch01_chest", "items_ch01_lamp"), "") << "only the key fits";
 
     // Using the key on the chest opens it; the trader has news to hear.
-    EXPECT_EQ(OfferedTopics(), "topics_ch01_greeting, topics_ch01_bye");
+    EXPECT_EQ(OfferedTopics(), "topics_ch01_greeting, topics_ch01_weather, topics_ch01_bye");
     UseOn("items_ch01_key", "items_ch01_chest");
     EXPECT_TRUE(InState("items_ch01_chest", "open"));
     EXPECT_TRUE(InState("items_ch01_key", "used"));
@@ -424,7 +427,7 @@ TEST_F(DemoWorldTest, PlayerOpensTheChestWithTheKeyAndTheWorldResumesAfterALoad)
     // Talking: the greeting opens the question about the wares below it.
     Click("characters_ch01_trader");
     EXPECT_EQ(m_world.Value("_globals.talked_to_trader"), "boolean:true");
-    EXPECT_EQ(OfferedTopics(), "topics_ch01_greeting, topics_ch01_chest, topics_ch01_bye");
+    EXPECT_EQ(OfferedTopics(), "topics_ch01_greeting, topics_ch01_weather, topics_ch01_chest, topics_ch01_bye");
     EXPECT_EQ(m_world.m_pools.GetTextPool().GetText(Topic("topics_ch01_bye")->GetTitleRef()), "Auf Wiedersehen.");
     Topic("topics_ch01_greeting")->Choose();
     EXPECT_TRUE(InState("topics_ch01_greeting", "said"));
@@ -456,7 +459,7 @@ TEST_F(DemoWorldTest, PlayerOpensTheChestWithTheKeyAndTheWorldResumesAfterALoad)
     EXPECT_EQ(Hover("items_ch01_lamp"), "Die Lampe brennt");
     EXPECT_EQ(Hover("items_ch01_chest"), "Eine offene Truhe");
     EXPECT_FALSE(Item("items_ch01_key")->IsInteractive());
-    EXPECT_EQ(OfferedTopics(), "topics_ch01_greeting, topics_ch01_chest, topics_ch01_bye");
+    EXPECT_EQ(OfferedTopics(), "topics_ch01_greeting, topics_ch01_weather, topics_ch01_chest, topics_ch01_bye");
     EXPECT_EQ(OfferedTopics(Topic("topics_ch01_greeting")), "topics_ch01_wares");
     EXPECT_EQ(m_world.Value("{_globals.chest_opened, _globals.coins_seen, _globals.chest_tries, _globals.last_target}"),
               "{1=boolean:true,2=boolean:true,3=number:1,4=string:characters_ch01_trader}");

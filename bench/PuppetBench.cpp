@@ -32,9 +32,9 @@ namespace
 const char* const kFigureDescription = VREL_SOURCE_DIR "/tests/graphics/data/figure_puppet.xml";
 const char* const kFigureParts[] = {"figure_body.mesh", "figure_head.mesh", "figure_hat.mesh"};
 /** The six states that play: two blended walk loops, both idles, a turn and the linked talk. */
-const char* const kWeightedPaths[] = {"skeletal/walk", "skeletal/idle/idle_look", "skeletal/turn",
+const char* const kWeightedPaths[] = {"skeletal/walk/loop", "skeletal/idle/idle_look", "skeletal/turn",
                                       "skeletal/turn/turn_left", "face/talk"};
-const int kExtraAnimations = 9; // the description has 11 main animations; the benchmark makes it 20
+const int kExtraAnimations = 5; // the description has 15 main animations; the benchmark makes it 20
 
 class cl_FigureWorld : public cl_HeadlessChapterRuntime
 {

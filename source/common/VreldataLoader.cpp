@@ -167,10 +167,12 @@ bool cl_VreldataLoader::ParseVrd(const Ogre::String& resourceGroup, const Ogre::
          section = XmlNextElement(section))
     {
         // Looked up for each section: a parser may register others while it reads.
-        const auto it = m_parsers.find(section.name());
+        const auto it = m_parsers.find(std::string_view(section.name()));
         if (it != m_parsers.end())
         {
-            m_parsingFile = fileName;
+            // Set for each section: a parser that reads another file in between clears it.
+            if (m_parsingFile != fileName)
+                m_parsingFile = fileName;
             it->second->Parse(section, resourceGroup, false);
         }
     }

@@ -2,9 +2,12 @@
 // A new minigame class gets its line here; a type whose class does not exist yet makes nothing.
 #include "minigames/MinigameManager.h"
 
+#include "minigames/Credits.h"
 #include "minigames/DefaultMinigame.h"
 #include "minigames/MGDummy.h"
 #include "minigames/MGEasy.h"
+#include "minigames/MGRecipe.h"
+#include "minigames/MGTest.h"
 #include "minigames/Screensaver.h"
 #include "minigames/SplashScreen.h"
 
@@ -31,7 +34,7 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"lockpick", nullptr},
     {"table", nullptr},
     {"travelmap", nullptr},
-    {"credits", nullptr},
+    {"credits", &Make<cl_Credits>},
     {"anim", nullptr},
 };
 const size_t cl_MinigameManager::ms_typeCount = sizeof(ms_types) / sizeof(ms_types[0]);
@@ -39,9 +42,9 @@ const size_t cl_MinigameManager::ms_typeCount = sizeof(ms_types) / sizeof(ms_typ
 const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_builtIns[] = {
     {"default", &Make<cl_DefaultMinigame>},
     {"minigames_kopftopf", nullptr},
-    {"minigames_minigame_-_rezept", nullptr},
+    {"minigames_minigame_-_rezept", &Make<cl_MGRecipe>},
     {"screensaver", &Make<cl_Screensaver>},
-    {"minigames_test", nullptr},
+    {"minigames_test", &Make<cl_MGTest>},
     {"easy", &Make<cl_MGEasy>},
 };
 const size_t cl_MinigameManager::ms_builtInCount = sizeof(ms_builtIns) / sizeof(ms_builtIns[0]);

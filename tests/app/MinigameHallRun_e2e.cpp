@@ -1,6 +1,6 @@
 // The demo's hall of games in the real program under a private X server: a click on a spot
 // starts its full-screen minigame, C three times sends "_cheat" to its owner, which ends the
-// minigame and quick-saves; "easy" ends on Escape; a second run quick-loads what the owner
+// minigame and quick-saves; "easy" ends on Escape and the main menu follows; a second run quick-loads what the owner
 // recorded.
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
@@ -126,7 +126,7 @@ TEST_F(MinigameHallRun, EverySpotStartsItsMinigameAndTheCheatIsRecordedAcrossAQu
         EXPECT_NE(Save().find("minigame_events"), std::string::npos);
         EXPECT_EQ(CameraSwitches(), switches + 2);
 
-        // "easy": black until Escape ends it; Escape in the hall then opens the main menu.
+        // "easy": black until Escape ends it, and the main menu follows it.
         black = false;
         for (int attempt = 0; attempt < 10 && !black; ++attempt)
         {
@@ -136,8 +136,6 @@ TEST_F(MinigameHallRun, EverySpotStartsItsMinigameAndTheCheatIsRecordedAcrossAQu
         }
         ASSERT_TRUE(black) << Shot("easy");
         m_display.Run("xdotool mousemove 4 1020 key Escape");
-        ASSERT_TRUE(WaitForScreen(game, [this] { return HallShows(); }, 30.0)) << Shot("easy-ended");
-        m_display.Run("xdotool key Escape");
         EXPECT_TRUE(WaitForScreen(game, [this] { return !HallShows() && !BlackScreen(); }, 30.0)) << Shot("menu");
         EXPECT_EQ(Quit(game), 0) << Written();
     }

@@ -245,8 +245,8 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
     EXPECT_EQ(Complaints(), "");
 
     const std::map<std::string, size_t> expectedCounts = {
-        {"items", 7}, {"texts", 18}, {"scenes", 3}, {"topics", 5}, {"characters", 3},
-        {"cutscenes", 0}, {"minigames", 2}, {"sequences", 9}, {"spokentexts", 3}, {"tasks", 1}};
+        {"items", 12}, {"texts", 23}, {"scenes", 3}, {"topics", 5}, {"characters", 3},
+        {"cutscenes", 0}, {"minigames", 7}, {"sequences", 9}, {"spokentexts", 3}, {"tasks", 1}};
     for (cl_AssetPool* pool : m_world.m_pools.GetPools())
     {
         std::list<cl_Asset*> assets;
@@ -262,8 +262,14 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
         {"ch01_market", "market"},           {"ch01_alley", "alley"},
         {"items_ch01_hall_door", "closed"},  {"items_ch01_hall_default", "waiting"},
         {"items_ch01_hall_easy", "waiting"}, {"minigames_demo_default", "watching"},
-        {"minigames_demo_easy", "watching"}, {"topics_ch01_weather", "asked"},
-        {"topics_ch01_wares", "new"},        {"characters_ch01_joss", "helping"}};
+        {"minigames_demo_easy", "watching"},
+        {"items_ch01_hall_credits", "waiting"},     {"minigames_demo_credits", "watching"},
+        {"items_ch01_hall_screensaver", "waiting"}, {"minigames_demo_screensaver", "watching"},
+        {"items_ch01_hall_dummy", "waiting"},       {"minigames_demo_dummy", "watching"},
+        {"items_ch01_hall_recipe", "waiting"},      {"minigames_demo_recipe", "watching"},
+        {"items_ch01_hall_viewer", "waiting"},      {"minigames_demo_viewer", "watching"},
+        {"topics_ch01_weather", "asked"},           {"topics_ch01_wares", "new"},
+        {"characters_ch01_joss", "helping"}};
     for (const auto& [id, state] : initialStates)
     {
         const cl_Asset* asset = m_world.m_pools.FindAsset(id);
@@ -324,7 +330,7 @@ TEST_F(DemoWorldTest, StartingDocumentNamesOnlyAssetsThatExist)
         for (const char* key : {"text_unlit", "text_lit", "text_open", "text_curious"})
             if (!asset->GetLogic()->GetParam(key).empty())
                 textIds.push_back(asset->GetLogic()->GetParam(key));
-    EXPECT_EQ(textIds.size(), 17u);
+    EXPECT_EQ(textIds.size(), 22u);
     for (const Ogre::String& id : textIds)
     {
         EXPECT_NE(m_localizer->GetText(id), id) << id << " has no line in ch01_texts.csv";

@@ -65,10 +65,11 @@ TEST_F(DemoFigureTest, TheFigureHasItsBonesAnimationsAndPosesAndLoadsWithoutACom
     EXPECT_TRUE((skeleton->getBone("eye_l")->_getDerivedOrientation() * Ogre::Vector3::UNIT_X)
                     .positionEquals(Ogre::Vector3::UNIT_Z, 1e-4f));
     for (const char* animation : {"straight_fast", "left", "right", "run", "idle", "idle_look", "turn_left",
-                                  "turn_right", "start_left", "start_right", "talk"})
+                                  "turn_right", "turn_back", "stand_shift", "start_left", "start_right",
+                                  "start_straight", "start_back", "talk"})
         EXPECT_TRUE(figure.GetFirstSubMeshEntity()->hasAnimationState(animation)) << animation;
     EXPECT_EQ(figure.GetLinkedSkeletonFiles(), std::list<Ogre::String>{"figure_talk.skeleton"});
-    for (const char* pose : {"eyes_closed", "narrow", "vowel", "wide", "smile"})
+    for (const char* pose : {"eyes_closed", "eye_l_closed", "eye_r_closed", "narrow", "vowel", "wide", "smile"})
     {
         ASSERT_NE(figure.GetPose(pose), nullptr) << pose;
         EXPECT_FALSE(figure.GetPose(pose)->references.empty()) << pose;
@@ -89,7 +90,7 @@ TEST_F(DemoFigureTest, TheWalkCarriesTheFigureForwardAndTheMouthOpens)
     ASSERT_TRUE(LoadXmlFile(document, VREL_TEST_DATA "/figure_puppet.xml"));
     cl_Puppet& figure = Load(document.document_element());
     figure.ResolveAnimPath("skeletal/idle")->SetWeight(0.0f, 0.0f);
-    figure.ResolveAnimPath("skeletal/walk")->SetWeight(1.0f, 0.0f);
+    figure.ResolveAnimPath("skeletal/walk/loop")->SetWeight(1.0f, 0.0f);
     for (int i = 0; i < 8; ++i)
         figure.Update(0.25f);
     EXPECT_TRUE(figure.GetSceneNode()->getPosition().positionEquals(Ogre::Vector3(0, 0, 280), 0.5f))
@@ -112,7 +113,7 @@ TEST_F(DemoFigureTest, TheWalkCarriesTheFigureForwardAndTheMouthOpens)
         }
         return top;
     };
-    figure.ResolveAnimPath("skeletal/walk")->SetWeight(0.0f, 0.0f);
+    figure.ResolveAnimPath("skeletal/walk/loop")->SetWeight(0.0f, 0.0f);
     figure.Update(0.1f);
     const float closed = mouthTop();
     figure.GetPose("vowel")->SetWeight(1.0f, 0.0f);

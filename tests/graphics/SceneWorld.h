@@ -67,7 +67,7 @@ public:
         if (initiator)
             initiator->OnActionStarted();
     }
-    void FocusOn(cl_Character* target, bool, float tolerance, float, IActionInitiator*) override
+    void FocusOn(cl_SceneObject* target, bool, float tolerance, float, IActionInitiator*) override
     {
         Note("FocusOn " + Name(target));
     }
@@ -110,7 +110,7 @@ public:
     std::string visualState = "default";
 
 private:
-    static std::string Name(const cl_Character* character)
+    static std::string Name(const cl_SceneObject* character)
     {
         const auto* test = dynamic_cast<const cl_TestCharacter*>(character);
         return test ? test->Id() : "<none>";

@@ -122,6 +122,8 @@ public:
         m_gui = std::make_unique<cl_GUISystem>();
         m_minigames = std::make_unique<cl_MinigameManager>();
         m_minigames->SetHost(&m_host);
+        // As in the program, the window shows the location's camera from the start.
+        m_host.shown = m_camera;
         m_heard = std::make_unique<cl_HeardEvents>(m_calls);
         m_world->m_log.Clear();
     }

@@ -7,9 +7,15 @@
 #   key (0, 0, 130)       -> (512, 439)   green
 #   chest (700, 0, -600)  -> (890, 192)   blue
 # The hall's camera (cam_hall, as the alley's) sees the middles of its click
-# boxes, 40 above the floor, one spot per full-screen minigame:
+# boxes, 40 above the floor, one spot per minigame:
 #   "default" (-150, 40, 0) -> (390, 357) magenta
 #   "easy" (150, 40, 0)     -> (634, 357) yellow
+# and in the row in front of them (z 400) the screens:
+#   credits (-160, 40, 400)     -> (347, 585) red
+#   screensaver (-80, 40, 400)  -> (430, 585) green
+#   placeholder (0, 40, 400)    -> (512, 585) blue
+#   recipe (80, 40, 400)        -> (594, 585) cyan
+#   object viewer (160, 40, 400) -> (677, 585) white
 # and the alley's door box (0, 40, -700) lies at (512, 128).
 set -euo pipefail
 out="$(cd "$(dirname "$0")/../.." && pwd)/data/chapters/ch01"
@@ -36,11 +42,16 @@ convert -size 1024x768 xc:'rgb(60,55,50)' \
   -fill 'rgb(0,255,255)' -draw "$(spot 512 384)" \
   -depth 8 "PNG24:$out/ch01_alley_bg.png"
 
-# The hall of games: a light floor and one spot per full-screen minigame.
+# The hall of games: a light floor and one spot per minigame.
 convert -size 1024x768 xc:'rgb(70,70,90)' \
   -fill 'rgb(140,130,120)' -draw 'rectangle 312,0 711,767' \
   -fill 'rgb(255,0,255)' -draw "$(spot 390 357)" \
   -fill 'rgb(255,255,0)' -draw "$(spot 634 357)" \
+  -fill 'rgb(255,0,0)' -draw "$(spot 347 585)" \
+  -fill 'rgb(0,255,0)' -draw "$(spot 430 585)" \
+  -fill 'rgb(0,0,255)' -draw "$(spot 512 585)" \
+  -fill 'rgb(0,255,255)' -draw "$(spot 594 585)" \
+  -fill 'rgb(255,255,255)' -draw "$(spot 677 585)" \
   -depth 8 "PNG24:$out/ch01_hall_bg.png"
 
 # The foreground post.

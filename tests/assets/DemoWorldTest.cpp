@@ -245,8 +245,8 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
     EXPECT_EQ(Complaints(), "");
 
     const std::map<std::string, size_t> expectedCounts = {
-        {"items", 16}, {"texts", 26}, {"scenes", 4}, {"topics", 5}, {"characters", 3},
-        {"cutscenes", 0}, {"minigames", 9}, {"sequences", 9}, {"spokentexts", 3}, {"tasks", 2}};
+        {"items", 17}, {"texts", 27}, {"scenes", 4}, {"topics", 5}, {"characters", 3},
+        {"cutscenes", 0}, {"minigames", 10}, {"sequences", 9}, {"spokentexts", 3}, {"tasks", 2}};
     for (cl_AssetPool* pool : m_world.m_pools.GetPools())
     {
         std::list<cl_Asset*> assets;
@@ -272,6 +272,7 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
         {"items_ch01_workshop_table", "waiting"}, {"minigames_demo_table", "watching"},
         {"items_ch01_workshop_lock", "waiting"}, {"minigames_demo_lock", "watching"},
         {"items_notizzettel", "inactive"},
+        {"items_ch01_workshop_paint", "waiting"}, {"minigames_demo_paint", "watching"},
         {"tasks_items_silberner_kerzenhalter", "tisch"}, {"tasks_items_silberner_kerzenhalter", "yes1"},
         {"topics_ch01_weather", "asked"},           {"topics_ch01_wares", "new"},
         {"characters_ch01_joss", "helping"}};

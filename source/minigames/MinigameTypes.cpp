@@ -7,6 +7,8 @@
 #include "minigames/MGDummy.h"
 #include "minigames/MGEasy.h"
 #include "minigames/MGRecipe.h"
+#include "minigames/MGSymbolLock.h"
+#include "minigames/MGTable.h"
 #include "minigames/MGTest.h"
 #include "minigames/Screensaver.h"
 #include "minigames/SplashScreen.h"
@@ -29,10 +31,10 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"panel", nullptr},
     {"stonewheel", nullptr},
     {"splash", &Make<cl_SplashScreen>},
-    {"symbollock", nullptr},
+    {"symbollock", &Make<cl_MGSymbolLock>},
     {"paint", nullptr},
     {"lockpick", nullptr},
-    {"table", nullptr},
+    {"table", &Make<cl_MGTable>},
     {"travelmap", nullptr},
     {"credits", &Make<cl_Credits>},
     {"anim", nullptr},

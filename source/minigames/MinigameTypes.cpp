@@ -8,6 +8,7 @@
 #include "minigames/MGDummy.h"
 #include "minigames/MGMap.h"
 #include "minigames/MGEasy.h"
+#include "minigames/MGPaint.h"
 #include "minigames/MGRecipe.h"
 #include "minigames/MGSymbolLock.h"
 #include "minigames/MGTable.h"
@@ -34,7 +35,7 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"stonewheel", nullptr},
     {"splash", &Make<cl_SplashScreen>},
     {"symbollock", &Make<cl_MGSymbolLock>},
-    {"paint", nullptr},
+    {"paint", &Make<cl_MGPaint>},
     {"lockpick", nullptr},
     {"table", &Make<cl_MGTable>},
     {"travelmap", nullptr},

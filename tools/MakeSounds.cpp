@@ -1,4 +1,4 @@
-// Writes the demo game's sounds: the menu music (Ogg Vorbis), the interface
+// Writes the demo game's sounds: the menu and credits music (Ogg Vorbis), the interface
 // click, the lamp's sound, the market's fountain and bird, the trader's wind
 // chimes, the footsteps on stone and on wood and the trader's two lines (WAV).
 //
@@ -27,6 +27,16 @@ st_Pcm MenuTheme()
     st_Pcm theme = Silence(0.0, 2, 44100);
     for (double note : notes)
         Append(theme, Tone(note, 1.5, 0.5, 2, 44100, 0.02, 0.02));
+    return theme;
+}
+
+/** The credits' music: a slow falling line over 12 seconds, played once. */
+st_Pcm CreditsTheme()
+{
+    const double notes[] = {329.63, 293.66, 261.63, 246.94, 220.0, 246.94, 261.63, 220.0};
+    st_Pcm theme = Silence(0.0, 2, 44100);
+    for (double note : notes)
+        Append(theme, Tone(note, 1.5, 0.45, 2, 44100, 0.05, 0.3));
     return theme;
 }
 
@@ -156,6 +166,7 @@ int main(int argc, char** argv)
     const std::string speech = data + "lang/de/speech/ch01/";
     bool ok = true;
     ok &= Write(data + "sound/artefaktthema.ogg", OggBytes(MenuTheme(), -0.1f));
+    ok &= Write(data + "sound/credits_music.ogg", OggBytes(CreditsTheme(), -0.1f));
     ok &= Write(data + "sound/click.wav", WavBytes(Tone(1200.0, 0.04, 0.4, 1, 22050, 0.002, 0.02)));
     // The main menu: a click on an entry, a click on nothing, a page turning.
     ok &= Write(data + "sound/menue_klick_ok.wav", WavBytes(Tone(900.0, 0.05, 0.4, 1, 22050, 0.002, 0.03)));

@@ -12,6 +12,7 @@
 #include "gui/ChapterLoadingScreen.h"
 #include "gui/GUISystem.h"
 #include "gui/IngameMenu.h"
+#include "gui/PartyGui.h"
 #include "minigames/MinigameManager.h"
 
 Ogre::String cl_ChapterHost::GetDataPath()
@@ -46,7 +47,8 @@ void cl_ChapterHost::ShowPointer()
 
 void cl_ChapterHost::ClosePartyPanel()
 {
-    // The HUD has no party panel yet, so there is nothing open to close.
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
+        hud->GetPartyGui()->HideContainer();
 }
 
 Ogre::RenderWindow* cl_ChapterHost::GetRenderWindow()

@@ -235,6 +235,8 @@ protected:
     bool m_quitRequested = false;
     /** The start splash begins at the end of the first frame, after the start scripts' requests. */
     bool m_startSplashDue = false;
+    /** Escape ended "easy" in the game: the main menu opens once it has stopped, as in state 7. */
+    bool m_menuAfterEasy = false;
     int m_appState = STATE_NONE;
     Ogre::Camera* m_previousCamera = nullptr;
     Ogre::Viewport* m_viewport = nullptr;

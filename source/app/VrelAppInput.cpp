@@ -42,6 +42,8 @@ bool VrelApp::keyPressed(const OIS::KeyEvent& event)
                 game->GetDialogSystem()->ChooseExitTopic();
             else if (!(minigames && minigames->GetCurrentMinigame()) && game->IsInteractionAllowed())
                 SetAppState(STATE_MAINMENU);
+            else if (minigames && minigames->GetCurrentMinigame() == minigames->FindMinigame("easy"))
+                m_menuAfterEasy = true; // "easy" stands for the menu's choice: the menu follows it
         }
     }
     const OIS::Keyboard* keyboard = event.device ? static_cast<const OIS::Keyboard*>(event.device) : m_keyboard;

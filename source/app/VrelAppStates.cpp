@@ -88,6 +88,8 @@ bool VrelApp::frameEnded(const Ogre::FrameEvent& event)
         SetAppState(STATE_MAINMENU);
     if (m_appState == STATE_DIFFICULTY && !minigameRuns)
         SetAppState(STATE_MAINMENU);
+    if (m_appState == STATE_INGAME && m_menuAfterEasy && !minigameRuns)
+        SetAppState(STATE_MAINMENU);
     if (m_appState == STATE_ENDSPLASH && !minigameRuns)
         return false;
     if (m_quitRequested && m_appState != STATE_ENDSPLASH)
@@ -112,6 +114,7 @@ int VrelApp::SetAppState(int state)
 {
     if (state == m_appState)
         return m_appState;
+    m_menuAfterEasy = false;
     RunLeaveActions(m_appState);
     RunEnterActions(state);
     m_appState = state;
@@ -377,13 +380,26 @@ void VrelApp::SetCamera(Ogre::Camera* camera)
     }
     OgreLog("SetCamera");
     m_previousCamera = m_viewport ? m_viewport->getCamera() : nullptr;
-    // A camera keeps a pointer to the last viewport it was shown in; the viewports go now, so a
-    // camera set up later without the window (a location loaded behind the main menu) must not
-    // read the freed one.
+    // A camera keeps a pointer to the last viewport it was shown in: a camera set up later without
+    // the window (a location loaded behind the main menu) must not take that viewport's shape.
     if (m_previousCamera)
         m_previousCamera->_notifyViewport(nullptr);
-    m_window->removeAllViewports();
-    m_viewport = m_window->addViewport(camera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
+    // The window keeps its one viewport and shows the camera in it: the location's compositors sit
+    // in that viewport's chain, and a new viewport would drop them with every menu, movie or
+    // full-screen minigame.
+    bool kept = false;
+    for (unsigned short i = m_window->getNumViewports(); i-- > 0;)
+    {
+        Ogre::Viewport* viewport = m_window->getViewport(i);
+        if (viewport == m_viewport)
+            kept = true;
+        else
+            m_window->removeViewport(viewport->getZOrder());
+    }
+    if (kept)
+        m_viewport->setCamera(camera);
+    else
+        m_viewport = m_window->addViewport(camera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
     m_viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));
     UpdateLocationVisibility();
 }

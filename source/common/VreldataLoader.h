@@ -11,7 +11,9 @@
 #include <OgrePrerequisites.h>
 #include <OgreScriptLoader.h>
 
+#include <functional>
 #include <map>
+#include <string_view>
 #include <vector>
 
 class IChapterHost;
@@ -107,7 +109,10 @@ private:
     IChapterHost& Host() const;
 
     Ogre::StringVector m_patterns;
-    std::map<Ogre::String, IVreldataParser*> m_parsers;
+    /** Looked up by a section's name as it stands, without a copy (std::less<>). */
+    std::map<Ogre::String, IVreldataParser*, std::less<>> m_parsers;
+    /** Counts registrations and removals, for ParseVrd's reuse of the last section's parser. */
+    unsigned m_parserChanges = 0;
     std::map<Ogre::String, ChapterInfo> m_chapters;
     Ogre::String m_currentChapter;
     const ChapterInfo m_emptyChapter;

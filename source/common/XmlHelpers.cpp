@@ -76,6 +76,22 @@ unsigned WalkBelow(const pugi::xml_node& top, unsigned limit, Visit visit)
     return deepest;
 }
 
+/** Whether the text holds more than limit '<' characters. */
+bool MoreOpeningsThan(const char* text, std::size_t size, unsigned limit)
+{
+    const char* const end = text + size;
+    unsigned count = 0;
+    for (const char* at = text; at < end; ++at)
+    {
+        at = static_cast<const char*>(std::memchr(at, '<', static_cast<std::size_t>(end - at)));
+        if (!at)
+            return false;
+        if (++count > limit)
+            return true;
+    }
+    return false;
+}
+
 pugi::xml_node FirstTooDeep(const pugi::xml_node& top, unsigned limit)
 {
     pugi::xml_node found;
@@ -276,8 +292,12 @@ st_XmlResult ParseXml(pugi::xml_document& document, const char* text, std::size_
     LineTables().Record(document.internal_object(), text, size);
     std::size_t errorOffset = parsed ? size : static_cast<std::size_t>(parsed.offset);
 
-    // Only text longer than three bytes a level can nest too deep.
-    if (size / 3 > kXmlDepthLimit)
+    // A level takes at least three bytes ("<a>"); in a complete document each level around
+    // another also ends ("</a>"), so n levels take 7 n - 3 bytes at the least ("<a/>" inside).
+    // Every level opens with a '<', too. Text that cannot nest too deep by these counts needs
+    // no walk of the whole tree.
+    const bool mayNestTooDeep = parsed ? (size + 3) / 7 > kXmlDepthLimit : size / 3 > kXmlDepthLimit;
+    if (mayNestTooDeep && MoreOpeningsThan(text, size, kXmlDepthLimit))
     {
         pugi::xml_node deep = FirstTooDeep(document, kXmlDepthLimit);
         if (deep)

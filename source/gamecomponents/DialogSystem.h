@@ -55,7 +55,7 @@ public:
     void ClearChoices();
     void AddChoice(const Ogre::String& key, const Ogre::String& textId) { m_choices[key] = textId; }
     /** The localised lines of the options: topic titles in a conversation, choice texts in a query. */
-    void GetTopicTexts(std::vector<Ogre::String>& out) const;
+    virtual void GetTopicTexts(std::vector<Ogre::String>& out) const;
 
     std::list<IDialogSystemListener*>& GetListeners() { return m_listeners; }
     void RemoveListener(IDialogSystemListener* listener);

@@ -32,6 +32,8 @@ public:
     Ogre::String GetMemberTag(const Ogre::String& characterId) const;
 
     std::list<IPartyListener*>& GetListeners() { return m_listeners; }
+    /** The game state's "party" element, null before a game. */
+    pugi::xml_node GetElement() const { return m_party; }
 
     void OnReset() override { m_party = pugi::xml_node(); }
     void OnPathChanged() override;

@@ -53,11 +53,11 @@ public:
     void SkipCurrent();
     /** Removes finished or abort-requested front sequences and starts the next ones. */
     void AdvanceChannel(int channel);
-    bool IsForegroundBusy() const;
+    virtual bool IsForegroundBusy() const;
     /** Whether any channel holds the sequence, running or waiting. */
     bool IsQueued(const cl_SequenceAsset* sequence) const;
     /** The foreground is empty or runs an interruptible interaction. */
-    bool IsForegroundInterruptible() const;
+    virtual bool IsForegroundInterruptible() const;
     /** The caller logic of the channel's running sequence; null when the channel is empty. */
     cl_AssetLogic* GetCaller(int channel) const;
     /** Aborts every channel's running sequence, drops the queued ones and forgets the channels. */

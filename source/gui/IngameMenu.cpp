@@ -19,6 +19,7 @@
 #include "gui/IGuiHost.h"
 #include "gui/IMinigameInput.h"
 #include "gui/InventoryGui.h"
+#include "gui/PartyGui.h"
 #include "gui/VrelTextAreaOverlayElement.h"
 
 #include <OgreException.h>
@@ -124,7 +125,9 @@ void cl_IngameMenu::SetElementMaterial(Ogre::OverlayElement* element, const Ogre
 }
 
 cl_IngameMenu::cl_IngameMenu()
-    : m_inventory(std::make_unique<cl_InventoryGui>()), m_dialog(std::make_unique<cl_DialogGui>())
+    : m_inventory(std::make_unique<cl_InventoryGui>()),
+      m_party(std::make_unique<cl_PartyGui>()),
+      m_dialog(std::make_unique<cl_DialogGui>(this))
 {
 }
 
@@ -189,6 +192,10 @@ void cl_IngameMenu::Init()
     m_mouseTagOverlay = CreateOverlay("_ol_mousetag", 649);
     m_hotSpotOverlay = CreateOverlay("_ol_hotspots", 648);
 
+    m_inventory->Init(m_overlay, m_backgroundOverlay);
+    m_party->Init(m_backgroundOverlay);
+    m_dialog->Init(m_overlay);
+
     m_mouseOverElement = CreateTextElement("_mouseovertext", 0.0f, 0.0f, 1.0f, m_charHeight);
     m_currentHintElement = CreateTextElement("_currenthint", 0.0f, 0.0f, 1.0f, m_charHeight);
     for (cl_VrelTextAreaOverlayElement* text : {m_mouseOverElement, m_currentHintElement})
@@ -227,6 +234,9 @@ void cl_IngameMenu::Shutdown()
     m_initialised = false;
     if (cl_GameComponents* game = cl_GameComponents::GetSingletonPtr())
         game->GetListeners().remove(this);
+    m_dialog->Shutdown();
+    m_party->Shutdown();
+    m_inventory->Shutdown();
     DestroyHotSpotMarkers();
     // The overlays let go of their panels first: an overlay keeps no note of a destroyed one.
     for (Ogre::Overlay* overlay : {m_overlay, m_backgroundOverlay, m_pillarBoxOverlay, m_mouseOverlay,
@@ -260,6 +270,9 @@ void cl_IngameMenu::Shutdown()
 void cl_IngameMenu::ResetHud()
 {
     m_inventoryMayOpen = true;
+    m_inventory->SetOpen(false);
+    m_party->HideContainer();
+    m_dialog->Hide();
     HideAllSubtitles();
     if (m_mouseTag)
         m_mouseTag->hide();
@@ -284,6 +297,8 @@ void cl_IngameMenu::HideHud()
 
 void cl_IngameMenu::ShowHud()
 {
+    if (m_initialised)
+        m_party->ShowContainerByMembers();
     m_hudVisible = true;
     ShowOverlay(HudOverlay(), true);
     ShowOverlay(m_backgroundOverlay, true);
@@ -362,7 +377,7 @@ void cl_IngameMenu::UpdatePointer()
     if (cl_GameComponents* game = cl_GameComponents::GetSingletonPtr())
     {
         cl_DialogSystem* dialog = game->GetDialogSystem();
-        state.dialogOptionHovered = dialog && dialog->IsActive() && m_dialogHighlightedLine >= 0;
+        state.dialogOptionHovered = dialog && dialog->IsActive() && m_dialog->GetHoveredOption() >= 0;
         state.interactionAllowed = game->IsInteractionAllowed();
         cl_ItemAsset* hovered = game->GetHoveredItem();
         cl_ItemAsset* held = game->GetHeldItem();
@@ -393,14 +408,6 @@ void cl_IngameMenu::SetPointerMaterial(const Ogre::String& material)
     if (m_host && !m_pointerHidden)
         m_host->GetCursor(CursorName(material));
     ShowOverlay(m_mouseOverlay, false);
-}
-
-void cl_IngameMenu::OnPointerMoved(float x, float y)
-{
-    if (m_pointer)
-        m_pointer->setPosition(x, y);
-    if (m_mouseTag)
-        m_mouseTag->setPosition(x + 0.01f, y + 0.01f);
 }
 
 void cl_IngameMenu::OnPointerPressed()
@@ -545,6 +552,7 @@ void cl_IngameMenu::SetPillarBoxAspectRange(float minimum, float maximum)
     m_layout.dialogWidth = 0.9f - 2.0f * s;
     m_layout.dialogX = s + 0.05f;
     m_layout.dialogBottom = 1.0f - t;
+    LayoutPanels();
 }
 
 // -------------------------------------------------------------------------------------------------

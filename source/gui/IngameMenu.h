@@ -4,7 +4,9 @@
  * the window's cursor with the hardware cursor), the tag of the held item,
  * the pillar boxes that keep the picture inside an aspect range, the
  * pulsing hot-spot markers that Space shows, the mouse-over text, the
- * subtitles and on-screen texts and the scripts' custom overlays. The GUI
+ * subtitles and on-screen texts, the scripts' custom overlays, and the
+ * dialog, inventory and party panels, which it lays out inside the bands
+ * and hands the pointer's moves. The GUI
  * system owns it, initialises it and feeds it input and ticks; the
  * application, the gameplay model, the scenes and the minigames call it and
  * set its pointer flags (a writer of a flag calls UpdatePointer after it).
@@ -30,6 +32,7 @@ class IGuiHost;
 class ITextFormatListener;
 class cl_DialogGui;
 class cl_InventoryGui;
+class cl_PartyGui;
 class cl_VrelTextAreaOverlayElement;
 struct st_HotSpot;
 
@@ -108,9 +111,10 @@ public:
     /** Destroys the entry of that name (a custom overlay, or an "st_" text). */
     virtual void RemoveCustomOverlay(const Ogre::String& name);
 
-    /** The panels, ticked by the GUI system. */
+    /** The panels; the GUI system ticks the inventory bar and the dialog panel. */
     virtual cl_InventoryGui* GetInventoryGui() { return m_inventory.get(); }
     virtual cl_DialogGui* GetDialogGui() { return m_dialog.get(); }
+    cl_PartyGui* GetPartyGui() { return m_party.get(); }
 
     /** Closes the panels, clears the texts, the hint and the markers and shows the pointer. */
     void ResetHud() override;
@@ -123,8 +127,8 @@ public:
     float GetSideBar() const { return m_sideBar; }
     float GetTopBar() const { return m_topBar; }
     const st_PanelLayout& GetPanelLayout() const { return m_layout; }
-    /** The party member or inventory item under the point (0 to 1), "" for none. */
-    virtual Ogre::String GetHudObjectAt(float x, float y) { return ""; }
+    /** The party member or else the inventory item under the point (0 to 1), "" for none; both light up. */
+    virtual Ogre::String GetHudObjectAt(float x, float y);
 
     // IGameComponentListener
     void OnHoveredItemChanged(cl_ItemAsset* item) override;
@@ -178,6 +182,8 @@ public:
     cl_VrelTextAreaOverlayElement* CreateTextElement(const Ogre::String& name, float x, float y, float width,
                                                      float height);
     void ApplyTextFormat(Ogre::OverlayElement* element) const;
+    /** The element's geometry brought up to date, so that its height fits the wrapped text; needs a renderer. */
+    static void UpdateTextGeometry(cl_VrelTextAreaOverlayElement* element);
     /** The text centred two character heights above the anchor, inside the margins and the bands. */
     void PlaceText(cl_VrelTextAreaOverlayElement* element, float anchorX, float anchorY);
 
@@ -189,9 +195,11 @@ public:
     void SetSubtitles(bool on) { m_subtitlesOn = on; }
     bool GetInventoryMayOpen() const { return m_inventoryMayOpen; }
     void SetInventoryMayOpen(bool may) { m_inventoryMayOpen = may; }
-    /** The dialog panel's line under the pointer, -1 for none; the panel is not built yet. */
-    int GetDialogHighlightedLine() const { return m_dialogHighlightedLine; }
-    bool IsPointerOverDialogPanel() const { return m_pointerOverDialog; }
+    /** The dialog panel's option under the pointer, -1 for none. */
+    int GetDialogHighlightedLine() const;
+    /** The dialog panel shows and the pointer lies inside it. */
+    bool IsPointerOverDialogPanel() const;
+    float GetViewportAspect() const { return m_viewportAspect; }
 
 protected:
     /** The difficulty of the scripts' globals (0 normal, 1 hard). */
@@ -208,6 +216,8 @@ private:
     Ogre::Overlay* HudOverlay() const;
     /** The clear panel of "_ingamemenu" that holds the texts, made on first use. */
     Ogre::OverlayContainer* TextLayer();
+    /** The panels where the layout puts them. */
+    void LayoutPanels();
     void UpdateHotSpotMarker(const st_HotSpot& hotSpot);
     void DestroyMarker(st_HotSpotMarker& marker);
     /** The "st_" text of that key, made on first use; null when the key holds no text. */
@@ -232,6 +242,7 @@ private:
     std::map<Ogre::String, Ogre::OverlayElement*> m_textElements;
     std::map<Ogre::String, st_HotSpotMarker> m_hotSpotMarkers;
     std::unique_ptr<cl_InventoryGui> m_inventory;
+    std::unique_ptr<cl_PartyGui> m_party;
     std::unique_ptr<cl_DialogGui> m_dialog;
     float m_charHeight = 0.0375f;
     float m_spacingOffset = -0.002f;
@@ -264,6 +275,4 @@ private:
     st_PanelLayout m_layout;
     Ogre::String m_pointerMaterial = "gui/mp_none";
     Ogre::String m_mouseOverText;
-    int m_dialogHighlightedLine = -1;
-    bool m_pointerOverDialog = false;
 };

@@ -42,16 +42,17 @@ void Detach(Ogre::Overlay* overlay, Ogre::OverlayElement* element)
     else if (overlay && element->isContainer())
         overlay->remove2D(static_cast<Ogre::OverlayContainer*>(element));
 }
-/** The height follows the wrapped text once the geometry is up to date; without a renderer no font can load. */
-void UpdateGeometry(cl_VrelTextAreaOverlayElement* element)
+}  // namespace
+
+void cl_IngameMenu::UpdateTextGeometry(cl_VrelTextAreaOverlayElement* element)
 {
+    // Without a renderer no font can load.
     Ogre::Root* root = Ogre::Root::getSingletonPtr();
     if (!root || !root->getRenderSystem())
         return;
     element->initialise();
     element->_update();
 }
-}  // namespace
 
 cl_VrelTextAreaOverlayElement* cl_IngameMenu::CreateTextElement(const Ogre::String& name, float x, float y,
                                                                 float width, float height)
@@ -144,7 +145,7 @@ void cl_IngameMenu::SetMouseOverText(const Ogre::String& text)
 
 void cl_IngameMenu::PlaceText(cl_VrelTextAreaOverlayElement* element, float anchorX, float anchorY)
 {
-    UpdateGeometry(element);
+    UpdateTextGeometry(element);
     float width = std::min(element->GetTextWidth(), element->getWidth());
     // Before overlays were first drawn the text has no measure; its box stands in.
     if (!std::isfinite(width))
@@ -223,7 +224,7 @@ void cl_IngameMenu::ShowSubtitle(const Ogre::String& text, const Ogre::String& s
         PlaceText(element, anchor.x, anchor.y);
     }
     else
-        UpdateGeometry(element);
+        UpdateTextGeometry(element);
     element->show();
 }
 

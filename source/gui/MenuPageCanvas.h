@@ -1,8 +1,7 @@
 #pragma once
 /**
  * The main menu's page painter: each page is drawn into its texture with a
- * render-to-texture canvas made for that page and destroyed right after, so
- * that the canvas's fixed names are free for the next one.
+ * render-to-texture canvas made for that page and destroyed right after.
  */
 #include "gui/IMenuPagePainter.h"
 

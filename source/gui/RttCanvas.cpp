@@ -22,6 +22,7 @@
 #include <Overlay/OgreOverlayManager.h>
 
 #include <cstdio>
+#include <set>
 
 namespace
 {
@@ -31,12 +32,39 @@ const char* const kTextElementName = "_pups";
 const char* const kHolderName = "_RttCanvas";
 const char* const kHolderRootName = "_RttCanvas/Root";
 
+/** The numbers of the canvases that exist; each takes the lowest free one. */
+std::set<int>& NumbersInUse()
+{
+    static std::set<int> numbers;
+    return numbers;
+}
+
 void ApplyParameters(Ogre::OverlayElement* element, const std::map<Ogre::String, Ogre::String>& parameters)
 {
     for (const auto& parameter : parameters)
         element->setParameter(parameter.first, parameter.second);
 }
 } // namespace
+
+cl_RttCanvas::cl_RttCanvas()
+{
+    std::set<int>& numbers = NumbersInUse();
+    while (numbers.count(m_number))
+        ++m_number;
+    numbers.insert(m_number);
+}
+
+cl_RttCanvas::~cl_RttCanvas()
+{
+    NumbersInUse().erase(m_number);
+}
+
+Ogre::String cl_RttCanvas::NameOf(const char* base) const
+{
+    // The first canvas bears the plain names; one made while it lives (a page of the book while a
+    // chapter loads behind it) takes its own.
+    return m_number == 0 ? Ogre::String(base) : Ogre::String(base) + "#" + std::to_string(m_number);
+}
 
 float cl_RttCanvas::LeftEdge(float x, float width, int alignment)
 {
@@ -81,7 +109,7 @@ void cl_RttCanvas::Create(const Ogre::String& textureName, Ogre::SceneManager* s
 
 void cl_RttCanvas::CreateCamera()
 {
-    m_camera = m_sceneManager->createCamera(kCameraName);
+    m_camera = m_sceneManager->createCamera(NameOf(kCameraName));
     m_camera->setAutoAspectRatio(false);
     m_camera->setAspectRatio(1.0f);
     m_camera->setFOVy(Ogre::Degree(90.0f));
@@ -116,13 +144,13 @@ bool cl_RttCanvas::FindTexture(const Ogre::String& textureName)
 void cl_RttCanvas::CreateElements()
 {
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
-    m_backPanel = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", kBackPanelName));
+    m_backPanel = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", NameOf(kBackPanelName)));
     m_backPanel->setMetricsMode(Ogre::GMM_RELATIVE);
     m_backPanel->show();
     m_backPanel->initialise();
 
     m_textElement = static_cast<cl_VrelTextAreaOverlayElement*>(
-        overlays.createOverlayElement(cl_VrelTextAreaOverlayElement::TypeName(), kTextElementName));
+        overlays.createOverlayElement(cl_VrelTextAreaOverlayElement::TypeName(), NameOf(kTextElementName)));
     m_textElement->setMetricsMode(Ogre::GMM_RELATIVE);
     m_textElement->setParameter("font_name", "Dauphin");
     m_textElement->setParameter("spacing_offset", "0");
@@ -133,8 +161,8 @@ void cl_RttCanvas::CreateElements()
 
     // Ogre renders an element as a renderable only inside an overlay, which gives its world transform.
     // This one is never shown; its clear root keeps both elements' places those of the texture.
-    m_holder = overlays.create(kHolderName);
-    m_holderRoot = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", kHolderRootName));
+    m_holder = overlays.create(NameOf(kHolderName));
+    m_holderRoot = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", NameOf(kHolderRootName)));
     m_holderRoot->setMetricsMode(Ogre::GMM_RELATIVE);
     m_holderRoot->setParameter("transparent", "true");
     m_holderRoot->setDimensions(1.0f, 1.0f);

@@ -5,8 +5,9 @@
  * items and one reusable "VrelTextArea" ("_pups") draws text items, each
  * through its own render operation and material pass. The main menu draws its
  * pages with it, the chapter loading screen its progress texture, the paint
- * minigame its paint textures. The element and camera names are fixed, so at
- * most one canvas exists at a time.
+ * minigame its paint textures. The first canvas names its camera "RTTCamera"
+ * and its elements "_Back" and "_pups"; one made while another lives adds
+ * "#" and its number to each name, so several canvases can exist at a time.
  *
  * Use: Create, then per frame BeginFrame, DrawText / DrawImage in drawing
  * order (later items over earlier ones), then end the frame yourself:
@@ -64,12 +65,13 @@ struct st_RttDrawItem
 class cl_RttCanvas
 {
 public:
-    cl_RttCanvas() = default;
+    cl_RttCanvas();
+    ~cl_RttCanvas();
     cl_RttCanvas(const cl_RttCanvas&) = delete;
     cl_RttCanvas& operator=(const cl_RttCanvas&) = delete;
 
     /**
-     * Makes the camera "RTTCamera" in the scene manager, the two elements, and a
+     * Makes the camera in the scene manager, the two elements, and a
      * viewport on the named render texture (looked up in every group).
      */
     void Create(const Ogre::String& textureName, Ogre::SceneManager* sceneManager);
@@ -91,6 +93,8 @@ public:
     static float LeftEdge(float x, float width, int alignment);
 
 private:
+    /** The name with this canvas's number, the plain name for number 0. */
+    Ogre::String NameOf(const char* base) const;
     bool FindTexture(const Ogre::String& textureName);
     void CreateCamera();
     void CreateElements();
@@ -108,4 +112,5 @@ private:
     Ogre::Overlay* m_holder = nullptr;
     Ogre::OverlayContainer* m_holderRoot = nullptr;
     Ogre::RenderSystem* m_renderSystem = nullptr;
+    int m_number = 0;
 };

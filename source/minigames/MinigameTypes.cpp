@@ -2,9 +2,16 @@
 // A new minigame class gets its line here; a type whose class does not exist yet makes nothing.
 #include "minigames/MinigameManager.h"
 
+#include "minigames/Credits.h"
 #include "minigames/DefaultMinigame.h"
+#include "minigames/MGAnim.h"
 #include "minigames/MGDummy.h"
 #include "minigames/MGEasy.h"
+#include "minigames/MGPaint.h"
+#include "minigames/MGRecipe.h"
+#include "minigames/MGSymbolLock.h"
+#include "minigames/MGTable.h"
+#include "minigames/MGTest.h"
 #include "minigames/Screensaver.h"
 #include "minigames/SplashScreen.h"
 
@@ -26,22 +33,22 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"panel", nullptr},
     {"stonewheel", nullptr},
     {"splash", &Make<cl_SplashScreen>},
-    {"symbollock", nullptr},
-    {"paint", nullptr},
+    {"symbollock", &Make<cl_MGSymbolLock>},
+    {"paint", &Make<cl_MGPaint>},
     {"lockpick", nullptr},
-    {"table", nullptr},
+    {"table", &Make<cl_MGTable>},
     {"travelmap", nullptr},
-    {"credits", nullptr},
-    {"anim", nullptr},
+    {"credits", &Make<cl_Credits>},
+    {"anim", &Make<cl_MGAnim>},
 };
 const size_t cl_MinigameManager::ms_typeCount = sizeof(ms_types) / sizeof(ms_types[0]);
 
 const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_builtIns[] = {
     {"default", &Make<cl_DefaultMinigame>},
     {"minigames_kopftopf", nullptr},
-    {"minigames_minigame_-_rezept", nullptr},
+    {"minigames_minigame_-_rezept", &Make<cl_MGRecipe>},
     {"screensaver", &Make<cl_Screensaver>},
-    {"minigames_test", nullptr},
+    {"minigames_test", &Make<cl_MGTest>},
     {"easy", &Make<cl_MGEasy>},
 };
 const size_t cl_MinigameManager::ms_builtInCount = sizeof(ms_builtIns) / sizeof(ms_builtIns[0]);

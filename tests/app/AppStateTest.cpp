@@ -285,3 +285,26 @@ TEST_F(AppStateTest, AQuitDuringAFullScreenMinigameLeavesTheWorldStoppedBehindTh
     EXPECT_EQ(m_events, Events({"minigame.Start endsplash"})) << "the splash took over from the full-screen one";
     EXPECT_FLOAT_EQ(DefaultFlow(), 0.0f) << "the full-screen minigame gave back no flow of its own";
 }
+
+TEST_F(AppStateTest, EscapeEndingEasyInTheGameOpensTheMainMenuOnceItHasStopped)
+{
+    cl_FakeKeyboard keyboard;
+    cl_MinigameManager* minigames = cl_MinigameManager::GetSingletonPtr();
+    m_app->SetAppState(VrelApp::STATE_INGAME);
+    minigames->StartMinigame("easy", nullptr);
+    m_app->keyPressed(OIS::KeyEvent(&keyboard, OIS::KC_ESCAPE, 0));
+    EXPECT_EQ(m_app->GetAppState(), VrelApp::STATE_INGAME) << "no menu while the minigame runs";
+    minigames->Update(0.01f);
+    ASSERT_EQ(minigames->GetCurrentMinigame(), nullptr);
+    EXPECT_TRUE(m_app->frameEnded(Frame(0.01f)));
+    EXPECT_EQ(m_app->GetAppState(), VrelApp::STATE_MAINMENU);
+    EXPECT_TRUE(m_menu->IsShown());
+
+    // Escape in any other minigame is the minigame's own: the game stays when it ends.
+    m_app->SetAppState(VrelApp::STATE_INGAME);
+    minigames->StartMinigame("zz", nullptr);
+    m_app->keyPressed(OIS::KeyEvent(&keyboard, OIS::KC_ESCAPE, 0));
+    minigames->StopMinigame();
+    EXPECT_TRUE(m_app->frameEnded(Frame(0.01f)));
+    EXPECT_EQ(m_app->GetAppState(), VrelApp::STATE_INGAME);
+}

@@ -240,6 +240,41 @@ TEST_F(CharacterActs, BadTargetsAndMissingControlsFailWithTheCharactersWarningAn
     EXPECT_EQ(kStartedAndDone0, click.calls) << "the next click walks";
 }
 
+TEST_F(CharacterActs, EachStepHearsOnlyTheControlItAwaitsAndFailsOnItsFailureOrInterruption)
+{
+    cl_PuppetControl* movement = m_tester->GetMovementControl();
+    cl_PuppetControl* turn = m_tester->GetTurnControl();
+    cl_PuppetControl* special = m_tester->GetSpecialControl();
+    const struct
+    {
+        int state;
+        cl_PuppetControl* awaited;
+        cl_PuppetControl* other;
+    } steps[] = {
+        {cl_Character::STATE_EXAMINE_WALK, movement, turn},   {cl_Character::STATE_MOVE_TO, turn, movement},
+        {cl_Character::STATE_MOVE_WALK, movement, turn},      {cl_Character::STATE_MOVE_FINAL_TURN, turn, movement},
+        {cl_Character::STATE_EXAMINE, turn, special},         {cl_Character::STATE_TURN, turn, movement},
+        {cl_Character::STATE_ANIMATION, special, turn},       {cl_Character::STATE_EXAMINE_TURN_FIRST, turn, movement},
+        {cl_Character::STATE_GO_TO_TURN_FIRST, turn, special}, {cl_Character::STATE_GO_TO_WALK, movement, turn},
+    };
+    for (const auto& step : steps)
+    {
+        for (int code : {IPuppetControlListener::CODE_FAILED, IPuppetControlListener::CODE_INTERRUPTED})
+        {
+            cl_RecordingInitiator initiator;
+            m_tester->NewAction(&initiator, step.state);
+            for (int ignored : {0, 1, 2, 4, 5})
+                m_tester->OnControlEvent(step.other, ignored);
+            EXPECT_TRUE(initiator.calls.empty()) << step.state;
+            m_tester->OnControlEvent(step.awaited, IPuppetControlListener::CODE_STARTED);
+            EXPECT_EQ(std::vector<std::string>{"started"}, initiator.calls) << step.state;
+            m_tester->OnControlEvent(step.awaited, code);
+            EXPECT_EQ(kStartedAndDone2, initiator.calls) << step.state << " code " << code;
+            EXPECT_EQ(cl_Character::STATE_IDLE, m_tester->GetState());
+        }
+    }
+}
+
 // ---- Animations and scene positions --------------------------------------------------------------
 
 TEST_F(CharacterActs, AnAnimationAtAPositionPlacesTheCharacterAtItsStartAndAFailurePutsItBack)
@@ -289,6 +324,19 @@ TEST_F(CharacterActs, PlacingInTheSceneHandsOverItsEnvironmentAndWalksInFromTheS
     EXPECT_NE(cl_Character::STATE_IDLE, m_tester->GetState()) << "it walks in";
     ASSERT_TRUE(TickUntil([&] { return m_tester->GetState() == cl_Character::STATE_IDLE; }));
     EXPECT_LE(FlatDistance(Where(), Node("sp_ch01_alley_target")->_getDerivedPosition()), 50.0f + 40.0f);
+
+    // A tight market without running, as the chapter data may bring it.
+    pugi::xml_document tight;
+    tight.append_copy(Scene()->GetElement());
+    pugi::xml_node environment = tight.document_element().child("environment");
+    XmlSetAttribute(environment, "type", "tight");
+    XmlSetAttribute(environment, "running", "false");
+    m_scenes->Parse(tight.document_element(), "CHAPTERDATA", false);
+    m_tester->SetNavmesh(Scene()->GetActiveNavmesh());
+    m_tester->PlaceInScene("", "undefined", false);
+    EXPECT_EQ(cl_Scene::ENVIRONMENT_TIGHT, movement->GetSteeringMode());
+    EXPECT_EQ(cl_Scene::ENVIRONMENT_TIGHT, turn->GetEnvironmentType());
+    EXPECT_FALSE(movement->IsRunningAllowed());
 
     // The alley is narrow.
     m_scenes->SwitchScene("ch01_alley", "default", false, false);
@@ -595,6 +643,21 @@ TEST_F(CharacterActs, TheSaveHoldsThePlaceScaleDistancesAndEveryControlAndLoadsB
     m_tester->SetScale(2.0f);
     m_tester->LoadState(saved);
     EXPECT_EQ(2.0f, m_tester->GetSceneNode()->getScale().x) << "no \"scale\": unchanged";
+}
+
+TEST_F(CharacterActs, TheSavedVisualStatesAddThoseOnlyItsControlsKnowInNameOrder)
+{
+    pugi::xml_document document;
+    ParseXml(document, "<visualstates><visualstate name=\"sad\"><emo name=\"smile\" strength=\"0\"/></visualstate>"
+                       "</visualstates>");
+    cl_VisualStateHolder::LoadVisualStatesFromXml(document.document_element(), m_tester.get());
+    pugi::xml_document saved;
+    pugi::xml_node states = saved.append_child("visualstates");
+    m_tester->SaveVisualStates(states);
+    std::vector<std::string> names;
+    for (pugi::xml_node vs : states.children("vs"))
+        names.push_back(vs.attribute("name").value());
+    EXPECT_EQ((std::vector<std::string>{"sad", "default", "nodding"}), names);
 }
 
 TEST_F(CharacterActs, ScalingReachesItsTargetOverTheDurationAndAZeroDurationJumps)

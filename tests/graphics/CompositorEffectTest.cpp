@@ -72,3 +72,45 @@ TEST_F(EffectRenderTest, WhileTheLocationCameraIsNotShownACompositorIsLeftOut)
     target->addViewport(m_camera);
     m_effects->UnloadEffects(m_document.first_child());
 }
+
+// The main menu or a movie holds the window while the location loads: the
+// compositor goes on the window's viewport and waits there, disabled, until
+// that viewport shows the location's camera, and it keeps to the viewport
+// through the later changes of camera.
+TEST_F(EffectRenderTest, ACompositorLoadedBehindAnotherSceneWaitsInTheWindowsViewport)
+{
+    m_screen->getBuffer()->getRenderTarget()->removeAllViewports();
+    Ogre::SceneManager* menu = GetRoot()->createSceneManager();
+    Ogre::Camera* menuCamera = menu->createCamera("MenuCam");
+    Ogre::Viewport* window = GetWindow()->addViewport(menuCamera);
+    Load(R"(<effects><effect id="dusk" type="compositor"><template>Vrel/Dusk</template></effect></effects>)");
+    auto* dusk = dynamic_cast<cl_CompositorEffect*>(m_effects->GetEffect("dusk"));
+    ASSERT_NE(dusk, nullptr);
+    ASSERT_NE(dusk->GetInstance(), nullptr);
+    EXPECT_EQ(dusk->GetViewport(), window);
+    dusk->SetActive(true);
+    EXPECT_FALSE(dusk->GetInstance()->getEnabled()) << "the menu's camera is shown";
+
+    struct st_Step
+    {
+        Ogre::Camera* camera;
+        bool active;
+        bool enabled;
+    };
+    const st_Step steps[] = {
+        {m_camera, true, true}, {menuCamera, true, false}, {m_camera, true, true}, {m_camera, false, false},
+        {menuCamera, false, false}, {menuCamera, true, false}, {m_camera, true, true},
+    };
+    for (const st_Step& step : steps)
+    {
+        window->setCamera(step.camera);
+        dusk->SetActive(step.active);
+        EXPECT_EQ(dusk->GetInstance()->getEnabled(), step.enabled)
+            << step.camera->getName() << (step.active ? " active" : " inactive");
+    }
+    m_effects->UnloadEffects(m_document.first_child());
+    EXPECT_FALSE(Ogre::CompositorManager::getSingleton().hasCompositorChain(window) &&
+                 Ogre::CompositorManager::getSingleton().getCompositorChain(window)->getCompositor("Vrel/Dusk"));
+    GetWindow()->removeViewport(window->getZOrder());
+    GetRoot()->destroySceneManager(menu);
+}

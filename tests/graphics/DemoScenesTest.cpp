@@ -778,8 +778,17 @@ TEST_F(DemoScenesTest, TheAlleysDoorAndTheHallsSpotsArePickedWhereThePicturesSho
     };
     const st_Mark marks[] = {
         {"ch01_alley", 512.0f / 1024.0f, 128.0f / 768.0f, "items_ch01_hall_door"},
+        {"ch01_workshop", 298.0f / 1024.0f, 149.0f / 768.0f, "items_ch01_workshop_table"},
+        {"ch01_workshop", 718.0f / 1024.0f, 85.0f / 768.0f, "items_ch01_workshop_lock"},
+        {"ch01_workshop", 740.0f / 1024.0f, 718.0f / 768.0f, "items_ch01_workshop_paint"},
+        {"ch01_hall", 512.0f / 1024.0f, 128.0f / 768.0f, "items_ch01_workshop_door"},
         {"ch01_hall", 390.0f / 1024.0f, 357.0f / 768.0f, "items_ch01_hall_default"},
         {"ch01_hall", 634.0f / 1024.0f, 357.0f / 768.0f, "items_ch01_hall_easy"},
+        {"ch01_hall", 347.0f / 1024.0f, 585.0f / 768.0f, "items_ch01_hall_credits"},
+        {"ch01_hall", 430.0f / 1024.0f, 585.0f / 768.0f, "items_ch01_hall_screensaver"},
+        {"ch01_hall", 512.0f / 1024.0f, 585.0f / 768.0f, "items_ch01_hall_dummy"},
+        {"ch01_hall", 594.0f / 1024.0f, 585.0f / 768.0f, "items_ch01_hall_recipe"},
+        {"ch01_hall", 677.0f / 1024.0f, 585.0f / 768.0f, "items_ch01_hall_viewer"},
     };
     // The application's location camera: 33.75 degrees high, 44 across the 4:3 picture.
     m_camera->setFOVy(Ogre::Degree(33.75f));

@@ -316,3 +316,51 @@ TEST_F(RttCanvasTest, ACanvasWithoutARenderTextureLogsItAndDrawsNothing)
     Frame(items);
     EXPECT_EQ(CountWrong([](float, float) { return true; }, 255, 255), 0);
 }
+
+// A canvas made while another lives (a menu page drawn while a chapter's
+// loading screen draws its bar) takes names of its own; both draw into their
+// own textures, one inside the other's frame as well, and a name set that
+// was freed is taken again.
+TEST_F(RttCanvasTest, TwoCanvasesLiveAndDrawAtOnce)
+{
+    Ogre::TexturePtr second = Ogre::TextureManager::getSingleton().createManual(
+        "canvas-test-second", Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, kSize, kSize, 0, Ogre::PF_A8R8G8B8,
+        Ogre::TU_RENDERTARGET);
+    second->getBuffer()->getRenderTarget()->setAutoUpdated(false);
+    const auto inkedTexels = [](const Ogre::TexturePtr& texture) {
+        std::vector<Ogre::uint8> pixels(kSize * kSize * 4);
+        texture->getBuffer()->blitToMemory(Ogre::PixelBox(kSize, kSize, 1, Ogre::PF_BYTE_RGBA, pixels.data()));
+        int inked = 0;
+        for (int i = 0; i < kSize * kSize; ++i)
+            inked += pixels[i * 4 + 3] > 0 ? 1 : 0;
+        return inked;
+    };
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        cl_LogCapture log;
+        auto other = std::make_unique<cl_RttCanvas>();
+        other->Create("canvas-test-second", m_sceneManager);
+        EXPECT_EQ(log.Count("Cannot draw"), 0);
+        EXPECT_TRUE(m_sceneManager->hasCamera("RTTCamera"));
+        EXPECT_TRUE(m_sceneManager->hasCamera("RTTCamera#1"));
+
+        // The left half on the fixture's texture; the other canvas draws its top half in between.
+        m_canvas.BeginFrame();
+        other->BeginFrame();
+        other->DrawImage(Image("BaseWhiteNoLighting", 0.0f, 0.0f, 1.0f, 0.5f, 0));
+        ASSERT_NE(other->GetRenderSystem(), nullptr);
+        other->GetRenderSystem()->_endFrame();
+        other->ClearRenderSystem();
+        m_canvas.DrawImage(Image("BaseWhiteNoLighting", 0.0f, 0.0f, 0.5f, 1.0f, 0));
+        ASSERT_NE(m_canvas.GetRenderSystem(), nullptr);
+        m_canvas.GetRenderSystem()->_endFrame();
+        m_canvas.ClearRenderSystem();
+        EXPECT_NEAR(inkedTexels(m_texture), kSize * kSize / 2, kSize);
+        EXPECT_NEAR(inkedTexels(second), kSize * kSize / 2, kSize);
+        other->Destroy();
+        other.reset();
+        EXPECT_FALSE(m_sceneManager->hasCamera("RTTCamera#1"));
+    }
+    Ogre::TextureManager::getSingleton().remove(second);
+}

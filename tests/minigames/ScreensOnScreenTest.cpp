@@ -1,17 +1,25 @@
-// The splash screen, the screensaver and the placeholder with a render engine (under Xvfb): the overlays,
-// elements and scene they make at Start and leave none of after Stop, the picture's colour at
-// full and at half opacity, and a picture whose texture is missing.
+// The screens with a render engine (under Xvfb): the overlays, elements, materials, groups and scene
+// that the splash, the screensaver, the placeholder, the credits, the recipe sheet and the object
+// viewer make at Start and leave none of after Stop, the splash picture's colour at full and at
+// half opacity, a picture whose texture is missing, and the viewer's pages over real materials.
 #include "common/OgreTestFixture.h"
 #include "common/XmlHelpers.h"
 #include "gui/VrelTextAreaOverlayElementFactory.h"
+#include "common/LuaScriptSystem.h"
+#include "minigames/Credits.h"
 #include "minigames/MGDummy.h"
+#include "minigames/MGRecipe.h"
+#include "minigames/MGTest.h"
 #include "minigames/Screensaver.h"
 #include "minigames/SplashScreen.h"
 #include "support/LogCapture.h"
 #include "support/OverlayFrame.h"
+#include "statechart/StateChartSystem.h"
 #include "support/ReadBackTarget.h"
 
 #include <OgreHardwarePixelBuffer.h>
+#include <OgreMaterialManager.h>
+#include <OgreStringConverter.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <OgreTextureManager.h>
@@ -39,6 +47,8 @@ protected:
         groups.createResourceGroup(GROUP);
         groups.addResourceLocation(std::string(VREL_SOURCE_DIR) + "/data/fonts", "FileSystem", GROUP);
         groups.addResourceLocation(std::string(VREL_SOURCE_DIR) + "/data/interface/materials", "FileSystem", GROUP);
+        groups.addResourceLocation(std::string(VREL_SOURCE_DIR) + "/data/interface/textures", "FileSystem", GROUP);
+        groups.addResourceLocation(std::string(VREL_SOURCE_DIR) + "/data/Test", "FileSystem", GROUP);
         groups.initialiseResourceGroup(GROUP);
         m_picture = Ogre::TextureManager::getSingleton().createManual("screenstest_red", GROUP, Ogre::TEX_TYPE_2D, 64,
                                                                        64, 0, Ogre::PF_BYTE_RGBA);
@@ -66,6 +76,17 @@ protected:
     }
     static bool HasOverlay(const char* name) { return Ogre::OverlayManager::getSingleton().getByName(name) != nullptr; }
     static bool HasElement(const std::string& name) { return Ogre::OverlayManager::getSingleton().hasOverlayElement(name); }
+    static bool HasMaterial(const std::string& name)
+    {
+        return bool(Ogre::MaterialManager::getSingleton().getByName(name, Ogre::RGN_AUTODETECT));
+    }
+    /** Overlay elements are placed and measured by the viewport that overlays were last drawn into. */
+    void DrawOverlaysOnce()
+    {
+        m_sceneManager->addRenderQueueListener(m_overlays.get());
+        DrawOneOverlayFrame(GetWindow(), m_sceneManager);
+        m_sceneManager->removeRenderQueueListener(m_overlays.get());
+    }
 
     cl_LogCapture m_log;
     std::unique_ptr<Ogre::OverlaySystem> m_overlays;
@@ -183,4 +204,172 @@ TEST_F(ScreensOnScreenTest, TheScreensaverMakesItsFramePictureAndCaptionAtStartA
     }
     EXPECT_FALSE(GetRoot()->hasSceneManager("minigame_screensavertest"));
     EXPECT_EQ(m_log.Complaints(), "");
+}
+
+TEST_F(ScreensOnScreenTest, TheCreditsMakeTheirPanelsAndMaterialsAtStartAndNoneAfterStop)
+{
+    DrawOverlaysOnce();
+    // As in the program, the credits make their materials in the game's data group, in the global pool.
+    Ogre::ResourceGroupManager::getSingleton().createResourceGroup("GAMEDATA", true);
+    Ogre::TexturePtr picture = Ogre::TextureManager::getSingleton().createManual(
+        "creditstest_picture", "GAMEDATA", Ogre::TEX_TYPE_2D, 64, 64, 0, Ogre::PF_BYTE_RGBA);
+    cl_Credits credits;
+    Read(credits, R"(<minigame duration="10"><music>none</music>
+      <credits width="256" height="1024" offset="0">creditstest_picture</credits>
+      <image time="1" fadetime="1" width="2" height="1">creditstest_picture</image>
+      <image>creditstest_picture</image><image>screenstest_nothere.png</image></minigame>)");
+    const char* const names[] = {"credits_background_next", "credits_background", "credits_text"};
+    for (int run = 0; run < 2; ++run)
+    {
+        credits.Start("creditstest");
+        EXPECT_TRUE(HasOverlay("credits_overlay")) << run;
+        for (const char* name : names)
+        {
+            EXPECT_TRUE(HasElement(name)) << name;
+            EXPECT_TRUE(HasMaterial(name)) << name;
+        }
+        ASSERT_EQ(credits.GetShownImages().size(), 2u) << "the picture without a texture is left out";
+        Ogre::OverlayElement* text = Ogre::OverlayManager::getSingleton().getOverlayElement(names[2]);
+        EXPECT_FLOAT_EQ(text->getWidth(), 256.0f);
+        EXPECT_FLOAT_EQ(text->getLeft(), (float(GetWindow()->getWidth()) - 256.0f) / 2.0f);
+        EXPECT_TRUE(credits.Update(1.5f));
+        EXPECT_NEAR(credits.GetImageAlpha(), 0.5f, 1e-5f);
+        credits.Stop();
+        EXPECT_FALSE(HasOverlay("credits_overlay"));
+        for (const char* name : names)
+        {
+            EXPECT_FALSE(HasElement(name)) << name;
+            EXPECT_FALSE(HasMaterial(name)) << name;
+        }
+    }
+    EXPECT_FALSE(GetRoot()->hasSceneManager("minigame_creditstest"));
+    Ogre::TextureManager::getSingleton().remove(picture);
+    picture.reset();
+    Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup("GAMEDATA");
+    EXPECT_EQ(m_log.Count("screenstest_nothere.png"), 2) << "once a run: " << m_log.Complaints();
+    EXPECT_EQ(m_log.Count("cannot be loaded"), 2) << "nothing else: " << m_log.Complaints();
+}
+
+TEST_F(ScreensOnScreenTest, TheRecipeSheetShowsAMarkForEachLineThatIsDoneAndNothingAfterStop)
+{
+    cl_LuaScriptSystem lua;
+    cl_StateChartSystem charts;
+    ASSERT_TRUE(lua.ExecuteString("recipe = {} recipe_water = true recipe_salt = false"));
+    cl_MGRecipe recipe;
+    Read(recipe, R"(<minigame assetid="recipe"><size width="0.8" height="1"/><bguv u1="0.78" v1="1"/>
+      <checkboxstyle><size width="0.04" height="0.05"/><uv u1="1" v1="1"/>
+        <checkedmaterial>Minigame/Rezept/Check</checkedmaterial></checkboxstyle>
+      <checkbox x="0.08" y="0.25">recipe_salt</checkbox><checkbox x="0.08" y="0.4">recipe_water</checkbox>
+    </minigame>)");
+    for (int run = 0; run < 2; ++run)
+    {
+        recipe.Start("recipetest");
+        ASSERT_TRUE(HasOverlay("recipetest")) << run;
+        ASSERT_TRUE(HasElement("_recipe_bg"));
+        EXPECT_TRUE(HasElement("_recipe_cb0"));
+        EXPECT_FALSE(HasElement("_recipe_cb1"));
+        Ogre::OverlayElement* sheet = Ogre::OverlayManager::getSingleton().getOverlayElement("_recipe_bg");
+        EXPECT_EQ(sheet->getMaterialName(), "Minigame/Rezept/BG");
+        EXPECT_NEAR(sheet->getTop(), 0.0f, 1e-5f);
+        EXPECT_EQ(Ogre::StringConverter::parseVector4(sheet->getParameter("uv_coords")), Ogre::Vector4(0, 0, 0.78f, 1));
+        recipe.Stop();
+        EXPECT_FALSE(HasOverlay("recipetest"));
+        EXPECT_FALSE(HasElement("_recipe_bg"));
+        EXPECT_FALSE(HasElement("_recipe_cb0"));
+    }
+    EXPECT_EQ(m_log.Complaints(), "");
+}
+
+TEST_F(ScreensOnScreenTest, TheViewerPagesThroughAGroupsMaterialsAndLeavesNothingAfterStop)
+{
+    DrawOverlaysOnce();
+    const char* const pageGroup = "VIEWERPAGES";
+    Ogre::ResourceGroupManager::getSingleton().createResourceGroup(pageGroup);
+    char name[32];
+    for (int i = 0; i < 23; ++i)
+    {
+        std::snprintf(name, sizeof(name), "viewerpage_%02i", i);
+        Ogre::MaterialManager::getSingleton().create(name, pageGroup);
+    }
+    cl_MGTest viewer;
+    for (int run = 0; run < 2; ++run)
+    {
+        viewer.Start("viewertest");
+        ASSERT_TRUE(HasOverlay("viewertest")) << run;
+        for (const char* element : {"_screensaver_panel", "_Test_Infos", "_Test_Toggle", "_Test_Exit", "_Test_Chess",
+                                    "_Test_BUTTON_00", "_Test_BUTTON_09", "_Test_BUTTON_GOLEFT", "_Test_BUTTON_GORIGHT",
+                                    "_Test_BUTTON_NUM_01", "_Test_BUTTON_NUM_05", "_Test_BUTTON_GROUP_ALL",
+                                    "_Test_Group_01"})
+            EXPECT_TRUE(HasElement(element)) << element;
+        EXPECT_TRUE(Ogre::ResourceGroupManager::getSingleton().resourceGroupExists("MGTest"));
+        EXPECT_TRUE(HasMaterial("test_material"));
+        EXPECT_TRUE(HasMaterial("test_lightmat"));
+        for (const char* node : {"Object", "LightNode", "LightNodePos"})
+            EXPECT_TRUE(viewer.GetSceneManager()->hasSceneNode(node)) << node;
+        EXPECT_EQ(viewer.GetInfoCaption(), "No Material loaded");
+
+        // 23 materials: three pages, and the forward button stops at the last.
+        ASSERT_TRUE(viewer.SelectGroupByName(pageGroup));
+        EXPECT_EQ(viewer.GetPageNumbers(), (std::vector<Ogre::String>{"1", "2", "3", "", ""}));
+        EXPECT_EQ(viewer.GetListCaptions().front(), "viewerpage_00");
+        for (int press = 0; press < 3; ++press)
+            viewer.OnMousePressed(0.14f, 0.465f, 0); // "->"
+        EXPECT_EQ(viewer.GetCurrentPage(), 2);
+        std::vector<Ogre::String> last(10, "");
+        last[0] = "viewerpage_20";
+        last[1] = "viewerpage_21";
+        last[2] = "viewerpage_22";
+        EXPECT_EQ(viewer.GetListCaptions(), last);
+
+        // The group's last member, then Up comes round to its first.
+        viewer.OnMousePressed(0.005f, 0.05f + 0.04f * 2.0f + 0.01f, 0);
+        EXPECT_EQ(viewer.GetInfoCaption(), "viewerpage_22");
+        EXPECT_EQ(viewer.GetShownMaterial(), "viewerpage_22");
+        viewer.OnKeyPressed(200);
+        EXPECT_EQ(viewer.GetInfoCaption(), "viewerpage_00");
+        viewer.OnKeyPressed(200);
+        EXPECT_EQ(viewer.GetInfoCaption(), "viewerpage_01");
+
+        // Hovering near the alpha button colours it; a press there turns the object instead.
+        viewer.OnMouseReleased(0.0f, 0.0f, 0);
+        viewer.OnMouseMoved(0.88f, 0.02f);
+        EXPECT_FLOAT_EQ(viewer.GetAlphaButtonColour().r, 0.7f);
+        viewer.OnMousePressed(0.88f, 0.02f, 0);
+        EXPECT_TRUE(viewer.IsDragging());
+        EXPECT_FALSE(viewer.IsAlphaBlend());
+        viewer.OnMouseReleased(0.88f, 0.02f, 0);
+
+        // The ambient light never goes below black; a pad digit without an object does nothing.
+        viewer.OnKeyPressed(78);
+        viewer.OnKeyPressed(74);
+        viewer.OnKeyPressed(74);
+        EXPECT_FLOAT_EQ(viewer.GetAmbientLight().r, 0.0f);
+        viewer.OnKeyPressed(79);
+        EXPECT_EQ(viewer.GetCurrentEntity(), 0);
+
+        viewer.Stop();
+        EXPECT_FALSE(HasOverlay("viewertest"));
+        for (const char* element : {"_screensaver_panel", "_Test_Infos", "_Test_BUTTON_00", "_Test_BUTTON_GOLEFT",
+                                    "_Test_BUTTON_NUM_01", "_Test_BUTTON_GROUP_ALL", "_Test_Group_01"})
+            EXPECT_FALSE(HasElement(element)) << element;
+        EXPECT_FALSE(Ogre::ResourceGroupManager::getSingleton().resourceGroupExists("MGTest"));
+        EXPECT_FALSE(HasMaterial("test_material"));
+        EXPECT_FALSE(GetRoot()->hasSceneManager("minigame_viewertest"));
+    }
+    Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup(pageGroup);
+    EXPECT_EQ(m_log.Complaints(), "");
+}
+
+TEST_F(ScreensOnScreenTest, AViewerMeshThatCannotBeLoadedIsLeftOutWithOneWarning)
+{
+    DrawOverlaysOnce();
+    cl_MGTest viewer;
+    Read(viewer, R"(<minigame><object objfile="screenstest_nothere.mesh"/></minigame>)");
+    viewer.Start("viewertest");
+    EXPECT_EQ(viewer.GetEntityCount(), 1) << "the test plane alone";
+    EXPECT_EQ(m_log.Count("screenstest_nothere.mesh"), 1) << m_log.Complaints();
+    viewer.OnKeyPressed(79); // numeric pad 1: no such object
+    EXPECT_EQ(viewer.GetCurrentEntity(), 0);
+    viewer.Stop();
+    EXPECT_FALSE(HasOverlay("viewertest"));
 }

@@ -16,10 +16,12 @@
 namespace
 {
 /**
- * The window's viewport that shows the location camera, else one that shows
- * any camera of the scene manager; none while another scene is shown (a
- * movie). Only viewports that exist count: a camera keeps the pointer to the
- * last viewport it was shown in after that viewport has gone.
+ * The viewport that shows the location camera, else one that shows any
+ * camera of the scene manager, else the window's viewport while it shows
+ * another scene (the main menu or a movie holds the window while the
+ * location loads); none without a viewport. Only viewports that exist
+ * count: a camera keeps the pointer to the last viewport it was shown in
+ * after that viewport has gone.
  */
 Ogre::Viewport* LocationViewport(Ogre::SceneManager* sceneManager)
 {
@@ -27,10 +29,13 @@ Ogre::Viewport* LocationViewport(Ogre::SceneManager* sceneManager)
     if (!sceneManager || !renderer)
         return nullptr;
     Ogre::Viewport* found = nullptr;
+    Ogre::Viewport* window = nullptr;
     Ogre::RenderSystem::RenderTargetIterator targets = renderer->getRenderTargetIterator();
     while (targets.hasMoreElements())
     {
         Ogre::RenderTarget* target = targets.getNext();
+        if (!window && target->isPrimary() && target->getNumViewports() > 0)
+            window = target->getViewport(0);
         for (unsigned short i = 0; i < target->getNumViewports(); ++i)
         {
             Ogre::Viewport* viewport = target->getViewport(i);
@@ -43,7 +48,7 @@ Ogre::Viewport* LocationViewport(Ogre::SceneManager* sceneManager)
                 found = viewport;
         }
     }
-    return found;
+    return found ? found : window;
 }
 } // namespace
 
@@ -65,6 +70,7 @@ void cl_CompositorEffect::LoadFromXml(pugi::xml_node element, Ogre::SceneManager
     if (!compositor)
         return;
     m_name = XmlText(compositor);
+    m_sceneManager = sceneManager;
     m_viewport = LocationViewport(sceneManager);
     if (!m_viewport)
     {
@@ -83,12 +89,27 @@ void cl_CompositorEffect::LoadFromXml(pugi::xml_node element, Ogre::SceneManager
     }
     if (!m_instance)
         LOG_W("Compositor '%s' of effect '%s' was not found.", m_name.c_str(), GetId().c_str());
+    ApplyEnabled();
 }
 
-void cl_CompositorEffect::OnActiveChanged(bool on)
+void cl_CompositorEffect::OnActiveChanged(bool)
 {
-    if (m_instance)
-        m_instance->setEnabled(on);
+    ApplyEnabled();
+}
+
+void cl_CompositorEffect::ApplyEnabled()
+{
+    if (!m_instance || !m_viewport)
+        return;
+    // The viewport may show the main menu or a movie for a while: the location's effect waits.
+    const Ogre::Camera* camera = m_viewport->getCamera();
+    m_instance->setEnabled(IsActive() && camera && camera->getSceneManager() == m_sceneManager);
+}
+
+void cl_CompositorEffect::viewportCameraChanged(Ogre::Viewport* viewport)
+{
+    if (viewport == m_viewport)
+        ApplyEnabled();
 }
 
 void cl_CompositorEffect::Unload()

@@ -1,0 +1,359 @@
+// The screens' costs beside what Ogre or Lua alone would need: a frame of the screensaver and of
+// the credits in a 1280 x 1024 window against a bare frame of the same picture on one full-screen
+// overlay panel, their own updates, the object viewer's page change over 2,000 materials against
+// a plain walk of the material manager, and the recipe sheet's Start with 20 conditions against
+// the same conditions run through the Lua script system. No frame waits for the GPU.
+#include "BenchRoot.h"
+#include "common/ArgList.h"
+#include "common/LuaScriptSystem.h"
+#include "gui/VrelTextAreaOverlayElementFactory.h"
+#include "minigames/Credits.h"
+#include "minigames/MGRecipe.h"
+#include "minigames/MGTest.h"
+#include "minigames/Screensaver.h"
+#include "statechart/StateChartSystem.h"
+
+#include <OgreCamera.h>
+#include <OgreCodec.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderWindow.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreTechnique.h>
+#include <OgreViewport.h>
+#include <Overlay/OgreOverlay.h>
+#include <Overlay/OgreOverlayContainer.h>
+#include <Overlay/OgreOverlayManager.h>
+#include <Overlay/OgreOverlaySystem.h>
+#include <benchmark/benchmark.h>
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace
+{
+// The program's data group, in the global pool as the program has it.
+const char* const kGroup = "GAMEDATA";
+
+/** The shared root with the overlays, the text element, the screens' materials, fonts and pictures. */
+class cl_ScreensWorld
+{
+public:
+    bool Start(benchmark::State& state)
+    {
+        std::string error;
+        m_root = BenchRoot(&error);
+        if (!m_root)
+        {
+            state.SkipWithError(("Ogre could not start: " + error).c_str());
+            return false;
+        }
+        if (!Ogre::Codec::isCodecRegistered("png"))
+            m_root->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/Codec_STBI");
+        m_overlays = std::make_unique<Ogre::OverlaySystem>();
+        cl_VrelTextAreaOverlayElementFactory::Register();
+        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        const std::string data = std::string(VREL_SOURCE_DIR) + "/data/";
+        groups.createResourceGroup(kGroup, true);
+        for (const char* folder : {"interface/materials", "interface/textures", "screensaver", "fonts"})
+            groups.addResourceLocation(data + folder, "FileSystem", kGroup);
+        groups.initialiseResourceGroup(kGroup);
+        m_window = static_cast<Ogre::RenderWindow*>(m_root->getRenderSystem()->getRenderTarget("vrel-bench"));
+        m_window->resize(1280, 1024);
+        return true;
+    }
+    ~cl_ScreensWorld()
+    {
+        if (!m_root)
+            return;
+        m_window->removeAllViewports();
+        Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup(kGroup);
+        m_overlays.reset();
+    }
+    /** Shows the camera in the window with the overlays drawn over its scene. */
+    void Show(Ogre::Camera* camera)
+    {
+        m_window->removeAllViewports();
+        camera->getSceneManager()->addRenderQueueListener(m_overlays.get());
+        m_window->addViewport(camera)->setBackgroundColour(Ogre::ColourValue::Black);
+    }
+    /** One frame, so that overlays know the viewport's size before a screen starts. */
+    void DrawOnce()
+    {
+        Ogre::SceneManager* scene = m_root->createSceneManager();
+        Show(scene->createCamera("screensbench/first"));
+        m_window->update(false);
+        m_window->removeAllViewports();
+        m_root->destroySceneManager(scene);
+    }
+    Ogre::RenderWindow* Window() const { return m_window; }
+
+private:
+    Ogre::Root* m_root = nullptr;
+    Ogre::RenderWindow* m_window = nullptr;
+    std::unique_ptr<Ogre::OverlaySystem> m_overlays;
+};
+
+void Read(cl_Minigame& minigame, pugi::xml_document& document, const char* xml)
+{
+    document.load_string(xml);
+    minigame.FromXml(document.first_child());
+}
+
+const char* const kScreensaver = R"(<minigame defaultduration="100000" fadetime="1">
+  <image caption="The market" texsize="1024" width="1024" height="640">screensaver_1.png</image>
+  <image caption="The alley" texsize="1024" width="1024" height="640">screensaver_2.png</image></minigame>)";
+const char* const kCredits = R"(<minigame duration="100000"><music>none</music>
+  <credits width="512" height="2048" offset="0">credits_text.png</credits>
+  <image time="100000" fadetime="2" width="1024" height="512">credits_1.png</image>
+  <image>credits_2.png</image></minigame>)";
+
+/** The same picture on one full-screen overlay panel of a bare scene manager. */
+void BarePanelFrames(benchmark::State& state, const char* picture, const char* uv)
+{
+    cl_ScreensWorld world;
+    if (!world.Start(state))
+        return;
+    Ogre::Root& root = Ogre::Root::getSingleton();
+    Ogre::SceneManager* scene = root.createSceneManager();
+    Ogre::Camera* camera = scene->createCamera("screensbench/bare");
+    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create("screensbench/bare", kGroup);
+    Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+    pass->setLightingEnabled(false);
+    pass->setDepthCheckEnabled(false);
+    pass->createTextureUnitState(picture);
+    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+    Ogre::Overlay* overlay = overlays.create("screensbench/bare");
+    auto* panel = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", "screensbench/panel"));
+    panel->setMetricsMode(Ogre::GMM_RELATIVE);
+    panel->setDimensions(1.0f, 1.0f);
+    panel->setMaterialName("screensbench/bare");
+    panel->setParameter("uv_coords", uv);
+    overlay->add2D(panel);
+    overlay->show();
+    world.Show(camera);
+    for (auto _ : state)
+        world.Window()->update(false);
+    world.Window()->removeAllViewports();
+    overlays.destroyOverlayElement(panel);
+    overlays.destroy(overlay);
+    root.destroySceneManager(scene);
+    Ogre::MaterialManager::getSingleton().remove(material);
+}
+
+void BM_BareScreensaverPanelFrame(benchmark::State& state)
+{
+    BarePanelFrames(state, "screensaver_1.png", "0 0 1 0.625");
+}
+BENCHMARK(BM_BareScreensaverPanelFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
+
+void BM_ScreensaverFrame(benchmark::State& state)
+{
+    cl_ScreensWorld world;
+    if (!world.Start(state))
+        return;
+    world.DrawOnce();
+    {
+        cl_Screensaver saver;
+        pugi::xml_document document;
+        Read(saver, document, kScreensaver);
+        saver.Start("screensbench");
+        world.Show(saver.GetCamera());
+        for (auto _ : state)
+        {
+            saver.Update(0.001f);
+            world.Window()->update(false);
+        }
+        world.Window()->removeAllViewports();
+        saver.Stop();
+    }
+}
+BENCHMARK(BM_ScreensaverFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
+
+void BM_ScreensaverUpdate(benchmark::State& state)
+{
+    cl_ScreensWorld world;
+    if (!world.Start(state))
+        return;
+    world.DrawOnce();
+    cl_Screensaver saver;
+    pugi::xml_document document;
+    Read(saver, document, kScreensaver);
+    saver.Start("screensbench");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(saver.Update(0.001f));
+    saver.Stop();
+}
+BENCHMARK(BM_ScreensaverUpdate)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
+
+void BM_BareCreditsPanelFrame(benchmark::State& state)
+{
+    BarePanelFrames(state, "credits_1.png", "0 0 1 1");
+}
+BENCHMARK(BM_BareCreditsPanelFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
+
+void BM_CreditsFrame(benchmark::State& state)
+{
+    cl_ScreensWorld world;
+    if (!world.Start(state))
+        return;
+    world.DrawOnce();
+    {
+        cl_Credits credits;
+        pugi::xml_document document;
+        Read(credits, document, kCredits);
+        credits.Start("screensbench");
+        world.Show(credits.GetCamera());
+        for (auto _ : state)
+        {
+            credits.Update(0.001f);
+            world.Window()->update(false);
+        }
+        world.Window()->removeAllViewports();
+        credits.Stop();
+    }
+}
+BENCHMARK(BM_CreditsFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
+
+void BM_CreditsUpdate(benchmark::State& state)
+{
+    cl_ScreensWorld world;
+    if (!world.Start(state))
+        return;
+    world.DrawOnce();
+    cl_Credits credits;
+    pugi::xml_document document;
+    Read(credits, document, kCredits);
+    credits.Start("screensbench");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(credits.Update(0.001f));
+    credits.Stop();
+}
+BENCHMARK(BM_CreditsUpdate)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
+
+// ---- The object viewer's pages --------------------------------------------------------------
+
+const char* const kPagesGroup = "SCREENSBENCH_PAGES";
+
+/** 2,000 materials in a group of their own. */
+void MakeMaterials()
+{
+    Ogre::ResourceGroupManager::getSingleton().createResourceGroup(kPagesGroup);
+    char name[32];
+    for (int i = 0; i < 2000; ++i)
+    {
+        std::snprintf(name, sizeof(name), "screensbench_%04i", i);
+        Ogre::MaterialManager::getSingleton().create(name, kPagesGroup);
+    }
+}
+
+void BM_WalkTwoThousandMaterials(benchmark::State& state)
+{
+    cl_ScreensWorld world;
+    if (!world.Start(state))
+        return;
+    MakeMaterials();
+    const std::string group = kPagesGroup;
+    for (auto _ : state)
+    {
+        size_t names = 0;
+        Ogre::ResourceManager::ResourceMapIterator it = Ogre::MaterialManager::getSingleton().getResourceIterator();
+        while (it.hasMoreElements())
+        {
+            const Ogre::ResourcePtr resource = it.getNext();
+            if (resource->getGroup() == group)
+                names += resource->getName().size();
+        }
+        benchmark::DoNotOptimize(names);
+    }
+    Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup(kPagesGroup);
+}
+BENCHMARK(BM_WalkTwoThousandMaterials)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
+
+void BM_ViewerPageOverTwoThousandMaterials(benchmark::State& state)
+{
+    cl_ScreensWorld world;
+    if (!world.Start(state))
+        return;
+    world.DrawOnce();
+    MakeMaterials();
+    {
+        cl_MGTest viewer;
+        viewer.Start("screensbench");
+        viewer.SelectGroupByName(kPagesGroup);
+        // To the last page, where the list walks every material before it.
+        while (viewer.GetCurrentPage() < 199)
+            viewer.OnMousePressed(0.14f, 0.465f, 0);
+        bool back = true;
+        for (auto _ : state)
+        {
+            // "<-" and "->" in turn: each fills the page and renumbers the page buttons.
+            viewer.OnMousePressed(back ? 0.005f : 0.14f, 0.465f, 0);
+            back = !back;
+        }
+        viewer.Stop();
+    }
+    Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup(kPagesGroup);
+}
+BENCHMARK(BM_ViewerPageOverTwoThousandMaterials)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
+
+// ---- The recipe sheet's conditions ----------------------------------------------------------
+
+std::string RecipeConditions(int count)
+{
+    std::string xml = R"(<minigame assetid="recipe"><size width="0.8" height="1"/><bguv u1="0.78" v1="1"/>
+      <checkboxstyle><size width="0.05" height="0.05"/><uv u1="1" v1="1"/>
+      <checkedmaterial>Minigame/Rezept/Check</checkedmaterial></checkboxstyle>)";
+    for (int i = 0; i < count; ++i)
+        xml += "<checkbox x=\"0.1\" y=\"" + std::to_string(0.04 * i) + "\">recipe_steps[" + std::to_string(i + 1) +
+               "] == true</checkbox>";
+    return xml + "</minigame>";
+}
+const char* const kRecipeGlobals =
+    "recipe = {} recipe_steps = {} for i = 1, 20 do recipe_steps[i] = (i % 2 == 0) end";
+
+void BM_RecipeStartWithTwentyConditions(benchmark::State& state)
+{
+    cl_ScreensWorld world;
+    if (!world.Start(state))
+        return;
+    world.DrawOnce();
+    cl_LuaScriptSystem lua;
+    cl_StateChartSystem charts;
+    lua.ExecuteString(kRecipeGlobals);
+    cl_MGRecipe recipe;
+    pugi::xml_document document;
+    const std::string xml = RecipeConditions(20);
+    Read(recipe, document, xml.c_str());
+    for (auto _ : state)
+    {
+        recipe.Start("screensbench");
+        recipe.Stop();
+    }
+}
+BENCHMARK(BM_RecipeStartWithTwentyConditions)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
+
+void BM_TwentyConditionsThroughLua(benchmark::State& state)
+{
+    cl_LuaScriptSystem lua;
+    lua.ExecuteString(kRecipeGlobals);
+    std::vector<std::string> conditions;
+    for (int i = 0; i < 20; ++i)
+        conditions.push_back("return recipe_steps[" + std::to_string(i + 1) + "] == true");
+    for (auto _ : state)
+    {
+        for (const std::string& condition : conditions)
+        {
+            cl_ArgList results;
+            benchmark::DoNotOptimize(lua.ExecuteString(condition, &results));
+        }
+    }
+}
+BENCHMARK(BM_TwentyConditionsThroughLua)->Unit(benchmark::kMicrosecond);
+} // namespace

@@ -66,6 +66,24 @@ Ogre::String cl_GameLocation::Pick(float x, float y, uint32_t queryMask)
     return hit.hit && hit.entity ? hit.entity->getName() : Ogre::String();
 }
 
+Ogre::SceneManager* cl_GameLocation::GetOgreSceneManager()
+{
+    cl_Scene* scene = Scene();
+    return scene ? scene->GetOgreSceneManager() : nullptr;
+}
+
+Ogre::Camera* cl_GameLocation::GetCamera()
+{
+    cl_Scene* scene = Scene();
+    return scene ? scene->GetCamera() : nullptr;
+}
+
+Ogre::Entity* cl_GameLocation::FindSceneEntity(const Ogre::String& name)
+{
+    cl_Scene* scene = Scene();
+    return scene ? scene->FindSceneEntity(name) : nullptr;
+}
+
 Ogre::SceneNode* cl_GameLocation::FindNode(const Ogre::String& name)
 {
     cl_Scene* scene = Scene();

@@ -18,6 +18,9 @@ public:
 
     Ogre::String GetSceneName() override;
     Ogre::String Pick(float x, float y, uint32_t queryMask) override;
+    Ogre::SceneManager* GetOgreSceneManager() override;
+    Ogre::Camera* GetCamera() override;
+    Ogre::Entity* FindSceneEntity(const Ogre::String& name) override;
     Ogre::SceneNode* FindNode(const Ogre::String& name) override;
     Ogre::SceneNode* FindEntityNode(const Ogre::String& entity) override;
     bool SetEntityMaterial(const Ogre::String& entity, int subEntity, const Ogre::String& material) override;

@@ -30,6 +30,11 @@ public:
     virtual Ogre::String GetSceneName() = 0;
     /** The name of the nearest entity whose triangles the ray through (x, y) meets; "" for none. */
     virtual Ogre::String Pick(float x, float y, uint32_t queryMask) = 0;
+    /** The render engine's scene manager and camera of the current scene; null without one. */
+    virtual Ogre::SceneManager* GetOgreSceneManager() = 0;
+    virtual Ogre::Camera* GetCamera() = 0;
+    /** The imported (plain) entity of that name. */
+    virtual Ogre::Entity* FindSceneEntity(const Ogre::String& name) = 0;
     /** The scene node of that name. */
     virtual Ogre::SceneNode* FindNode(const Ogre::String& name) = 0;
     /** The parent node of the imported (plain) entity. */

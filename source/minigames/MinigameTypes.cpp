@@ -4,8 +4,11 @@
 
 #include "minigames/Credits.h"
 #include "minigames/DefaultMinigame.h"
+#include "minigames/MGAnim.h"
 #include "minigames/MGDummy.h"
+#include "minigames/MGMap.h"
 #include "minigames/MGEasy.h"
+#include "minigames/MGPaint.h"
 #include "minigames/MGRecipe.h"
 #include "minigames/MGSymbolLock.h"
 #include "minigames/MGTable.h"
@@ -24,7 +27,7 @@ cl_Minigame* Make()
 
 const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"dummy", &Make<cl_MGDummy>},
-    {"map", nullptr},
+    {"map", &Make<cl_MGMap>},
     {"wheeloffortune", nullptr},
     {"scrollmap", nullptr},
     {"dance", nullptr},
@@ -32,12 +35,12 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"stonewheel", nullptr},
     {"splash", &Make<cl_SplashScreen>},
     {"symbollock", &Make<cl_MGSymbolLock>},
-    {"paint", nullptr},
+    {"paint", &Make<cl_MGPaint>},
     {"lockpick", nullptr},
     {"table", &Make<cl_MGTable>},
     {"travelmap", nullptr},
     {"credits", &Make<cl_Credits>},
-    {"anim", nullptr},
+    {"anim", &Make<cl_MGAnim>},
 };
 const size_t cl_MinigameManager::ms_typeCount = sizeof(ms_types) / sizeof(ms_types[0]);
 

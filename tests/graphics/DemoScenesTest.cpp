@@ -780,6 +780,7 @@ TEST_F(DemoScenesTest, TheAlleysDoorAndTheHallsSpotsArePickedWhereThePicturesSho
         {"ch01_alley", 512.0f / 1024.0f, 128.0f / 768.0f, "items_ch01_hall_door"},
         {"ch01_workshop", 298.0f / 1024.0f, 149.0f / 768.0f, "items_ch01_workshop_table"},
         {"ch01_workshop", 718.0f / 1024.0f, 85.0f / 768.0f, "items_ch01_workshop_lock"},
+        {"ch01_workshop", 740.0f / 1024.0f, 718.0f / 768.0f, "items_ch01_workshop_paint"},
         {"ch01_hall", 512.0f / 1024.0f, 128.0f / 768.0f, "items_ch01_workshop_door"},
         {"ch01_hall", 390.0f / 1024.0f, 357.0f / 768.0f, "items_ch01_hall_default"},
         {"ch01_hall", 634.0f / 1024.0f, 357.0f / 768.0f, "items_ch01_hall_easy"},

@@ -112,6 +112,13 @@ public:
         lastMask = queryMask;
         return picked;
     }
+    Ogre::SceneManager* GetOgreSceneManager() override { return m_ogre; }
+    Ogre::Camera* GetCamera() override { return camera; }
+    Ogre::Entity* FindSceneEntity(const Ogre::String& name) override
+    {
+        const auto found = sceneEntities.find(name);
+        return found == sceneEntities.end() ? nullptr : found->second;
+    }
     Ogre::SceneNode* FindNode(const Ogre::String& name) override
     {
         const auto found = m_nodes.find(name);
@@ -241,6 +248,8 @@ public:
 
     Ogre::String picked;
     uint32_t lastMask = 0;
+    Ogre::Camera* camera = nullptr;
+    std::map<Ogre::String, Ogre::Entity*> sceneEntities;
     std::map<Ogre::String, st_Global> globals;
     std::map<Ogre::String, Ogre::String> materials;
     std::set<Ogre::String> states;

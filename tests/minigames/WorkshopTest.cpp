@@ -8,6 +8,7 @@
 #include "assets/PoolManager.h"
 #include "graphics/AnimatedPatch.h"
 #include "gui/GUISystem.h"
+#include "minigames/MGPaint.h"
 #include "minigames/MGSymbolLock.h"
 #include "minigames/MGTable.h"
 #include "minigames/MinigameManager.h"
@@ -116,4 +117,23 @@ TEST_F(WorkshopTest, TheLocksRollersAndTheNoteAreWhereThePictureShowsThem)
     EXPECT_TRUE(m_world->m_pools.FindAsset("items_notizzettel")->GetLogic()->IsInState("taken"));
     EXPECT_FALSE(m_scenes->GetCurrentScene()->FindPatch("zettel")->IsVisible());
     EXPECT_EQ(m_world->m_log.Complaints(), "");
+}
+
+TEST_F(WorkshopTest, TheCanvasAndItsPotsAreWhereThePictureShowsThem)
+{
+    Start("paint", "minigames_demo_paint");
+    auto* paint = dynamic_cast<cl_MGPaint*>(m_minigames->FindMinigame("paint"));
+    ASSERT_TRUE(paint);
+    const std::pair<st_At, const char*> pots[] = {{At(612, 654), "purple"}, {At(676, 654), "white"},
+                                                   {At(740, 654), "green"},  {At(868, 654), "orange"},
+                                                   {At(804, 654), "red"}};
+    for (const auto& [at, colour] : pots)
+    {
+        Press(at);
+        EXPECT_EQ(paint->GetColour(), colour);
+    }
+    Press(At(700, 490)); // the canvas
+    EXPECT_TRUE(paint->IsPainting());
+    paint->OnMouseReleased(0.7f, 0.6f, 0);
+    EXPECT_FALSE(paint->IsPainting());
 }

@@ -26,7 +26,10 @@
 # 284, 384, 484, 583 (the patches "knopf1" to "knopf10" lie over them). The
 # lock's spot box (290, 20, -420) lies at (718, 85), its rollers' up boxes at
 # (654|718|782, 170), down boxes at y 313, the note's box (520, 20, -200) at
-# (882, 242) under the patch "zettel".
+# (882, 242) under the patch "zettel". The canvas (x 120 to 520, z 0 to 300,
+# 1 high) covers (597, 384) to (878, 595); the colour pots' boxes (z 380) lie
+# at y 654, x 612 (purple), 676 (white), 740 (green), 804 (red), 868
+# (orange); the canvas's spot box (320, 20, 470) at (740, 718) (cyan).
 set -euo pipefail
 out="$(cd "$(dirname "$0")/../.." && pwd)/data/chapters/ch01"
 spot() { echo "circle $1,$2 $(($1 + 14)),$2"; }
@@ -71,6 +74,9 @@ convert -size 1024x768 xc:'rgb(95,80,65)' \
   -fill 'rgb(255,0,255)' -draw "$(spot 298 149)" \
   -fill 'rgb(60,50,40)' -draw 'rectangle 610,140 830,345' \
   -fill 'rgb(255,255,0)' -draw "$(spot 718 85)" \
+  -fill 'rgb(128,0,153)' -draw "$(spot 612 654)" -fill 'rgb(255,255,255)' -draw "$(spot 676 654)" \
+  -fill 'rgb(0,179,0)' -draw "$(spot 740 654)" -fill 'rgb(255,0,0)' -draw "$(spot 804 654)" \
+  -fill 'rgb(255,140,0)' -draw "$(spot 868 654)" -fill 'rgb(0,255,255)' -draw "$(spot 740 718)" \
   -depth 8 "PNG24:$out/ch01_workshop_bg.png"
 
 # The note beside the lock.
@@ -146,3 +152,16 @@ done
 # The lamp's glow: white, fading out from the middle.
 convert -size 96x96 radial-gradient:white-black -alpha copy -fill white -colorize 100 \
   -depth 8 "PNG32:$out/ch01_glow.png"
+
+# The paint canvas (data/materials/paint): the empty canvas, the brush stamp,
+# the solution (the canvas with a red band across rows 200 to 420 of 1024,
+# drawn at a quarter: the judge scales it to the painting's size) and
+# "leinwand.dds", which receives the finished painting (scaled down as
+# well); the DDS files are uncompressed and without mipmaps.
+paint="$mat/paint"
+convert -size 16x16 xc:'rgb(230,220,190)' -depth 8 "PNG24:$paint/ch01_canvas.png"
+convert -size 16x16 xc:white -depth 8 "PNG24:$paint/ch01_brush.png"
+convert -size 256x256 xc:'rgb(230,220,190)' -fill 'rgb(255,0,0)' -draw 'rectangle 0,50 255,105' \
+  -alpha on -define dds:compression=none -define dds:mipmaps=0 "DDS:$paint/mg_paint_solution.dds"
+convert -size 256x256 xc:'rgb(230,220,190)' -alpha on -define dds:compression=none -define dds:mipmaps=0 \
+  "DDS:$paint/leinwand.dds"

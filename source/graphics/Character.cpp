@@ -3,6 +3,9 @@
 // are in CharacterOperations.cpp, locations and saves in CharacterState.cpp.
 #include "graphics/Character.h"
 
+#include "graphics/BlobShadow.h"
+#include "graphics/StepSound.h"
+
 #include "assets/ISyncedActionInitiator.h"
 #include "common/GameTime.h"
 #include "common/Logger.h"
@@ -74,6 +77,8 @@ cl_Character::~cl_Character()
     // since what they would start next may already be gone.
     IActionInitiator::LetGo(m_initiator);
     IActionInitiator::LetGo(m_focusInitiator);
+    delete m_stepSound;
+    delete m_blobShadow;
     if (cl_GameTime* time = cl_GameTime::GetSingletonPtr())
         time->RemoveListener(this);
     // A shared puppet outlives this character: its controls must not call it any more.
@@ -105,6 +110,20 @@ void cl_Character::RememberControl(cl_PuppetControl* control)
         m_autoAction = autoAction;
     else if (auto* autoAnimation = dynamic_cast<cl_AutoAnimationControl*>(control))
         m_autoAnimation = autoAnimation;
+}
+
+void cl_Character::SetBlobShadow(cl_BlobShadow* shadow)
+{
+    if (shadow != m_blobShadow)
+        delete m_blobShadow;
+    m_blobShadow = shadow;
+}
+
+void cl_Character::SetStepSound(cl_StepSound* steps)
+{
+    if (steps != m_stepSound)
+        delete m_stepSound;
+    m_stepSound = steps;
 }
 
 void cl_Character::MarkLoaded()
@@ -404,6 +423,12 @@ void cl_Character::Update(float dt)
         UpdateIdle(dt);
     else if (m_state == STATE_EXAMINE_WALK && m_actionTarget)
         UpdateExamineStop();
+    if (m_blobShadow)
+    {
+        if (const Ogre::SceneNode* node = GetSceneNode())
+            m_blobShadow->SetScale(node->getScale().x);
+        m_blobShadow->Update(m_navmesh);
+    }
 }
 
 void cl_Character::UpdateScaling(float dt)

@@ -25,6 +25,7 @@
 class IActionInitiator;
 class cl_AutoActionControl;
 class cl_AutoAnimationControl;
+class cl_BlobShadow;
 class cl_FaceControl;
 class cl_FocusTargetControl;
 class cl_IdleAnimationControl;
@@ -32,6 +33,7 @@ class cl_MovementControl;
 class cl_PuppetControl;
 class cl_Scene;
 class cl_SpecialAnimationControl;
+class cl_StepSound;
 class cl_TurnControl;
 
 class cl_Character : public cl_SceneObject,
@@ -101,6 +103,11 @@ public:
     float GetHeight() const { return m_height; }
     /** After the description was read: uninitialized becomes inactive. */
     void MarkLoaded();
+    /** The shadow and the footsteps its description gives (owned; null for none); a new one replaces the old. */
+    void SetBlobShadow(cl_BlobShadow* shadow);
+    cl_BlobShadow* GetBlobShadow() const { return m_blobShadow; }
+    void SetStepSound(cl_StepSound* steps);
+    cl_StepSound* GetStepSound() const { return m_stepSound; }
     void SetCustomOP(const Ogre::String& name) { m_customOP = name; }
     /** The custom off-position's helper name, "" for none. */
     virtual Ogre::String GetCustomOP() const { return m_customOP; }
@@ -123,7 +130,7 @@ public:
     void ActionDone(int code) override;
     /** The events of the controls awaited by the current step. */
     void OnControlEvent(cl_PuppetControl* control, int code) override;
-    /** Once a frame on "default" while active: focus, scaling, idle glance, examine stop. */
+    /** Once a frame on "default" while active: focus, scaling, idle glance, examine stop, blob shadow. */
     void Update(float dt) override;
     /** Forgets the current initiator so that ending the action tells nobody. */
     virtual void ClearInitiator() { SetCurrentInitiator(nullptr); }
@@ -343,6 +350,8 @@ private:
 
     Ogre::String m_id;
     int m_state = STATE_UNINITIALIZED;
+    cl_BlobShadow* m_blobShadow = nullptr;
+    cl_StepSound* m_stepSound = nullptr;
     IActionInitiator* m_initiator = nullptr;
     bool m_startPending = false;
     Ogre::SceneNode* m_actionTarget = nullptr;

@@ -5,15 +5,19 @@
 #include "support/DemoCharacter.h"
 #include "DemoScenes.h"
 
+#include "assets/sequences/SequenceAsset.h"
+#include "assets/sequences/SequencePool.h"
 #include "gamecomponents/DialogSystem.h"
 #include "gamecomponents/SequencePlayer.h"
 #include "common/Random15.h"
+#include "graphics/SequenceStage.h"
 #include "graphics/navmesh/Navmesh.h"
 #include "support/RecordingInitiator.h"
 
 #include <OgreCamera.h>
 #include <OgreSceneNode.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -217,6 +221,13 @@ TEST_F(CharacterActs, BadTargetsAndMissingControlsFailWithTheCharactersWarningAn
         EXPECT_NE("", Complaints()) << c.name;
         EXPECT_EQ(1, m_world->m_log.Count("failed to perform action 'unknown'!")) << c.name;
     }
+    // Placed by the scene manager it stands at the spawn point; without controls it cannot walk in.
+    bodiless->PlaceInScene("", "undefined", true);
+    EXPECT_TRUE(bodiless->GetSceneNode()->_getDerivedPosition().positionEquals(
+        Node("sp_default")->_getDerivedPosition(), 1e-3f));
+    EXPECT_EQ(cl_Character::STATE_IDLE, bodiless->GetState());
+    EXPECT_TRUE(bodiless->IsActive());
+
     m_tester->SetNavmesh(nullptr);
     cl_RecordingInitiator noMesh;
     m_tester->WalkToPoint(Vector3(0, 0, 0), &noMesh);
@@ -227,6 +238,41 @@ TEST_F(CharacterActs, BadTargetsAndMissingControlsFailWithTheCharactersWarningAn
     m_tester->WalkToPoint(Where() + Vector3(200, 0, -100), &click);
     ASSERT_TRUE(TickUntilDone(click));
     EXPECT_EQ(kStartedAndDone0, click.calls) << "the next click walks";
+}
+
+TEST_F(CharacterActs, EachStepHearsOnlyTheControlItAwaitsAndFailsOnItsFailureOrInterruption)
+{
+    cl_PuppetControl* movement = m_tester->GetMovementControl();
+    cl_PuppetControl* turn = m_tester->GetTurnControl();
+    cl_PuppetControl* special = m_tester->GetSpecialControl();
+    const struct
+    {
+        int state;
+        cl_PuppetControl* awaited;
+        cl_PuppetControl* other;
+    } steps[] = {
+        {cl_Character::STATE_EXAMINE_WALK, movement, turn},   {cl_Character::STATE_MOVE_TO, turn, movement},
+        {cl_Character::STATE_MOVE_WALK, movement, turn},      {cl_Character::STATE_MOVE_FINAL_TURN, turn, movement},
+        {cl_Character::STATE_EXAMINE, turn, special},         {cl_Character::STATE_TURN, turn, movement},
+        {cl_Character::STATE_ANIMATION, special, turn},       {cl_Character::STATE_EXAMINE_TURN_FIRST, turn, movement},
+        {cl_Character::STATE_GO_TO_TURN_FIRST, turn, special}, {cl_Character::STATE_GO_TO_WALK, movement, turn},
+    };
+    for (const auto& step : steps)
+    {
+        for (int code : {IPuppetControlListener::CODE_FAILED, IPuppetControlListener::CODE_INTERRUPTED})
+        {
+            cl_RecordingInitiator initiator;
+            m_tester->NewAction(&initiator, step.state);
+            for (int ignored : {0, 1, 2, 4, 5})
+                m_tester->OnControlEvent(step.other, ignored);
+            EXPECT_TRUE(initiator.calls.empty()) << step.state;
+            m_tester->OnControlEvent(step.awaited, IPuppetControlListener::CODE_STARTED);
+            EXPECT_EQ(std::vector<std::string>{"started"}, initiator.calls) << step.state;
+            m_tester->OnControlEvent(step.awaited, code);
+            EXPECT_EQ(kStartedAndDone2, initiator.calls) << step.state << " code " << code;
+            EXPECT_EQ(cl_Character::STATE_IDLE, m_tester->GetState());
+        }
+    }
 }
 
 // ---- Animations and scene positions --------------------------------------------------------------
@@ -408,27 +454,55 @@ TEST_F(CharacterActs, IdleGlancesFallOnEveryHotSpotButTheGlancerAndTheCamera)
 {
     m_game->SetCurrentCharacter(kTester);
     ASSERT_EQ(m_tester.get(), m_game->GetCurrentCharacter());
+    // Glances drawn with seeds 1 to 299: what the head aims at, and how often the camera.
+    auto glance = [&](std::vector<Vector3>& aims) {
+        int camera = 0;
+        for (uint32_t seed = 1; seed < 300; ++seed)
+        {
+            m_tester->Reset();
+            cl_Random15::Shared().Seed(seed);
+            m_tester->SetIdleTimer(6.5f);
+            m_world->Tick(1.0f / 60.0f);
+            if (m_tester->GetState() == cl_Character::STATE_EXAMINE)
+                ++camera;
+            else if (m_tester->GetFocusControl()->HasTarget())
+                aims.push_back(m_tester->GetFocusControl()->GetTargetPoint());
+        }
+        return camera;
+    };
+    auto aimedAt = [](const std::vector<Vector3>& aims, const Vector3& point) {
+        return std::count_if(aims.begin(), aims.end(), [&](const Vector3& aim) { return aim.positionEquals(point, 1.0f); });
+    };
+    auto placeOf = [](const st_HotSpotTarget& spot) {
+        if (!spot.object)
+            return spot.node->_getDerivedPosition();
+        spot.object->UpdateFocusNode();
+        return spot.object->GetFocusNode()->_getDerivedPosition();
+    };
+
     std::vector<st_HotSpotTarget> spots;
     Scene()->GetHotSpotPositions(spots);
-    std::set<const void*> seen;
-    bool camera = false;
-    for (uint32_t seed = 1; seed < 300; ++seed)
-    {
-        m_tester->Reset();
-        m_tester->ReleaseFocus();
-        cl_Random15::Shared().Seed(seed);
-        m_tester->SetIdleTimer(6.5f);
-        m_world->Tick(1.0f / 60.0f);
-        if (m_tester->GetState() == cl_Character::STATE_EXAMINE)
-            camera = true;
-        else if (m_tester->GetFocusTarget())
-            seen.insert(m_tester->GetFocusTarget());
-        else if (m_tester->GetFocusControl()->HasTarget())
-            seen.insert(m_tester->GetFocusControl()); // a node's place
-        ASSERT_EQ(0, seen.count(m_tester.get())) << "never the glancer itself";
-    }
-    EXPECT_TRUE(camera);
-    EXPECT_GE(seen.size(), 3u) << spots.size() << " hot spots";
+    ASSERT_EQ(3u, spots.size()) << "the trader, the lamp and the chest";
+    std::vector<Vector3> aims;
+    EXPECT_GT(glance(aims), 60) << "about a third look at the camera";
+    EXPECT_GT(aims.size(), 60u);
+    for (const st_HotSpotTarget& spot : spots)
+        EXPECT_GT(aimedAt(aims, placeOf(spot)), 15) << spot.assetId << ": each about a third of the hot-spot glances";
+
+    // Standing in for the trader, the glancer is a hot spot of its own: it never looks at itself.
+    cl_Character* trader = m_characters->FindCharacter("characters_ch01_trader");
+    m_characters->AddCharacter("characters_ch01_trader", m_tester.get());
+    Scene()->GetHotSpotPositions(spots);
+    m_characters->AddCharacter("characters_ch01_trader", trader);
+    ASSERT_EQ(3u, spots.size());
+    ASSERT_EQ(m_tester.get(), spots.front().object);
+    m_characters->AddCharacter("characters_ch01_trader", m_tester.get());
+    aims.clear();
+    glance(aims);
+    m_characters->AddCharacter("characters_ch01_trader", trader);
+    EXPECT_EQ(0, aimedAt(aims, placeOf(spots.front()))) << "never the glancer itself";
+    EXPECT_GT(aimedAt(aims, placeOf(spots[1])), 15);
+    EXPECT_GT(aimedAt(aims, placeOf(spots[2])), 15) << "the last target is drawn as often as the others";
 }
 
 TEST_F(CharacterActs, WithoutAutoEachGlanceTriggersOneActionButNotWhileSpeaking)
@@ -528,6 +602,16 @@ TEST_F(CharacterActs, TheSaveHoldsThePlaceScaleDistancesAndEveryControlAndLoadsB
     for (const char* control : {"action", "face", "focus", "graph", "idle", "move", "special", "turn"})
         EXPECT_STREQ("true", saved.child("controls").child(control).attribute("enabled").value()) << control;
 
+    // A control whose name no element can carry is left out, with an error naming it.
+    m_tester->GetControlledPuppet()->AddControl("bad name", new cl_SpecialAnimationControl);
+    pugi::xml_document second;
+    m_tester->SaveState(second.append_child("characters_tester"));
+    EXPECT_EQ(1, m_world->m_log.Count("The control 'bad name' of 'characters_tester' has a name no save can hold"));
+    pugi::xml_document reread;
+    EXPECT_TRUE(ParseXml(reread, XmlToString(second, false)));
+    EXPECT_EQ(8, std::distance(reread.first_child().child("controls").begin(),
+                                reread.first_child().child("controls").end()));
+
     m_tester->GetMovementControl()->SetEnabled(false);
     saved.child("controls").append_child("zz");
     saved.remove_attribute("exDist");
@@ -548,6 +632,21 @@ TEST_F(CharacterActs, TheSaveHoldsThePlaceScaleDistancesAndEveryControlAndLoadsB
     EXPECT_EQ(2.0f, m_tester->GetSceneNode()->getScale().x) << "no \"scale\": unchanged";
 }
 
+TEST_F(CharacterActs, TheSavedVisualStatesAddThoseOnlyItsControlsKnowInNameOrder)
+{
+    pugi::xml_document document;
+    ParseXml(document, "<visualstates><visualstate name=\"sad\"><emo name=\"smile\" strength=\"0\"/></visualstate>"
+                       "</visualstates>");
+    cl_VisualStateHolder::LoadVisualStatesFromXml(document.document_element(), m_tester.get());
+    pugi::xml_document saved;
+    pugi::xml_node states = saved.append_child("visualstates");
+    m_tester->SaveVisualStates(states);
+    std::vector<std::string> names;
+    for (pugi::xml_node vs : states.children("vs"))
+        names.push_back(vs.attribute("name").value());
+    EXPECT_EQ((std::vector<std::string>{"sad", "default", "nodding"}), names);
+}
+
 TEST_F(CharacterActs, ScalingReachesItsTargetOverTheDurationAndAZeroDurationJumps)
 {
     m_tester->ScaleTo(2.0f, 1.0f);
@@ -560,4 +659,50 @@ TEST_F(CharacterActs, ScalingReachesItsTargetOverTheDurationAndAZeroDurationJump
     m_tester->ScaleTo(0.5f, 0.0f);
     m_world->Tick(1.0f / 60.0f);
     EXPECT_EQ(0.5f, m_tester->GetSceneNode()->getScale().x);
+}
+
+// ---- Sequence actions on the real character ------------------------------------------------------
+
+TEST_F(CharacterActs, TheWalkingLookingAndFacialActionsOfSequencesEndOnTheCharactersReports)
+{
+    cl_SequenceStage stage;
+    cl_SequencePool& pool = m_world->m_pools.GetSequencePool();
+    pool.SetStage(&stage);
+    cl_SequencePlayer& player = *m_game->GetSequencePlayer();
+    const std::string who = std::string("movingcharacter=\"") + kTester + "\" ";
+    const std::string charref = std::string("charref=\"") + kTester + "\" ";
+    struct st_Case
+    {
+        std::string actions;
+        std::function<bool()> holds;
+        const char* what;
+    } cases[] = {
+        {"<action type=\"MoveToPositionAction\" id=\"walk\" " + who + "locationref=\"fountain\"/>",
+         [&] { return Where().positionEquals(Node("fountain")->_getDerivedPosition(), 1e-3f); },
+         "an exact walk ends on the node"},
+        {"<action type=\"TurnToAction\" id=\"turn\" " + charref + "targetref=\"sp_default\" turntolerance=\"5\"/>",
+         [&] { return HeadingError(m_tester->GetSceneNode(), Node("sp_default")->_getDerivedPosition() - Where()) < 5.5f; },
+         "a turn faces the node"},
+        {"<action type=\"FocusAction\" id=\"look\" " + charref + "targetref=\"sp_default\"/>",
+         [&] { return m_tester->IsFocusLocked() && m_tester->GetFocusControl()->IsFocused(); },
+         "a focus ends once the head points at it"},
+        {"<action type=\"UnFocusAction\" id=\"away\" " + charref + "/>",
+         [&] { return !m_tester->IsFocusLocked() && !m_tester->GetFocusControl()->HasTarget(); }, "unfocused"},
+        {"<action type=\"EmotionAction\" id=\"glad\" " + charref + "emotion=\"smile\" strength=\"0.8\"/>",
+         [&] { return m_tester->GetFaceControl()->GetCurrentEmotionName() == "smile"; }, "the face smiles"},
+        {"<action type=\"EyeSweepAction\" id=\"sweep\" " + charref + "eyesweepangle=\"12\"/>",
+         [&] { return m_tester->GetFocusControl()->GetSecondJitterAmplitude() == 12.0f; }, "the eyes sweep"},
+    };
+    std::vector<std::unique_ptr<cl_SequenceAsset>> sequences;
+    for (const st_Case& c : cases)
+    {
+        pugi::xml_document document;
+        ASSERT_TRUE(ParseXml(document, "<asset id=\"sequences_test\">" + c.actions + "</asset>"));
+        sequences.emplace_back(pool.CreateSequence(document.document_element()));
+        player.PlaySequence(sequences.back().get(), cl_SequencePlayer::FOREGROUND, false);
+        ASSERT_TRUE(TickUntil([&] { return player.GetQueue(cl_SequencePlayer::FOREGROUND)->empty(); })) << c.what;
+        EXPECT_TRUE(c.holds()) << c.what << " at " << Where();
+    }
+    EXPECT_EQ("", Complaints());
+    pool.SetStage(nullptr);
 }

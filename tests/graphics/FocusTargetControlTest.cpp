@@ -323,6 +323,28 @@ TEST_F(FocusTargetControlTest, StatesLinkedWhileTheNeckIsHeldGetItsMaskToo)
     figure->GetMainEntity()->getMesh()->getSkeleton()->removeAnimation(extra->getName());
 }
 
+TEST_F(FocusTargetControlTest, ABoneOfASlaveIsTakenOnTheSlavesSkeleton)
+{
+    cl_ControlledPuppet* figure = MakeFigure(MakeFocus, R"(<controls><focusctrl name="focus">
+        <headbone boneref="head" slave="mask"/><lefteyebone boneref="eye_l" slave="nothing"/>
+      </focusctrl></controls>)");
+    pugi::xml_document slave;
+    ParseXml(slave, R"(<slave meshfile="figure_head.mesh" id="mask" position="" assetref="parent"/>)");
+    ASSERT_TRUE(figure->SlaveObjectFromXml(slave.document_element()));
+    Ogre::SkeletonInstance* mask = figure->FindSlaveObject("mask")->entity->getSkeleton();
+    ASSERT_NE(mask, figure->GetSkeleton());
+    cl_FocusTargetControl* focus = Focus(figure);
+    focus->SetTarget(Around(30.0f));
+    Frames(figure, 20, 0.05f);
+    EXPECT_TRUE(mask->getBone("neck")->isManuallyControlled());
+    EXPECT_FALSE(Bone(figure, "neck")->isManuallyControlled());
+    EXPECT_NEAR(Degrees(mask->getBone("neck")->getOrientation()), 30.0f, 0.01f);
+    EXPECT_TRUE(focus->IsFocused());
+    // A slave that does not exist: the puppet's own skeleton.
+    EXPECT_TRUE(Bone(figure, "eye_l")->isManuallyControlled());
+    EXPECT_EQ(m_log.Complaints(), "");
+}
+
 TEST_F(FocusTargetControlTest, BadBoneElementsGiveNoBoneOrNoConstraint)
 {
     struct st_Case

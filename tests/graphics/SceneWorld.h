@@ -178,6 +178,7 @@ public:
         m_characters = m_managers->m_characters.get();
         m_items = m_managers->m_items.get();
         m_items->SetSceneManager(m_ogre);
+        m_characters->SetSceneManager(m_ogre);
         m_shots = m_managers->m_shots.get();
         m_scenes = m_managers->m_scenes.get();
         m_game->GetListeners().push_back(&m_changes);

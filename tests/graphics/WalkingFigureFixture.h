@@ -1,10 +1,11 @@
 #pragma once
 /**
- * The demo figure as a controlled puppet on a headless Ogre, with the
- * movement and turn controls of tests/graphics/data/figure_walk_controls.xml
- * ("move", "turn"), standing at the origin and facing +z. Its walk, run and
- * turn loops carry it by their real root motion; frames run the puppet's own
- * four-pass update, as the "puppets" channel does.
+ * The demo figure as a controlled puppet, with the movement and turn
+ * controls of tests/graphics/data/figure_walk_controls.xml ("move", "turn"),
+ * standing at the origin and facing +z: on a headless Ogre (the fixture) or
+ * in any scene (cl_WalkingFigure). Its walk, run and turn loops carry it by
+ * their real root motion; frames run the puppet's own four-pass update, as
+ * the "puppets" channel does.
  */
 #include "DemoDataOgreTest.h"
 
@@ -24,35 +25,57 @@
 #include <string>
 #include <vector>
 
+/** The figure and its two controls in a scene manager with a "_game" node; the puppet is active. */
+class cl_WalkingFigure
+{
+public:
+    cl_WalkingFigure(Ogre::SceneManager* scene, IPuppetControlListener* listener)
+    {
+        pugi::xml_document puppet;
+        EXPECT_TRUE(LoadXmlFile(puppet, VREL_TEST_DATA "/figure_puppet.xml"));
+        m_puppet = std::make_unique<cl_ControlledPuppet>(scene);
+        m_puppet->SetName("figure");
+        scene->getSceneNode("_game")->addChild(m_puppet->GetSceneNode());
+        EXPECT_TRUE(m_puppet->FromXml(puppet.document_element()));
+        // The idle stands still below the walk: nothing but the controls move the figure.
+        m_puppet->ResolveAnimPath("skeletal/idle")->SetWeight(0.0f, 0.0f);
+        pugi::xml_document controls;
+        EXPECT_TRUE(LoadXmlFile(controls, VREL_TEST_DATA "/figure_walk_controls.xml"));
+        m_move = new cl_MovementControl();
+        m_turn = new cl_TurnControl();
+        m_puppet->AddControl("move", m_move);
+        m_puppet->AddControl("turn", m_turn);
+        m_move->FromXml(controls.document_element().child("movectrl"));
+        m_turn->FromXml(controls.document_element().child("turnctrl"));
+        m_move->SetListener(listener);
+        m_turn->SetListener(listener);
+        m_puppet->SetActive(true);
+    }
+
+    cl_ControlledPuppet* Puppet() const { return m_puppet.get(); }
+    cl_MovementControl* Move() const { return m_move; }
+    cl_TurnControl* Turn() const { return m_turn; }
+
+private:
+    std::unique_ptr<cl_ControlledPuppet> m_puppet;
+    cl_MovementControl* m_move = nullptr; // the puppet's
+    cl_TurnControl* m_turn = nullptr; // the puppet's
+};
+
 class WalkingFigureTest : public DemoDataOgreTest
 {
 protected:
     void SetUp() override
     {
         DemoDataOgreTest::SetUp();
-        pugi::xml_document puppet;
-        ASSERT_TRUE(LoadXmlFile(puppet, VREL_TEST_DATA "/figure_puppet.xml"));
-        m_figure = std::make_unique<cl_ControlledPuppet>(m_scene);
-        m_figure->SetName("figure");
-        m_scene->getSceneNode("_game")->addChild(m_figure->GetSceneNode());
-        ASSERT_TRUE(m_figure->FromXml(puppet.document_element()));
-        // The idle stands still below the walk: nothing but the controls move the figure.
-        Node("skeletal/idle")->SetWeight(0.0f, 0.0f);
-        pugi::xml_document controls;
-        ASSERT_TRUE(LoadXmlFile(controls, VREL_TEST_DATA "/figure_walk_controls.xml"));
-        m_move = new cl_MovementControl();
-        m_turn = new cl_TurnControl();
-        m_figure->AddControl("move", m_move);
-        m_figure->AddControl("turn", m_turn);
-        m_move->FromXml(controls.document_element().child("movectrl"));
-        m_turn->FromXml(controls.document_element().child("turnctrl"));
-        for (cl_PuppetControl* control : {static_cast<cl_PuppetControl*>(m_move), static_cast<cl_PuppetControl*>(m_turn)})
-            control->SetListener(&m_listener);
-        m_figure->SetActive(true);
+        m_walker = std::make_unique<cl_WalkingFigure>(m_scene, &m_listener);
+        m_figure = m_walker->Puppet();
+        m_move = m_walker->Move();
+        m_turn = m_walker->Turn();
     }
     void TearDown() override
     {
-        m_figure.reset();
+        m_walker.reset();
         DemoDataOgreTest::TearDown();
     }
 
@@ -84,7 +107,8 @@ protected:
 
     cl_LogCapture m_log;
     cl_RecordingControlListener m_listener;
-    std::unique_ptr<cl_ControlledPuppet> m_figure;
-    cl_MovementControl* m_move = nullptr; // the figure's
-    cl_TurnControl* m_turn = nullptr; // the figure's
+    std::unique_ptr<cl_WalkingFigure> m_walker;
+    cl_ControlledPuppet* m_figure = nullptr; // the walker's
+    cl_MovementControl* m_move = nullptr;
+    cl_TurnControl* m_turn = nullptr;
 };

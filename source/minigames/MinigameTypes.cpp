@@ -4,7 +4,9 @@
 
 #include "minigames/Credits.h"
 #include "minigames/DefaultMinigame.h"
+#include "minigames/MGAnim.h"
 #include "minigames/MGDummy.h"
+#include "minigames/MGMap.h"
 #include "minigames/MGEasy.h"
 #include "minigames/MGPaint.h"
 #include "minigames/MGRecipe.h"
@@ -25,7 +27,7 @@ cl_Minigame* Make()
 
 const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"dummy", &Make<cl_MGDummy>},
-    {"map", nullptr},
+    {"map", &Make<cl_MGMap>},
     {"wheeloffortune", nullptr},
     {"scrollmap", nullptr},
     {"dance", nullptr},
@@ -38,7 +40,7 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"table", &Make<cl_MGTable>},
     {"travelmap", nullptr},
     {"credits", &Make<cl_Credits>},
-    {"anim", nullptr},
+    {"anim", &Make<cl_MGAnim>},
 };
 const size_t cl_MinigameManager::ms_typeCount = sizeof(ms_types) / sizeof(ms_types[0]);
 

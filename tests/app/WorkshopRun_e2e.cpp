@@ -10,6 +10,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -95,6 +96,27 @@ protected:
     }
     std::string Save() const { return ReadWholeFile(UserFile("savegames/_system.vsg")); }
     bool Saved(const std::string& text) const { return Save().find(text) != std::string::npos; }
+    /** How often the saved events name the event. */
+    int SavedCount(const std::string& event) const
+    {
+        const std::string save = Save();
+        const size_t begin = save.find("minigame_events");
+        const size_t end = begin == std::string::npos ? begin : save.find('<', save.find('>', begin));
+        const std::string events = begin == std::string::npos ? "" : " " + save.substr(begin, end - begin) + " ";
+        int count = 0;
+        for (size_t at = events.find(" " + event); at != std::string::npos; at = events.find(" " + event, at + 1))
+            if (at + event.size() + 1 >= events.size() || !std::isalnum(static_cast<unsigned char>(events[at + event.size() + 1])))
+                ++count;
+        return count;
+    }
+    /** A stroke from x to x2 along the picture row, each move a stamp. */
+    void Drag(double x, double x2, double y)
+    {
+        m_display.Run("xdotool mousemove " + ScreenPoint({x, y}) + " sleep 0.3 mousedown 1");
+        for (double at = x; at <= x2; at += 8)
+            m_display.Run("xdotool mousemove " + ScreenPoint({at, y}) + " sleep 0.05");
+        m_display.Run("xdotool mouseup 1 sleep 0.5");
+    }
     uint32_t PixelAt(st_PicturePoint p) const
     {
         return m_screen.At(int(m_offsetX + p.x * m_scaleX + 0.5), int(m_offsetY + p.y * m_scaleY + 0.5));
@@ -128,7 +150,7 @@ TEST_F(WorkshopRun, TheTableTheLockAndTheCanvasAreSolvedByHandAndTheirStateComes
         std::this_thread::sleep_for(std::chrono::seconds(4)); // stage 1: five button steps and the cylinder
         for (int index : {4, 5, 7, 8, 10})
             Click(kButtons[index - 1]);
-        ASSERT_TRUE(WaitForScreen(game, [this] { return Saved(" win"); }, 30.0)) << Shot("table") << Save();
+        ASSERT_TRUE(WaitForScreen(game, [this] { return SavedCount("win") == 1; }, 30.0)) << Shot("table") << Save();
         EXPECT_TRUE(Saved("juhuu part2 juhuu")) << Save();
         // The pressed buttons show their last frame (yellow), the others their raised one (red).
         ASSERT_TRUE(Grab(m_display.Name(), m_screen));
@@ -145,18 +167,15 @@ TEST_F(WorkshopRun, TheTableTheLockAndTheCanvasAreSolvedByHandAndTheirStateComes
         for (int i = 0; i < 5; ++i)
             Click({718, 313});
         Click({782, 170});
-        ASSERT_TRUE(WaitForScreen(game, [this] { return Saved("mg_symbollock_rechts"); }, 30.0)) << Shot("lock");
-        EXPECT_TRUE(WaitForScreen(game, [this] { return Save().rfind(" win") > Save().find("juhuu part2 juhuu") + 20; },
-                                  30.0))
-            << Save();
+        ASSERT_TRUE(WaitForScreen(game, [this] { return SavedCount("win") == 2; }, 30.0)) << Shot("lock") << Save();
 
         // The canvas: a red stroke across its band, then Escape.
         Click({740, 718});
-        m_display.Run("xdotool mousemove " + ScreenPoint({605, 447}) + " sleep 0.3 mousedown 1");
-        for (int x = 605; x <= 800; x += 8)
-            m_display.Run("xdotool mousemove " + ScreenPoint({double(x), 447}) + " sleep 0.05");
-        m_display.Run("xdotool mouseup 1 sleep 0.5 key Escape");
-        ASSERT_TRUE(WaitForScreen(game, [this] { return Saved(" win win"); }, 30.0)) << Shot("paint") << Save();
+        Drag(605, 800, 447);
+        m_display.Run("xdotool key Escape");
+        ASSERT_TRUE(WaitForScreen(game, [this] { return SavedCount("win") == 3; }, 30.0)) << Shot("paint") << Save();
+
+        EXPECT_EQ(SavedCount("win"), 3) << Save();
         EXPECT_EQ(Quit(game), 0) << Written();
     }
     const std::string log = ReadWholeFile(Home() + "stderr.txt");

@@ -6,12 +6,14 @@
 #include "minigames/DefaultMinigame.h"
 #include "minigames/MGAnim.h"
 #include "minigames/MGDummy.h"
+#include "minigames/MGMap.h"
 #include "minigames/MGEasy.h"
 #include "minigames/MGPaint.h"
 #include "minigames/MGRecipe.h"
 #include "minigames/MGSymbolLock.h"
 #include "minigames/MGTable.h"
 #include "minigames/MGTest.h"
+#include "minigames/MGTravelMap.h"
 #include "minigames/Screensaver.h"
 #include "minigames/SplashScreen.h"
 
@@ -26,7 +28,7 @@ cl_Minigame* Make()
 
 const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"dummy", &Make<cl_MGDummy>},
-    {"map", nullptr},
+    {"map", &Make<cl_MGMap>},
     {"wheeloffortune", nullptr},
     {"scrollmap", nullptr},
     {"dance", nullptr},
@@ -37,7 +39,7 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"paint", &Make<cl_MGPaint>},
     {"lockpick", nullptr},
     {"table", &Make<cl_MGTable>},
-    {"travelmap", nullptr},
+    {"travelmap", &Make<cl_MGTravelMap>},
     {"credits", &Make<cl_Credits>},
     {"anim", &Make<cl_MGAnim>},
 };

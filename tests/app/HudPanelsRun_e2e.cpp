@@ -1,7 +1,9 @@
 // Runs the real program into the demo's market square under a private X
 // server (1280 x 1024, so the HUD's bands are 32 pixels high) and plays with
 // the HUD's panels there: the trader's topics in the dialog panel, the
-// inventory bar at the bottom edge and the party's portraits. The test asks
+// inventory bar at the bottom edge and the party's portraits; also the black
+// bands, the software pointer (its corner at the X pointer, smaller while a
+// button is held) and a script's custom overlay. The test asks
 // the game for a step by creating a file that the market's chart looks for
 // every tenth of a second; the charts write files where the test waits for
 // what they heard.

@@ -3,7 +3,8 @@
 // the HUD's panels there: the trader's topics in the dialog panel, the
 // inventory bar at the bottom edge and the party's portraits; also the black
 // bands, the software pointer (its corner at the X pointer, smaller while a
-// button is held) and a script's custom overlay. The test asks
+// button is held), the hot-spot markers while Space is held and a script's
+// custom overlay. The test asks
 // the game for a step by creating a file that the market's chart looks for
 // every tenth of a second; the charts write files where the test waits for
 // what they heard.
@@ -473,5 +474,43 @@ TEST_F(HudPanelsRun, TheBandsThePointerAndAScriptsOverlayShowWhereTheyBelong)
     Step("unprobe");
     EXPECT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, centre, White) < area / 10; }, 20.0))
         << Shot(screen, "unprobe") << "\n" << Written();
+    EXPECT_EQ(Quit(game), 0) << Written();
+}
+
+namespace
+{
+/** The ring of a marker over a thing to take (255, 220, 90) or to examine (120, 200, 255). */
+bool MarkerRing(int r, int g, int b)
+{
+    const bool take = r > 235 && std::abs(g - 220) < 25 && std::abs(b - 90) < 35;
+    const bool examine = std::abs(r - 120) < 25 && std::abs(g - 200) < 25 && b > 235;
+    return take || examine;
+}
+}  // namespace
+
+TEST_F(HudPanelsRun, SpaceHeldMarksTheMarketsHotSpotsAndItsReleaseClearsThem)
+{
+    UseProbe("", "");
+    cl_GameProcess game(m_display.Name(), Home());
+    st_Screen screen;
+    st_PictureOnScreen picture;
+    ASSERT_TRUE(EnterMarket(game, screen, picture)) << Written();
+    const st_Box everywhere = {0, 0, screen.width, screen.height};
+    Pointer(0.9 * screen.width, 0.5 * screen.height);
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, everywhere, MarkerRing) < 20; }, 20.0))
+        << Shot(screen, "unmarked");
+
+    m_display.Run("xdotool keydown space");
+    const bool marked =
+        LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, everywhere, MarkerRing) > 200; }, 20.0);
+    const std::string seen = Shot(screen, "marked");
+    m_display.Run("xdotool keyup space");
+    ASSERT_TRUE(marked) << seen << "\n" << Written();
+    // The key lies on the cobbles to be taken: a ring stands around it.
+    const int keyX = static_cast<int>(picture.X(KEY_X)), keyY = static_cast<int>(picture.Y(KEY_Y));
+    EXPECT_GT(Count(screen, {keyX - 80, keyY - 80, keyX + 80, keyY + 80}, MarkerRing), 20) << seen;
+
+    EXPECT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, everywhere, MarkerRing) < 20; }, 20.0))
+        << Shot(screen, "cleared");
     EXPECT_EQ(Quit(game), 0) << Written();
 }

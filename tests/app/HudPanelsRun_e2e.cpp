@@ -495,14 +495,15 @@ TEST_F(HudPanelsRun, SpaceHeldMarksTheMarketsHotSpotsAndItsReleaseClearsThem)
     st_Screen screen;
     st_PictureOnScreen picture;
     ASSERT_TRUE(EnterMarket(game, screen, picture)) << Written();
-    const st_Box everywhere = {0, 0, screen.width, screen.height};
+    // The left of the market, with the lamp and the key; the embers' yellow sparks fly further right.
+    const st_Box everywhere = {0, 0, static_cast<int>(0.6 * screen.width), screen.height};
     Pointer(0.9 * screen.width, 0.5 * screen.height);
     ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, everywhere, MarkerRing) < 20; }, 20.0))
         << Shot(screen, "unmarked");
 
     m_display.Run("xdotool keydown space");
     const bool marked =
-        LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, everywhere, MarkerRing) > 200; }, 20.0);
+        LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, everywhere, MarkerRing) > 150; }, 20.0);
     const std::string seen = Shot(screen, "marked");
     m_display.Run("xdotool keyup space");
     ASSERT_TRUE(marked) << seen << "\n" << Written();

@@ -419,6 +419,20 @@ TEST_F(HudPanelsRun, TheBandsThePointerAndAScriptsOverlayShowWhereTheyBelong)
     EXPECT_GT(Count(screen, {0, 32, width, 40}, Lit), width) << "the picture starts below the band; " << seen;
     EXPECT_GT(Count(screen, {0, height - 40, width, height - 32}, Lit), width) << "and ends above it; " << seen;
 
+    // Over the key its name stands centred just above the bottom band.
+    const st_Box textRow = {0, static_cast<int>((1.0 - CHAR_HEIGHT) * height) - 36, width, height - 32};
+    const auto text = [&](const st_Screen& s) { return Bounds(s, textRow, White); };
+    Pointer(picture.X(KEY_X), picture.Y(KEY_Y));
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, textRow, White) > 100; }, 20.0))
+        << Shot(screen, "key-text") << "\n" << Written();
+    seen = Shot(screen, "key-text");
+    const st_Box name = text(screen);
+    EXPECT_NEAR((name.left + name.right) / 2.0, width / 2.0, 6.0) << seen;
+    EXPECT_GT(name.top, height - 32 - 0.06 * height) << seen;
+    Pointer(0.9 * width, 0.5 * height);
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, textRow, White) < 20; }, 20.0))
+        << Shot(screen, "no-text");
+
     // A script's overlay of a white material whitens the middle of the screen.
     const st_Box centre = {width / 4 + 2, height / 4 + 2, 3 * width / 4 - 2, 3 * height / 4 - 2};
     const long area = static_cast<long>(centre.right - centre.left) * (centre.bottom - centre.top);

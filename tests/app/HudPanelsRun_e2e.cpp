@@ -502,9 +502,9 @@ bool MarkerRing(int r, int g, int b)
 }
 }  // namespace
 
-TEST_F(HudPanelsRun, SpaceHeldMarksTheMarketsHotSpotsAndItsReleaseClearsThem)
+TEST_F(HudPanelsRun, SpaceHeldMarksTheMarketsHotSpotsAndAHeldItemRidesBesideThePointer)
 {
-    UseProbe("", "");
+    UseProbe("", "hold = [[sendcmd(\"game\", \"UseItem\", \"items_ch01_key\")]]");
     cl_GameProcess game(m_display.Name(), Home());
     st_Screen screen;
     st_PictureOnScreen picture;
@@ -527,5 +527,21 @@ TEST_F(HudPanelsRun, SpaceHeldMarksTheMarketsHotSpotsAndItsReleaseClearsThem)
 
     EXPECT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, everywhere, MarkerRing) < 20; }, 20.0))
         << Shot(screen, "cleared");
+
+    // The key taken in hand: its icon rides beside the pointer, 0.01 of the screen right and below.
+    const st_Box whole = {0, 0, screen.width, screen.height};
+    ASSERT_EQ(Count(screen, whole, KeyCyan), 0) << Shot(screen, "no-tag");
+    Step("hold");
+    for (const double x : {0.5, 0.3})
+    {
+        Pointer(x * screen.width, 0.5 * screen.height);
+        const int left = static_cast<int>(x * screen.width + 0.01 * screen.width);
+        const int top = static_cast<int>(0.5 * screen.height + 0.01 * screen.height);
+        const st_Box beside = {left, top, left + screen.width / 10, top + screen.height / 10};
+        EXPECT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) {
+            return Count(s, beside, KeyCyan) > 100 && Count(s, beside, KeyCyan) == Count(s, whole, KeyCyan);
+        }, 20.0))
+            << Shot(screen, "tag") << "\n" << Written();
+    }
     EXPECT_EQ(Quit(game), 0) << Written();
 }

@@ -206,6 +206,17 @@ TEST_F(HudPanelsRun, TheTradersTopicsSlideUpAreLitUnderThePointerAndTakenByAClic
     ASSERT_TRUE(ClickUntil(game, 1, [&] { return Exists("weather_taken"); }, 30.0)) << Written();
     ASSERT_TRUE(LookUntil(game, screen, noneShown, 10.0)) << Shot(screen, "shut");
     const auto shut = std::chrono::steady_clock::now();
+    // Her line shows as a subtitle in her speech colour (230, 170, 60), inside the picture.
+    const auto tradersColour = [](int r, int g, int b) {
+        return std::abs(r - 230) < 20 && std::abs(g - 170) < 20 && std::abs(b - 60) < 30;
+    };
+    const st_Box picture_ = {0, band, screen.width, screen.height - band};
+    EXPECT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, picture_, tradersColour) > 100; }, 10.0))
+        << Shot(screen, "subtitle");
+    EXPECT_LT(Count(screen, {0, 0, screen.width, band}, tradersColour) +
+                  Count(screen, {0, screen.height - band, screen.width, screen.height}, tradersColour),
+              5)
+        << "kept off the bands; " << Shot(screen, "subtitle");
     ASSERT_TRUE(LookUntil(game, screen, allShown, 30.0)) << Shot(screen, "again") << "\n" << Written();
     EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - shut).count(), 1.0)
         << "the options came back before her line ended";
@@ -419,6 +430,20 @@ TEST_F(HudPanelsRun, TheBandsThePointerAndAScriptsOverlayShowWhereTheyBelong)
     EXPECT_GT(Count(screen, {0, 32, width, 40}, Lit), width) << "the picture starts below the band; " << seen;
     EXPECT_GT(Count(screen, {0, height - 40, width, height - 32}, Lit), width) << "and ends above it; " << seen;
 
+    // Over the key its name stands centred just above the bottom band.
+    const st_Box textRow = {0, static_cast<int>((1.0 - CHAR_HEIGHT) * height) - 36, width, height - 32};
+    const auto text = [&](const st_Screen& s) { return Bounds(s, textRow, White); };
+    Pointer(picture.X(KEY_X), picture.Y(KEY_Y));
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, textRow, White) > 100; }, 20.0))
+        << Shot(screen, "key-text") << "\n" << Written();
+    seen = Shot(screen, "key-text");
+    const st_Box name = text(screen);
+    EXPECT_NEAR((name.left + name.right) / 2.0, width / 2.0, 6.0) << seen;
+    EXPECT_GT(name.top, height - 32 - 0.06 * height) << seen;
+    Pointer(0.9 * width, 0.5 * height);
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, textRow, White) < 20; }, 20.0))
+        << Shot(screen, "no-text");
+
     // A script's overlay of a white material whitens the middle of the screen.
     const st_Box centre = {width / 4 + 2, height / 4 + 2, 3 * width / 4 - 2, 3 * height / 4 - 2};
     const long area = static_cast<long>(centre.right - centre.left) * (centre.bottom - centre.top);
@@ -488,9 +513,9 @@ bool MarkerRing(int r, int g, int b)
 }
 }  // namespace
 
-TEST_F(HudPanelsRun, SpaceHeldMarksTheMarketsHotSpotsAndItsReleaseClearsThem)
+TEST_F(HudPanelsRun, SpaceHeldMarksTheMarketsHotSpotsAndAHeldItemRidesBesideThePointer)
 {
-    UseProbe("", "");
+    UseProbe("", "hold = [[sendcmd(\"game\", \"UseItem\", \"items_ch01_key\")]]");
     cl_GameProcess game(m_display.Name(), Home());
     st_Screen screen;
     st_PictureOnScreen picture;
@@ -513,5 +538,21 @@ TEST_F(HudPanelsRun, SpaceHeldMarksTheMarketsHotSpotsAndItsReleaseClearsThem)
 
     EXPECT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, everywhere, MarkerRing) < 20; }, 20.0))
         << Shot(screen, "cleared");
+
+    // The key taken in hand: its icon rides beside the pointer, 0.01 of the screen right and below.
+    const st_Box whole = {0, 0, screen.width, screen.height};
+    ASSERT_EQ(Count(screen, whole, KeyCyan), 0) << Shot(screen, "no-tag");
+    Step("hold");
+    for (const double x : {0.5, 0.3})
+    {
+        Pointer(x * screen.width, 0.5 * screen.height);
+        const int left = static_cast<int>(x * screen.width + 0.01 * screen.width);
+        const int top = static_cast<int>(0.5 * screen.height + 0.01 * screen.height);
+        const st_Box beside = {left, top, left + screen.width / 10, top + screen.height / 10};
+        EXPECT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) {
+            return Count(s, beside, KeyCyan) > 100 && Count(s, beside, KeyCyan) == Count(s, whole, KeyCyan);
+        }, 20.0))
+            << Shot(screen, "tag") << "\n" << Written();
+    }
     EXPECT_EQ(Quit(game), 0) << Written();
 }

@@ -1,0 +1,152 @@
+// The real program's main menu under Xvfb, driven with xdotool: the closed
+// book opens on a click, the entry under the pointer lights up, and "Neues
+// Spiel", the chapter's row and "Spiel starten" start the market; Escape in
+// the game opens the book again on its in-game page (the window's camera
+// changes, "SetCamera" in the log), whose "Beenden" ends the program with 0
+// and writes the autosave.
+#include <gtest/gtest.h>
+// After the test framework: Xlib defines None and Bool as macros.
+#include "support/BookPoints.h"
+#include "support/GameHome.h"
+#include "support/GameProcess.h"
+#include "support/ScreenGrab.h"
+
+#include <boost/filesystem.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
+
+namespace fs = boost::filesystem;
+
+namespace
+{
+class MenuRun : public cl_GameHomeTest
+{
+protected:
+    /** Pixels in the highlight's green around the window point (an entry's line, either side of it). */
+    static int LitPixels(const st_Screen& screen, const st_WindowPoint& at)
+    {
+        int lit = 0;
+        for (int y = std::max(0, at.y - 25); y < std::min(screen.height, at.y + 25); ++y)
+        {
+            for (int x = std::max(0, at.x - 120); x < std::min(screen.width, at.x + 120); ++x)
+            {
+                const uint32_t pixel = screen.At(x, y);
+                const int r = (pixel >> 16) & 0xff, g = (pixel >> 8) & 0xff, b = pixel & 0xff;
+                lit += g > r + 30 && g > b + 30 ? 1 : 0;
+            }
+        }
+        return lit;
+    }
+
+    /**
+     * Rests the pointer on the entry until it is lit, for at most the seconds: whether it lit. The
+     * menu picks the entry when the pointer moves, so the pointer moves again every second (a
+     * page that was still turning at the last move has settled by the next).
+     */
+    bool Light(cl_GameProcess& game, const st_WindowPoint& at, double seconds)
+    {
+        st_Screen& screen = m_screen;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        do
+        {
+            // Two moves: the second is a move even when the pointer already stands there.
+            m_display.Run("xdotool mousemove " + std::to_string(at.x + 1) + " " + std::to_string(at.y) +
+                          " mousemove " + std::to_string(at.x) + " " + std::to_string(at.y));
+            if (LookUntil(game, screen, [&](const st_Screen& shown) { return LitPixels(shown, at) > 30; },
+                          std::min(1.0, seconds)))
+                return true;
+        } while (std::chrono::steady_clock::now() < end && !game.Poll());
+        return false;
+    }
+
+    /**
+     * Lights the entry, then clicks it and waits until its light has gone (the page turned, or the
+     * clicked row was drawn anew without the pointer's light): false when it never lit.
+     */
+    bool Click(cl_GameProcess& game, const st_WindowPoint& at, double seconds = 30.0)
+    {
+        if (!Light(game, at, seconds))
+            return false;
+        m_display.Run("xdotool click 1 mousemove 4 1020");
+        return LookUntil(game, m_screen, [&](const st_Screen& shown) { return LitPixels(shown, at) <= 30; }, seconds);
+    }
+
+    /** The last screen Light looked at, written for a failure. */
+    std::string LastScreen()
+    {
+        const std::string file = VREL_BINARY_DIR "/e2e-menu-run.ppm";
+        if (!m_screen.pixels.empty())
+            m_screen.WritePpm(file);
+        std::ofstream(VREL_BINARY_DIR "/e2e-menu-run.log") << ReadWholeFile(UserFile("quab.log"));
+        return "see " + file + "; ";
+    }
+
+    st_Screen m_screen;
+
+    int Cameras() const { return CountOf(ReadWholeFile(UserFile("quab.log")), "SetCamera"); }
+
+    static int CountOf(const std::string& text, const std::string& part)
+    {
+        int count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+};
+} // namespace
+
+TEST_F(MenuRun, TheBookStartsTheMarketAndEscapeOpensItsInGamePageWhoseQuitWritesTheAutosave)
+{
+    // The demo's scripts without the market's intro (its sequence holds the player, and Escape with
+    // it), and without a chapter started behind the menu: the book starts it.
+    UseScriptsWithoutIntro();
+    ReplaceIn(m_scripts / "Functions.lua", START_CH01_BEHIND_THE_MENU, "");
+    cl_GameProcess game(m_display.Name(), Home());
+
+    // The start splash (a click skips it), then the closed book: its red cover right of the middle.
+    const auto closedBook = [](const st_Screen& screen) {
+        const uint32_t p = screen.At(screen.width * 58 / 100, screen.height / 2);
+        const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+        return r > 50 && r > 2 * g && r > 2 * b;
+    };
+    bool closed = false;
+    for (int attempt = 0; attempt < 60 && !closed && !game.Poll(); ++attempt)
+    {
+        m_display.Run("xdotool mousemove 640 900 click 1");
+        closed = LookUntil(game, m_screen, closedBook, 2.0);
+    }
+    ASSERT_TRUE(closed) << "the closed book never showed; " << LastScreen() << Written();
+
+    // The closed book opens on a click: its main page's first entry lights up under the pointer.
+    const st_WindowPoint newGame = BookPoints::Right(0.5, 0.24);
+    bool open = false;
+    for (int attempt = 0; attempt < 30 && !open && !game.Poll(); ++attempt)
+    {
+        m_display.Run("xdotool mousemove 640 500 click 1");
+        open = Light(game, newGame, 3.0);
+    }
+    ASSERT_TRUE(open) << "the main page's \"Neues Spiel\" never lit; " << LastScreen() << Written();
+
+    // "Neues Spiel", the chapter's row and "Spiel starten".
+    ASSERT_TRUE(Click(game, newGame)) << "\"Neues Spiel\"; " << LastScreen();
+    ASSERT_TRUE(Click(game, BookPoints::Right(0.5, 0.23))) << "the chapter's row; " << LastScreen();
+    ASSERT_TRUE(Click(game, BookPoints::Right(0.5, 0.835))) << "\"Spiel starten\"; " << LastScreen();
+    const auto marketLoaded = [&] {
+        return ReadWholeFile(UserFile("quab.log")).find("Mesh: Loading ch01_market_ground.mesh") != std::string::npos;
+    };
+    ASSERT_TRUE(WaitUntil(game, marketLoaded, 120.0)) << Written();
+
+    // Escape opens the book on "MainPageIngame" ("Zurück zum Spiel" first); its "Beenden" quits.
+    const int camerasInGame = Cameras();
+    const st_WindowPoint back = BookPoints::Right(0.5, 0.18);
+    m_display.Run("xdotool mousemove " + std::to_string(back.x) + " " + std::to_string(back.y));
+    ASSERT_TRUE(PressEscapeUntil(game, [&] { return Light(game, back, 0.5); }, 4.0, 120.0)) << Written();
+    EXPECT_GT(Cameras(), camerasInGame) << "the book took the window's camera";
+    ASSERT_TRUE(Light(game, BookPoints::Right(0.5, 0.78), 30.0)) << "\"Beenden\"; " << LastScreen();
+    m_display.Run("xdotool click 1");
+    EXPECT_EQ(game.Wait(60.0), 0) << Written();
+    EXPECT_TRUE(fs::exists(UserFile("savegames/_autosave.vsg"))) << "the autosave of the quit";
+}

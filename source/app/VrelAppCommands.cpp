@@ -5,7 +5,10 @@
 #include "common/Logger.h"
 #include "gamecomponents/GameComponents.h"
 #include "gamecomponents/SaveGameManager.h"
+#include "graphics/Character.h"
 #include "graphics/SceneManager.h"
+#include "graphics/puppet/ControlledPuppet.h"
+#include "graphics/puppet/FocusTargetControl.h"
 #include "gui/GUISystem.h"
 #include "gui/IngameMenu.h"
 
@@ -84,11 +87,29 @@ bool VrelApp::CmdAutosave(cl_Command&)
 
 bool VrelApp::CmdFocus(cl_Command& command)
 {
-    // The focus control belongs to the puppets, which come with the characters; without
-    // a controlled character there is nothing to aim.
-    const int count = command.GetArguments().GetCount();
+    const cl_ArgList& arguments = command.GetArguments();
+    const int count = arguments.GetCount();
     if (count != 0 && count != 3)
+    {
         LOG_W("focus expects no argument or three numbers.");
+        return false;
+    }
+    // The current character's puppet control "focus"; without either there is nothing to aim.
+    cl_GameComponents* game = cl_GameComponents::GetSingletonPtr();
+    cl_Character* character = game ? game->GetCurrentCharacter() : nullptr;
+    cl_ControlledPuppet* puppet = character ? character->GetControlledPuppet() : nullptr;
+    auto* focus = dynamic_cast<cl_FocusTargetControl*>(puppet ? puppet->GetControl("focus") : nullptr);
+    if (!focus)
+        return false;
+    if (count == 0)
+    {
+        focus->ReleaseTarget();
+        return false;
+    }
+    focus->SetTarget(Ogre::Vector3(static_cast<float>(arguments.Get(0)->GetDouble()),
+                                   static_cast<float>(arguments.Get(1)->GetDouble()),
+                                   static_cast<float>(arguments.Get(2)->GetDouble())));
+    focus->SetEyeJitterAmplitude(0.0f);
     return false;
 }
 

@@ -126,6 +126,7 @@ IChapterHost& cl_VreldataLoader::Host() const
 void cl_VreldataLoader::RegisterParser(const Ogre::String& name, IVreldataParser* parser)
 {
     m_parsers[name] = parser;
+    ++m_parserChanges;
 }
 
 void cl_VreldataLoader::UnregisterParser(const Ogre::String& name, IVreldataParser* parser)
@@ -133,6 +134,7 @@ void cl_VreldataLoader::UnregisterParser(const Ogre::String& name, IVreldataPars
     const auto it = m_parsers.find(name);
     if (it != m_parsers.end() && it->second == parser)
         m_parsers.erase(it);
+    ++m_parserChanges;
 }
 
 void cl_VreldataLoader::parseScript(Ogre::DataStreamPtr& stream, const Ogre::String& groupName)
@@ -163,17 +165,28 @@ bool cl_VreldataLoader::ParseVrd(const Ogre::String& resourceGroup, const Ogre::
         return false;
     }
     const pugi::xml_node root = XmlFirstElement(document, "vreldata");
+    // Sections of one kind usually follow each other: the parser of the one before is taken
+    // again while no parser was registered or removed (a parser may do either while it reads).
+    std::string_view lastName;
+    IVreldataParser* lastParser = nullptr;
+    unsigned lastChanges = m_parserChanges - 1;
     for (pugi::xml_node section = XmlFirstElement(root); section;
          section = XmlNextElement(section))
     {
-        // Looked up for each section: a parser may register others while it reads.
-        const auto it = m_parsers.find(std::string_view(section.name()));
-        if (it != m_parsers.end())
+        const std::string_view name(section.name());
+        if (lastChanges != m_parserChanges || name != lastName)
+        {
+            const auto it = m_parsers.find(name);
+            lastParser = it != m_parsers.end() ? it->second : nullptr;
+            lastName = name;
+            lastChanges = m_parserChanges;
+        }
+        if (lastParser)
         {
             // Set for each section: a parser that reads another file in between clears it.
             if (m_parsingFile != fileName)
                 m_parsingFile = fileName;
-            it->second->Parse(section, resourceGroup, false);
+            lastParser->Parse(section, resourceGroup, false);
         }
     }
     m_parsingFile.clear();

@@ -111,6 +111,8 @@ private:
     Ogre::StringVector m_patterns;
     /** Looked up by a section's name as it stands, without a copy (std::less<>). */
     std::map<Ogre::String, IVreldataParser*, std::less<>> m_parsers;
+    /** Counts registrations and removals, for ParseVrd's reuse of the last section's parser. */
+    unsigned m_parserChanges = 0;
     std::map<Ogre::String, ChapterInfo> m_chapters;
     Ogre::String m_currentChapter;
     const ChapterInfo m_emptyChapter;

@@ -292,9 +292,12 @@ st_XmlResult ParseXml(pugi::xml_document& document, const char* text, std::size_
     LineTables().Record(document.internal_object(), text, size);
     std::size_t errorOffset = parsed ? size : static_cast<std::size_t>(parsed.offset);
 
-    // Every level opens with a '<': text with no more of them than the limit cannot nest too
-    // deep, and most files are told so by one quick scan instead of a walk of the whole tree.
-    if (size / 3 > kXmlDepthLimit && MoreOpeningsThan(text, size, kXmlDepthLimit))
+    // A level takes at least three bytes ("<a>"); in a complete document each level around
+    // another also ends ("</a>"), so n levels take 7 n - 3 bytes at the least ("<a/>" inside).
+    // Every level opens with a '<', too. Text that cannot nest too deep by these counts needs
+    // no walk of the whole tree.
+    const bool mayNestTooDeep = parsed ? (size + 3) / 7 > kXmlDepthLimit : size / 3 > kXmlDepthLimit;
+    if (mayNestTooDeep && MoreOpeningsThan(text, size, kXmlDepthLimit))
     {
         pugi::xml_node deep = FirstTooDeep(document, kXmlDepthLimit);
         if (deep)

@@ -332,16 +332,13 @@ void cl_Credits::ShowImage(int index)
             unit->setTextureName(next.texture, Ogre::TEX_TYPE_2D);
         m_nextRect = FitPicture(next.aspect, m_viewportWidth, m_viewportHeight);
         Place(m_nextPanel, m_nextRect);
-        if (m_nextPanel)
-            m_nextPanel->show();
         m_nextIndex = index + 1;
     }
     else
     {
-        if (m_nextPanel)
-            m_nextPanel->hide();
         m_nextIndex = -1;
     }
+    UpdateNextPanel();
 }
 
 void cl_Credits::SetImageAlpha(float alpha)
@@ -349,6 +346,22 @@ void cl_Credits::SetImageAlpha(float alpha)
     m_imageAlpha = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha);
     if (Ogre::TextureUnitState* unit = m_imagePanel ? UnitOf(kImageName) : nullptr)
         unit->setAlphaOperation(Ogre::LBX_MODULATE, Ogre::LBS_MANUAL, Ogre::LBS_TEXTURE, m_imageAlpha);
+    UpdateNextPanel();
+}
+
+void cl_Credits::UpdateNextPanel()
+{
+    if (!m_nextPanel)
+        return;
+    // Under a current picture that is opaque and covers it the next one need not be drawn.
+    const bool covered = m_index >= 0 && m_imageAlpha >= 1.0f && m_imageRect.left <= m_nextRect.left &&
+                         m_imageRect.top <= m_nextRect.top &&
+                         m_imageRect.left + m_imageRect.width >= m_nextRect.left + m_nextRect.width &&
+                         m_imageRect.top + m_imageRect.height >= m_nextRect.top + m_nextRect.height;
+    if (m_nextIndex >= 0 && !covered)
+        m_nextPanel->show();
+    else
+        m_nextPanel->hide();
 }
 
 void cl_Credits::CreateOverlay(const Ogre::String& name)

@@ -97,6 +97,8 @@ private:
     void FadeMusic();
     void ShowImage(int index);
     void SetImageAlpha(float alpha);
+    /** Shows the next picture's panel while it can be seen. */
+    void UpdateNextPanel();
     void CreateOverlay(const Ogre::String& name);
     void DestroyOverlay();
 

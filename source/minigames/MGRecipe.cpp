@@ -11,6 +11,7 @@
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
+#include <Overlay/OgrePanelOverlayElement.h>
 
 #include <pugixml.hpp>
 
@@ -38,13 +39,6 @@ bool ReadPair(const pugi::xml_node& parent, const char* child, const char* first
     }
     value = Ogre::Vector2(Real(node, first), Real(node, second));
     return true;
-}
-
-Ogre::String UvCoords(const Ogre::Vector2& uv)
-{
-    char text[64];
-    std::snprintf(text, sizeof(text), "0 0 %f %f", uv.x, uv.y);
-    return text;
 }
 } // namespace
 
@@ -105,19 +99,28 @@ void cl_MGRecipe::Start(const Ogre::String& name)
     {
         m_overlay = overlays->create(name);
         m_overlay->show();
-        m_sheetPanel = static_cast<Ogre::OverlayContainer*>(overlays->createOverlayElement("Panel", kSheetName));
+        auto* sheet = static_cast<Ogre::PanelOverlayElement*>(overlays->createOverlayElement("Panel", kSheetName));
+        m_sheetPanel = sheet;
         m_sheetPanel->setMetricsMode(Ogre::GMM_RELATIVE);
         m_sheetPanel->show();
-        if (Ogre::MaterialManager::getSingleton().getByName(kSheetMaterial, Ogre::RGN_AUTODETECT))
-            m_sheetPanel->setMaterialName(kSheetMaterial);
+        if (Ogre::MaterialPtr material =
+                Ogre::MaterialManager::getSingleton().getByName(kSheetMaterial, Ogre::RGN_AUTODETECT))
+            m_sheetPanel->setMaterial(material);
         else
             LOG_W("The material '%s' of the recipe sheet is missing.", kSheetMaterial);
-        m_sheetPanel->setParameter("uv_coords", UvCoords(m_sheetUV));
+        sheet->setUV(0.0f, 0.0f, m_sheetUV.x, m_sheetUV.y);
         m_sheetPanel->setDimensions(m_sheetRect.width, m_sheetRect.height);
         m_sheetPanel->setPosition(m_sheetRect.left, m_sheetRect.top);
         m_overlay->add2D(m_sheetPanel);
     }
 
+    Ogre::MaterialPtr markMaterial;
+    if (m_sheetPanel && m_hasMarks)
+    {
+        markMaterial = Ogre::MaterialManager::getSingleton().getByName(m_checkedMaterial, Ogre::RGN_AUTODETECT);
+        if (!markMaterial)
+            LOG_W("The material '%s' of the recipe's marks is missing.", m_checkedMaterial.c_str());
+    }
     cl_StateChartSystem* charts = cl_StateChartSystem::GetSingletonPtr();
     IDataBinding* binding = charts ? charts->GetDataBinding() : nullptr;
     int marks = 0;
@@ -138,15 +141,13 @@ void cl_MGRecipe::Start(const Ogre::String& name)
         m_markRects.push_back(rect);
         if (!m_sheetPanel)
             continue;
-        Ogre::OverlayElement* mark = overlays->createOverlayElement("Panel", markName);
+        auto* mark = static_cast<Ogre::PanelOverlayElement*>(overlays->createOverlayElement("Panel", markName));
         mark->setMetricsMode(Ogre::GMM_RELATIVE);
         mark->setPosition(rect.left, rect.top);
         mark->setDimensions(rect.width, rect.height);
-        if (Ogre::MaterialManager::getSingleton().getByName(m_checkedMaterial, Ogre::RGN_AUTODETECT))
-            mark->setMaterialName(m_checkedMaterial);
-        else
-            LOG_W("The material '%s' of the recipe's marks is missing.", m_checkedMaterial.c_str());
-        mark->setParameter("uv_coords", UvCoords(m_checkUV));
+        if (markMaterial)
+            mark->setMaterial(markMaterial);
+        mark->setUV(0.0f, 0.0f, m_checkUV.x, m_checkUV.y);
         mark->show();
         m_sheetPanel->addChild(mark);
         box.mark = mark;

@@ -52,6 +52,7 @@ cl_MinigameManager::~cl_MinigameManager()
         clock->RemoveListener(this);
     for (auto& entry : m_minigames)
         delete entry.second;
+    m_byName.clear();
     m_minigames.clear();
     if (cl_VreldataLoader* loader = cl_VreldataLoader::GetSingletonPtr())
         loader->UnregisterParser(SECTION, this);
@@ -67,7 +68,8 @@ void cl_MinigameManager::RegisterMinigame(const Ogre::String& name, cl_Minigame*
         delete minigame;
         return;
     }
-    m_minigames[name] = minigame;
+    const auto added = m_minigames.emplace(name, minigame).first;
+    m_byName.emplace(std::string_view(added->first), minigame);
 }
 
 cl_Minigame* cl_MinigameManager::CreateMinigame(const Ogre::String& type, const Ogre::String& name)
@@ -79,7 +81,8 @@ cl_Minigame* cl_MinigameManager::CreateMinigame(const Ogre::String& type, const 
         if (!ms_types[i].create || m_minigames.count(name))
             return nullptr;
         cl_Minigame* minigame = ms_types[i].create();
-        m_minigames[name] = minigame;
+        const auto added = m_minigames.emplace(name, minigame).first;
+        m_byName.emplace(std::string_view(added->first), minigame);
         return minigame;
     }
     return nullptr;
@@ -154,8 +157,8 @@ void cl_MinigameManager::Parse(pugi::xml_node element, const Ogre::String& resou
         LOG_W("A minigame element in '%s' (row %i) has no name and is skipped.", ParsingFile(), XmlRow(element));
         return;
     }
-    const auto found = m_minigames.find(std::string_view(name));
-    if (found != m_minigames.end())
+    const auto found = m_byName.find(std::string_view(name));
+    if (found != m_byName.end())
     {
         cl_Minigame* known = found->second;
         known->Reset();

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <string_view>
+#include <unordered_map>
 
 class cl_AssetLogic;
 class cl_Minigame;
@@ -113,6 +114,8 @@ public:
 private:
     /** Looked up by the element's text as it stands, without a copy (std::less<>). */
     std::map<Ogre::String, cl_Minigame*, std::less<>> m_minigames;
+    /** The same by a view of each name (the map's keys stay where they are): the chapter data's lookups. */
+    std::unordered_map<std::string_view, cl_Minigame*> m_byName;
     cl_Minigame* m_current = nullptr;
     cl_AssetLogic* m_owner = nullptr;
     IMinigameHost* m_host = nullptr;

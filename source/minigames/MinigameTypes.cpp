@@ -4,9 +4,13 @@
 
 #include "minigames/Credits.h"
 #include "minigames/DefaultMinigame.h"
+#include "minigames/MGAnim.h"
 #include "minigames/MGDummy.h"
 #include "minigames/MGEasy.h"
+#include "minigames/MGPaint.h"
 #include "minigames/MGRecipe.h"
+#include "minigames/MGSymbolLock.h"
+#include "minigames/MGTable.h"
 #include "minigames/MGTest.h"
 #include "minigames/Screensaver.h"
 #include "minigames/SplashScreen.h"
@@ -29,13 +33,13 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"panel", nullptr},
     {"stonewheel", nullptr},
     {"splash", &Make<cl_SplashScreen>},
-    {"symbollock", nullptr},
-    {"paint", nullptr},
+    {"symbollock", &Make<cl_MGSymbolLock>},
+    {"paint", &Make<cl_MGPaint>},
     {"lockpick", nullptr},
-    {"table", nullptr},
+    {"table", &Make<cl_MGTable>},
     {"travelmap", nullptr},
     {"credits", &Make<cl_Credits>},
-    {"anim", nullptr},
+    {"anim", &Make<cl_MGAnim>},
 };
 const size_t cl_MinigameManager::ms_typeCount = sizeof(ms_types) / sizeof(ms_types[0]);
 

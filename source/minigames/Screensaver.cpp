@@ -13,6 +13,7 @@
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
+#include <Overlay/OgrePanelOverlayElement.h>
 
 #include <pugixml.hpp>
 
@@ -231,6 +232,9 @@ void cl_Screensaver::SetAlpha(float alpha)
     m_alpha = std::min(1.0f, std::max(0.0f, alpha));
     if (Ogre::TextureUnitState* unit = PanelUnit(m_imagePanel, true))
         unit->setAlphaOperation(Ogre::LBX_MODULATE, Ogre::LBS_MANUAL, Ogre::LBS_TEXTURE, m_alpha);
+    // The picture covers the whole frame until it fades: the frame's own picture is drawn only then.
+    if (auto* frame = dynamic_cast<Ogre::PanelOverlayElement*>(m_framePanel))
+        frame->setTransparent(m_alpha >= 1.0f);
 }
 
 bool cl_Screensaver::Update(float seconds)

@@ -159,3 +159,179 @@ TEST_F(MinigameHallRun, EverySpotStartsItsMinigameAndTheCheatIsRecordedAcrossAQu
     EXPECT_EQ(ReadWholeFile(events.string()), "_cheat") << Written();
     EXPECT_EQ(Quit(game), 0) << Written();
 }
+
+namespace
+{
+/** The mean of each channel over the screen's upper half (where no HUD or caption is). */
+struct st_Mean
+{
+    double r = 0.0, g = 0.0, b = 0.0;
+};
+st_Mean UpperMean(const st_Screen& screen)
+{
+    st_Mean mean;
+    long count = 0;
+    for (int y = 0; y < screen.height / 2; y += 4)
+    {
+        for (int x = 0; x < screen.width; x += 4)
+        {
+            const uint32_t pixel = screen.At(x, y);
+            mean.r += (pixel >> 16) & 0xff;
+            mean.g += (pixel >> 8) & 0xff;
+            mean.b += pixel & 0xff;
+            ++count;
+        }
+    }
+    if (count)
+    {
+        mean.r /= count;
+        mean.g /= count;
+        mean.b /= count;
+    }
+    return mean;
+}
+
+/** Many dark and many light pixels in the screen's middle: the viewer's chess board (tinted by the light). */
+bool ChessShows(const st_Screen& screen)
+{
+    long dark = 0, light = 0;
+    for (int y = screen.height / 3; y < 2 * screen.height / 3; y += 2)
+    {
+        for (int x = screen.width / 3; x < 2 * screen.width / 3; x += 2)
+        {
+            const uint32_t pixel = screen.At(x, y);
+            const int sum = int((pixel >> 16) & 0xff) + int((pixel >> 8) & 0xff) + int(pixel & 0xff);
+            dark += sum < 150 ? 1 : 0;
+            light += sum > 200 ? 1 : 0;
+        }
+    }
+    return dark > 2000 && light > 2000;
+}
+} // namespace
+
+TEST_F(MinigameHallRun, TheScreensStartFromTheirSpotsAndTheirResultsAreSavedAcrossAQuickLoad)
+{
+    // The recipe's second line is done.
+    UseScriptsStartingInTheHall("_globals.recipe_herbs = true");
+    {
+        cl_GameProcess game(m_display.Name(), Home());
+        m_display.Run("xdotool mousemove 4 1020");
+        ASSERT_TRUE(WaitForScreen(game, [this] { return HallShows(); }, 120.0, true)) << Shot("screens-hall");
+        const long white = FindSpot(m_screen, {16, 8, 0}).count;
+
+        // The placeholder writes its white texts over the hall; 2 sends "b", 1 sends "a", which ends it.
+        bool shown = false;
+        for (int attempt = 0; attempt < 10 && !shown; ++attempt)
+        {
+            if (HallShows())
+                ClickSpot({0});
+            m_display.Run("xdotool mousemove 4 1020");
+            shown = WaitForScreen(game, [&] { return FindSpot(m_screen, {16, 8, 0}).count > white + 300; }, 5.0);
+        }
+        ASSERT_TRUE(shown) << Shot("placeholder");
+        m_display.Run("xdotool key --delay 300 2 1");
+        ASSERT_TRUE(WaitForScreen(game, [&] {
+            return Save().find("b a") != std::string::npos && FindSpot(m_screen, {16, 8, 0}).count < white + 300;
+        }, 30.0)) << Shot("placeholder-ended");
+
+        // The recipe sheet covers the left of the hall with one red mark at its second line; a click ends it.
+        shown = false;
+        for (int attempt = 0; attempt < 10 && !shown; ++attempt)
+        {
+            if (HallShows())
+                ClickSpot({8, 0});
+            m_display.Run("xdotool mousemove 1270 10");
+            shown = WaitForScreen(game, [this] { return !HallShows() && FindSpot(m_screen, {16}).count > 100; }, 5.0);
+        }
+        ASSERT_TRUE(shown) << Shot("recipe");
+        const st_Spot mark = FindSpot(m_screen, {16});
+        EXPECT_GT(mark.y, 0.35 * m_screen.height) << Shot("recipe-mark");
+        EXPECT_LT(mark.y, 0.5 * m_screen.height) << Shot("recipe-mark");
+        EXPECT_LT(mark.x, 0.2 * m_screen.width) << Shot("recipe-mark");
+        m_display.Run("xdotool click 1");
+        ASSERT_TRUE(WaitForScreen(game, [this] { return HallShows() && Save().find("b a exit") != std::string::npos; },
+                                  30.0))
+            << Shot("recipe-ended");
+
+        // The screensaver: its red, green and blue pictures in turn, then the hall again.
+        shown = false;
+        for (int attempt = 0; attempt < 10 && !shown; ++attempt)
+        {
+            if (HallShows())
+                ClickSpot({8});
+            m_display.Run("xdotool mousemove 4 1020");
+            shown = WaitForScreen(game, [this] { return !HallShows(); }, 5.0);
+        }
+        ASSERT_TRUE(shown) << Shot("screensaver");
+        int seen = 0; // 1 red, 2 green, 3 blue, in this order
+        ASSERT_TRUE(WaitForScreen(game, [&] {
+            const st_Mean mean = UpperMean(m_screen);
+            if (seen == 0 && mean.r > mean.g + 20 && mean.r > mean.b + 20)
+                seen = 1;
+            else if (seen == 1 && mean.g > mean.r + 20 && mean.g > mean.b + 10)
+                seen = 2;
+            else if (seen == 2 && mean.b > mean.r + 20 && mean.b > mean.g + 20)
+                seen = 3;
+            return seen == 3 && HallShows();
+        }, 60.0)) << "pictures seen: " << seen << "; " << Shot("screensaver-ended");
+
+        // The object viewer: the chess board in texture mode once the ambient light is up; EXIT leaves.
+        shown = false;
+        for (int attempt = 0; attempt < 10 && !shown; ++attempt)
+        {
+            if (HallShows())
+                ClickSpot({16, 8, 0});
+            m_display.Run("xdotool mousemove 640 300");
+            shown = WaitForScreen(game, [this] { return !HallShows(); }, 5.0);
+        }
+        ASSERT_TRUE(shown) << Shot("viewer");
+        // Texture mode, and the test plane again (numeric pad 0) with the chess material on it.
+        m_display.Run("xdotool key --delay 100 KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add");
+        m_display.Run("xdotool mousemove " + std::to_string(m_screen.width * 9 / 10) + " " +
+                      std::to_string(m_screen.height * 98 / 100) + " sleep 0.5 click 1 sleep 0.5 mousemove 640 300 "
+                      "key KP_0");
+        ASSERT_TRUE(WaitForScreen(game, [this] { return ChessShows(m_screen); }, 30.0)) << Shot("viewer-chess");
+        m_display.Run("xdotool mousemove " + std::to_string(m_screen.width / 50) + " " +
+                      std::to_string(m_screen.height * 98 / 100) + " sleep 0.5 click 1");
+        ASSERT_TRUE(WaitForScreen(game, [this] { return HallShows(); }, 30.0)) << Shot("viewer-ended");
+
+        // The credits: Escape gives "cancel"; started again they run through to "done".
+        for (const char* result : {"b a exit cancel", "b a exit cancel done"})
+        {
+            shown = false;
+            for (int attempt = 0; attempt < 10 && !shown; ++attempt)
+            {
+                if (HallShows())
+                    ClickSpot({16});
+                m_display.Run("xdotool mousemove 4 1020");
+                shown = WaitForScreen(game, [this] { return !HallShows(); }, 5.0);
+            }
+            ASSERT_TRUE(shown) << Shot("credits");
+            if (std::string(result).find("done") == std::string::npos)
+                m_display.Run("xdotool key Escape");
+            ASSERT_TRUE(WaitForScreen(game, [&] { return HallShows() && Save().find(result) != std::string::npos; },
+                                      60.0))
+                << result << "; " << Shot("credits-ended");
+        }
+        EXPECT_EQ(Quit(game), 0) << Written();
+    }
+    const std::string log = ReadWholeFile(Home() + "stderr.txt");
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
+
+    // The second run quick-loads the save in the hall; the owners' record comes with it.
+    const fs::path events = m_root / "events.txt";
+    UseScriptsStartingInTheHall("if _globals.minigame_events then local f = io.open(\"" + events.string() +
+                                "\", \"w\") f:write(_globals.minigame_events) f:close() end");
+    const fs::path chart = m_scripts / "ch01/logic/market.scxml";
+    std::string text = ReadWholeFile(chart.string());
+    const std::string toHall = "\"test.Hall\", \"\", 0.5";
+    text.replace(text.find(toHall), toHall.size(), "\"test.Load\", \"\", 0.5");
+    std::ofstream(chart.string()) << text;
+    cl_GameProcess game(m_display.Name(), Home());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < end && !game.Poll() && !fs::exists(events))
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(ReadWholeFile(events.string()), "b a exit cancel done") << Written();
+    EXPECT_EQ(Quit(game), 0) << Written();
+}

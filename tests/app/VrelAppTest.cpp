@@ -10,6 +10,8 @@
 #include "common/ValueSourceManager.h"
 #include "common/ScriptSystem.h"
 #include "graphics/SceneManager.h"
+#include "graphics/puppet/ControlledPuppet.h"
+#include "graphics/puppet/FocusTargetControl.h"
 #include "gui/IngameMenu.h"
 
 #include <boost/filesystem.hpp>
@@ -124,6 +126,34 @@ TEST_F(AppTest, VrelCommandsAnswerAsTheReceiverDoes)
         EXPECT_EQ(command.GetResults().GetCount(), 0) << c.name;
         EXPECT_EQ(m_app->IsQuitRequested(), c.quits) << c.name;
     }
+}
+
+TEST_F(AppTest, FocusFromLuaAimsTheCurrentCharactersFocusControl)
+{
+    cl_ScriptSystem* scripts = cl_ScriptSystem::GetSingletonPtr();
+    testing::internal::CaptureStderr();
+    // A character without the control "focus": nothing to aim, nothing to say.
+    ASSERT_TRUE(scripts->ExecuteString("sendcmd('vrel', 'focus', 1, 2, 3)"));
+    auto* focus = new cl_FocusTargetControl();
+    ASSERT_TRUE(m_game->m_character.GetControlledPuppet()->AddControl("focus", focus));
+    focus->SetEyeJitterAmplitude(3.0f);
+    focus->SetTargetOutOfRange(true);
+    ASSERT_TRUE(scripts->ExecuteString("sendcmd('vrel', 'focus', 10, 20.5, -30)"));
+    EXPECT_TRUE(focus->HasTarget());
+    EXPECT_EQ(focus->GetTargetPoint(), Ogre::Vector3(10.0f, 20.5f, -30.0f));
+    EXPECT_FALSE(focus->IsTargetOutOfRange());
+    EXPECT_EQ(focus->GetEyeJitterAmplitude(), 0.0f);
+    ASSERT_TRUE(scripts->ExecuteString("sendcmd('vrel', 'focus', 1, 2)"));
+    EXPECT_EQ(focus->GetTargetPoint(), Ogre::Vector3(10.0f, 20.5f, -30.0f)) << "two numbers change nothing";
+    ASSERT_TRUE(scripts->ExecuteString("sendcmd('vrel', 'focus')"));
+    EXPECT_FALSE(focus->HasTarget());
+    // Without a current character there is nothing to aim.
+    m_game->m_hasCharacter = false;
+    ASSERT_TRUE(scripts->ExecuteString("sendcmd('vrel', 'focus', 1, 2, 3)"));
+    EXPECT_FALSE(focus->HasTarget());
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.find("focus expects no argument or three numbers."), errors.rfind("focus expects")) << errors;
+    EXPECT_NE(errors.find("focus expects no argument or three numbers."), std::string::npos) << errors;
 }
 
 TEST_F(AppTest, GetConfigValueGivesOneResultAlsoForAMissingKey)

@@ -245,8 +245,8 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
     EXPECT_EQ(Complaints(), "");
 
     const std::map<std::string, size_t> expectedCounts = {
-        {"items", 12}, {"texts", 22}, {"scenes", 3}, {"topics", 4}, {"characters", 2},
-        {"cutscenes", 0}, {"minigames", 7}, {"sequences", 8}, {"spokentexts", 2}, {"tasks", 1}};
+        {"items", 17}, {"texts", 26}, {"scenes", 4}, {"topics", 4}, {"characters", 2},
+        {"cutscenes", 0}, {"minigames", 10}, {"sequences", 8}, {"spokentexts", 2}, {"tasks", 2}};
     for (cl_AssetPool* pool : m_world.m_pools.GetPools())
     {
         std::list<cl_Asset*> assets;
@@ -267,7 +267,13 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
         {"items_ch01_hall_screensaver", "waiting"}, {"minigames_demo_screensaver", "watching"},
         {"items_ch01_hall_dummy", "waiting"},       {"minigames_demo_dummy", "watching"},
         {"items_ch01_hall_recipe", "waiting"},      {"minigames_demo_recipe", "watching"},
-        {"items_ch01_hall_viewer", "waiting"},      {"minigames_demo_viewer", "watching"}};
+        {"items_ch01_hall_viewer", "waiting"},      {"minigames_demo_viewer", "watching"},
+        {"items_ch01_workshop_door", "closed"},
+        {"items_ch01_workshop_table", "waiting"}, {"minigames_demo_table", "watching"},
+        {"items_ch01_workshop_lock", "waiting"}, {"minigames_demo_lock", "watching"},
+        {"items_notizzettel", "inactive"},
+        {"items_ch01_workshop_paint", "waiting"}, {"minigames_demo_paint", "watching"},
+        {"tasks_items_silberner_kerzenhalter", "tisch"}, {"tasks_items_silberner_kerzenhalter", "yes1"}};
     for (const auto& [id, state] : initialStates)
     {
         const cl_Asset* asset = m_world.m_pools.FindAsset(id);
@@ -327,7 +333,7 @@ TEST_F(DemoWorldTest, StartingDocumentNamesOnlyAssetsThatExist)
         for (const char* key : {"text_unlit", "text_lit", "text_open", "text_curious"})
             if (!asset->GetLogic()->GetParam(key).empty())
                 textIds.push_back(asset->GetLogic()->GetParam(key));
-    EXPECT_EQ(textIds.size(), 21u);
+    EXPECT_EQ(textIds.size(), 25u);
     for (const Ogre::String& id : textIds)
     {
         EXPECT_NE(m_localizer->GetText(id), id) << id << " has no line in ch01_texts.csv";

@@ -10,6 +10,7 @@
 #include "common/ValueSourceManager.h"
 #include "common/XmlHelpers.h"
 #include "support/LogCapture.h"
+#include "support/RecordingScripts.h"
 
 #include <OgreLight.h>
 #include <OgreSceneNode.h>
@@ -22,25 +23,6 @@ using Ogre::ColourValue;
 
 namespace
 {
-// Records what it is asked to run instead of running Lua.
-class cl_RecordingScripts : public cl_ScriptSystem
-{
-public:
-    bool ExecuteString(const Ogre::String& code) override
-    {
-        ran.push_back(code);
-        return true;
-    }
-    bool ExecuteString(const Ogre::String& code, cl_ArgList*) override { return ExecuteString(code); }
-    int GetDifficulty() override { return 0; }
-    bool GetGlobal(const Ogre::String&, cl_Argument*) override { return false; }
-    bool SetGlobal(const Ogre::String&, cl_Argument*) override { return false; }
-    void GlobalsToXml(pugi::xml_node) override {}
-    void GlobalsFromXml(pugi::xml_node) override {}
-
-    std::vector<Ogre::String> ran;
-};
-
 // Scene objects with fixed bone positions, as the character subsystem would place them.
 class cl_FakeSceneObjects : public ISceneObjectTagPlacer
 {

@@ -290,3 +290,21 @@ TEST(XmlSave, WritesTheFileAsBeforeAndRefusesTooDeepADocument)
               e_XmlStatus::ReadFailed);
     EXPECT_EQ(XmlToString(small), "<s/>");
 }
+
+TEST(XmlParse, TheSmallestCompleteDocumentOneLevelTooDeepIsStillRefused)
+{
+    // 1001 levels in the fewest bytes: 1000 "<a>...</a>" around one "<a/>".
+    std::string text;
+    for (unsigned i = 0; i < kXmlDepthLimit; ++i)
+        text += "<a>";
+    text += "<a/>";
+    for (unsigned i = 0; i < kXmlDepthLimit; ++i)
+        text += "</a>";
+    pugi::xml_document document;
+    const st_XmlResult result = ParseXml(document, text);
+    EXPECT_EQ(result.status, e_XmlStatus::ParseError);
+    EXPECT_EQ(XmlDepth(document), kXmlDepthLimit);
+
+    // One level less parses.
+    EXPECT_TRUE(ParseXml(document, text.substr(3, text.size() - 7)));
+}

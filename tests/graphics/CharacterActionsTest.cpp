@@ -5,12 +5,14 @@
 #include "gamecomponents/GameComponents.h"
 #include "graphics/Character.h"
 #include "graphics/CharacterManager.h"
+#include "common/XmlHelpers.h"
 #include "graphics/SequenceStage.h"
 #include "support/LogCapture.h"
 #include "support/StoppedClock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,6 +51,7 @@ TEST(CharacterActions, ANewActionEndsTheRunningOneAndEveryEndIsReportedInOrder)
     std::vector<std::string> notes;
     cl_NotingInitiator first("first", notes), second("second", notes);
     cl_Character anna("characters.anna");
+    anna.SetActive(true);
 
     anna.NewAction(&first, cl_Character::STATE_MOVE_TO);
     EXPECT_EQ(&first, anna.GetCurrentInitiator());
@@ -64,8 +67,9 @@ TEST(CharacterActions, ANewActionEndsTheRunningOneAndEveryEndIsReportedInOrder)
     EXPECT_EQ(1, log.Count("'characters.anna' received new action 'first'!"));
     EXPECT_EQ(1, log.Count("'characters.anna' aborted processing of action 'first'!"));
     EXPECT_EQ(1, log.Count("'characters.anna' finished action 'second'!"));
-    for (int bits : log.Bits())
-        EXPECT_EQ(LOG_CHARACTER, bits);
+    // A new action is plain news, an abort while processing a warning, a finish information.
+    EXPECT_EQ((std::vector<int>{LOG_CHARACTER, LOG_CHARACTER, LOG_CHARACTER | LOG_WARNING, LOG_CHARACTER | LOG_INFO}),
+              log.Bits());
 
     // A bodiless character fails every walk once it has begun it.
     notes.clear();
@@ -75,6 +79,7 @@ TEST(CharacterActions, ANewActionEndsTheRunningOneAndEveryEndIsReportedInOrder)
                                         "second done 2"}),
               notes);
     EXPECT_EQ(1, log.Count("'characters.anna' failed to perform action 'second'!"));
+    EXPECT_EQ(LOG_CHARACTER | LOG_WARNING, log.Bits().back());
 
     // An inactive character still acts, with an error of the character category.
     log.Clear();
@@ -169,4 +174,62 @@ TEST(CharacterActions, TheManagersFrameEndsAFocusThatNoControlCanReach)
     clock.Update(0.1f);
     EXPECT_EQ((std::vector<std::string>{"look started", "look done 1"}), notes);
     EXPECT_TRUE(anna.IsFocusLocked()); // it still looks that way until released
+}
+
+TEST(CharacterActions, TheNewActionIsNamedBeforeTheOldOneIsAbortedAndTheOldOneHearsItAllFirst)
+{
+    cl_LogCapture log;
+    std::vector<std::string> notes;
+    cl_NotingInitiator a("A", notes), b("B", notes);
+    cl_Character c("c");
+    c.SetActive(true);
+    c.NewAction(&a, cl_Character::STATE_TURN);
+    c.NewAction(&b, cl_Character::STATE_TURN);
+    const std::vector<std::string>& lines = log.Lines();
+    const auto line = [&](const std::string& text) {
+        return std::find_if(lines.begin(), lines.end(),
+                            [&](const std::string& logged) { return logged.find(text) != std::string::npos; });
+    };
+    const auto received = line("'c' received new action 'B'!");
+    const auto aborted = line("'c' aborted processing of action 'A'!");
+    ASSERT_NE(lines.end(), received);
+    ASSERT_NE(lines.end(), aborted);
+    EXPECT_LT(received - lines.begin(), aborted - lines.begin());
+    EXPECT_EQ((std::vector<std::string>{"A started", "A done 1"}), notes) << "B hears nothing yet";
+    EXPECT_EQ(&b, c.GetCurrentInitiator());
+
+    // Inactive: an error, yet the action is taken.
+    c.SetActive(false);
+    log.Clear();
+    c.NewAction(&a, cl_Character::STATE_TURN);
+    EXPECT_EQ(1, log.Count("Inactive character 'c' can't perform actions!"));
+    EXPECT_EQ(LOG_CHARACTER | LOG_ERROR, log.Bits()[0]);
+    EXPECT_EQ(&a, c.GetCurrentInitiator());
+    EXPECT_EQ(cl_Character::STATE_TURN, c.GetState());
+}
+
+TEST(CharacterActions, OutsideAnySceneThereIsNoExitToGoToAndNoLocationToTake)
+{
+    cl_LogCapture log;
+    std::vector<std::string> notes;
+    cl_NotingInitiator exit("exit", notes);
+    cl_Character c("c");
+    c.GoToPosition("ch01_alley", "undefined", &exit);
+    EXPECT_EQ((std::vector<std::string>{"exit started", "exit done 2"}), notes);
+    EXPECT_FALSE(c.SetLocation(Ogre::String("positions_nowhere")));
+    EXPECT_EQ(1, log.Count("Location 'positions_nowhere' could not be resolved! Nothing changed!"));
+    EXPECT_EQ(Ogre::Vector2(0.5f, 0.15f), c.GetSpeachPosition()) << "nothing to project in";
+}
+
+TEST(CharacterActions, EmotionsOfAVisualStateNeedAFaceControl)
+{
+    cl_LogCapture log;
+    cl_Character c("c");
+    pugi::xml_document document;
+    ASSERT_TRUE(ParseXml(document, "<visualstates><visualstate name=\"glad\"><emo name=\"smile\" strength=\"0.5\"/>"
+                                   "<emo name=\"wink\"/></visualstate></visualstates>"));
+    cl_VisualStateHolder::LoadVisualStatesFromXml(document.document_element(), &c);
+    c.SetVisualState("glad");
+    EXPECT_EQ(1, log.Count("The Emotion 'smile' could not be set because no FaceCtrl was found!"));
+    EXPECT_EQ(0, log.Count("'wink'")) << "it stops at the first";
 }

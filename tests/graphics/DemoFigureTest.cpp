@@ -69,7 +69,7 @@ TEST_F(DemoFigureTest, TheFigureHasItsBonesAnimationsAndPosesAndLoadsWithoutACom
                                   "start_straight", "start_back", "talk"})
         EXPECT_TRUE(figure.GetFirstSubMeshEntity()->hasAnimationState(animation)) << animation;
     EXPECT_EQ(figure.GetLinkedSkeletonFiles(), std::list<Ogre::String>{"figure_talk.skeleton"});
-    for (const char* pose : {"eyes_closed", "narrow", "vowel", "wide", "smile"})
+    for (const char* pose : {"eyes_closed", "eye_l_closed", "eye_r_closed", "narrow", "vowel", "wide", "smile"})
     {
         ASSERT_NE(figure.GetPose(pose), nullptr) << pose;
         EXPECT_FALSE(figure.GetPose(pose)->references.empty()) << pose;

@@ -464,6 +464,7 @@ TEST_F(DemoScenesTest, MarketAnswersTheSceneCommandsFromLua)
 TEST_F(DemoScenesTest, AnExitWalkWithoutACharacterAsksForTheSceneAtOnce)
 {
     StartIn(0);
+    m_game->SetCurrentCharacter("");
     ASSERT_EQ(m_game->GetCurrentCharacter(), nullptr);
     m_scenes->SetRequestAfterWalk(true);
     ASSERT_TRUE(m_world->Lua("sendcmd('scenemanager', 'GoToScene', 'ch01_alley')"));
@@ -746,7 +747,7 @@ TEST_F(DemoScenesTest, HotSpotsFollowTheSceneObjectsAndNameTheirTargets)
     for (const st_HotSpotTarget& target : targets)
         seen.push_back(target.assetId + " " + std::to_string(target.kind) + (target.object ? " object" : "") +
                        (target.node ? " " + target.node->getName() : ""));
-    EXPECT_EQ(seen, (std::vector<std::string>{"characters_ch01_trader 2 positions_characters_trader",
+    EXPECT_EQ(seen, (std::vector<std::string>{"characters_ch01_trader 3 object",
                                               "items_ch01_lamp 1 object", "items_ch01_key 2 positions_key",
                                               "items_ch01_chest 1 object"}));
     ASSERT_EQ(targets.size(), 4u);
@@ -777,6 +778,10 @@ TEST_F(DemoScenesTest, TheAlleysDoorAndTheHallsSpotsArePickedWhereThePicturesSho
     };
     const st_Mark marks[] = {
         {"ch01_alley", 512.0f / 1024.0f, 128.0f / 768.0f, "items_ch01_hall_door"},
+        {"ch01_workshop", 298.0f / 1024.0f, 149.0f / 768.0f, "items_ch01_workshop_table"},
+        {"ch01_workshop", 718.0f / 1024.0f, 85.0f / 768.0f, "items_ch01_workshop_lock"},
+        {"ch01_workshop", 740.0f / 1024.0f, 718.0f / 768.0f, "items_ch01_workshop_paint"},
+        {"ch01_hall", 512.0f / 1024.0f, 128.0f / 768.0f, "items_ch01_workshop_door"},
         {"ch01_hall", 390.0f / 1024.0f, 357.0f / 768.0f, "items_ch01_hall_default"},
         {"ch01_hall", 634.0f / 1024.0f, 357.0f / 768.0f, "items_ch01_hall_easy"},
         {"ch01_hall", 347.0f / 1024.0f, 585.0f / 768.0f, "items_ch01_hall_credits"},

@@ -129,7 +129,18 @@ TEST_F(SceneManagerTest, SwitchPlacesTheAvatarAtTheSpawnPointOfThePreviousScene)
     EnterFirstScene("scenes_b");
     m_scenes->RequestScene("scenes_a");
     SettleCurtain();
-    EXPECT_EQ(m_characterCalls, std::vector<std::string>{"anna PlaceInScene 'scenes_b' undefined walk in"});
+    // The scene's load spawns the avatar (at its saved location, none here), then the switch places it.
+    const std::vector<std::string> spawn{"anna SetVisualState ", "anna SetLocation ''", "anna SetActive"};
+    auto spawned = [&](std::vector<std::string> calls) {
+        std::vector<std::string> all;
+        for (const std::string& call : calls)
+        {
+            all.insert(all.end(), spawn.begin(), spawn.end());
+            all.push_back(call);
+        }
+        return all;
+    };
+    EXPECT_EQ(m_characterCalls, spawned({"anna PlaceInScene 'scenes_b' undefined walk in"}));
     EXPECT_EQ(m_scenes->GetCurrentScene()->GetSpawnPointNode("undefined", "scenes_b")->getName(), "sp_scenes_b");
     EXPECT_EQ(m_game->GetCurrentCharacter(), &anna);
 
@@ -141,8 +152,8 @@ TEST_F(SceneManagerTest, SwitchPlacesTheAvatarAtTheSpawnPointOfThePreviousScene)
     EXPECT_EQ(m_scenes->GetSpawnHint(), "undefined");
     m_scenes->RequestScene("scenes_a");
     SettleCurtain();
-    EXPECT_EQ(m_characterCalls, (std::vector<std::string>{"anna PlaceInScene 'scenes_a' items_door walk in",
-                                                          "anna PlaceInScene 'scenes_b' undefined walk in"}));
+    EXPECT_EQ(m_characterCalls, spawned({"anna PlaceInScene 'scenes_a' items_door walk in",
+                                         "anna PlaceInScene 'scenes_b' undefined walk in"}));
     EXPECT_EQ(m_scenes->GetSpawnHint(), "undefined");
 }
 
@@ -402,7 +413,9 @@ TEST_F(SceneManagerTest, AvatarSwitchToAnotherSceneSwitchesWithoutSpawning)
     SettleCurtain();
     EXPECT_EQ(m_scenes->GetCurrentSceneName(), "scenes_b");
     EXPECT_FALSE(m_scenes->IsAvatarSwitchPending());
-    EXPECT_EQ(m_characterCalls, std::vector<std::string>{"carl PlaceInScene 'scenes_a' undefined stay"});
+    EXPECT_EQ(m_characterCalls, (std::vector<std::string>{"carl SetVisualState ", "carl SetLocation ''", "carl SetActive",
+                                                          "carl PlaceInScene 'scenes_a' undefined stay"}))
+        << "spawned by the load, then placed";
     EXPECT_EQ(m_world->TakeNotes(), "scenes_a leave string:scenes_b | scenes_b enter string:scenes_a");
 }
 
@@ -414,8 +427,9 @@ TEST_F(SceneManagerTest, SceneFollowsItsAssetWhileLoaded)
     ASSERT_NE(asset, nullptr);
     asset->SetCharacterLocation("bert", "op_bert_target", true);
     asset->SetCharacterLocation("bert", "op_anna", true);
-    EXPECT_EQ(m_characterCalls, (std::vector<std::string>{"bert SetLocation 'op_anna'", "bert SetActive"}))
-        << "a new entry spawns (nothing yet), a move places the character";
+    EXPECT_EQ(m_characterCalls, (std::vector<std::string>{"bert SetVisualState ", "bert SetLocation 'op_bert_target'",
+                                                          "bert SetActive", "bert SetLocation 'op_anna'", "bert SetActive"}))
+        << "a new entry spawns the character, a move places it";
 
     m_world->m_log.Clear();
     asset->SetItemLocation("items_ring", "op_anna");

@@ -67,7 +67,7 @@ public:
         if (initiator)
             initiator->OnActionStarted();
     }
-    void FocusOn(cl_Character* target, bool, float tolerance, float, IActionInitiator*) override
+    void FocusOn(cl_SceneObject* target, bool, float tolerance, float, IActionInitiator*) override
     {
         Note("FocusOn " + Name(target));
     }
@@ -110,7 +110,7 @@ public:
     std::string visualState = "default";
 
 private:
-    static std::string Name(const cl_Character* character)
+    static std::string Name(const cl_SceneObject* character)
     {
         const auto* test = dynamic_cast<const cl_TestCharacter*>(character);
         return test ? test->Id() : "<none>";
@@ -178,6 +178,7 @@ public:
         m_characters = m_managers->m_characters.get();
         m_items = m_managers->m_items.get();
         m_items->SetSceneManager(m_ogre);
+        m_characters->SetSceneManager(m_ogre);
         m_shots = m_managers->m_shots.get();
         m_scenes = m_managers->m_scenes.get();
         m_game->GetListeners().push_back(&m_changes);

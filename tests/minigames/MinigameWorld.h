@@ -113,9 +113,10 @@ private:
 class cl_MinigameWorld : public cl_SceneWorld
 {
 public:
-    cl_MinigameWorld()
+    /** events: more events the owner marks besides those of kOwnerChart. */
+    explicit cl_MinigameWorld(const std::vector<std::string>& events = {})
     {
-        m_world->m_chapter.Write("charts/owner.scxml", kOwnerChart);
+        m_world->m_chapter.Write("charts/owner.scxml", OwnerChart(events));
         m_world->WritePool("items", world::Asset("owner", world::Logic("owner.scxml")));
         m_world->WritePool("scenes", world::Asset("scenes_a") + world::Asset("scenes_b") + world::Asset("scenes_c"));
         m_world->Start();
@@ -155,6 +156,17 @@ public:
     }
     void ParseMinigames(const std::string& elements) { ParseSections(elements); }
     bool HasOgreScene(const std::string& name) const { return m_root->hasSceneManager(name); }
+
+    static std::string OwnerChart(const std::vector<std::string>& events)
+    {
+        std::string chart = kOwnerChart;
+        std::string more;
+        for (const std::string& event : events)
+            more += "    <transition event=\"" + event + "\"><script>sendcmd(\"heard\", \"Event\", \"" + event +
+                    "\")</script></transition>\n";
+        chart.insert(chart.find("  </state>"), more);
+        return chart;
+    }
 
     // Marks every event of a minigame; the names are those the tests send.
     static constexpr const char* kOwnerChart = R"(<?xml version="1.0"?>

@@ -359,3 +359,17 @@ TEST_F(ScreensOnScreenTest, TheViewerPagesThroughAGroupsMaterialsAndLeavesNothin
     Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup(pageGroup);
     EXPECT_EQ(m_log.Complaints(), "");
 }
+
+TEST_F(ScreensOnScreenTest, AViewerMeshThatCannotBeLoadedIsLeftOutWithOneWarning)
+{
+    DrawOverlaysOnce();
+    cl_MGTest viewer;
+    Read(viewer, R"(<minigame><object objfile="screenstest_nothere.mesh"/></minigame>)");
+    viewer.Start("viewertest");
+    EXPECT_EQ(viewer.GetEntityCount(), 1) << "the test plane alone";
+    EXPECT_EQ(m_log.Count("screenstest_nothere.mesh"), 1) << m_log.Complaints();
+    viewer.OnKeyPressed(79); // numeric pad 1: no such object
+    EXPECT_EQ(viewer.GetCurrentEntity(), 0);
+    viewer.Stop();
+    EXPECT_FALSE(HasOverlay("viewertest"));
+}

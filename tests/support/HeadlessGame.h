@@ -152,6 +152,7 @@ public:
         m_ogre = m_root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "sm_game");
         m_ogre->getRootSceneNode()->createChildSceneNode("_game");
         m_characters = std::make_unique<cl_CharacterManager>();
+        m_characters->SetSceneManager(m_ogre);
         m_chapterHost.m_loadCharacters = [this] { m_characters->LoadAllCharacters(); };
         m_chapterHost.m_removeCharacters = [this] { m_characters->RemoveAllCharacters(); };
         m_items = std::make_unique<cl_ItemManager>();

@@ -16,7 +16,20 @@
 #   placeholder (0, 40, 400)    -> (512, 585) blue
 #   recipe (80, 40, 400)        -> (594, 585) cyan
 #   object viewer (160, 40, 400) -> (677, 585) white
-# and the alley's door box (0, 40, -700) lies at (512, 128).
+# and the alley's door box (0, 40, -700) lies at (512, 128), as does the hall's
+# door to the workshop.
+# The workshop's camera (cam_workshop) looks straight down from 1800 over the
+# floor with the hall's angle: a point at height h lies 1267.1 / (1800 - h)
+# pixels from the middle per unit (x to the right, z down). The top of the
+# table's spot box (-300, 20, -330) lies at (298, 149); the buttons' boxes at
+# x -620 and 20 lie at x 71 and 526, at z -280, -140, 0, 140, 280 at y 185,
+# 284, 384, 484, 583 (the patches "knopf1" to "knopf10" lie over them). The
+# lock's spot box (290, 20, -420) lies at (718, 85), its rollers' up boxes at
+# (654|718|782, 170), down boxes at y 313, the note's box (520, 20, -200) at
+# (882, 242) under the patch "zettel". The canvas (x 120 to 520, z 0 to 300,
+# 1 high) covers (597, 384) to (878, 595); the colour pots' boxes (z 380) lie
+# at y 654, x 612 (purple), 676 (white), 740 (green), 804 (red), 868
+# (orange); the canvas's spot box (320, 20, 470) at (740, 718) (cyan).
 set -euo pipefail
 out="$(cd "$(dirname "$0")/../.." && pwd)/data/chapters/ch01"
 spot() { echo "circle $1,$2 $(($1 + 14)),$2"; }
@@ -47,12 +60,73 @@ convert -size 1024x768 xc:'rgb(70,70,90)' \
   -fill 'rgb(140,130,120)' -draw 'rectangle 312,0 711,767' \
   -fill 'rgb(255,0,255)' -draw "$(spot 390 357)" \
   -fill 'rgb(255,255,0)' -draw "$(spot 634 357)" \
+  -fill 'rgb(70,45,25)' -draw 'rectangle 482,88 541,168' \
   -fill 'rgb(255,0,0)' -draw "$(spot 347 585)" \
   -fill 'rgb(0,255,0)' -draw "$(spot 430 585)" \
   -fill 'rgb(0,0,255)' -draw "$(spot 512 585)" \
   -fill 'rgb(0,255,255)' -draw "$(spot 594 585)" \
   -fill 'rgb(255,255,255)' -draw "$(spot 677 585)" \
   -depth 8 "PNG24:$out/ch01_hall_bg.png"
+
+# The workshop: a wooden floor, the altar table's dark bed and the spot that starts it (magenta).
+convert -size 1024x768 xc:'rgb(95,80,65)' \
+  -fill 'rgb(50,45,45)' -draw 'rectangle 30,120 570,650' \
+  -fill 'rgb(255,0,255)' -draw "$(spot 298 149)" \
+  -fill 'rgb(60,50,40)' -draw 'rectangle 610,140 830,345' \
+  -fill 'rgb(255,255,0)' -draw "$(spot 718 85)" \
+  -fill 'rgb(128,0,153)' -draw "$(spot 612 654)" -fill 'rgb(255,255,255)' -draw "$(spot 676 654)" \
+  -fill 'rgb(0,179,0)' -draw "$(spot 740 654)" -fill 'rgb(255,0,0)' -draw "$(spot 804 654)" \
+  -fill 'rgb(255,140,0)' -draw "$(spot 868 654)" -fill 'rgb(0,255,255)' -draw "$(spot 740 718)" \
+  -depth 8 "PNG24:$out/ch01_workshop_bg.png"
+
+# The note beside the lock.
+convert -size 60x44 xc:'rgb(230,220,180)' -fill 'rgb(120,100,80)' -draw 'rectangle 8,10 50,12' \
+  -draw 'rectangle 8,20 44,22' -draw 'rectangle 8,30 48,32' -depth 8 "PNG24:$out/ch01_zettel.png"
+
+# A push button of the altar table: 16 frames of 48 x 48 in four rows of four,
+# bordered as the flag. Frames 0 to 6 press it in (6: down, green), 7 to 10
+# move it into its second position (10: up, red), 10 to 15 press it there
+# (15: down, yellow); the special buttons show 4 (up, cyan) and 9 (down, violet).
+knopf_colour() {
+  case $1 in
+    0) echo 'rgb(90,90,140)' ;;
+    4) echo 'rgb(60,160,170)' ;;
+    6) echo 'rgb(60,220,60)' ;;
+    9) echo 'rgb(200,80,220)' ;;
+    10) echo 'rgb(200,60,60)' ;;
+    15) echo 'rgb(230,220,50)' ;;
+    *) echo "rgb($((80 + 8 * $1)),$((80 + 8 * $1)),$((80 + 8 * $1)))" ;;
+  esac
+}
+rows=()
+for row in 0 1 2 3; do
+  frames=()
+  for column in 0 1 2 3; do
+    colour=$(knopf_colour $((4 * row + column)))
+    frames+=( "(" -size 48x48 xc:"$colour" -bordercolor "$colour" -border 2 ")" )
+  done
+  rows+=( "(" "${frames[@]}" +append ")" )
+done
+convert "${rows[@]}" -append +repage -depth 8 "PNG24:$out/ch01_knopf.png"
+
+# A button's glow: a yellow ring around the button, clear inside and outside.
+convert -size 64x64 xc:none -fill none -stroke 'rgba(255,230,80,0.9)' -strokewidth 5 \
+  -draw 'rectangle 4,4 59,59' -depth 8 "PNG32:$out/ch01_knopf_glow.png"
+
+# The altar's materials (data/materials/Workshop.material): the discs' stone,
+# dark and lit, their notches, and the mirror cylinder's side (stripes that
+# show its texture's scroll), its rusty side and its top, plain and glowing.
+mat="$(cd "$(dirname "$0")/../.." && pwd)/data/materials"
+convert -size 16x16 xc:'rgb(70,70,80)' -depth 8 "PNG24:$mat/ch01_stone_dark.png"
+convert -size 16x16 xc:'rgb(200,170,90)' -depth 8 "PNG24:$mat/ch01_stone_lit.png"
+convert -size 16x16 xc:'rgb(240,240,240)' -depth 8 "PNG24:$mat/ch01_notch.png"
+convert -size 64x16 xc:'rgb(180,190,210)' -fill 'rgb(80,90,120)' -draw 'rectangle 0,0 7,15' \
+  -draw 'rectangle 32,0 39,15' -depth 8 "PNG24:$mat/ch01_mirror.png"
+convert -size 16x16 xc:'rgb(140,80,40)' -depth 8 "PNG24:$mat/ch01_rust.png"
+convert -size 16x16 xc:'rgb(150,150,160)' -depth 8 "PNG24:$mat/ch01_mirror_top.png"
+convert -size 16x16 xc:'rgb(255,250,200)' -depth 8 "PNG24:$mat/ch01_mirror_glow.png"
+# The lock's rollers, bronze with a white mark.
+convert -size 16x16 xc:'rgb(150,110,50)' -depth 8 "PNG24:$mat/ch01_roller.png"
 
 # The foreground post.
 convert -size 48x400 xc:'rgb(70,45,25)' -depth 8 "PNG24:$out/ch01_post.png"
@@ -78,3 +152,16 @@ done
 # The lamp's glow: white, fading out from the middle.
 convert -size 96x96 radial-gradient:white-black -alpha copy -fill white -colorize 100 \
   -depth 8 "PNG32:$out/ch01_glow.png"
+
+# The paint canvas (data/materials/paint): the empty canvas, the brush stamp,
+# the solution (the canvas with a red band across rows 200 to 420 of 1024,
+# drawn at a quarter: the judge scales it to the painting's size) and
+# "leinwand.dds", which receives the finished painting (scaled down as
+# well); the DDS files are uncompressed and without mipmaps.
+paint="$mat/paint"
+convert -size 16x16 xc:'rgb(230,220,190)' -depth 8 "PNG24:$paint/ch01_canvas.png"
+convert -size 16x16 xc:white -depth 8 "PNG24:$paint/ch01_brush.png"
+convert -size 256x256 xc:'rgb(230,220,190)' -fill 'rgb(255,0,0)' -draw 'rectangle 0,50 255,105' \
+  -alpha on -define dds:compression=none -define dds:mipmaps=0 "DDS:$paint/mg_paint_solution.dds"
+convert -size 256x256 xc:'rgb(230,220,190)' -alpha on -define dds:compression=none -define dds:mipmaps=0 \
+  "DDS:$paint/leinwand.dds"

@@ -5,7 +5,8 @@
 #   the credits' two backgrounds (credits_1.png, credits_2.png, 1024 x 512)
 #   and their scrolling text (credits_text.png, 512 x 2048, white on clear);
 # - data/interface/textures: the recipe sheet (recipe_sheet.png, 400 x 512
-#   in a 512 x 512 texture) and its check mark (recipe_check.png);
+#   in a 512 x 512 texture) and its check mark (recipe_check.png, pure red,
+#   as the end-to-end test finds it);
 # - data/Test: the object viewer's chess board (chess.PNG) and light marker
 #   (light.png).
 set -euo pipefail
@@ -44,7 +45,7 @@ convert -size 512x512 xc:none \
      -draw 'rectangle 40,130 60,150' -draw 'rectangle 40,210 60,230' \
      -draw 'rectangle 40,290 60,310' -draw 'rectangle 40,370 60,390' \) \
   -gravity northwest -geometry +0+0 -composite -depth 8 "PNG32:$textures/recipe_sheet.png"
-convert -size 64x64 xc:none -stroke 'rgb(200,20,20)' -strokewidth 10 -fill none \
+convert -size 64x64 xc:none -stroke 'rgb(255,0,0)' -strokewidth 10 -fill none \
   -draw 'polyline 8,34 26,54 58,8' -depth 8 "PNG32:$textures/recipe_check.png"
 
 convert -size 256x256 pattern:checkerboard -scale 800% -crop 256x256+0+0 +repage -depth 8 "PNG24:$test/chess.PNG"

@@ -3,7 +3,9 @@
 #include "common/Logger.h"
 #include "common/ScriptSystem.h"
 #include "common/XmlHelpers.h"
+#include "graphics/Character.h"
 #include "graphics/SceneObject.h"
+#include "graphics/puppet/FaceControl.h"
 #include "graphics/puppet/ControlledPuppet.h"
 #include "graphics/puppet/PuppetControl.h"
 
@@ -92,7 +94,22 @@ bool cl_EmoStateActivator::ReadEntry(pugi::xml_node entry)
 {
     if (!entry.attribute("name"))
         return false;
-    m_entries.push_back({XmlAttribute(entry, "name"), XmlAttributeFloat(entry, "strength", 1.0f),
+    m_entries.push_back({XmlAttribute(entry, "name"), XmlAttributeFloat(entry, "strength", 0.0f),
                          XmlAttributeFloat(entry, "fade", 0.0f)});
     return true;
+}
+
+void cl_EmoStateActivator::Activate(cl_VisualStateHolder* holder)
+{
+    cl_Character* character = dynamic_cast<cl_Character*>(holder);
+    cl_FaceControl* face = character ? character->GetFaceControl() : nullptr;
+    for (const st_Emotion& entry : m_entries)
+    {
+        if (!face)
+        {
+            LOG_E("The Emotion '%s' could not be set because no FaceCtrl was found!", entry.name.c_str());
+            return;
+        }
+        face->ActivateEmotionTemporary(entry.name, cl_FaceControl::kUntilReplaced, entry.strength, entry.fade, 0.0f);
+    }
 }

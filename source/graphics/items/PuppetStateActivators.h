@@ -63,18 +63,22 @@ private:
     std::vector<Ogre::String> m_scripts;
 };
 
-/** A character's emotion; read here, shown once characters have faces. */
+/**
+ * A character's emotions of one visual state ("emo" children: "name",
+ * "strength", "fade"), shown on its face control until changed, in document
+ * order. A holder without a face control logs each missing one.
+ */
 class cl_EmoStateActivator : public IVisualStateElement
 {
 public:
     bool ReadEntry(pugi::xml_node entry) override;
-    void Activate(cl_VisualStateHolder* holder) override {}
+    void Activate(cl_VisualStateHolder* holder) override;
 
 private:
     struct st_Emotion
     {
         Ogre::String name;
-        float strength = 1.0f;
+        float strength = 0.0f;
         float fade = 0.0f;
     };
     std::vector<st_Emotion> m_entries;

@@ -44,16 +44,6 @@ const st_Steering& SteeringOf(int mode)
     return kSteering[mode == 0 || mode == 1 ? mode : 2];
 }
 
-/** The projection of the point onto the segment, its parameter clamped to the ends. */
-Ogre::Vector3 ProjectOntoSegment(const Ogre::Vector3& point, const Ogre::Vector3& a, const Ogre::Vector3& b)
-{
-    const Ogre::Vector3 ab = b - a;
-    const float length = ab.squaredLength();
-    if (length <= 0.0f)
-        return a;
-    const float t = std::min(1.0f, std::max(0.0f, (point - a).dotProduct(ab) / length));
-    return a + ab * t;
-}
 } // namespace
 
 cl_MovementControl::cl_MovementControl()
@@ -203,31 +193,32 @@ float cl_MovementControl::WalkPhase() const
 void cl_MovementControl::Step(float dt)
 {
     Ogre::SceneNode* node = m_puppet ? m_puppet->GetSceneNode() : nullptr;
+    // The nearest point stays the nearest while passed waypoints are dropped, and
+    // the surface step moves the node across the path, not along it: one search a step.
+    const Ogre::Vector3 nearest = NearestPoint(node ? node->_getDerivedPosition() : Ogre::Vector3::ZERO);
     if (m_stopRequested)
         ClearPath();
     else
-        AdvanceAlongPath(node ? node->_getDerivedPosition() : Ogre::Vector3::ZERO);
+        AdvanceAlongPath(nearest);
     if (m_path.empty() || !node)
         return;
     // With one waypoint left there is no segment to stand on; the next step clears the path.
     if (m_path.size() > 1)
-        KeepOnSurface(NearestPoint(node->_getDerivedPosition()));
+        KeepOnSurface(nearest);
     const Ogre::Vector3 position = node->_getDerivedPosition();
     const Ogre::Vector3 side = node->_getDerivedOrientation() * Ogre::Vector3::UNIT_X;
-    const Ogre::Vector3 nearest = NearestPoint(position);
     const Ogre::Vector3 direction = (PointAlongPath(nearest, kLookAhead) - position).normalisedCopy();
     ChooseGait(SteeringValue(direction.dotProduct(side)), position, nearest);
     TurnTowards(direction, dt);
 }
 
-void cl_MovementControl::AdvanceAlongPath(const Ogre::Vector3& position)
+void cl_MovementControl::AdvanceAlongPath(const Ogre::Vector3& nearest)
 {
     if (m_path.size() <= 1)
     {
         m_path.clear();
         return;
     }
-    const Ogre::Vector3 nearest = NearestPoint(position);
     const float phase = WalkPhase();
     const float g = 4.0f * std::min({phase, 1.0f - phase, std::fabs(0.5f - phase)});
     if (nearest.distance(m_path.back().position) < (1.5f - g * g) * m_stopDistance)
@@ -346,15 +337,24 @@ Ogre::Vector3 cl_MovementControl::NearestPoint(const Ogre::Vector3& position) co
 {
     if (m_path.empty())
         return position;
+    // Plain floats: this runs over every segment in every step.
+    const float px = position.x, py = position.y, pz = position.z;
     Ogre::Vector3 best = m_path[0].position;
     float bestDistance = best.squaredDistance(position);
     for (size_t i = 0; i + 1 < m_path.size(); ++i)
     {
-        const Ogre::Vector3 projection = ProjectOntoSegment(position, m_path[i].position, m_path[i + 1].position);
-        const float distance = projection.squaredDistance(position);
+        const Ogre::Vector3& a = m_path[i].position;
+        const Ogre::Vector3& b = m_path[i + 1].position;
+        const float abx = b.x - a.x, aby = b.y - a.y, abz = b.z - a.z;
+        const float length = abx * abx + aby * aby + abz * abz;
+        float t = 0.0f;
+        if (length > 0.0f)
+            t = std::min(1.0f, std::max(0.0f, ((px - a.x) * abx + (py - a.y) * aby + (pz - a.z) * abz) / length));
+        const float qx = a.x + abx * t, qy = a.y + aby * t, qz = a.z + abz * t;
+        const float distance = (qx - px) * (qx - px) + (qy - py) * (qy - py) + (qz - pz) * (qz - pz);
         if (distance < bestDistance)
         {
-            best = projection;
+            best = Ogre::Vector3(qx, qy, qz);
             bestDistance = distance;
         }
     }

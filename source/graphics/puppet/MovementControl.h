@@ -93,7 +93,7 @@ public:
 private:
     /** The step's turn cap comes from dt, the game time of the pass (0 in the settling passes). */
     void Step(float dt);
-    void AdvanceAlongPath(const Ogre::Vector3& position);
+    void AdvanceAlongPath(const Ogre::Vector3& nearest);
     void KeepOnSurface(const Ogre::Vector3& nearest);
     void ChooseGait(float b, const Ogre::Vector3& position, const Ogre::Vector3& nearest);
     void BlendWalkLoops(float b);

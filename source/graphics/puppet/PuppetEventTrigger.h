@@ -1,34 +1,36 @@
 #pragma once
 /**
- * Runs a script bound to a named animation event of its puppet. Every scene
+ * Runs the script bound to an animation event of its puppet. Every scene
  * object owns one; the item and character loaders hand it their "trigger"
- * element. This form keeps the scripts and the event names; the puppet's
- * animation events come with the characters.
+ * element, whose "puppetevent" names it subscribes to on the puppet: a
+ * weight path, "#" and an event name for that node's main animation, a
+ * plain name for the puppet-wide events.
  */
-#include <OgrePrerequisites.h>
+#include "graphics/EventTrigger.h"
+#include "graphics/puppet/IPuppetAnimationEventListener.h"
 
-#include <pugixml.hpp>
-
-#include <map>
 #include <set>
 
 class cl_Puppet;
 
-class cl_PuppetEventTrigger
+class cl_PuppetEventTrigger : public cl_EventTrigger, public IPuppetAnimationEventListener
 {
 public:
     explicit cl_PuppetEventTrigger(cl_Puppet* puppet) : m_puppet(puppet) {}
+    /** Unsubscribes from the puppet when the puppet is still there. */
+    ~cl_PuppetEventTrigger() override;
 
-    /** "script" children (attribute "event", the script as text) and "puppetevent" names; later scripts replace. */
-    void FromXml(pugi::xml_node element);
-    /** Runs the script bound to the event, if any. */
-    void OnAnimationEvent(const Ogre::String& event);
+    /** The scripts, then a subscription per new "puppetevent" name when there is a puppet. */
+    void FromXml(pugi::xml_node element) override;
+    /** Runs the script bound to the event, if any; the script may delete this trigger. */
+    void OnAnimationEvent(const Ogre::String& event) override;
 
-    const std::map<Ogre::String, Ogre::String>& GetScripts() const { return m_scripts; }
     const std::set<Ogre::String>& GetPuppetEvents() const { return m_puppetEvents; }
+    /** True while any puppet event script runs: what it deletes must wait until it has returned. */
+    static bool IsRunningScript() { return ms_runningScripts > 0; }
 
 private:
-    std::map<Ogre::String, Ogre::String> m_scripts;
-    std::set<Ogre::String> m_puppetEvents;
     cl_Puppet* m_puppet = nullptr;
+    std::set<Ogre::String> m_puppetEvents;
+    static int ms_runningScripts;
 };

@@ -4,6 +4,7 @@
 #include "common/XmlHelpers.h"
 #include "graphics/puppet/ControlledPuppet.h"
 #include "graphics/puppet/IPuppetControlListener.h"
+#include "graphics/puppet/PuppetAnimWeight.h"
 #include "graphics/puppet/PuppetMainAnimation.h"
 
 #include <OgreMath.h>
@@ -363,10 +364,11 @@ float cl_TurnControl::GetRemainingTime() const
         return std::max(m_fallbackDuration - m_elapsed, m_puppet ? m_puppet->GetMaxFadeOutTime() : 0.0f);
     if ((m_first && m_first->HasWeightChanged()) || (m_second && m_second->HasWeightChanged()))
         return -1.0f;
+    // Playing: the state is on and runs (a held one counts as not playing).
     float remaining = 0.0f;
     for (const cl_PuppetMainAnimation* animation : {m_first, m_second})
     {
-        if (animation && animation->GetState() && !animation->IsFinished())
+        if (animation && animation->IsActive() && animation->GetNode()->GetSpeed() != 0.0f)
             remaining = std::max(remaining, animation->GetLength() - animation->GetTimePosition());
     }
     return remaining;

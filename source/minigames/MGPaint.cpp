@@ -1,0 +1,449 @@
+#include "minigames/MGPaint.h"
+
+#include "common/Logger.h"
+#include "common/MeshPicking.h"
+#include "common/XmlHelpers.h"
+#include "graphics/Scene.h"
+#include "minigames/GameLocation.h"
+#include "minigames/MGTable.h"
+#include "minigames/MinigameDataWhere.h"
+
+#include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreRenderSystem.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreTechnique.h>
+#include <OgreTextureManager.h>
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+const char* const PAINT = "mg_paint";
+const char* const BACKGROUND = "mg_paint_background";
+const char* const BUFFER = "mg_paint_buffer";
+const char* const SOLUTION = "mg_paint_solution.dds";
+const char* const SCENE_TEXTURE = "leinwand.dds";
+const char* const COLOURS[] = {"purple", "white", "green", "red", "orange"};
+// The keys 1 to 5 (OIS codes 2 to 6).
+const char* const KEY_COLOURS[] = {"red", "green", "white", "orange", "purple"};
+
+Ogre::TexturePtr FindTexture(const Ogre::String& name, bool load)
+{
+    Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
+    Ogre::TexturePtr texture = textures.getByName(name, Ogre::RGN_AUTODETECT);
+    if (!texture && load && Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup(name))
+    {
+        try
+        {
+            texture = textures.load(name, Ogre::RGN_AUTODETECT);
+        }
+        catch (const Ogre::Exception& error)
+        {
+            LOG_W("The picture '%s' could not be loaded: %s", name.c_str(), error.getDescription().c_str());
+            return Ogre::TexturePtr();
+        }
+    }
+    if (texture)
+        texture->load();
+    return texture;
+}
+
+st_RttDrawItem FullImage(const Ogre::String& material)
+{
+    st_RttDrawItem item;
+    item.text = material;
+    item.isImage = true;
+    item.width = 1.0f;
+    item.height = 1.0f;
+    return item;
+}
+
+Ogre::Pass* AddPass(Ogre::Technique* technique, bool first, Ogre::SceneBlendType blend, const char* texture)
+{
+    Ogre::Pass* pass = first ? technique->getPass(0) : technique->createPass();
+    pass->setLightingEnabled(false);
+    pass->setDepthCheckEnabled(true);
+    pass->setDepthWriteEnabled(true);
+    pass->setTextureFiltering(Ogre::TFO_NONE);
+    pass->setSceneBlending(blend);
+    Ogre::TextureUnitState* unit = pass->createTextureUnitState(texture, 0);
+    unit->setTextureFiltering(Ogre::TFO_NONE);
+    return pass;
+}
+} // namespace
+
+cl_MGPaint::cl_MGPaint(IMinigameLocation* location) : m_location(location ? location : &cl_GameLocation::Get()) {}
+
+cl_MGPaint::~cl_MGPaint()
+{
+    if (m_rayQuery && m_ogreSceneManager)
+        m_ogreSceneManager->destroyQuery(m_rayQuery);
+}
+
+void cl_MGPaint::FromXml(pugi::xml_node element)
+{
+    float* const fields[] = {&m_accuracy, &m_brush};
+    const char* const names[] = {"accuracy", "brush"};
+    for (int i = 0; i < 2; ++i)
+    {
+        const pugi::xml_node child = XmlFirstElement(element, names[i]);
+        double value = 0.0;
+        if (child && std::sscanf(XmlText(child), "%lf", &value) == 1)
+            *fields[i] = float(value);
+        else
+            LOG_W("The paint minigame in %s gives no number '%s'; it keeps %g.", MinigameDataWhere(element).c_str(),
+                  names[i], *fields[i]);
+    }
+}
+
+void cl_MGPaint::Lacks(const char* kind, const Ogre::String& name)
+{
+    LOG_W("The paint minigame in scene '%s' has no %s '%s'; it plays without it.",
+          m_location->GetSceneName().c_str(), kind, name.c_str());
+}
+
+// -------------------------------------------------------------------------------------------------
+// Lifecycle
+
+void cl_MGPaint::Start(const Ogre::String& name)
+{
+    m_ogreSceneManager = m_location->GetOgreSceneManager();
+    m_location->SetInventoryMayOpen(false);
+    m_location->HidePartyPanel();
+    m_canDraw = CreateResources();
+    CheckDataMaterials();
+    if (Ogre::Entity* canvas = m_location->FindSceneEntity(CANVAS))
+    {
+        if (m_paintMaterial)
+            canvas->setMaterial(m_paintMaterial);
+    }
+    else
+        Lacks("canvas", CANVAS);
+    for (const char* colour : COLOURS)
+        if (!cl_MGTable::AttachButton(colour, m_location))
+            Lacks("colour pot", Ogre::String("co_") + colour);
+    ResetCanvas();
+    RedrawPaintLayer();
+}
+
+void cl_MGPaint::Stop()
+{
+    if (m_rayQuery && m_ogreSceneManager)
+        m_ogreSceneManager->destroyQuery(m_rayQuery);
+    m_rayQuery = nullptr;
+    m_location->SetInventoryMayOpen(true);
+    m_location->RestorePartyPanel();
+    m_location->SetPointer(IMinigameLocation::POINTER_USE, false);
+    m_location->SetPointer(IMinigameLocation::POINTER_LEAVE, false);
+}
+
+bool cl_MGPaint::CreateResources()
+{
+    Ogre::Root* root = Ogre::Root::getSingletonPtr();
+    if (!root || !root->getRenderSystem() || !m_ogreSceneManager)
+        return false;
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    m_paintMaterial = materials.getByName(PAINT, Ogre::RGN_DEFAULT);
+    if (m_paintMaterial)
+        return true;
+    Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
+    try
+    {
+        textures.createManual(PAINT, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, SIZE, SIZE, 0, Ogre::PF_A8R8G8B8,
+                              Ogre::TU_RENDERTARGET);
+        // Read back at every commit and judged: a texture Ogre can read, without mipmaps.
+        textures.createManual(BACKGROUND, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, SIZE, SIZE, 0, Ogre::PF_A8R8G8B8,
+                              Ogre::TU_STATIC);
+        textures.createManual(BUFFER, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, SIZE, SIZE, 0, Ogre::PF_A8R8G8B8,
+                              Ogre::TU_RENDERTARGET);
+    }
+    catch (const Ogre::Exception& error)
+    {
+        LOG_E("The paint textures could not be made: %s", error.getDescription().c_str());
+        return false;
+    }
+    m_paintMaterial = materials.create(PAINT, Ogre::RGN_DEFAULT);
+    Ogre::Technique* technique = m_paintMaterial->getTechnique(0);
+    AddPass(technique, true, Ogre::SBT_REPLACE, BACKGROUND);
+    AddPass(technique, false, Ogre::SBT_TRANSPARENT_ALPHA, PAINT);
+    m_paintMaterial->load();
+    return true;
+}
+
+void cl_MGPaint::CheckDataMaterials()
+{
+    Ogre::MaterialManager* materials = Ogre::MaterialManager::getSingletonPtr();
+    auto exists = [materials](const Ogre::String& name) {
+        return materials && materials->resourceExists(name, Ogre::RGN_AUTODETECT);
+    };
+    m_hasBrush = exists("mg_paint_brush");
+    if (!m_hasBrush)
+        Lacks("material", "mg_paint_brush");
+    for (const char* name : {"mg_paint_canvas", "mg_paint_purple", "mg_paint_white", "mg_paint_green",
+                             "mg_paint_red", "mg_paint_orange"})
+        if (!exists(name))
+            Lacks("material", name);
+}
+
+// -------------------------------------------------------------------------------------------------
+// Drawing
+
+void cl_MGPaint::DrawFrame(const Ogre::String& texture, const std::vector<st_RttDrawItem>& items)
+{
+    if (!m_canDraw)
+        return;
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    cl_RttCanvas canvas;
+    canvas.Create(texture, m_ogreSceneManager);
+    canvas.BeginFrame();
+    for (const st_RttDrawItem& item : items)
+        if (materials.resourceExists(item.text, Ogre::RGN_AUTODETECT))
+            canvas.DrawImage(item);
+    if (Ogre::RenderSystem* renderer = canvas.GetRenderSystem())
+    {
+        renderer->_endFrame();
+        canvas.ClearRenderSystem();
+    }
+    canvas.Destroy();
+}
+
+void cl_MGPaint::RedrawPaintLayer()
+{
+    std::vector<st_RttDrawItem> items = m_pendingStamps;
+    items.push_back(FullImage("mg_paint_" + m_currentColour));
+    DrawFrame(PAINT, items);
+}
+
+void cl_MGPaint::AddStamp(float u, float v)
+{
+    if (!m_hasBrush)
+        return;
+    st_RttDrawItem stamp;
+    stamp.text = "mg_paint_brush";
+    stamp.isImage = true;
+    stamp.x = u - m_brush / 2.0f;
+    stamp.y = v - m_brush / 2.0f;
+    stamp.width = m_brush;
+    stamp.height = m_brush;
+    m_pendingStamps.push_back(stamp);
+    RedrawPaintLayer();
+    if (m_pendingStamps.size() > MAX_PENDING)
+        CommitStamps();
+}
+
+void cl_MGPaint::CommitStamps()
+{
+    DrawFrame(BUFFER, {FullImage(PAINT)});
+    if (m_canDraw)
+        CopyRenderTexture(BUFFER, BACKGROUND);
+    m_pendingStamps.clear();
+    RedrawPaintLayer();
+}
+
+void cl_MGPaint::ResetCanvas()
+{
+    m_pendingStamps.clear();
+    DrawFrame(BUFFER, {FullImage("mg_paint_canvas")});
+    if (m_canDraw)
+        CopyRenderTexture(BUFFER, BACKGROUND);
+}
+
+void cl_MGPaint::SetColour(const Ogre::String& name)
+{
+    m_currentColour = name;
+}
+
+bool cl_MGPaint::CopyRenderTexture(const Ogre::String& source, const Ogre::String& destination)
+{
+    Ogre::TexturePtr from = FindTexture(source, false);
+    Ogre::TexturePtr to = FindTexture(destination, true);
+    if (!from || !to)
+    {
+        LOG_W("The picture '%s' cannot be copied into '%s': %s is missing.", source.c_str(), destination.c_str(),
+              from ? destination.c_str() : source.c_str());
+        return false;
+    }
+    const uint32_t width = from->getWidth();
+    const uint32_t height = from->getHeight();
+    std::vector<uint8_t> memory(size_t(width) * height * 4);
+    const Ogre::PixelBox box(width, height, 1, Ogre::PF_A8R8G8B8, memory.data());
+    try
+    {
+        from->getBuffer()->blitToMemory(box);
+        to->getBuffer()->blitFromMemory(box);
+    }
+    catch (const Ogre::Exception& error)
+    {
+        LOG_W("The picture '%s' could not be copied into '%s': %s", source.c_str(), destination.c_str(),
+              error.getDescription().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool cl_MGPaint::CopyPaintingToSceneTexture()
+{
+    return CopyRenderTexture(BACKGROUND, SCENE_TEXTURE);
+}
+
+// -------------------------------------------------------------------------------------------------
+// Judging
+
+float cl_MGPaint::MatchShare(const uint8_t* painting, const uint8_t* solution, int width, int height, long& matches,
+                             long& judged)
+{
+    matches = 0;
+    judged = 0;
+    const int columns = std::min(width, JUDGED_WIDTH);
+    const int rows = std::min(height, JUDGED_HEIGHT);
+    for (int y = 0; y < rows; ++y)
+    {
+        const uint8_t* a = painting + size_t(y) * width * 4;
+        const uint8_t* b = solution + size_t(y) * width * 4;
+        for (int x = 0; x < columns; ++x, a += 4, b += 4)
+        {
+            const int difference = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+            matches += difference <= MATCH_DIFFERENCE;
+        }
+    }
+    judged = long(columns) * rows;
+    return judged > 0 ? float(matches) / float(judged) : 0.0f;
+}
+
+bool cl_MGPaint::Evaluate(const uint8_t* painting, const uint8_t* solution, int width, int height, float accuracy)
+{
+    long matches = 0;
+    long judged = 0;
+    return MatchShare(painting, solution, width, height, matches, judged) > accuracy;
+}
+
+bool cl_MGPaint::Evaluate()
+{
+    if (!m_canDraw)
+        return false;
+    Ogre::TexturePtr buffer = FindTexture(BUFFER, false);
+    Ogre::TexturePtr solution = FindTexture(SOLUTION, true);
+    if (!buffer || !solution)
+    {
+        LOG_W("The paint minigame has no %s '%s'; the painting loses.", buffer ? "solution picture" : "texture",
+              buffer ? SOLUTION : BUFFER);
+        return false;
+    }
+    const uint32_t width = buffer->getWidth();
+    const uint32_t height = buffer->getHeight();
+    std::vector<uint8_t> painting(size_t(width) * height * 4);
+    std::vector<uint8_t> wanted(painting.size());
+    try
+    {
+        buffer->getBuffer()->blitToMemory(Ogre::PixelBox(width, height, 1, buffer->getFormat(), painting.data()));
+        solution->getBuffer()->blitToMemory(Ogre::PixelBox(width, height, 1, buffer->getFormat(), wanted.data()));
+    }
+    catch (const Ogre::Exception& error)
+    {
+        LOG_W("The painting could not be judged: %s", error.getDescription().c_str());
+        return false;
+    }
+    return Evaluate(painting.data(), wanted.data(), int(width), int(height), m_accuracy);
+}
+
+void cl_MGPaint::Finish()
+{
+    // A drag still under way counts with what it painted so far.
+    if (!m_pendingStamps.empty())
+        CommitStamps();
+    const bool won = Evaluate();
+    if (m_canDraw)
+        CopyPaintingToSceneTexture();
+    SendEvent(won ? "win" : "lose");
+}
+
+// -------------------------------------------------------------------------------------------------
+// Input
+
+bool cl_MGPaint::PickCanvasTexCoord(float x, float y, Ogre::Vector2& uv)
+{
+    Ogre::Camera* camera = m_location->GetCamera();
+    if (!camera || !m_ogreSceneManager)
+        return false;
+    const Ogre::Ray ray = camera->getCameraToViewportRay(x, y);
+    if (!m_rayQuery)
+        m_rayQuery = m_ogreSceneManager->createRayQuery(ray, 0xFFFFFFFF);
+    else
+    {
+        m_rayQuery->clearResults();
+        m_rayQuery->setRay(ray);
+    }
+    m_rayQuery->setSortByDistance(true);
+    const st_PickResult hit = PickEntityTexCoord(m_rayQuery, uv, false);
+    return hit.hit && hit.entity && hit.entity->getName() == CANVAS;
+}
+
+void cl_MGPaint::OnMousePressed(float x, float y, int button)
+{
+    if (m_location->IsForegroundBusy())
+    {
+        m_location->SkipForeground();
+        return;
+    }
+    const Ogre::String picked = m_location->Pick(x, y, PICK_MASK);
+    for (const char* colour : COLOURS)
+        if (picked == Ogre::String("co_") + colour)
+        {
+            SetColour(colour);
+            return;
+        }
+    if (picked == CANVAS)
+    {
+        Ogre::Vector2 uv;
+        if (PickCanvasTexCoord(x, y, uv))
+            AddStamp(uv.x, uv.y);
+        m_painting = true;
+        return;
+    }
+    if (picked.empty() && IsNearScreenEdge(x, y))
+        Finish();
+}
+
+void cl_MGPaint::OnMouseMoved(float x, float y)
+{
+    if (m_location->IsForegroundBusy())
+        return;
+    bool overPot = false;
+    bool leave = false;
+    const Ogre::String picked = m_location->Pick(x, y, PICK_MASK);
+    for (const char* colour : COLOURS)
+        overPot = overPot || picked == Ogre::String("co_") + colour;
+    if (picked == CANVAS && m_painting)
+    {
+        Ogre::Vector2 uv;
+        if (PickCanvasTexCoord(x, y, uv))
+            AddStamp(uv.x, uv.y);
+    }
+    if (picked.empty())
+        leave = IsNearScreenEdge(x, y);
+    m_location->SetPointer(IMinigameLocation::POINTER_LEAVE, leave);
+    m_location->SetPointer(IMinigameLocation::POINTER_USE, overPot);
+}
+
+void cl_MGPaint::OnMouseReleased(float x, float y, int button)
+{
+    if (m_painting)
+        CommitStamps();
+    m_painting = false;
+}
+
+void cl_MGPaint::OnKeyPressed(int key)
+{
+    if (key == KEY_ESCAPE)
+        Finish();
+    else if (key >= 2 && key <= 6)
+        SetColour(KEY_COLOURS[key - 2]);
+}

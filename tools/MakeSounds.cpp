@@ -165,5 +165,6 @@ int main(int argc, char** argv)
     ok &= Write(data + "sound/chimes.wav", WavBytes(Chimes()));
     ok &= Write(speech + "ch01_hello_001.wav", WavBytes(Syllables(5, 190.0)));
     ok &= Write(speech + "ch01_bye_001.wav", WavBytes(Syllables(3, 170.0)));
+    ok &= Write(speech + "ch01_weather_001.wav", WavBytes(Syllables(4, 200.0)));
     return ok ? 0 : 1;
 }

@@ -155,6 +155,12 @@ void BaseApplication::CreateInput()
     m_keyboard = static_cast<OIS::Keyboard*>(m_inputManager->createInputObject(OIS::OISKeyboard, m_bufferedKeys));
     m_mouse = static_cast<OIS::Mouse*>(m_inputManager->createInputObject(OIS::OISMouse, m_bufferedMouse));
     m_mouse->setEventCallback(this);
+    // Without its grab OIS on X11 adds up the moves, the first one counted from (6, 6): the position
+    // it reports stays 6 pixels above and left of the pointer, so the bottom edge (the inventory
+    // bar's) could never be reached. Starting the count at (6, 6) gives the pointer's own position.
+    auto& pointer = const_cast<OIS::MouseState&>(m_mouse->getMouseState());
+    pointer.X.abs = 6;
+    pointer.Y.abs = 6;
     m_keyboard->setEventCallback(this);
 
     windowResized(m_window);

@@ -6,6 +6,7 @@
 #include "minigames/DefaultMinigame.h"
 #include "minigames/MGAnim.h"
 #include "minigames/MGDummy.h"
+#include "minigames/MGMap.h"
 #include "minigames/MGEasy.h"
 #include "minigames/MGPaint.h"
 #include "minigames/MGRecipe.h"
@@ -26,7 +27,7 @@ cl_Minigame* Make()
 
 const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"dummy", &Make<cl_MGDummy>},
-    {"map", nullptr},
+    {"map", &Make<cl_MGMap>},
     {"wheeloffortune", nullptr},
     {"scrollmap", nullptr},
     {"dance", nullptr},

@@ -9,6 +9,7 @@
 #include "common/TempFolder.h"
 #include "gui/ChapterLoadingScreen.h"
 #include "gui/IngameMenu.h"
+#include "gui/PartyGui.h"
 
 TEST_F(AppTest, ChapterHostAnswersFromTheApplicationsManagers)
 {
@@ -22,6 +23,9 @@ TEST_F(AppTest, ChapterHostAnswersFromTheApplicationsManagers)
     EXPECT_FALSE(m_gui->GetIngameMenu()->IsPointerShown());
     host.ShowPointer();
     EXPECT_TRUE(m_gui->GetIngameMenu()->IsPointerShown());
+    // A chapter's loading closes the party's portraits.
+    host.ClosePartyPanel();
+    EXPECT_FALSE(m_gui->GetIngameMenu()->GetPartyGui()->IsContainerShown());
 
     EXPECT_EQ(host.GetRenderWindow(), nullptr) << "no window before the set-up";
     m_app->SetPreviousCamera(reinterpret_cast<Ogre::Camera*>(&host));

@@ -44,7 +44,7 @@ TEST_F(DemoPlayTest, TheIntroTakesTheKeyStepsTheQuestAndOpensTheTradersDialogue)
               StateElement("questlog"));
     std::vector<Ogre::String> lines;
     dialog->GetTopicTexts(lines);
-    EXPECT_EQ(2u, lines.size()) << "the greeting and the farewell";
+    EXPECT_EQ(3u, lines.size()) << "the greeting, the weather and the farewell";
 
     // Escape in the dialogue chooses its exit topic; the farewell plays out first.
     dialog->ChooseExitTopic();

@@ -6,6 +6,7 @@
 // After the test framework: Xlib defines None and Bool as macros.
 #include "support/GameProcess.h"
 #include "support/GameHome.h"
+#include "support/MarketRunTest.h"
 #include "support/PrivateDisplay.h"
 #include "support/ScreenGrab.h"
 #include "support/ScreenSpots.h"
@@ -28,46 +29,8 @@ namespace fs = boost::filesystem;
 
 namespace
 {
-/**
- * Where the market picture lies on the screen, taken from its red (lamp) and
- * green (key) spots: one scale for both axes, as the picture keeps its shape.
- * The blue spot marks where the chest stands, so the chest covers it.
- */
-struct st_PictureOnScreen
-{
-    double scale = 0.0;
-    double left = 0.0;
-    double top = 0.0;
-
-    double X(double pictureX) const { return left + pictureX * scale; }
-    double Y(double pictureY) const { return top + pictureY * scale; }
-};
-
-// The marker spots' centres in the picture (tools/pictures/make_ch01_pictures.sh).
-const double LAMP_X = 197, LAMP_Y = 173, KEY_X = 512, KEY_Y = 439, CHEST_X = 890, CHEST_Y = 192;
 // The alley's cyan spot under its lantern lies at its picture's middle.
 const double ALLEY_SPOT_X = 512, ALLEY_SPOT_Y = 384;
-// A drawn spot has a radius of 14 picture pixels; at any fitting scale far more than this shows.
-const long SPOT_PIXELS = 200;
-
-/**
- * The lamp's and the key's whole spots shown at full light: the picture's
- * place on the screen, or a scale of 0. A frame of the fade into the market
- * already shows both spots, dimmed a little; the chest's thin rim of spot,
- * a few pixels that only just pass the bounds at full light, would be missing.
- */
-st_PictureOnScreen FindPicture(const st_Screen& screen)
-{
-    const st_Spot lamp = FindSpot(screen, 16);
-    const st_Spot key = FindSpot(screen, 8);
-    st_PictureOnScreen picture;
-    if (lamp.count < SPOT_PIXELS || key.count < SPOT_PIXELS || lamp.peak < 255 || key.peak < 255)
-        return picture;
-    picture.scale = std::hypot(key.x - lamp.x, key.y - lamp.y) / std::hypot(KEY_X - LAMP_X, KEY_Y - LAMP_Y);
-    picture.left = lamp.x - LAMP_X * picture.scale;
-    picture.top = lamp.y - LAMP_Y * picture.scale;
-    return picture;
-}
 
 /** A rectangle of picture pixels. */
 struct st_Area
@@ -76,32 +39,7 @@ struct st_Area
     bool Holds(double x, double y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
-class MarketRun : public cl_GameHomeTest
-{
-protected:
-
-    /** Waits for the text in the log, pressing Escape every few seconds (the title screen waits for it). */
-    bool WaitForLog(cl_GameProcess& game, const std::string& text, double seconds)
-    {
-        return PressEscapeUntil(
-            game, [&] { return ReadWholeFile(UserFile("quab.log")).find(text) != std::string::npos; }, 3.0, seconds, 0.1);
-    }
-
-    /**
-     * Enters the chapter loaded behind the title screen with Escape and waits
-     * until the market's picture shows at full light: true with the screen and
-     * the picture's place. A press the program missed is repeated; one that
-     * opened the menu over the game is undone by the next.
-     */
-    bool EnterMarket(cl_GameProcess& game, st_Screen& screen, st_PictureOnScreen& picture)
-    {
-        // The HUD draws the pointer: keep it off the picture's spots.
-        m_display.Run("xdotool mousemove 4 1020");
-        return PressEscapeUntil(
-            game, [&] { return Grab(m_display.Name(), screen) && (picture = FindPicture(screen)).scale > 0.0; }, 4.0,
-            120.0, 0.2);
-    }
-};
+using MarketRun = cl_MarketRunTest;
 
 /** The log's lines that hold the text. */
 std::vector<std::string> LinesWith(const std::string& log, const std::string& text)
@@ -185,7 +123,8 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
     const double aspect = static_cast<double>(before.width) / before.height;
     const int band =
         aspect < 4.0 / 3.0 ? static_cast<int>(std::ceil((1.0 - aspect * 0.75) * 0.5 * before.height)) + 2 : 0;
-    const int POINTER_BOX = 48;
+    // The pointer is 0.04 of the width wide and as high (the HUD keeps it square), a few pixels more.
+    const int POINTER_BOX = static_cast<int>(std::ceil(0.04 * before.width)) + 4;
     auto start = std::chrono::steady_clock::now();
     st_Screen after;
     long nearBrazier = 0;

@@ -245,8 +245,8 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
     EXPECT_EQ(Complaints(), "");
 
     const std::map<std::string, size_t> expectedCounts = {
-        {"items", 17}, {"texts", 26}, {"scenes", 4}, {"topics", 4}, {"characters", 2},
-        {"cutscenes", 0}, {"minigames", 10}, {"sequences", 8}, {"spokentexts", 2}, {"tasks", 2}};
+        {"items", 17}, {"texts", 27}, {"scenes", 4}, {"topics", 5}, {"characters", 3},
+        {"cutscenes", 0}, {"minigames", 10}, {"sequences", 9}, {"spokentexts", 3}, {"tasks", 2}};
     for (cl_AssetPool* pool : m_world.m_pools.GetPools())
     {
         std::list<cl_Asset*> assets;
@@ -273,7 +273,9 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
         {"items_ch01_workshop_lock", "waiting"}, {"minigames_demo_lock", "watching"},
         {"items_notizzettel", "inactive"},
         {"items_ch01_workshop_paint", "waiting"}, {"minigames_demo_paint", "watching"},
-        {"tasks_items_silberner_kerzenhalter", "tisch"}, {"tasks_items_silberner_kerzenhalter", "yes1"}};
+        {"tasks_items_silberner_kerzenhalter", "tisch"}, {"tasks_items_silberner_kerzenhalter", "yes1"},
+        {"topics_ch01_weather", "asked"},           {"topics_ch01_wares", "new"},
+        {"characters_ch01_joss", "helping"}};
     for (const auto& [id, state] : initialStates)
     {
         const cl_Asset* asset = m_world.m_pools.FindAsset(id);
@@ -325,15 +327,16 @@ TEST_F(DemoWorldTest, StartingDocumentNamesOnlyAssetsThatExist)
             textIds.push_back(XmlAttribute(hover, "textref", nullptr));
     }
     for (const cl_Asset* asset : std::list<cl_Asset*>{
-             m_world.m_pools.FindAsset("topics_ch01_greeting"), m_world.m_pools.FindAsset("topics_ch01_wares"),
-             m_world.m_pools.FindAsset("topics_ch01_chest"), m_world.m_pools.FindAsset("topics_ch01_bye")})
+             m_world.m_pools.FindAsset("topics_ch01_greeting"), m_world.m_pools.FindAsset("topics_ch01_weather"),
+             m_world.m_pools.FindAsset("topics_ch01_wares"), m_world.m_pools.FindAsset("topics_ch01_chest"),
+             m_world.m_pools.FindAsset("topics_ch01_bye")})
         textIds.push_back(static_cast<const cl_TopicAsset*>(asset)->GetTitleRef());
     // The hover texts that the charts set name their texts through parameters.
     for (const cl_Asset* asset : std::list<cl_Asset*>{Item("items_ch01_lamp"), Item("items_ch01_chest"), Trader()})
         for (const char* key : {"text_unlit", "text_lit", "text_open", "text_curious"})
             if (!asset->GetLogic()->GetParam(key).empty())
                 textIds.push_back(asset->GetLogic()->GetParam(key));
-    EXPECT_EQ(textIds.size(), 25u);
+    EXPECT_EQ(textIds.size(), 26u);
     for (const Ogre::String& id : textIds)
     {
         EXPECT_NE(m_localizer->GetText(id), id) << id << " has no line in ch01_texts.csv";
@@ -352,7 +355,8 @@ TEST_F(DemoWorldTest, CharactersSpeakInTheirColoursAndTheLeafTableNamesTheirLine
 
     // An id of the leaf table without a spoken text would have logged an error.
     const std::map<std::string, std::string> leafIds = {{"spokentexts_ch01_hello", "ch01_hello_001"},
-                                                        {"spokentexts_ch01_bye", "ch01_bye_001"}};
+                                                        {"spokentexts_ch01_bye", "ch01_bye_001"},
+                                                        {"spokentexts_ch01_weather", "ch01_weather_001"}};
     for (const auto& [id, leaf] : leafIds)
     {
         const auto* spoken = dynamic_cast<cl_SpokentextAsset*>(m_world.m_pools.GetSpokentextPool().Find(id));
@@ -418,7 +422,7 @@ TEST_F(DemoWorldTest, PlayerOpensTheChestWithTheKeyAndTheWorldResumesAfterALoad)
     EXPECT_EQ(Hover("items_ch01_chest", "items_ch01_lamp"), "") << "only the key fits";
 
     // Using the key on the chest opens it; the trader has news to hear.
-    EXPECT_EQ(OfferedTopics(), "topics_ch01_greeting, topics_ch01_bye");
+    EXPECT_EQ(OfferedTopics(), "topics_ch01_greeting, topics_ch01_weather, topics_ch01_bye");
     UseOn("items_ch01_key", "items_ch01_chest");
     EXPECT_TRUE(InState("items_ch01_chest", "open"));
     EXPECT_TRUE(InState("items_ch01_key", "used"));
@@ -435,7 +439,7 @@ TEST_F(DemoWorldTest, PlayerOpensTheChestWithTheKeyAndTheWorldResumesAfterALoad)
     // Talking: the greeting opens the question about the wares below it.
     Click("characters_ch01_trader");
     EXPECT_EQ(m_world.Value("_globals.talked_to_trader"), "boolean:true");
-    EXPECT_EQ(OfferedTopics(), "topics_ch01_greeting, topics_ch01_chest, topics_ch01_bye");
+    EXPECT_EQ(OfferedTopics(), "topics_ch01_greeting, topics_ch01_weather, topics_ch01_chest, topics_ch01_bye");
     EXPECT_EQ(m_world.m_pools.GetTextPool().GetText(Topic("topics_ch01_bye")->GetTitleRef()), "Auf Wiedersehen.");
     Topic("topics_ch01_greeting")->Choose();
     EXPECT_TRUE(InState("topics_ch01_greeting", "said"));
@@ -467,7 +471,7 @@ TEST_F(DemoWorldTest, PlayerOpensTheChestWithTheKeyAndTheWorldResumesAfterALoad)
     EXPECT_EQ(Hover("items_ch01_lamp"), "Die Lampe brennt");
     EXPECT_EQ(Hover("items_ch01_chest"), "Eine offene Truhe");
     EXPECT_FALSE(Item("items_ch01_key")->IsInteractive());
-    EXPECT_EQ(OfferedTopics(), "topics_ch01_greeting, topics_ch01_chest, topics_ch01_bye");
+    EXPECT_EQ(OfferedTopics(), "topics_ch01_greeting, topics_ch01_weather, topics_ch01_chest, topics_ch01_bye");
     EXPECT_EQ(OfferedTopics(Topic("topics_ch01_greeting")), "topics_ch01_wares");
     EXPECT_EQ(m_world.Value("{_globals.chest_opened, _globals.coins_seen, _globals.chest_tries, _globals.last_target}"),
               "{1=boolean:true,2=boolean:true,3=number:1,4=string:characters_ch01_trader}");

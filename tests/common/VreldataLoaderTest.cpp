@@ -459,7 +459,8 @@ TEST_F(VreldataLoaderTest, DemoChapterLoadsAndUnloads)
               "scene ch01_market CHAPTERDATA, scene ch01_alley CHAPTERDATA, scene ch01_hall CHAPTERDATA, "
               "scene ch01_workshop CHAPTERDATA");
     EXPECT_EQ(Joined(m_host.leafIds),
-              "spokentexts_ch01_hello=ch01_hello_001, spokentexts_ch01_bye=ch01_bye_001");
+              "spokentexts_ch01_hello=ch01_hello_001, spokentexts_ch01_bye=ch01_bye_001, "
+              "spokentexts_ch01_weather=ch01_weather_001");
     EXPECT_EQ(m_loader->GetChapterPath(), kDemoData + "scripts/ch01");
     EXPECT_EQ(m_loader->GetStartScene(), "ch01_market");
 

@@ -325,6 +325,19 @@ TEST_F(CharacterActs, PlacingInTheSceneHandsOverItsEnvironmentAndWalksInFromTheS
     ASSERT_TRUE(TickUntil([&] { return m_tester->GetState() == cl_Character::STATE_IDLE; }));
     EXPECT_LE(FlatDistance(Where(), Node("sp_ch01_alley_target")->_getDerivedPosition()), 50.0f + 40.0f);
 
+    // A tight market without running, as the chapter data may bring it.
+    pugi::xml_document tight;
+    tight.append_copy(Scene()->GetElement());
+    pugi::xml_node environment = tight.document_element().child("environment");
+    XmlSetAttribute(environment, "type", "tight");
+    XmlSetAttribute(environment, "running", "false");
+    m_scenes->Parse(tight.document_element(), "CHAPTERDATA", false);
+    m_tester->SetNavmesh(Scene()->GetActiveNavmesh());
+    m_tester->PlaceInScene("", "undefined", false);
+    EXPECT_EQ(cl_Scene::ENVIRONMENT_TIGHT, movement->GetSteeringMode());
+    EXPECT_EQ(cl_Scene::ENVIRONMENT_TIGHT, turn->GetEnvironmentType());
+    EXPECT_FALSE(movement->IsRunningAllowed());
+
     // The alley is narrow.
     m_scenes->SwitchScene("ch01_alley", "default", false, false);
     m_tester->PlaceInScene("ch01_market", "undefined", false);

@@ -14,6 +14,7 @@
 #include <OgreAnimationState.h>
 #include <OgreBone.h>
 #include <OgreEntity.h>
+#include <OgreSceneNode.h>
 #include <OgreSkeletonInstance.h>
 
 #include <gtest/gtest.h>
@@ -321,6 +322,32 @@ TEST_F(FocusTargetControlTest, StatesLinkedWhileTheNeckIsHeldGetItsMaskToo)
     ASSERT_TRUE(states->hasAnimationState("focus_extra"));
     EXPECT_EQ(states->getAnimationState("focus_extra")->getBlendMaskEntry(neck), 0.0f);
     figure->GetMainEntity()->getMesh()->getSkeleton()->removeAnimation(extra->getName());
+}
+
+TEST_F(FocusTargetControlTest, AMovedTurnedAndScaledFigureStillLooksAtTheTarget)
+{
+    cl_ControlledPuppet* figure = MakeFigure(MakeFocus);
+    Ogre::SceneNode* node = figure->GetSceneNode();
+    node->setPosition(300.0f, 10.0f, -200.0f);
+    node->setOrientation(Ogre::Quaternion(Ogre::Degree(90.0f), Ogre::Vector3::UNIT_Y)); // faces +x
+    node->setScale(0.5f, 0.5f, 0.5f);
+    // 20 degrees to the figure's left of its facing and a little up, 1.5 m from its scaled head.
+    const Ogre::Vector3 head = Ogre::Vector3(300.0f, 10.0f + 78.0f, -200.0f);
+    const Ogre::Vector3 target =
+        head + Ogre::Quaternion(Ogre::Degree(110.0f), Ogre::Vector3::UNIT_Y) * Ogre::Vector3(0.0f, 30.0f, 150.0f);
+    Focus(figure)->SetTarget(target);
+    Frames(figure, 30, 0.05f);
+    EXPECT_TRUE(Focus(figure)->IsFocused());
+    // Where Ogre itself puts the head once it updates the scene and the skeleton.
+    m_scene->getRootSceneNode()->_update(true, false);
+    figure->GetSkeleton()->_updateTransforms();
+    Ogre::SceneNode* parent = figure->GetMainEntity()->getParentSceneNode();
+    Ogre::Bone* bone = Bone(figure, "head");
+    const Ogre::Vector3 position = parent->_getFullTransform() * bone->_getDerivedPosition();
+    const Ogre::Vector3 looking = parent->_getDerivedOrientation() * bone->_getDerivedOrientation() *
+                                  Ogre::Vector3::NEGATIVE_UNIT_Z;
+    EXPECT_TRUE(position.positionEquals(head, 1.0f)) << position << ": the neck's turn moves the head a little";
+    EXPECT_LT(looking.angleBetween(target - position).valueDegrees(), 1.0f);
 }
 
 TEST_F(FocusTargetControlTest, ABoneOfASlaveIsTakenOnTheSlavesSkeleton)

@@ -58,9 +58,6 @@ protected:
         m_walker = std::make_unique<cl_WalkingFigure>(m_sceneManager, &m_listener);
         for (const auto& part : m_walker->Puppet()->GetSubMeshMap())
             part.second.entity->setMaterialName("Test/WalkerRed");
-        // Body and hat are what the camera above sees. The head stays out of the picture: drawing
-        // its software-skinned poses on GL buffers throws in Ogre's pose normals ("already locked").
-        m_walker->Puppet()->SetSubMeshVisible("head", false);
         m_camera = m_sceneManager->createCamera("above");
         m_camera->setNearClipDistance(10.0f);
         m_camera->setFarClipDistance(5000.0f);

@@ -263,6 +263,19 @@ TEST_F(InventoryGuiTest, TheHeldIconIsHalfTransparentAndNeverHoveredUntilDropped
     EXPECT_EQ(bar.GetItemAt(at.x, at.y), "items_key");
 }
 
+TEST_F(InventoryGuiTest, ANewIconTagPopsTheIconInItsOwnPlace)
+{
+    cl_InventoryGui& bar = Start();
+    m_inventory->SetItemIconTag("shiny", "items_coin");
+    ASSERT_EQ(bar.GetIcons().size(), 3u);
+    EXPECT_EQ(bar.GetIcons()[1].itemId, "items_coin") << "the row keeps its order";
+    EXPECT_EQ(bar.GetIcons()[1].popTimer, 1.5f);
+    EXPECT_EQ(bar.GetIcons()[1].size, 1.0f);
+    EXPECT_EQ(bar.GetIcons()[1].alpha, 0.0f);
+    m_inventory->SetItemIconTag("shiny", "items_lamp");
+    EXPECT_EQ(bar.FindIcon("items_lamp"), nullptr) << "Ben's lamp gets no icon";
+}
+
 TEST_F(InventoryGuiTest, AnotherCharactersItemsChangeNothing)
 {
     cl_InventoryGui& bar = Start();

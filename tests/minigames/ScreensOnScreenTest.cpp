@@ -8,6 +8,7 @@
 #include "common/LuaScriptSystem.h"
 #include "minigames/Credits.h"
 #include "minigames/MGDummy.h"
+#include "minigames/MGMap.h"
 #include "minigames/MGRecipe.h"
 #include "minigames/MGTest.h"
 #include "minigames/Screensaver.h"
@@ -372,4 +373,47 @@ TEST_F(ScreensOnScreenTest, AViewerMeshThatCannotBeLoadedIsLeftOutWithOneWarning
     EXPECT_EQ(viewer.GetCurrentEntity(), 0);
     viewer.Stop();
     EXPECT_FALSE(HasOverlay("viewertest"));
+}
+
+TEST_F(ScreensOnScreenTest, ThePictureMapMakesItsOverlaysAndHighlightsAtStartAndNoneAfterStop)
+{
+    cl_LuaScriptSystem lua;
+    DrawOverlaysOnce();
+    cl_MGMap map;
+    Read(map, R"(<minigame mainpicture="screenstest_red" ElseEvent="else" SizeX="1" SizeY="0.8" U="1" V="1">
+      <part ID="a"><event>a</event><condition>true</condition><image Width="0.2" Height="0.2">screenstest_red</image></part>
+      <part ID="b"><event>b</event><condition>true</condition><image>screenstest_nothere.png</image></part>
+      <part ID="c"><event>c</event><condition>false</condition><image>screenstest_red</image></part>
+      <picarea type="circle" ID="a"><center>0.5 0.5</center><radius>0.1</radius></picarea>
+      <picarea type="circle" ID="b"><center>0.2 0.2</center><radius>0.1</radius></picarea></minigame>)");
+    for (int run = 0; run < 2; ++run)
+    {
+        map.Start("maptest");
+        ASSERT_TRUE(HasOverlay("maptest")) << run;
+        EXPECT_TRUE(HasOverlay("maptest_grey"));
+        EXPECT_EQ(Ogre::OverlayManager::getSingleton().getByName("maptest")->getZOrder(), 500);
+        EXPECT_EQ(Ogre::OverlayManager::getSingleton().getByName("maptest_grey")->getZOrder(), 450);
+        for (const char* element : {"_map_bg", "_map_bg_grey", "_map_part0"})
+            EXPECT_TRUE(HasElement(element)) << element;
+        EXPECT_FALSE(HasElement("_map_part1")) << "the place without its picture and the unavailable one";
+        EXPECT_TRUE(Ogre::ResourceGroupManager::getSingleton().resourceGroupExists("MGMap"));
+        EXPECT_TRUE(HasMaterial("map_main_material"));
+        EXPECT_TRUE(HasMaterial("map_part_00"));
+        Ogre::OverlayElement* highlight = Ogre::OverlayManager::getSingleton().getOverlayElement("_map_part0");
+        EXPECT_FALSE(highlight->isVisible());
+        const float x = map.GetMapLeft() + 0.5f * map.GetMapWidth();
+        const float y = map.GetMapTop() + 0.5f * map.GetMapHeight();
+        map.OnMouseMoved(x, y);
+        EXPECT_TRUE(highlight->isVisible());
+        map.OnMouseMoved(0.01f, 0.99f);
+        EXPECT_FALSE(highlight->isVisible());
+        map.Stop();
+        EXPECT_FALSE(HasOverlay("maptest"));
+        EXPECT_FALSE(HasOverlay("maptest_grey"));
+        for (const char* element : {"_map_bg", "_map_bg_grey", "_map_part0"})
+            EXPECT_FALSE(HasElement(element)) << element;
+        EXPECT_FALSE(Ogre::ResourceGroupManager::getSingleton().resourceGroupExists("MGMap"));
+        EXPECT_FALSE(HasMaterial("map_part_00"));
+    }
+    EXPECT_EQ(m_log.Count("screenstest_nothere.png"), 2) << "once a run: " << m_log.Complaints();
 }

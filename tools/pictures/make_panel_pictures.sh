@@ -7,8 +7,8 @@
 #   yellow (both pure, for the end-to-end tests to find), the chest and the
 #   sign in their wood;
 # - the party portraits icon_CHARACTERID.tga with "_active" (a gold frame) and
-#   "_selected" (a pure magenta frame): the player's in data/common, the
-#   stall boy Joss's in data/chapters/ch01.
+#   "_selected" (a pure magenta frame) of the player and the stall boy Joss in
+#   data/common, as the portraits' materials belong to "GAMEDATA".
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 textures="$root/data/interface/textures"
@@ -16,7 +16,7 @@ chapter="$root/data/chapters/ch01"
 common="$root/data/common"
 
 convert -size 64x64 xc:'rgba(30,22,14,0.75)' -fill none -stroke 'rgba(150,120,80,0.9)' -strokewidth 2 \
-  -draw 'rectangle 1,1 62,62' -define png:color-type=6 "PNG32:$textures/gui_dialog_back.png"
+  -draw 'rectangle 1,1 62,62' -define png:color-type=6 -define png:exclude-chunk=date,time "PNG32:$textures/gui_dialog_back.png"
 
 icon() {
   # $1 file, $2 fill, $3 drawing in a darker tone
@@ -40,4 +40,4 @@ portrait() {
     -depth 8 "$1/icon_$2_selected.tga"
 }
 portrait "$common" characters_player 'rgb(240,200,170)' 'rgb(120,70,30)'
-portrait "$chapter" characters_ch01_joss 'rgb(210,160,120)' 'rgb(40,40,40)'
+portrait "$common" characters_ch01_joss 'rgb(210,160,120)' 'rgb(40,40,40)'

@@ -69,7 +69,7 @@ Ogre::Quaternion cl_FocusTargetControl::LookAt(const Ogre::Vector3& position, co
 {
     Ogre::Quaternion look = orientation * axisCorrection.Inverse();
     const Ogre::Vector3 toTarget = target - position;
-    // First about the look frame's Y, then about its new Z: the turns that keep it upright.
+    // First about the look frame's Y, then about its turned Z: for a head, a nod, then a turn about its own up axis.
     const Ogre::Vector3 y = look.yAxis();
     Ogre::Vector3 inPlane = toTarget - y * toTarget.dotProduct(y);
     inPlane.normalise();

@@ -113,10 +113,9 @@ public:
 
     /**
      * The world orientation that turns the bone (world position and
-     * orientation) to the target, keeping its axes as upright as the two turns
-     * allow: first about the look frame's Y, then about its Z. The look frame
-     * is the orientation times the inverse of the axis correction, whose X is
-     * the looking axis.
+     * orientation) to the target by two turns: first about the look frame's
+     * Y, then about its turned Z. The look frame is the orientation times the
+     * inverse of the axis correction; its X is the looking axis.
      */
     static Ogre::Quaternion LookAt(const Ogre::Vector3& position, const Ogre::Quaternion& orientation,
                                    const Ogre::Quaternion& axisCorrection, const Ogre::Vector3& target);

@@ -14,10 +14,12 @@
 #include <OgreAnimationState.h>
 #include <OgreBone.h>
 #include <OgreEntity.h>
+#include <OgreMesh.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreSkeletonInstance.h>
 #include <OgreStringConverter.h>
+#include <OgreSubMesh.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +28,25 @@ const char* const cl_Puppet::kPoseAnimation = "puppet_poses";
 
 namespace
 {
+/**
+ * Ogre draws a software-posed mesh whose poses carry normals only while its
+ * pose state is on: with the state off it locks one buffer twice for the
+ * normals and throws out of the frame (GL). Such meshes keep "puppet_poses"
+ * on, with every influence 0 while no pose shows.
+ */
+bool PosesCarryNormals(const Ogre::Mesh& mesh)
+{
+    if (mesh.sharedVertexData && mesh.getSharedVertexDataAnimationIncludesNormals())
+        return true;
+    for (unsigned short i = 0; i < mesh.getNumSubMeshes(); ++i)
+    {
+        const Ogre::SubMesh* subMesh = mesh.getSubMesh(i);
+        if (!subMesh->useSharedVertices && subMesh->getVertexAnimationIncludesNormals())
+            return true;
+    }
+    return false;
+}
+
 unsigned g_puppetCounter = 0;
 
 /** The record of the id, else the first whose entity has that name, else an empty one. */
@@ -185,10 +206,12 @@ void cl_Puppet::UpdatePoses(float dt)
     if (m_poseStatesStale)
         FindPoseStates();
     // Ogre applies the key frames' influences anew only when the states are marked dirty.
-    for (Ogre::AnimationState* state : m_poseStates)
+    for (size_t i = 0; i < m_poseStates.size(); ++i)
     {
-        if (state->getEnabled() != shown)
-            state->setEnabled(shown);
+        Ogre::AnimationState* state = m_poseStates[i];
+        const bool on = shown || m_poseStatesKeptOn[i];
+        if (state->getEnabled() != on)
+            state->setEnabled(on);
         else if (changed)
             state->getParent()->_notifyDirty();
     }
@@ -197,14 +220,22 @@ void cl_Puppet::UpdatePoses(float dt)
 void cl_Puppet::FindPoseStates()
 {
     m_poseStates.clear();
+    m_poseStatesKeptOn.clear();
     auto add = [&](Ogre::Entity* entity) {
         Ogre::AnimationStateSet* states = entity ? entity->getAllAnimationStates() : nullptr;
         if (!states || !states->hasAnimationState(kPoseAnimation))
             return;
         Ogre::AnimationState* state = states->getAnimationState(kPoseAnimation);
         // Submeshes that share a skeleton share their states too: one entry each.
-        if (std::find(m_poseStates.begin(), m_poseStates.end(), state) == m_poseStates.end())
+        const auto found = std::find(m_poseStates.begin(), m_poseStates.end(), state);
+        const bool keptOn = PosesCarryNormals(*entity->getMesh());
+        if (found == m_poseStates.end())
+        {
             m_poseStates.push_back(state);
+            m_poseStatesKeptOn.push_back(keptOn);
+        }
+        else if (keptOn)
+            m_poseStatesKeptOn[found - m_poseStates.begin()] = true;
     };
     for (auto& subMesh : m_subMeshes)
         add(subMesh.second.entity);

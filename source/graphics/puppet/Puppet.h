@@ -246,5 +246,6 @@ private:
     cl_AnimationEventListeners m_eventListeners;
     pugi::xml_node m_loadingElement; // the element being read, for messages
     std::vector<Ogre::AnimationState*> m_poseStates; // found anew when stale
+    std::vector<bool> m_poseStatesKeptOn; // per pose state: on even while no pose shows
     bool m_poseStatesStale = true;
 };

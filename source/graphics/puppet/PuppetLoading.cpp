@@ -632,6 +632,7 @@ bool cl_Puppet::Unload()
     }
     m_slaves.clear();
     m_poseStates.clear();
+    m_poseStatesKeptOn.clear();
     m_poseStatesStale = true;
     m_poses.clear();
     m_trees.clear();

@@ -450,6 +450,10 @@ void cl_MainMenu::OpenPage(const Ogre::String& name)
     }
     PreparePage(name);
     Redraw();
+    // The leaves show their textures through the paper where a page has no ink: a pair that "last"
+    // closed would still show through the leaf turned back over it.
+    for (size_t i = m_history.size(); i < PAGE_TEXTURES; ++i)
+        DrawPage("default", PageTextureName(int(i)));
     StopTurn();
     StartTurn(animation);
 }

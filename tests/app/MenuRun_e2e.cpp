@@ -14,6 +14,7 @@
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -74,6 +75,23 @@ protected:
         return LookUntil(game, m_screen, [&](const st_Screen& shown) { return LitPixels(shown, at) <= 30; }, seconds);
     }
 
+    /** Waits until the page shows text around the window point (a page that has none there before). */
+    bool WaitForInk(cl_GameProcess& game, const st_WindowPoint& at, double seconds = 30.0)
+    {
+        return LookUntil(game, m_screen, [&](const st_Screen& shown) {
+            int ink = 0;
+            for (int y = std::max(0, at.y - 15); y < std::min(shown.height, at.y + 15); ++y)
+            {
+                for (int x = std::max(0, at.x - 60); x < std::min(shown.width, at.x + 60); ++x)
+                {
+                    const uint32_t pixel = shown.At(x, y);
+                    ink += ((pixel >> 16) & 0xff) < 110 && ((pixel >> 8) & 0xff) < 90 ? 1 : 0;
+                }
+            }
+            return ink > 30;
+        }, seconds);
+    }
+
     /** The last screen Light looked at, written for a failure. */
     std::string LastScreen()
     {
@@ -132,6 +150,7 @@ TEST_F(MenuRun, TheBookStartsTheMarketAndEscapeOpensItsInGamePageWhoseQuitWrites
 
     // "Neues Spiel", the chapter's row and "Spiel starten".
     ASSERT_TRUE(Click(game, newGame)) << "\"Neues Spiel\"; " << LastScreen();
+    ASSERT_TRUE(WaitForInk(game, BookPoints::Right(0.5, 0.835))) << "the new game's page; " << LastScreen();
     ASSERT_TRUE(Click(game, BookPoints::Right(0.5, 0.23))) << "the chapter's row; " << LastScreen();
     ASSERT_TRUE(Click(game, BookPoints::Right(0.5, 0.835))) << "\"Spiel starten\"; " << LastScreen();
     const auto marketLoaded = [&] {
@@ -149,4 +168,70 @@ TEST_F(MenuRun, TheBookStartsTheMarketAndEscapeOpensItsInGamePageWhoseQuitWrites
     m_display.Run("xdotool click 1");
     EXPECT_EQ(game.Wait(60.0), 0) << Written();
     EXPECT_TRUE(fs::exists(UserFile("savegames/_autosave.vsg"))) << "the autosave of the quit";
+}
+
+// On "Preferences" a right click on the subtitles' setting changes it at once (the setting's text
+// turns, config.xml stays); "exitconfig" throws the change away, so the page opened again shows the
+// stored value and the same click changes it the same way; "saveconfig" writes it.
+TEST_F(MenuRun, PreferencesChangeAtOnceAndOnlySavingWritesThem)
+{
+    UseScriptsWithoutIntro();
+    ReplaceIn(m_scripts / "Functions.lua", START_CH01_BEHIND_THE_MENU, "");
+    cl_GameProcess game(m_display.Name(), Home());
+    const auto closedBook = [](const st_Screen& screen) {
+        const uint32_t p = screen.At(screen.width * 58 / 100, screen.height / 2);
+        const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+        return r > 50 && r > 2 * g && r > 2 * b;
+    };
+    bool closed = false;
+    for (int attempt = 0; attempt < 60 && !closed && !game.Poll(); ++attempt)
+    {
+        m_display.Run("xdotool mousemove 640 900 click 1");
+        closed = LookUntil(game, m_screen, closedBook, 2.0);
+    }
+    ASSERT_TRUE(closed) << "the closed book never showed; " << LastScreen() << Written();
+    // The program has written its config.xml by now.
+    const std::string stored = ReadWholeFile(UserFile("config.xml"));
+    ASSERT_NE(stored.find("<subtitle>true</subtitle>"), std::string::npos) << stored;
+    const st_WindowPoint settings = BookPoints::Right(0.5, 0.60);
+    bool open = false;
+    for (int attempt = 0; attempt < 30 && !open && !game.Poll(); ++attempt)
+    {
+        m_display.Run("xdotool mousemove 640 500 click 1");
+        open = Light(game, settings, 3.0);
+    }
+    ASSERT_TRUE(open) << "\"Einstellungen\" never lit; " << LastScreen() << Written();
+    ASSERT_TRUE(Click(game, settings)) << "\"Einstellungen\"; " << LastScreen();
+
+    // The right click goes backwards through the two choices: "aus" at once, the file unchanged.
+    const st_WindowPoint subtitles = BookPoints::Right(0.5, 0.1475);
+    const auto rightClickSubtitles = [&] {
+        if (!Light(game, subtitles, 30.0))
+            return false;
+        const int litBefore = LitPixels(m_screen, subtitles);
+        m_display.Run("xdotool click 3");
+        st_Screen screen;
+        // "an" becomes "aus": the lit text is wider.
+        return LookUntil(game, screen, [&](const st_Screen& shown) {
+            const int lit = LitPixels(shown, subtitles);
+            return lit > 30 && std::abs(lit - litBefore) > 15;
+        }, 10.0);
+    };
+    const st_WindowPoint back = BookPoints::Right(0.5, 0.89);
+    ASSERT_TRUE(WaitForInk(game, back)) << "the preferences' page; " << LastScreen();
+    EXPECT_TRUE(rightClickSubtitles()) << "the setting's text did not change; " << LastScreen();
+    EXPECT_EQ(ReadWholeFile(UserFile("config.xml")), stored) << "a change alone writes nothing";
+
+    // "exitconfig" throws the change away; opened again, the page shows the stored value, and
+    // after the same change "saveconfig" writes it.
+    ASSERT_TRUE(Click(game, back)) << "\"Zurück\"; " << LastScreen();
+    EXPECT_EQ(ReadWholeFile(UserFile("config.xml")), stored);
+    ASSERT_TRUE(Click(game, settings)) << "\"Einstellungen\" again; " << LastScreen();
+    ASSERT_TRUE(WaitForInk(game, back)) << "the preferences' page again; " << LastScreen();
+    EXPECT_TRUE(rightClickSubtitles()) << "the restored setting did not change the same way; " << LastScreen();
+    ASSERT_TRUE(Click(game, BookPoints::Right(0.5, 0.77))) << "the save entry; " << LastScreen();
+    EXPECT_TRUE(WaitUntil(game, [&] {
+        return ReadWholeFile(UserFile("config.xml")).find("<subtitle>false</subtitle>") != std::string::npos;
+    }, 30.0)) << ReadWholeFile(UserFile("config.xml"));
+    EXPECT_EQ(Quit(game), 0) << Written();
 }

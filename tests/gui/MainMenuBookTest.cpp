@@ -226,6 +226,15 @@ TEST_F(MainMenuBookTest, PageTextsShowOnTheLeavesBeforeAndAfterTheBookWasRendere
     EXPECT_GT(InkedTexels(2), 1000);
     EXPECT_GT(InkedTexels(3), 1000);
     EXPECT_GT(InkPixels(Picture(), kRightPage), 100) << "the preferences' entries";
+
+    // "last" closes that pair: its textures are drawn empty, so nothing of it shows through the leaf
+    // turned back over it.
+    m_menu->OpenPage("last");
+    for (int i = 0; i < 20; ++i)
+        m_menu->Update(0.1f);
+    EXPECT_EQ(InkedTexels(2), 0);
+    EXPECT_EQ(InkedTexels(3), 0);
+    EXPECT_GT(InkedTexels(1), 1000) << "the main page again";
 }
 
 // The first pair turns the cover with "blaettern_seite1", a later one the

@@ -182,11 +182,11 @@ int FuzzMinigame(const uint8_t* data, size_t size)
     return 0;
 }
 
-const st_FuzzTarget kFuzzTargets[16] = {
+const st_FuzzTarget kFuzzTargets[17] = {
     {"statechart", FuzzStateChart}, {"globals", FuzzGlobals},     {"config", FuzzConfig},
     {"chapterdata", FuzzChapterData}, {"pool", FuzzPool},         {"gamestate", FuzzGameState},
     {"sounds", FuzzSounds},         {"soundfile", FuzzSoundFile}, {"scene", FuzzScene},
     {"sequence", FuzzSequence},     {"savegame", FuzzSaveGame},   {"theora", FuzzTheora},
     {"puppet", FuzzPuppet},         {"mainmenu", FuzzMainMenu},   {"controls", FuzzControls},
-    {"minigame", FuzzMinigame},
+    {"minigame", FuzzMinigame},     {"character", FuzzCharacter},
 };

@@ -1,6 +1,6 @@
 // Writes the demo game's sounds: the menu and credits music (Ogg Vorbis), the interface
 // click, the lamp's sound, the market's fountain and bird, the trader's wind
-// chimes and the trader's two lines (WAV).
+// chimes, the footsteps on stone and on wood and the trader's two lines (WAV).
 //
 //   vrel_makesounds <data folder>
 #include "sound/SoundSynth.h"
@@ -130,6 +130,19 @@ st_Pcm Chimes()
     return pcm;
 }
 
+/**
+ * One footstep, 0.12 seconds: a short knock that dies away, low and dull on
+ * stone, higher and hollow on the market's wooden boards.
+ */
+st_Pcm Step(double frequency)
+{
+    st_Pcm step = Tone(frequency, 0.12, 0.45, 1, 22050, 0.003, 0.1);
+    const size_t count = step.samples.size();
+    for (size_t i = 0; i < count; ++i)
+        step.samples[i] = static_cast<int16_t>(step.samples[i] * std::exp(-30.0 * i / 22050.0));
+    return step;
+}
+
 bool Write(const std::string& path, const std::string& bytes)
 {
     if (bytes.empty() || !WriteFile(path, bytes))
@@ -163,6 +176,8 @@ int main(int argc, char** argv)
     ok &= Write(data + "sound/fountain.wav", WavBytes(Fountain()));
     ok &= Write(data + "sound/bird.wav", WavBytes(Bird()));
     ok &= Write(data + "sound/chimes.wav", WavBytes(Chimes()));
+    ok &= Write(data + "sound/step_stone.wav", WavBytes(Step(160.0)));
+    ok &= Write(data + "sound/step_wood.wav", WavBytes(Step(440.0)));
     ok &= Write(speech + "ch01_hello_001.wav", WavBytes(Syllables(5, 190.0)));
     ok &= Write(speech + "ch01_bye_001.wav", WavBytes(Syllables(3, 170.0)));
     ok &= Write(speech + "ch01_weather_001.wav", WavBytes(Syllables(4, 200.0)));

@@ -13,6 +13,7 @@
 #include "minigames/MGSymbolLock.h"
 #include "minigames/MGTable.h"
 #include "minigames/MGTest.h"
+#include "minigames/MGTravelMap.h"
 #include "minigames/Screensaver.h"
 #include "minigames/SplashScreen.h"
 
@@ -38,7 +39,7 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"paint", &Make<cl_MGPaint>},
     {"lockpick", nullptr},
     {"table", &Make<cl_MGTable>},
-    {"travelmap", nullptr},
+    {"travelmap", &Make<cl_MGTravelMap>},
     {"credits", &Make<cl_Credits>},
     {"anim", &Make<cl_MGAnim>},
 };

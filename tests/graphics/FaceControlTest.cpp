@@ -200,13 +200,45 @@ TEST_F(FaceControlTest, ASaveKeepsOnlyAPermanentEmotionAndOneLoadedWhileDisabled
     FigureControlsTest::Frames(other, 5, 0.1f);
     EXPECT_EQ(other->GetPose("smile")->value, 0.0f);
     face->SetEnabled(true);
-    EXPECT_FALSE(face->IsEmotionPending());
     FigureControlsTest::Frames(other, 1, 0.0f);
+    EXPECT_FALSE(face->IsEmotionPending()) << "shown once the control is granted";
+    EXPECT_EQ(face->GetCurrentEmotionName(), "smile");
     FigureControlsTest::Frames(other, 1, 0.25f);
     EXPECT_NEAR(other->GetPose("smile")->value, 0.35f, 1e-4f) << "half of 0.7 after half of the 0.5-s fade";
     FigureControlsTest::Frames(other, 2, 0.25f);
     EXPECT_FLOAT_EQ(other->GetPose("smile")->value, 0.7f);
     EXPECT_EQ(face->GetEmotionTimeLeft(), -1.0f);
+}
+
+TEST_F(FaceControlTest, AnEmotionLoadedBeforeTheFigureEntersItsSceneOutlivesTheEntrysReset)
+{
+    // As the character manager does: the saved state first, then the scene's activation (which resets the controls).
+    m_figure->SetActive(false);
+    pugi::xml_document saved;
+    pugi::xml_node state = saved.append_child("control");
+    state.append_attribute("enabled").set_value("true");
+    state.append_attribute("emotion").set_value("smile");
+    state.append_attribute("strength").set_value("0.6");
+    m_face->LoadState(state);
+    EXPECT_TRUE(m_face->IsEmotionPending());
+    // Saved again before it showed, it is kept.
+    pugi::xml_document again;
+    pugi::xml_node resaved = again.append_child("control");
+    m_face->SaveState(resaved);
+    EXPECT_STREQ(XmlAttribute(resaved, "emotion"), "smile");
+    EXPECT_FLOAT_EQ(static_cast<float>(XmlAttributeDouble(resaved, "strength")), 0.6f);
+    m_figure->SetActive(true);
+    Frames(1, 0.0f);
+    EXPECT_EQ(m_face->GetCurrentEmotionName(), "smile");
+    EXPECT_FALSE(m_face->IsEmotionPending());
+    Frames(3, 0.25f);
+    EXPECT_FLOAT_EQ(Pose("smile")->value, 0.6f);
+    EXPECT_EQ(m_face->GetEmotionTimeLeft(), -1.0f);
+    // On an active control a loaded emotion shows at once.
+    state.attribute("emotion").set_value("sleepy");
+    m_face->LoadState(state);
+    EXPECT_EQ(m_face->GetCurrentEmotionName(), "sleepy");
+    EXPECT_FALSE(m_face->IsEmotionPending());
 }
 
 TEST_F(FaceControlTest, MissingPosesAndUnknownEmotionsAreErrors)

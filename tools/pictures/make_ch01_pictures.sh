@@ -30,13 +30,21 @@
 # 1 high) covers (597, 384) to (878, 595); the colour pots' boxes (z 380) lie
 # at y 654, x 612 (purple), 676 (white), 740 (green), 804 (red), 868
 # (orange); the canvas's spot box (320, 20, 470) at (740, 718) (cyan).
+# The market's wooden boards cover x -450..-150, z -50..350 of its floor
+# (surface 1 by the market's init script): (212, 364) (412, 364) (392, 550)
+# (151, 550) in the picture.
 set -euo pipefail
 out="$(cd "$(dirname "$0")/../.." && pwd)/data/chapters/ch01"
 spot() { echo "circle $1,$2 $(($1 + 14)),$2"; }
 
-# The square: sky above the far edge, cobbles below, and the marker spots.
+# The square: sky above the far edge, cobbles below, the boards with their
+# seams, and the marker spots.
 convert -size 1024x768 xc:'rgb(150,130,100)' \
   -fill 'rgb(110,150,200)' -draw 'rectangle 0,0 1023,144' \
+  -fill 'rgb(125,85,50)' -draw 'polygon 212,364 412,364 392,550 151,550' \
+  -stroke 'rgb(90,60,35)' -strokewidth 2 \
+  -draw 'line 205,410 407,410' -draw 'line 190,457 402,457' -draw 'line 174,503 397,503' \
+  -stroke none \
   -fill 'rgb(255,0,0)' -draw "$(spot 197 173)" \
   -fill 'rgb(0,255,0)' -draw "$(spot 512 439)" \
   -fill 'rgb(0,0,255)' -draw "$(spot 890 192)" \
@@ -152,6 +160,13 @@ done
 # The lamp's glow: white, fading out from the middle.
 convert -size 96x96 radial-gradient:white-black -alpha copy -fill white -colorize 100 \
   -depth 8 "PNG32:$out/ch01_glow.png"
+
+# The characters' blob shadow: dark in the middle, fading to white (no
+# shadow) at the rim; the shadow pane modulates the floor with it.
+convert -size 64x64 radial-gradient:'rgb(70,70,70)'-white \
+  -fill white -draw 'rectangle 0,0 63,0' -draw 'rectangle 0,63 63,63' \
+  -draw 'rectangle 0,0 0,63' -draw 'rectangle 63,0 63,63' \
+  -type TrueColor -depth 8 "TGA:$mat/blob01.tga"
 
 # The paint canvas (data/materials/paint): the empty canvas, the brush stamp,
 # the solution (the canvas with a red band across rows 200 to 420 of 1024,

@@ -165,11 +165,16 @@ Ogre::String cl_FaceControl::GetCurrentEmotionName() const
 void cl_FaceControl::SetEnabled(bool enabled)
 {
     cl_PuppetControl::SetEnabled(enabled);
-    if (enabled && m_pendingEmotion)
-    {
-        m_pendingEmotion = false;
-        ActivateEmotionTemporary(m_pendingName, kUntilReplaced, m_pendingStrength, kRestoredFade, 0.0f);
-    }
+    if (enabled && m_active)
+        ShowPendingEmotion();
+}
+
+void cl_FaceControl::ShowPendingEmotion()
+{
+    if (!m_pendingEmotion || !m_enabled)
+        return;
+    m_pendingEmotion = false;
+    ActivateEmotionTemporary(m_pendingName, kUntilReplaced, m_pendingStrength, kRestoredFade, 0.0f);
 }
 
 void cl_FaceControl::Reset()
@@ -185,10 +190,13 @@ void cl_FaceControl::Reset()
 void cl_FaceControl::SaveState(pugi::xml_node element) const
 {
     cl_PuppetControl::SaveState(element);
-    if (!m_current || m_emotionTimeLeft != kUntilReplaced)
+    // A restored emotion not shown yet is kept too: the next load brings it back.
+    const bool showing = m_current && m_emotionTimeLeft == kUntilReplaced;
+    if (!showing && !m_pendingEmotion)
         return;
-    XmlSetAttribute(element, "emotion", m_current->name);
-    XmlSetAttribute(element, "strength", FormatString("%.9g", static_cast<double>(m_emotionStrength)));
+    XmlSetAttribute(element, "emotion", showing ? m_current->name : m_pendingName);
+    XmlSetAttribute(element, "strength",
+                    FormatString("%.9g", static_cast<double>(showing ? m_emotionStrength : m_pendingStrength)));
 }
 
 void cl_FaceControl::LoadState(pugi::xml_node element)
@@ -196,21 +204,21 @@ void cl_FaceControl::LoadState(pugi::xml_node element)
     cl_PuppetControl::LoadState(element);
     if (!element.attribute("emotion") || !element.attribute("strength"))
         return;
-    const Ogre::String name = XmlAttribute(element, "emotion");
-    const float strength = static_cast<float>(XmlAttributeDouble(element, "strength", 1.0));
-    if (m_enabled)
-    {
-        ActivateEmotionTemporary(name, kUntilReplaced, strength, kRestoredFade, 0.0f);
-        return;
-    }
     m_pendingEmotion = true;
-    m_pendingName = name;
-    m_pendingStrength = strength;
+    m_pendingName = XmlAttribute(element, "emotion");
+    m_pendingStrength = static_cast<float>(XmlAttributeDouble(element, "strength", 1.0));
+    // Loaded before its character enters a scene, the emotion would not outlive
+    // the reset that the entry brings: it shows once the control is granted.
+    if (m_active)
+        ShowPendingEmotion();
 }
 
 void cl_FaceControl::OnActivate(const st_ActivationRequest&)
 {
-    ApplyEmotionPoses(m_emotionFade);
+    if (m_pendingEmotion && m_enabled)
+        ShowPendingEmotion();
+    else
+        ApplyEmotionPoses(m_emotionFade);
 }
 
 // ---- Update --------------------------------------------------------------------------------

@@ -41,16 +41,23 @@ public:
      * compared; an emotion or pose without "name" is skipped with a warning.
      */
     bool FromXml(pugi::xml_node element) override;
-    /** Enabling shows a pending emotion (0.5-s fade). */
+    /** Enabling an active control shows a pending emotion (0.5-s fade). */
     void SetEnabled(bool enabled) override;
-    /** The base's reset; not speaking, no emotion (time left -1, fade-out 0, strength 1). */
+    /** The base's reset; not speaking, no emotion (time left -1, fade-out 0, strength 1); a pending one stays. */
     void Reset() override;
-    /** The base's attribute; "emotion" and "strength" only for an emotion that stays until replaced. */
+    /**
+     * The base's attribute; "emotion" and "strength" for an emotion that stays
+     * until replaced, or for a pending one.
+     */
     void SaveState(pugi::xml_node element) const override;
-    /** The base's attribute; a saved emotion shows at once when enabled, else it waits as pending. */
+    /**
+     * The base's attribute; a saved emotion shows at once (0.5-s fade) on an
+     * active, enabled control, else it waits as pending until the control is
+     * granted while enabled.
+     */
     void LoadState(pugi::xml_node element) override;
     bool OnUpdate(float dt) override;
-    /** Shows the current emotion's poses (weight times strength, over the emotion's fade time). */
+    /** Shows a pending emotion, else the current one's poses (weight times strength, over its fade time). */
     void OnActivate(const st_ActivationRequest& request) override;
 
     /**
@@ -111,6 +118,8 @@ public:
 
 private:
     st_PuppetPose* FindPose(const Ogre::String& name) const;
+    /** While enabled: the pending emotion until replaced, over the 0.5-s fade. */
+    void ShowPendingEmotion();
     void ReadEmotions(pugi::xml_node element);
     /** Sets the emotion: the old one fades out, the new one shows (or is asked for while inactive). */
     void SetEmotion(const st_Emotion& emotion, float fadeIn, float fadeOut, float strength);

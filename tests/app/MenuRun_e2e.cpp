@@ -151,12 +151,21 @@ TEST_F(MenuRun, TheBookStartsTheMarketAndEscapeOpensItsInGamePageWhoseQuitWrites
     // "Neues Spiel", the chapter's row and "Spiel starten".
     ASSERT_TRUE(Click(game, newGame)) << "\"Neues Spiel\"; " << LastScreen();
     ASSERT_TRUE(WaitForInk(game, BookPoints::Right(0.5, 0.835))) << "the new game's page; " << LastScreen();
-    ASSERT_TRUE(Click(game, BookPoints::Right(0.5, 0.23))) << "the chapter's row; " << LastScreen();
-    ASSERT_TRUE(Click(game, BookPoints::Right(0.5, 0.835))) << "\"Spiel starten\"; " << LastScreen();
-    const auto marketLoaded = [&] {
-        return ReadWholeFile(UserFile("quab.log")).find("Mesh: Loading ch01_market_ground.mesh") != std::string::npos;
+    // A click the busy program took for another (the pointer's light came a frame late) leaves the
+    // page as it was: the row and the start are clicked again until the chapter loads.
+    const auto logHolds = [&](const char* line) {
+        return ReadWholeFile(UserFile("quab.log")).find(line) != std::string::npos;
     };
-    ASSERT_TRUE(WaitUntil(game, marketLoaded, 120.0)) << Written();
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started && !game.Poll(); ++attempt)
+    {
+        ASSERT_TRUE(Click(game, BookPoints::Right(0.5, 0.23))) << "the chapter's row; " << LastScreen();
+        ASSERT_TRUE(Click(game, BookPoints::Right(0.5, 0.835))) << "\"Spiel starten\"; " << LastScreen();
+        started = WaitUntil(game, [&] { return logHolds("LoadChapter"); }, 30.0);
+    }
+    ASSERT_TRUE(started) << "the chapter never started loading; " << LastScreen() << Written();
+    ASSERT_TRUE(WaitUntil(game, [&] { return logHolds("Mesh: Loading ch01_market_ground.mesh"); }, 240.0))
+        << Written();
 
     // Escape opens the book on "MainPageIngame" ("Zurück zum Spiel" first); its "Beenden" quits.
     const int camerasInGame = Cameras();

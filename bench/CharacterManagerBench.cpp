@@ -1,5 +1,5 @@
 // The character manager with the demo chapter's people, headless: ten of the
-// demo's characters walking market paths with their focus, blinking, two
+// demo's characters walking market paths with their focus, two
 // blob shadows and footsteps each (the work of the characters, beside Ogre's
 // software skinning of the same ten), the manager's frame with one of the two
 // demo characters walking, LoadAllCharacters of the demo chapter warm, and the
@@ -57,7 +57,6 @@ public:
         m_game = m_ogre->getRootSceneNode()->createChildSceneNode("_game");
         Groups().addResourceLocation(VREL_SOURCE_DIR "/data/common", "FileSystem", "General");
         Groups().addResourceLocation(VREL_SOURCE_DIR "/data/chapters/ch01", "FileSystem", "General");
-        Groups().addResourceLocation(VREL_SOURCE_DIR "/data/materials", "FileSystem", "General");
         Groups().initialiseResourceGroup("General");
         m_navmesh.LoadFromMesh("ch01_market_nm.mesh");
         m_manager = std::make_unique<cl_CharacterManager>();
@@ -120,15 +119,9 @@ public:
     cl_Random15 m_random;
 };
 
-cl_MarketPeople& People()
+// Each benchmark makes its own world: an Ogre root of one benchmark must be gone before the next makes one.
+std::vector<cl_Character*> TenWalkers(cl_MarketPeople& people)
 {
-    static cl_MarketPeople people;
-    return people;
-}
-
-std::vector<cl_Character*> TenWalkers()
-{
-    cl_MarketPeople& people = People();
     std::vector<std::string> ids;
     for (int i = 0; i < 10; ++i)
     {
@@ -143,27 +136,29 @@ std::vector<cl_Character*> TenWalkers()
 
 static void BM_TenDemoCharactersWalkingTheMarket(benchmark::State& state)
 {
-    const std::vector<cl_Character*> walkers = TenWalkers();
+    cl_MarketPeople people;
+    const std::vector<cl_Character*> walkers = TenWalkers(people);
     for (int frame = 0; frame < 30; ++frame)
-        People().Step(walkers);
+        people.Step(walkers);
     for (auto _ : state)
-        People().Step(walkers);
-    state.SetLabel("controls, trees, focus, blinking, 2 shadows and steps each; no skinning; target: at most 0.25 ms");
+        people.Step(walkers);
+    state.SetLabel("controls, trees, focus, 2 shadows and steps each (no face: the demo heads have no poses); no skinning; target: at most 0.25 ms");
 }
 BENCHMARK(BM_TenDemoCharactersWalkingTheMarket)->Unit(benchmark::kMicrosecond);
 
 static void BM_OgreSoftwareSkinningOfTheTen(benchmark::State& state)
 {
-    const std::vector<cl_Character*> walkers = TenWalkers();
+    cl_MarketPeople people;
+    const std::vector<cl_Character*> walkers = TenWalkers(people);
     std::vector<Ogre::Entity*> entities;
     for (cl_Character* character : walkers)
         for (const auto& entry : character->GetPuppet()->GetSubMeshMap())
             entities.push_back(entry.second.entity);
-    People().Step(walkers);
+    people.Step(walkers);
     for (auto _ : state)
     {
         state.PauseTiming();
-        People().Step(walkers); // the bones move, so every entity skins anew
+        people.Step(walkers); // the bones move, so every entity skins anew
         state.ResumeTiming();
         for (Ogre::Entity* entity : entities)
             entity->_updateAnimation();
@@ -174,7 +169,7 @@ BENCHMARK(BM_OgreSoftwareSkinningOfTheTen)->Unit(benchmark::kMicrosecond);
 
 static void BM_CharacterManagerFrameOneOfTwoWalking(benchmark::State& state)
 {
-    cl_MarketPeople& people = People();
+    cl_MarketPeople people;
     for (const std::string& section : people.m_sections)
         people.Describe(section);
     std::vector<cl_Character*> both = people.Walkers({"characters_player", "characters_ch01_trader"});
@@ -193,8 +188,7 @@ BENCHMARK(BM_CharacterManagerFrameOneOfTwoWalking)->Unit(benchmark::kMicrosecond
 
 static void BM_LoadAllCharactersOfTheDemoChapter(benchmark::State& state)
 {
-    cl_MarketPeople& people = People();
-    people.m_manager->RemoveAllCharacters();
+    cl_MarketPeople people;
     for (const std::string& section : people.m_sections)
         people.Describe(section);
     people.m_manager->LoadAllCharacters(); // warm: meshes, skeletons and materials are loaded
@@ -216,8 +210,6 @@ struct st_FiftySaved
 {
     st_FiftySaved()
     {
-        cl_MarketPeople& people = People();
-        people.m_manager->RemoveAllCharacters();
         ParseXml(document, "<gamestate><items/><scenes/><topics/></gamestate>");
         gameState.InstallDocument(document.document_element());
         people.m_manager->OnLoad(gameState);
@@ -228,8 +220,7 @@ struct st_FiftySaved
             people.m_manager->LoadCharacter(id);
         }
     }
-    ~st_FiftySaved() { People().m_manager->RemoveAllCharacters(); }
-
+    cl_MarketPeople people;
     pugi::xml_document document;
     cl_GameState gameState;
 };
@@ -239,7 +230,7 @@ static void BM_CharacterManagerWriteFiftyCharacters(benchmark::State& state)
 {
     st_FiftySaved saved;
     for (auto _ : state)
-        People().m_manager->NotifyGameStateSaving(saved.gameState);
+        saved.people.m_manager->NotifyGameStateSaving(saved.gameState);
     state.SetLabel("50 demo characters; target: at most 3 ms");
 }
 BENCHMARK(BM_CharacterManagerWriteFiftyCharacters)->Unit(benchmark::kMillisecond);
@@ -247,9 +238,9 @@ BENCHMARK(BM_CharacterManagerWriteFiftyCharacters)->Unit(benchmark::kMillisecond
 static void BM_CharacterManagerReadFiftyCharacters(benchmark::State& state)
 {
     st_FiftySaved saved;
-    People().m_manager->NotifyGameStateSaving(saved.gameState);
+    saved.people.m_manager->NotifyGameStateSaving(saved.gameState);
     for (auto _ : state)
-        People().m_manager->OnLoad(saved.gameState);
+        saved.people.m_manager->OnLoad(saved.gameState);
     state.SetLabel("50 demo characters; target: at most 10 ms");
 }
 BENCHMARK(BM_CharacterManagerReadFiftyCharacters)->Unit(benchmark::kMillisecond);

@@ -132,6 +132,38 @@ bool cl_BlobShadow::IsShown() const
     return std::any_of(m_elements.begin(), m_elements.end(), [](const st_Element& e) { return e.node != nullptr; });
 }
 
+bool cl_BlobShadow::GroundHeight(const cl_Navmesh& ground, const Ogre::Vector3& point, int& triangle, float& height)
+{
+    // Feet move a little from frame to frame: the triangle under them last time is
+    // nearly always the one under them now, and a search scans the whole mesh.
+    const std::vector<st_NavTriangle>& triangles = ground.GetTriangles();
+    if (triangle >= 0 && triangle < static_cast<int>(triangles.size()))
+    {
+        const st_NavTriangle& last = triangles[triangle];
+        const std::vector<Ogre::Vector3>& vertices = ground.GetVertices();
+        const Ogre::Vector3& a = vertices[last.vertices[0]];
+        const Ogre::Vector3& b = vertices[last.vertices[1]];
+        const Ogre::Vector3& c = vertices[last.vertices[2]];
+        const auto side = [&](const Ogre::Vector3& from, const Ogre::Vector3& to) {
+            return (to.x - from.x) * (point.z - from.z) - (to.z - from.z) * (point.x - from.x);
+        };
+        const float ab = side(a, b), bc = side(b, c), ca = side(c, a);
+        const bool inside = (ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0);
+        if (inside && std::abs(last.normal.y) > 1e-6f)
+        {
+            // The plane through a with the triangle's normal, at the point's x and z.
+            height = a.y - (last.normal.x * (point.x - a.x) + last.normal.z * (point.z - a.z)) / last.normal.y;
+            return true;
+        }
+    }
+    const st_NavLocation hit = ground.PickTriangle(point, Ogre::Vector3::NEGATIVE_UNIT_Y);
+    triangle = hit.triangle;
+    if (hit.triangle < 0)
+        return false;
+    height = hit.point.y;
+    return true;
+}
+
 void cl_BlobShadow::Update(const cl_Navmesh* ground)
 {
     const Ogre::SceneNode* owner = m_owner ? m_owner->GetSceneNode() : nullptr;
@@ -150,16 +182,13 @@ void cl_BlobShadow::Update(const cl_Navmesh* ground)
             ownerPosition +
             ownerOrientation * ((element.bone ? element.bone->_getDerivedPosition() : Ogre::Vector3::ZERO) * scale);
         Ogre::Vector3 groundPoint(bonePosition.x, 0.0f, bonePosition.z);
-        if (ground)
-        {
-            const st_NavLocation hit = ground->PickTriangle(bonePosition, Ogre::Vector3::NEGATIVE_UNIT_Y);
-            if (hit.triangle >= 0)
-                groundPoint.y = hit.point.y;
-        }
-        const float height = bonePosition.distance(groundPoint);
+        float height = 0.0f;
+        if (ground && GroundHeight(*ground, bonePosition, element.groundTriangle, height))
+            groundPoint.y = height;
+        const float distance = bonePosition.distance(groundPoint);
         const float span = element.doubleDistance - element.defaultDistance;
         // Equal distances leave no span to measure the height against: the base size.
-        const float v = (span != 0.0f ? (height - element.defaultDistance) / span + 1.0f : 1.0f) / scale;
+        const float v = (span != 0.0f ? (distance - element.defaultDistance) / span + 1.0f : 1.0f) / scale;
         element.pane->SetBlendFactor(v != 0.0f ? 1.0f / v : 1.0f);
         const float size = std::clamp(v, kSmallest, kLargest);
         if (!element.node)

@@ -31,6 +31,7 @@ public:
         Ogre::Vector3 offset = Ogre::Vector3::ZERO;
         float rotation = 0.0f; // degrees about world y
         float scale = 1.0f;
+        int groundTriangle = -1; // the navigation-mesh triangle found under the bone last time
     };
 
     /** The owner's puppet gives the bones and its node the placement; nodes are made in the scene manager. */
@@ -72,6 +73,8 @@ public:
     const std::vector<st_Element>& GetElements() const { return m_elements; }
 
 private:
+    /** The ground's height under the point: the last triangle when the point is still over it, else a search. */
+    static bool GroundHeight(const cl_Navmesh& ground, const Ogre::Vector3& point, int& triangle, float& height);
     st_Element* Find(int index);
     Ogre::SceneNode* MakeNode(cl_ShadowPane* pane);
     void DestroyNode(st_Element& element);

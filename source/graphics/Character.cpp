@@ -629,7 +629,7 @@ void cl_Character::ClearFocus()
 void cl_Character::AimFocusControl(const Ogre::Vector3& point, float weight)
 {
     m_focus->SetTarget(point);
-    m_focus->SetSecondJitterAmplitude(weight);
+    m_focus->SetEyeJitterAmplitude(weight);
 }
 
 void cl_Character::EndFocusAction(int code)

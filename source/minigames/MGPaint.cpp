@@ -21,7 +21,11 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstdlib>
 
 namespace
@@ -54,6 +58,39 @@ Ogre::TexturePtr FindTexture(const Ogre::String& name, bool load)
     if (texture)
         texture->load();
     return texture;
+}
+
+int PixelDifference(const uint8_t* a, const uint8_t* b)
+{
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+/** The pixels of a row whose colour channels differ by at most the match difference. */
+long CountRowMatches(const uint8_t* a, const uint8_t* b, int pixels)
+{
+    long matches = 0;
+    int x = 0;
+#ifdef __SSE2__
+    // Four pixels at a time: the bytes' absolute differences, alpha masked off, the three
+    // channels summed within each pixel's 32 bits and compared.
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
+    const __m128i lowHalf = _mm_set1_epi32(0x0000FFFF);
+    const __m128i limit = _mm_set1_epi32(cl_MGPaint::MATCH_DIFFERENCE);
+    for (; x + 4 <= pixels; x += 4)
+    {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x * 4));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x * 4));
+        const __m128i d = _mm_and_si128(_mm_or_si128(_mm_subs_epu8(p, q), _mm_subs_epu8(q, p)), colour);
+        const __m128i pairs = _mm_add_epi32(_mm_and_si128(d, lowBytes), _mm_and_si128(_mm_srli_epi32(d, 8), lowBytes));
+        const __m128i sums = _mm_add_epi32(_mm_and_si128(pairs, lowHalf), _mm_srli_epi32(pairs, 16));
+        const int over = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(sums, limit)));
+        matches += 4 - __builtin_popcount(unsigned(over));
+    }
+#endif
+    for (; x < pixels; ++x)
+        matches += PixelDifference(a + x * 4, b + x * 4) <= cl_MGPaint::MATCH_DIFFERENCE ? 1 : 0;
+    return matches;
 }
 
 st_RttDrawItem FullImage(const Ogre::String& material)
@@ -305,15 +342,7 @@ float cl_MGPaint::MatchShare(const uint8_t* painting, const uint8_t* solution, i
     const int columns = std::min(width, JUDGED_WIDTH);
     const int rows = std::min(height, JUDGED_HEIGHT);
     for (int y = 0; y < rows; ++y)
-    {
-        const uint8_t* a = painting + size_t(y) * width * 4;
-        const uint8_t* b = solution + size_t(y) * width * 4;
-        for (int x = 0; x < columns; ++x, a += 4, b += 4)
-        {
-            const int difference = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
-            matches += difference <= MATCH_DIFFERENCE;
-        }
-    }
+        matches += CountRowMatches(painting + size_t(y) * width * 4, solution + size_t(y) * width * 4, columns);
     judged = long(columns) * rows;
     return judged > 0 ? float(matches) / float(judged) : 0.0f;
 }

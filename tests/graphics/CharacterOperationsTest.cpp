@@ -375,6 +375,12 @@ TEST_F(CharacterActs, AFocusEndsWhenTheHeadPointsAtItsTargetOrFailsAfterTwoSecon
     m_tester->ReleaseFocus();
     EXPECT_TRUE(m_tester->SetFocusPosition(Vector3(500, 0, 0), 0.0f));
     EXPECT_EQ(Vector3(500, 0, 0), m_tester->GetFocusControl()->GetTargetPoint());
+
+    // The focus's weight is the eyes' jitter; an eye sweep keeps its own amplitude beside it.
+    m_tester->SetEyeSweepAngle(12.0f);
+    EXPECT_TRUE(m_tester->SetFocusPosition(Vector3(400, 0, 0), 7.0f));
+    EXPECT_EQ(7.0f, m_tester->GetFocusControl()->GetEyeJitterAmplitude());
+    EXPECT_EQ(12.0f, m_tester->GetFocusControl()->GetSecondJitterAmplitude());
 }
 
 TEST_F(CharacterActs, AFocusStartedWhenTheLastOneEndsRunsToItsOwnEnd)

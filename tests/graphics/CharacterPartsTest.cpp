@@ -130,6 +130,29 @@ TEST_F(CharacterPartsTest, ABlobShadowLiesOnTheNavigationMeshBelowTheBone)
     EXPECT_NEAR(element.node->getScale().x, 2.0f, 1e-4f);
 }
 
+TEST_F(CharacterPartsTest, OnASlopeTheShadowFollowsTheGroundFromTriangleToTriangle)
+{
+    // A floor rising by 0.2 along x: the shadow's ground is the slope's height under the bone,
+    // whether the bone stays over the triangle it stood on or moves on to others.
+    st_FloorArrays floor;
+    floor.AddGrid(-500, -500, 10, 10, 100, 0.0f);
+    for (Vector3& position : floor.positions)
+        position.y = 0.2f * position.x;
+    cl_Navmesh ground;
+    ground.LoadFromArrays("slope", floor.positions, floor.indices);
+    ASSERT_FALSE(ground.GetTriangles().empty());
+    cl_BlobShadow shadow(m_character.get(), m_scene);
+    shadow.AddElement(10, 10, "foot_l");
+    const cl_BlobShadow::st_Element& element = shadow.GetElements()[0];
+    for (const float x : {10.0f, 12.0f, 30.0f, 260.0f, -340.0f, -338.0f})
+    {
+        PlaceAt(Vector3(x, 200.0f, 20.0f));
+        shadow.Update(&ground);
+        const Vector3 bone = m_character->GetPuppet()->GetBoneWorldPosition("foot_l");
+        EXPECT_NEAR(element.node->getPosition().y, 0.2f * bone.x, 1e-2f) << x;
+    }
+}
+
 TEST_F(CharacterPartsTest, ABlobShadowOfEqualDistancesOrNoScaleStaysFinite)
 {
     cl_BlobShadow shadow(m_character.get(), m_scene);

@@ -169,14 +169,14 @@ convert -size 64x64 radial-gradient:'rgb(70,70,70)'-white \
   -type TrueColor -depth 8 "TGA:$mat/blob01.tga"
 
 # The paint canvas (data/materials/paint): the empty canvas, the brush stamp,
-# the solution (the canvas with a red band across rows 200 to 420 of 1024,
-# drawn at a quarter: the judge scales it to the painting's size) and
-# "leinwand.dds", which receives the finished painting (scaled down as
-# well); the DDS files are uncompressed and without mipmaps.
+# the solution (the canvas with a red band across rows 200 to 420) and
+# "leinwand.dds", which receives the finished painting; both at the
+# painting's 1024 x 1024, so that neither the judge nor the copy scales,
+# uncompressed and without mipmaps.
 paint="$mat/paint"
 convert -size 16x16 xc:'rgb(230,220,190)' -depth 8 "PNG24:$paint/ch01_canvas.png"
 convert -size 16x16 xc:white -depth 8 "PNG24:$paint/ch01_brush.png"
-convert -size 256x256 xc:'rgb(230,220,190)' -fill 'rgb(255,0,0)' -draw 'rectangle 0,50 255,105' \
+convert -size 1024x1024 xc:'rgb(230,220,190)' -fill 'rgb(255,0,0)' -draw 'rectangle 0,200 1023,420' \
   -alpha on -define dds:compression=none -define dds:mipmaps=0 "DDS:$paint/mg_paint_solution.dds"
-convert -size 256x256 xc:'rgb(230,220,190)' -alpha on -define dds:compression=none -define dds:mipmaps=0 \
+convert -size 1024x1024 xc:'rgb(230,220,190)' -alpha on -define dds:compression=none -define dds:mipmaps=0 \
   "DDS:$paint/leinwand.dds"

@@ -61,6 +61,7 @@ TEST_F(MarketRun, TheChapterStartLogsTheMarketsMeshesAndTheProgramQuitsCleanly)
     const std::vector<std::string> meshes = {"ch01_market_ground.mesh", "ch01_market_floor.mesh",
                                              "ch01_clickbox.mesh",       "ch01_crate.mesh",
                                              "ao_brazier.mesh",          "ch01_market_nm.mesh"};
+    UseDemoScripts();
     cl_GameProcess game(m_display.Name(), Home());
     for (const std::string& mesh : meshes)
         ASSERT_TRUE(WaitForLog(game, "Mesh: Loading " + mesh, 120.0)) << mesh << "\n" << Written();

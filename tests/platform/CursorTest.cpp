@@ -86,14 +86,6 @@ TEST(SetCursor, MalformedPictureOrFileGivesNoCursor)
 
 namespace
 {
-bool IsBlank(const st_CursorImage& image)
-{
-    for (std::size_t i = 3; i < image.m_rgba.size(); i += 4)
-        if (image.m_rgba[i] != 0)
-            return false;
-    return !image.m_rgba.empty();
-}
-
 class WindowCursor : public testing::Test
 {
 protected:

@@ -14,6 +14,7 @@
 #include <OgreSceneNode.h>
 #include <OgreViewport.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -316,6 +317,16 @@ cl_Patch* cl_Backdrop::AddPatch(const Ogre::String& material, float cameraDistan
     patch->Refresh();
     patch->SetTextureRect(textureX, textureY, width, height);
     return patch;
+}
+
+bool cl_Backdrop::RemovePatch(cl_Patch* patch)
+{
+    const auto found = std::find_if(m_patches.begin(), m_patches.end(),
+                                    [patch](const std::unique_ptr<cl_Patch>& own) { return own.get() == patch; });
+    if (!patch || found == m_patches.end())
+        return false;
+    m_patches.erase(found);
+    return true;
 }
 
 cl_LightPatch* cl_Backdrop::AddLightPatch(const Ogre::String& material, float x, float y, float textureX,

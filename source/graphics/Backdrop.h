@@ -79,6 +79,13 @@ public:
                        float y, float textureX, float textureY, float width, float height);
     cl_LightPatch* AddLightPatch(const Ogre::String& material, float x, float y, float textureX, float textureY,
                                  float width, float height);
+    /**
+     * Takes the patch off the backdrop and deletes it, with its node and the
+     * materials it made; false (and nothing done) when the patch is none of
+     * this backdrop's. For the patches code added: the scene's table of named
+     * patches is not told.
+     */
+    bool RemovePatch(cl_Patch* patch);
     /** The patch of a patch element, by its name; null without "width" and "height". */
     cl_Patch* CreatePatch(pugi::xml_node element);
 

@@ -251,6 +251,37 @@ TEST_F(BackdropTest, PatchMaterialsAreNumberedAndGoWithTheirPatch)
     EXPECT_EQ(textures, (std::vector<std::string>{"base0.tga", "base1.tga", "base2.tga"}));
 }
 
+TEST_F(BackdropTest, ARemovedPatchTakesItsNodeAndItsOwnMaterialOnly)
+{
+    MakeTexture("rock.png", 8, 8, [](int, int) { return Ogre::ColourValue::White; });
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    materials.create("shared_strip", "General");
+    cl_Patch* rock = Patch(R"(<patch src="rock.png" width="8" height="8"/>)");
+    cl_Patch* strip = m_backdrop->AddPatch("shared_strip", -1, 70, 1, 10, 20, 0, 0, 8, 8);
+    cl_Patch* other = m_backdrop->AddPatch("shared_strip", -1, 70, 1, 30, 20, 0, 0, 8, 8);
+    const size_t nodes = m_backdrop->GetRootNode()->numChildren();
+    ASSERT_TRUE(materials.resourceExists("rock"));
+
+    EXPECT_TRUE(m_backdrop->RemovePatch(rock));
+    EXPECT_FALSE(materials.resourceExists("rock")) << "the material the patch made goes with it";
+    EXPECT_EQ(m_backdrop->GetRootNode()->numChildren(), nodes - 1);
+    EXPECT_TRUE(m_backdrop->RemovePatch(strip));
+    EXPECT_TRUE(materials.resourceExists("shared_strip")) << "a material the patch was given stays";
+    ASSERT_EQ(m_backdrop->GetPatches().size(), 1u);
+    EXPECT_EQ(m_backdrop->GetPatches().front().get(), other);
+
+    cl_Backdrop elsewhere(100, 100, "elsewhere");
+    elsewhere.Setup(m_sceneManager->getRootSceneNode(), m_sceneManager, "cam", true);
+    cl_Patch* foreign = elsewhere.AddPatch("shared_strip", -1, 70, 1, 0, 0, 0, 0, 8, 8);
+    EXPECT_FALSE(m_backdrop->RemovePatch(foreign)) << "another backdrop's patch";
+    EXPECT_FALSE(m_backdrop->RemovePatch(nullptr));
+    EXPECT_EQ(elsewhere.GetPatches().size(), 1u);
+    EXPECT_EQ(m_backdrop->GetPatches().size(), 1u);
+    elsewhere.Release();
+    m_backdrop->RemovePatch(other);
+    materials.remove("shared_strip", "General");
+}
+
 TEST_F(BackdropTest, AnimationTimingLoopsBouncesAndStops)
 {
     cl_AnimatedPatch patch(m_backdrop.get(), 8, 8);

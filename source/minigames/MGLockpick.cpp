@@ -218,13 +218,13 @@ void cl_MGLockpick::OnSceneReady(const Ogre::String& name)
     m_backdrop = m_location->GetBackdrop();
     if (!m_backdrop)
         Lacks("backdrop", "");
-    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
-    if (m_backdrop && !materials.resourceExists(m_background))
+    Ogre::MaterialManager* materials = m_backdrop ? Ogre::MaterialManager::getSingletonPtr() : nullptr;
+    if (materials && !materials->resourceExists(m_background))
         Lacks("lock picture", m_background);
-    else if (m_backdrop)
+    else if (materials)
         m_lockPatch = m_backdrop->AddPatch(m_background, -1.0f, PATCH_QUEUE, 0, m_lockX, m_lockY, 0.0f, 0.0f,
                                            m_lockWidth, m_lockHeight);
-    const bool strips = m_backdrop && !m_barriers.empty() && materials.resourceExists(m_barrierTexture);
+    const bool strips = materials && !m_barriers.empty() && materials->resourceExists(m_barrierTexture);
     if (m_backdrop && !m_barriers.empty() && !strips)
         Lacks("barrier strip", m_barrierTexture);
     for (st_LockBarrier* barrier : m_barriers)

@@ -2,7 +2,8 @@
 // builds on. DragPin with ten barriers of three holes, the tip in the keyhole channel past them all
 // (every barrier tested, the pin's quad rebuilt), once with the barriers standing and once lifting
 // and dropping a little at every move (their patches moved), against rebuilding the same quad bare
-// on a manual object; the wheel's Update while it spins against the bare yaw of its node.
+// with Ogre from the same tip (and, beside it, the manual object's rebuild of fixed corners alone);
+// the wheel's Update while it spins against the bare yaw of its node.
 #include "graphics/Backdrop.h"
 #include "graphics/SceneWorld.h"
 #include "minigames/FakeLocation.h"
@@ -155,6 +156,62 @@ void BM_LockpickDragPinLiftingTenBarriers(benchmark::State& state)
 }
 BENCHMARK(BM_LockpickDragPinLiftingTenBarriers);
 
+/**
+ * The same quad rebuilt bare from the same tip: its two points through the backdrop's plane, the
+ * camera's view and projection (as Ogre gives them), the rod's corners and the manual object's
+ * section.
+ */
+void BM_BarePinQuadFromTheTip(benchmark::State& state)
+{
+    cl_LockBenchWorld world;
+    Ogre::ManualObject* pin = world.m_ogre->createManualObject("bare_pin");
+    pin->setUseIdentityProjection(true);
+    pin->setUseIdentityView(true);
+    pin->begin(cl_MGLockpick::PIN, Ogre::RenderOperation::OT_TRIANGLE_STRIP, Ogre::RGN_DEFAULT);
+    for (int i = 0; i < 4; ++i)
+    {
+        pin->position(0.0f, 0.0f, 0.0f);
+        pin->textureCoord(0.0f, 0.0f);
+    }
+    for (Ogre::uint32 index : {0u, 1u, 2u, 3u, 0u})
+        pin->index(index);
+    pin->end();
+    world.m_ogre->getRootSceneNode()->createChildSceneNode("bare_pin")->attachObject(pin);
+    const cl_Backdrop& backdrop = world.m_backdrop;
+    Ogre::Camera* camera = world.m_camera;
+    auto clip = [&](float u, float v) {
+        const Ogre::Vector3 point =
+            camera->getProjectionMatrix() * (camera->getViewMatrix() * backdrop.PixelToWorld(300 + 400 * u, 200 + 400 * v));
+        return Ogre::Vector2(point.x, point.y);
+    };
+    float tipY = 0.51f;
+    for (auto _ : state)
+    {
+        const Ogre::Vector2 a = clip(0.0f, 0.5f);
+        const Ogre::Vector2 b = clip(0.98f, tipY);
+        const Ogre::Vector2 d = (b - a).normalisedCopy();
+        const Ogre::Vector2 back = a - d * (1.3f - (b - a).length());
+        const Ogre::Vector2 h = Ogre::Vector2(-d.y, d.x) * 0.01f;
+        pin->beginUpdate(0);
+        pin->position(back.x - h.x, back.y - h.y, 0.0f);
+        pin->textureCoord(0.0f, 0.0f);
+        pin->position(b.x - h.x, b.y - h.y, 0.0f);
+        pin->textureCoord(1.0f, 0.0f);
+        pin->position(b.x + h.x, b.y + h.y, 0.0f);
+        pin->textureCoord(1.0f, 1.0f);
+        pin->position(back.x + h.x, back.y + h.y, 0.0f);
+        pin->textureCoord(0.0f, 1.0f);
+        for (Ogre::uint32 index : {0u, 1u, 2u, 3u, 0u})
+            pin->index(index);
+        pin->end();
+        tipY = tipY == 0.51f ? 0.515f : 0.51f;
+    }
+    world.m_ogre->destroySceneNode("bare_pin");
+    world.m_ogre->destroyManualObject(pin);
+}
+BENCHMARK(BM_BarePinQuadFromTheTip);
+
+/** The manual object's part alone: the section rebuilt from four fixed corners. */
 void BM_BarePinQuadRebuild(benchmark::State& state)
 {
     cl_LockBenchWorld world;

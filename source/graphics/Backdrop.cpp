@@ -284,6 +284,16 @@ Ogre::Vector3 cl_Backdrop::PixelToWorld(float x, float y) const
            m_planeNode->_getDerivedScale() * (m_planeNode->_getDerivedOrientation() * v);
 }
 
+Ogre::Matrix4 cl_Backdrop::GetPixelToWorldMatrix() const
+{
+    if (!m_planeNode)
+        return Ogre::Matrix4::IDENTITY;
+    // Pixels run against the plane's axes from the picture's middle (PixelToWorld).
+    const Ogre::Matrix4 pixels(-1.0f, 0.0f, 0.0f, m_width * 0.5f, 0.0f, -1.0f, 0.0f, m_height * 0.5f, 0.0f, 0.0f, 1.0f,
+                               0.0f, 0.0f, 0.0f, 0.0f, 1.0f);
+    return m_planeNode->_getFullTransform() * pixels;
+}
+
 // -------------------------------------------------------------------------------------------------
 // Patches made by code
 

@@ -74,6 +74,8 @@ public:
     /** Backdrop pixel of a world point of the plane; (0, 0) is a corner of the picture. */
     Ogre::Vector2 WorldToPixel(const Ogre::Vector3& point) const;
     Ogre::Vector3 PixelToWorld(float x, float y) const;
+    /** PixelToWorld as a matrix: (x, y, 0) goes to the world point of pixel (x, y); identity without a plane. */
+    Ogre::Matrix4 GetPixelToWorldMatrix() const;
 
     cl_Patch* AddPatch(const Ogre::String& material, float cameraDistance, int renderQueue, int priority, float x,
                        float y, float textureX, float textureY, float width, float height);

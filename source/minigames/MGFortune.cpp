@@ -5,7 +5,7 @@
 #include "minigames/GameLocation.h"
 #include "minigames/MinigameDataWhere.h"
 #include "minigames/MinigameManager.h"
-#include "minigames/MinigameNumbers.h"
+#include "minigames/MinigameValues.h"
 
 #include <OgreMath.h>
 #include <OgreSceneNode.h>
@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace
 {
@@ -21,6 +22,13 @@ constexpr int KEY_4 = 5;
 /** A step this close to the rest of the way (in fields) arrives: float sums never meet it exactly. */
 constexpr float ARRIVAL = 1e-4f;
 const char* const ANSWER = "gluecksrad.answers[_globals.gluecksrad.round]";
+
+/** The element's text as "%d"; 0 when it holds no number. */
+int TextInt(const pugi::xml_node& element)
+{
+    int read = 0;
+    return std::sscanf(XmlText(element), "%d", &read) == 1 ? read : 0;
+}
 } // namespace
 
 cl_MGFortune::cl_MGFortune(IMinigameLocation* location)
@@ -43,9 +51,9 @@ void cl_MGFortune::FromXml(pugi::xml_node element)
     ReadMinigameInt(wheel, "startfield", m_startField);
     ReadMinigameFloat(wheel, "maxfieldspeed", m_maxFieldSpeed);
     if (const pugi::xml_node colors = XmlFirstElement(element, "colors"))
-        m_colors = MinigameTextInt(colors);
+        m_colors = TextInt(colors);
     if (const pugi::xml_node repeat = XmlFirstElement(element, "repeatcolors"))
-        m_repeatColors = MinigameTextInt(repeat);
+        m_repeatColors = TextInt(repeat);
     const int fields = GetFieldCount();
     m_fieldAngle = m_colors > 0 && fields > 0 ? Ogre::Math::TWO_PI / float(fields) : 0.0f;
     if (!CanTurn())

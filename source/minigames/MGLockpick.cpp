@@ -6,7 +6,7 @@
 #include "graphics/Patch.h"
 #include "minigames/GameLocation.h"
 #include "minigames/MinigameDataWhere.h"
-#include "minigames/MinigameNumbers.h"
+#include "minigames/MinigameValues.h"
 
 #include <OgreCamera.h>
 #include <OgreManualObject.h>
@@ -18,6 +18,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -314,7 +315,7 @@ void cl_MGLockpick::BuildPinQuad()
     const Ogre::Vector2 along = tip - pivot;
     const float length = along.length();
     const Ogre::Vector2 d = length > 0.0f ? along / length : Ogre::Vector2::UNIT_X;
-    const Ogre::Vector2 n = RotateVector(d.x, d.y, 90.0f);
+    const Ogre::Vector2 n(-d.y, d.x); // d turned by 90 degrees
     const Ogre::Vector2 back = pivot - d * (PIN_LENGTH - length);
     const Ogre::Vector2 h = n * w * 0.5f;
     AddPinVertex(back.x - h.x, back.y - h.y, 0.0f, 0.0f);
@@ -354,13 +355,37 @@ Ogre::Vector2 cl_MGLockpick::ScreenToLock(float x, float y)
 
 Ogre::Vector2 cl_MGLockpick::LockToClip(float u, float v)
 {
+    if (!UpdateClipTransform())
+        return Ogre::Vector2::ZERO;
+    // The lock point's backdrop pixel, through the plane's world point, the view and the projection.
+    const Ogre::Vector3 clip = m_lockToClip * Ogre::Vector3(u, v, 0.0f);
+    return Ogre::Vector2(clip.x, clip.y);
+}
+
+bool cl_MGLockpick::UpdateClipTransform()
+{
     Ogre::Camera* camera = m_location->GetCamera();
     cl_Backdrop* backdrop = m_location->GetBackdrop();
-    if (!camera || !backdrop)
-        return Ogre::Vector2::ZERO;
-    const Ogre::Vector3 world = backdrop->PixelToWorld(m_lockX + m_lockWidth * u, m_lockY + m_lockHeight * v);
-    const Ogre::Vector3 clip = camera->getProjectionMatrix() * (camera->getViewMatrix() * world);
-    return Ogre::Vector2(clip.x, clip.y);
+    Ogre::SceneNode* plane = backdrop ? backdrop->GetPlaneNode() : nullptr;
+    if (!camera || !plane)
+        return false;
+    const Ogre::Matrix4& planeTransform = plane->_getFullTransform();
+    const Ogre::Matrix4& view = camera->getViewMatrix();
+    const Ogre::Matrix4& projection = camera->getProjectionMatrix();
+    const float lock[4] = {m_lockX, m_lockY, m_lockWidth, m_lockHeight};
+    st_ClipKey& key = m_clipKey;
+    if (key.backdrop == backdrop && key.view == view && key.plane == planeTransform && key.projection == projection &&
+        std::equal(lock, lock + 4, key.lock))
+        return true;
+    key.backdrop = backdrop;
+    key.plane = planeTransform;
+    key.view = view;
+    key.projection = projection;
+    std::copy(lock, lock + 4, key.lock);
+    const Ogre::Matrix4 lockToPixel(m_lockWidth, 0.0f, 0.0f, m_lockX, 0.0f, m_lockHeight, 0.0f, m_lockY, 0.0f, 0.0f,
+                                    1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f);
+    m_lockToClip = projection * view * backdrop->GetPixelToWorldMatrix() * lockToPixel;
+    return true;
 }
 
 float cl_MGLockpick::LockWidthToClip(float length)

@@ -12,6 +12,7 @@
  */
 #include "minigames/SceneMinigame.h"
 
+#include <OgreMatrix4.h>
 #include <OgreVector.h>
 
 #include <map>
@@ -139,6 +140,8 @@ private:
     void DestroyPin();
     /** The lock's patches go, when the backdrop they lie on is still the scene's. */
     void RemovePatches();
+    /** Lock units to clip space for the camera and backdrop as they are; false without either. */
+    bool UpdateClipTransform();
 
     IMinigameLocation* m_location;
     std::map<int, std::unique_ptr<st_LockBarrierSet>> m_barrierSets;
@@ -170,4 +173,21 @@ private:
     Ogre::SceneManager* m_pinScene = nullptr;
     cl_Backdrop* m_backdrop = nullptr;
     cl_Patch* m_lockPatch = nullptr;
+
+    /**
+     * Every pin rebuild maps two points: the map from lock units to clip
+     * space is kept with what it was made from (the backdrop, its plane, the
+     * camera's view and projection, the lock) and made again when any of
+     * them changed.
+     */
+    struct st_ClipKey
+    {
+        const cl_Backdrop* backdrop = nullptr;
+        Ogre::Matrix4 plane = Ogre::Matrix4::ZERO;
+        Ogre::Matrix4 view = Ogre::Matrix4::ZERO;
+        Ogre::Matrix4 projection = Ogre::Matrix4::ZERO;
+        float lock[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    };
+    st_ClipKey m_clipKey;
+    Ogre::Matrix4 m_lockToClip = Ogre::Matrix4::IDENTITY;
 };

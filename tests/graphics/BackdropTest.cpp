@@ -65,6 +65,9 @@ TEST_F(BackdropTest, PixelsRoundTripAndLensShiftsAndZoom)
             const Ogre::Vector2 back = m_backdrop->WorldToPixel(m_backdrop->PixelToWorld(x, y));
             EXPECT_NEAR(back.x, x, 1e-3f);
             EXPECT_NEAR(back.y, y, 1e-3f);
+            EXPECT_TRUE((m_backdrop->GetPixelToWorldMatrix() * Ogre::Vector3(x, y, 0))
+                            .positionEquals(m_backdrop->PixelToWorld(x, y), 1e-2f))
+                << "the matrix maps as PixelToWorld does: " << x << ", " << y;
         }
     // The plane faces the camera: a ray through the screen middle meets the picture's middle.
     const Ogre::Vector3 middle = m_backdrop->RayToPlane(Ogre::Ray(Ogre::Vector3::ZERO, Ogre::Vector3(0, 0, -1)));

@@ -8,6 +8,8 @@
 #include "gamecomponents/SequencePlayer.h"
 #include "graphics/Character.h"
 #include "graphics/CharacterManager.h"
+#include "graphics/SequenceStage.h"
+#include "graphics/puppet/FaceControl.h"
 #include "gui/IngameMenu.h"
 #include "gui/VrelTextAreaOverlayElement.h"
 #include "sound/SoundMixer.h"
@@ -83,6 +85,9 @@ TEST_F(DemoPlayTest, TheTraderSpeaksHerGreetingWithSubtitleAndTheFarewellFadesHe
     cl_SpeechStage stage;
     cl_SequencePool& sequences = m_game.m_world.m_pools.GetSequencePool();
     sequences.SetSpeechStage(&stage);
+    // The characters, scene objects and camera the greeting's actions address.
+    cl_SequenceStage sequenceStage;
+    sequences.SetStage(&sequenceStage);
     m_game.m_sound->SetLipSyncTarget(&stage);
     struct st_Detach
     {
@@ -90,6 +95,7 @@ TEST_F(DemoPlayTest, TheTraderSpeaksHerGreetingWithSubtitleAndTheFarewellFadesHe
         ~st_Detach() { detach(); }
     } detach{[&] {
         m_game.m_sound->SetLipSyncTarget(nullptr);
+        sequences.SetStage(nullptr);
         sequences.SetSpeechStage(nullptr);
     }};
     m_game.m_gui->GetIngameMenu()->SetSubtitles(true);
@@ -157,6 +163,9 @@ TEST_F(DemoPlayTest, TheTraderSpeaksHerGreetingWithSubtitleAndTheFarewellFadesHe
     EXPECT_EQ(0u, mixer.GetSpeechCount());
     EXPECT_FALSE(subtitle()->isVisible()) << "the subtitle goes with the voice";
     EXPECT_FALSE(trader->IsSpeaking());
+    ASSERT_NE(nullptr, trader->GetFaceControl());
+    EXPECT_EQ("smile", trader->GetFaceControl()->GetCurrentEmotionName()) << "she smiles from her greeting on";
+    EXPECT_GT(0.0f, trader->GetFaceControl()->GetEmotionTimeLeft()) << "for good";
     EXPECT_TRUE(dialog->IsActive());
     EXPECT_EQ(chimes, mixer.GetVirtualChannel("chimes"));
     EXPECT_TRUE(mixer.FindPlaybackCallback(chimes, nullptr)) << "the endless chimes still ring";

@@ -65,10 +65,24 @@ public:
     std::unique_ptr<cl_SceneItem> m_chest;
 };
 
+// Ogre allows one root at a time and other benchmarks make their own, so
+// each benchmark of this file makes the market for its runs and ends it.
+std::unique_ptr<cl_MarketWalker> g_walker;
+
+void StartWalker(const benchmark::State&)
+{
+    if (!g_walker)
+        g_walker = std::make_unique<cl_MarketWalker>();
+}
+
+void EndWalker(const benchmark::State&)
+{
+    g_walker.reset();
+}
+
 cl_MarketWalker& Walker()
 {
-    static cl_MarketWalker walker;
-    return walker;
+    return *g_walker;
 }
 } // namespace
 
@@ -86,7 +100,7 @@ static void BM_CharacterWalkToPointAcrossTheMarket(benchmark::State& state)
     if (!character.GetTurnControl())
         state.SkipWithError("no turn control");
 }
-BENCHMARK(BM_CharacterWalkToPointAcrossTheMarket)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CharacterWalkToPointAcrossTheMarket)->Unit(benchmark::kMicrosecond)->Setup(StartWalker)->Teardown(EndWalker);
 
 static void BM_NavmeshFindPathOfTheSameRoute(benchmark::State& state)
 {
@@ -100,7 +114,7 @@ static void BM_NavmeshFindPathOfTheSameRoute(benchmark::State& state)
         benchmark::DoNotOptimize(path.data());
     }
 }
-BENCHMARK(BM_NavmeshFindPathOfTheSameRoute)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavmeshFindPathOfTheSameRoute)->Unit(benchmark::kMicrosecond)->Setup(StartWalker)->Teardown(EndWalker);
 
 static void BM_CharacterSaveStateEightControls(benchmark::State& state)
 {
@@ -112,7 +126,7 @@ static void BM_CharacterSaveStateEightControls(benchmark::State& state)
         benchmark::DoNotOptimize(document.first_child());
     }
 }
-BENCHMARK(BM_CharacterSaveStateEightControls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CharacterSaveStateEightControls)->Unit(benchmark::kMicrosecond)->Setup(StartWalker)->Teardown(EndWalker);
 
 static void BM_CharacterLoadStateEightControls(benchmark::State& state)
 {
@@ -122,7 +136,7 @@ static void BM_CharacterLoadStateEightControls(benchmark::State& state)
     for (auto _ : state)
         character.LoadState(document.first_child());
 }
-BENCHMARK(BM_CharacterLoadStateEightControls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CharacterLoadStateEightControls)->Unit(benchmark::kMicrosecond)->Setup(StartWalker)->Teardown(EndWalker);
 
 static void BM_SceneObjectSaveStateOfTheChest(benchmark::State& state)
 {
@@ -134,4 +148,4 @@ static void BM_SceneObjectSaveStateOfTheChest(benchmark::State& state)
         benchmark::DoNotOptimize(document.first_child());
     }
 }
-BENCHMARK(BM_SceneObjectSaveStateOfTheChest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneObjectSaveStateOfTheChest)->Unit(benchmark::kMicrosecond)->Setup(StartWalker)->Teardown(EndWalker);

@@ -3,7 +3,8 @@
 // and textures (BM_MainMenuBookAtRestFrame against BM_BareBookFrame),
 // opening "SaveGame" with 100 slots (the rows, the dynamic entries and the
 // drawing of the four pages), and pointer moves that change the highlight
-// or change nothing. Needs a display (xvfb-run).
+// or change nothing, and Escape in the game to the first frame of the
+// in-game page. Needs a display (xvfb-run).
 #include "common/ControllerManager.h"
 #include "common/MeshPicking.h"
 #include "common/ValueSourceManager.h"
@@ -30,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -57,7 +59,6 @@ public:
             groups.addResourceLocation(data + folder, "FileSystem", "INTERFACEDATA");
         groups.createResourceGroup("GAMEDATA");
         groups.addResourceLocation(data + "common", "FileSystem", "GAMEDATA");
-        groups.addResourceLocation(data + "interface/book", "FileSystem", "GAMEDATA");
         groups.initialiseAllResourceGroups();
         m_sceneManager = m_root->createSceneManager();
         m_target = Ogre::TextureManager::getSingleton().createManual(
@@ -187,6 +188,36 @@ void BM_MainMenuOpenSaveGame100Slots(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MainMenuOpenSaveGame100Slots)->Unit(benchmark::kMillisecond);
+
+// Escape in the game: the book shown on "MainPageIngame" (a location is loaded) and its first
+// frame drawn. The counters split it: "show_ms" is the menu's own work (the scene, the lights,
+// the backdrop and the six page drawings through the canvas), "frame_ms" the engine's frame.
+void BM_MainMenuEscapeToFirstFrame(benchmark::State& state)
+{
+    if (NeedsDisplay(state))
+        return;
+    cl_MenuBenchWorld world;
+    world.Host().locationLoaded = true;
+    cl_MainMenu& menu = world.ShowMenu();
+    menu.Hide();
+    double show = 0.0, frame = 0.0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        menu.Show("MainPage");
+        const auto shown = std::chrono::steady_clock::now();
+        world.Target()->update();
+        const auto drawn = std::chrono::steady_clock::now();
+        show += std::chrono::duration<double, std::milli>(shown - start).count();
+        frame += std::chrono::duration<double, std::milli>(drawn - shown).count();
+        state.PauseTiming();
+        menu.Hide();
+        state.ResumeTiming();
+    }
+    state.counters["show_ms"] = benchmark::Counter(show / double(state.iterations()));
+    state.counters["frame_ms"] = benchmark::Counter(frame / double(state.iterations()));
+}
+BENCHMARK(BM_MainMenuEscapeToFirstFrame)->Unit(benchmark::kMillisecond);
 
 /** The page texture coordinate under the window point (x, y), picked as the menu picks; false for no hit. */
 bool PageCoordinate(cl_MenuBenchWorld& world, Ogre::Camera* camera, const Ogre::Vector2& at, Ogre::Vector2& uv)

@@ -46,7 +46,9 @@ void BM_NavmeshFindPath(benchmark::State& state)
     navmesh.LoadFromArrays(floor->name, floor->positions, floor->indices);
     std::vector<st_NavWaypoint> path;
     path.reserve(4096); // appending waypoints then never allocates
-    navmesh.FindPath(floor->pairs[0].first, floor->pairs[0].second, path);
+    // One pass over the pairs sizes the search's own scratch lists for the longest of them.
+    for (const auto& pair : floor->pairs)
+        navmesh.FindPath(pair.first, pair.second, path);
 
     const long before = g_heapAllocations.load();
     for (const auto& pair : floor->pairs)

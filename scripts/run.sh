@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and runs it on the demo data in data/. Without a display it
-# runs on a virtual one: it saves a screenshot of the title after a few
-# seconds, enters the game with Escape, saves one of the intro's movie and one
-# of the market after it, quits the game with Q and the left Windows key, and
+# runs on a virtual one: it saves a screenshot of the closed book after a few
+# seconds, starts the game through the book's pages, saves one of the intro's
+# movie and one of the market after it, quits the game with Q and the left Windows key, and
 # says where the screenshots are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,10 +31,18 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   game=$!
   sleep "${VREL_SCREENSHOT_DELAY:-5}"
   import -window root "$3" || echo "The screenshot of the title could not be taken." >&2
-  # Escape leaves the title for the chapter loaded behind it: the market,
-  # whose intro opens with the 4-s teaser movie.
-  xdotool key Escape 2>/dev/null || true
+  # Through the main menu into the market, whose intro opens with the 4-s
+  # teaser movie: a click opens the book, then "Neues Spiel", the chapter's
+  # row and "Spiel starten" on the right-hand page (the pointer rests on
+  # each before the click, so that the entry is lit when it comes).
+  xdotool mousemove 640 500 click 1 2>/dev/null || true
   sleep 2
+  for at in "815 318" "815 334" "815 709"; do
+    xdotool mousemove $at 2>/dev/null || true
+    sleep 1
+    xdotool click 1 2>/dev/null || true
+    sleep 2
+  done
   import -window root "$4" || echo "The screenshot of the movie could not be taken." >&2
   sleep 8
   import -window root "$2" || echo "The screenshot could not be taken." >&2

@@ -24,11 +24,3 @@ function MinigameDemoHeard(owner, event)
         sendcmd("vrel", "quicksave")
     end
 end
-
--- Until the main menu can start a game, the demo's first chapter starts at
--- once and loads behind the title screen; Escape enters it. The start takes
--- the difficulty from the game state, which holds none before a game runs:
--- the demo plays at normal (0), as the menu's new game would.
-_globals = _globals or {}
-_globals.difficulty = _globals.difficulty or 0
-sendcmd("game", "StartChapter", "ch01")

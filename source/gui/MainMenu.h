@@ -108,7 +108,7 @@ public:
     void SetPainter(IMenuPagePainter* painter) { m_painter = painter; }
 
     bool IsShown() const { return m_shown; }
-    /** Shown, the book (or, for data without one, the title screen) hides every pixel of the window. */
+    /** Shown, the book and its painted background hide every pixel of the window. */
     bool CoversWindow() const;
     Ogre::SceneManager* GetSceneManager() const { return m_sceneManager; }
     Ogre::Camera* GetCamera() const { return m_camera; }
@@ -167,8 +167,6 @@ private:
     // Book scene (MainMenuBook.cpp)
     void CreatePageMaterials();
     /** True when the data has the book's leaves. */
-    static bool HasBookData();
-    void ShowTitle(bool shown);
     void CreateBook();
     void CreateBackdrop();
     void FrameBackdropCamera();
@@ -225,7 +223,6 @@ private:
     bool m_shown = false;
     Ogre::String m_rememberedMusic;
     bool m_texturesReady = false;
-    bool m_bookBuilt = false;
     cl_LightPatch* m_lightPatch = nullptr;
     std::set<Ogre::String> m_missingMaterials;
 

@@ -20,9 +20,13 @@
 #include <OgreCamera.h>
 #include <OgreEntity.h>
 #include <OgreHardwarePixelBuffer.h>
+#include <OgreRenderTexture.h>
 #include <OgreLight.h>
 #include <OgreMaterialManager.h>
+#include <OgreHardwareBufferManager.h>
 #include <OgreMesh.h>
+#include <OgreMeshManager.h>
+#include <OgreSubMesh.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreSkeletonInstance.h>
@@ -30,8 +34,6 @@
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
 #include <OgreResourceGroupManager.h>
-#include <Overlay/OgreOverlay.h>
-#include <Overlay/OgreOverlayManager.h>
 
 namespace
 {
@@ -59,6 +61,33 @@ bool HasAnimation(Ogre::Entity* entity, const char* name)
 {
     return entity && entity->hasSkeleton() && entity->getAllAnimationStates() &&
            entity->getAllAnimationStates()->hasAnimationState(name);
+}
+
+/**
+ * Software skinning copies the buffers that hold positions and normals and writes only those into
+ * the copy: texture coordinates that share such a buffer come out undefined, and the page texture
+ * shows as one flat colour. The leaves' meshes get the layout Ogre wants for skinning (texture
+ * coordinates in a buffer of their own) before the first entity is made from them.
+ */
+void SeparateSkinnedBuffers(const Ogre::MeshPtr& mesh)
+{
+    if (!mesh || !mesh->hasSkeleton())
+        return;
+    const auto separate = [](Ogre::VertexData* data) {
+        if (!data)
+            return;
+        Ogre::VertexDeclaration* organised = data->vertexDeclaration->getAutoOrganisedDeclaration(true, false, false);
+        if (*organised == *data->vertexDeclaration)
+            Ogre::HardwareBufferManager::getSingleton().destroyVertexDeclaration(organised);
+        else
+            data->reorganiseBuffers(organised);
+    };
+    separate(mesh->sharedVertexData);
+    for (Ogre::SubMesh* subMesh : mesh->getSubMeshes())
+    {
+        if (!subMesh->useSharedVertices)
+            separate(subMesh->vertexData);
+    }
 }
 
 /** The texture index that a page entity shows: "_page2" 0 up to "_page5" 3; -1 for any other. */
@@ -97,9 +126,11 @@ void cl_MainMenu::CreatePageMaterials()
 {
     for (int i = 0; i < PAGE_TEXTURES; ++i)
     {
-        Ogre::TextureManager::getSingleton().createManual(
+        Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().createManual(
             PageTextureName(i), "INTERFACEDATA", Ogre::TEX_TYPE_2D, TEXTURE_SIZE, TEXTURE_SIZE, 0, Ogre::PF_A8R8G8B8,
             Ogre::TU_RENDERTARGET);
+        // Drawn only by the canvas, never by the frame loop.
+        texture->getBuffer()->getRenderTarget()->setAutoUpdated(false);
         Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create(PageMaterialName(i), "INTERFACEDATA");
         Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
         pass->createTextureUnitState(PageTextureName(i));
@@ -148,10 +179,7 @@ void cl_MainMenu::Show(const Ogre::String& page)
         m_rememberedMusic = m_host->GetMusic();
         m_host->PlayMusic("artefaktthema");
     }
-    m_bookBuilt = m_sceneManager && HasBookData();
-    if (!m_bookBuilt)
-        ShowTitle(true);
-    if (m_bookBuilt)
+    if (m_sceneManager)
     {
         if (m_host)
             m_host->SetCamera(m_camera);
@@ -193,6 +221,7 @@ void cl_MainMenu::CreateBook()
         Ogre::Entity* entity = nullptr;
         try
         {
+            SeparateSkinnedBuffers(Ogre::MeshManager::getSingleton().load(c_PageMeshes[i], Ogre::RGN_AUTODETECT));
             entity = m_sceneManager->createEntity(FormatPageName(i), c_PageMeshes[i]);
         }
         catch (const Ogre::Exception& error)
@@ -318,47 +347,22 @@ void cl_MainMenu::Hide()
     m_shown = false;
     if (m_host)
         m_host->PlayMusic(m_rememberedMusic);
-    if (m_bookBuilt)
+    if (m_sceneManager)
         DestroyLights();
     StopTurn();
     m_history.clear();
     m_backdrop.reset();
-    if (m_bookBuilt)
+    if (m_sceneManager)
     {
         DestroyBook();
         if (m_host)
             m_host->RestoreCamera();
     }
-    m_bookBuilt = false;
-    ShowTitle(false);
-}
-
-bool cl_MainMenu::HasBookData()
-{
-    const Ogre::ResourceGroupManager* groups = Ogre::ResourceGroupManager::getSingletonPtr();
-    return groups && groups->resourceExistsInAnyGroup(c_PageMeshes[0]);
-}
-
-void cl_MainMenu::ShowTitle(bool shown)
-{
-    // Data without the book shows its title screen instead.
-    Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
-    Ogre::Overlay* title = overlays ? overlays->getByName("Vrel/MainMenu") : nullptr;
-    if (title && shown)
-        title->show();
-    else if (title)
-        title->hide();
 }
 
 bool cl_MainMenu::CoversWindow() const
 {
-    if (!m_shown)
-        return false;
-    if (m_bookBuilt)
-        return true;
-    Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
-    const Ogre::Overlay* title = overlays ? overlays->getByName("Vrel/MainMenu") : nullptr;
-    return title && title->isVisible();
+    return m_shown && m_sceneManager;
 }
 
 void cl_MainMenu::DestroyBook()
@@ -420,10 +424,11 @@ void cl_MainMenu::OpenPage(const Ogre::String& name)
 {
     if (m_host)
         m_host->PlaySound("common\\blaettern\\01");
-    m_flipForward = true;
     const char* animation = c_TurnNext;
     if (name == "last")
     {
+        // With one pair open "last" changes nothing: the turn back that may still run keeps its
+        // direction, or it would turn the leaf over again onto pages that are no longer open.
         if (m_history.size() < 3)
             return;
         m_history.erase(m_history.begin() + 2);
@@ -432,6 +437,7 @@ void cl_MainMenu::OpenPage(const Ogre::String& name)
     }
     else
     {
+        m_flipForward = true;
         const Ogre::String shown = name == "MainPage" && m_host && m_host->IsLocationLoaded() ? "MainPageIngame" : name;
         if (std::find(m_history.begin(), m_history.end(), shown) != m_history.end())
             return;
@@ -444,6 +450,10 @@ void cl_MainMenu::OpenPage(const Ogre::String& name)
     }
     PreparePage(name);
     Redraw();
+    // The leaves show their textures through the paper where a page has no ink: a pair that "last"
+    // closed would still show through the leaf turned back over it.
+    for (size_t i = m_history.size(); i < PAGE_TEXTURES; ++i)
+        DrawPage("default", PageTextureName(int(i)));
     StopTurn();
     StartTurn(animation);
 }

@@ -207,7 +207,9 @@ void cl_RttCanvas::DrawText(st_RttDrawItem& item)
     m_textElement->_update();
     item.width = m_textElement->GetTextWidth();
     item.height = item.charHeight;
-    m_textElement->setDimensions(item.width, item.charHeight);
+    // The element breaks lines at its width, and its measure and its layout do not always agree
+    // to the last glyph: an item is one line, so the element is wider than the whole texture.
+    m_textElement->setDimensions(item.width + 1.0f, item.charHeight);
     m_textElement->setPosition(LeftEdge(item.x, item.width, item.alignment), item.y);
     m_textElement->setColour(item.colour);
 

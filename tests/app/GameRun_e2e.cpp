@@ -177,53 +177,61 @@ TEST_F(GameRun, FirstFramesShowTheStartScreen)
     EXPECT_GT(litShare, 0.05) << "see " << file;
 }
 
-TEST_F(GameRun, TheStartScreenShowsItsFlatPanelsOverTheWholeWindowOnceFadedIn)
+TEST_F(GameRun, TheStartScreenShowsTheClosedBookBeforeItsPaintedDesk)
 {
     cl_GameProcess game(m_display.Name(), Home());
     ASSERT_TRUE(WaitForWindow(60.0)) << Written();
 
-    // The title's background above the band and the band's strip above the title text: one
-    // colour each in every pixel, whatever was drawn in the window before (it is not cleared
-    // behind the menu). The curtain fades the screen in from black first.
-    const uint32_t background = 0x17121f, band = 0x735226;
-    auto near = [](uint32_t got, uint32_t want) {
-        for (int shift : {0, 8, 16})
-        {
-            const int difference = static_cast<int>((got >> shift) & 0xff) - static_cast<int>((want >> shift) & 0xff);
-            if (difference < -1 || difference > 1)
-                return false;
-        }
-        return true;
+    // The closed book: the red cover over the right-hand half of the painted paper, the left-hand
+    // half of the paper bare, and the dark desk in the window's corners. The flickering lamp
+    // changes the light, not which channel leads; the curtain fades the screen in from black.
+    struct st_Area
+    {
+        double left, top, right, bottom;
+        const char* what;
+        bool (*holds)(int r, int g, int b);
     };
-    auto wrongPixels = [&](const st_Screen& screen) {
+    const st_Area areas[] = {
+        {0.53, 0.38, 0.64, 0.62, "the cover", [](int r, int g, int b) { return r > 50 && r > 2 * g && r > 2 * b; }},
+        {0.37, 0.38, 0.46, 0.62, "the bare paper", [](int r, int g, int b) { return r > 150 && g > 120 && b > 70; }},
+        {0.0, 0.0, 0.06, 0.06, "the desk", [](int r, int g, int b) { return r < 100 && g < 70 && b < 50; }},
+        {0.94, 0.94, 1.0, 1.0, "the desk", [](int r, int g, int b) { return r < 100 && g < 70 && b < 50; }},
+    };
+    auto wrongPixels = [&](const st_Screen& screen, std::string& where) {
         long wrong = 0;
-        for (int y = 0; y < screen.height; ++y)
+        where.clear();
+        for (const st_Area& area : areas)
         {
-            // Clear of the panels' and the texts' edges: above the band, the band above the title,
-            // and between the band and the hint.
-            const double top = static_cast<double>(y) / screen.height;
-            const bool inBand = top >= 0.365 && top < 0.39;
-            if (!inBand && !(top < 0.355) && !(top >= 0.53 && top < 0.88))
-                continue;
-            for (int x = 0; x < screen.width; ++x)
-                wrong += near(screen.At(x, y), inBand ? band : background) ? 0 : 1;
+            long off = 0;
+            for (int y = int(area.top * screen.height); y < int(area.bottom * screen.height); ++y)
+            {
+                for (int x = int(area.left * screen.width); x < int(area.right * screen.width); ++x)
+                {
+                    const uint32_t pixel = screen.At(x, y);
+                    off += area.holds((pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff) ? 0 : 1;
+                }
+            }
+            if (off > 0)
+                where += std::string(area.what) + ": " + std::to_string(off) + " pixels; ";
+            wrong += off;
         }
         return wrong;
     };
     const std::string file = VREL_BINARY_DIR "/e2e-start-screen.ppm";
     st_Screen screen;
     long wrong = -1;
+    std::string where;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     do
     {
         ASSERT_EQ(game.Wait(0.2), -1) << Written();
-        // The HUD draws the pointer: keep it below the looked-at rows.
-        m_display.Run("xdotool mousemove 641 1001 mousemove 640 1000");
+        // The HUD draws the pointer: keep it off the looked-at areas.
+        m_display.Run("xdotool mousemove 641 801 mousemove 640 800");
         ASSERT_TRUE(Grab(m_display.Name(), screen));
-        wrong = wrongPixels(screen);
+        wrong = wrongPixels(screen, where);
     } while (wrong != 0 && std::chrono::steady_clock::now() < end);
     screen.WritePpm(file);
-    EXPECT_EQ(wrong, 0) << "pixels off the panels' colours; see " << file;
+    EXPECT_EQ(wrong, 0) << where << "see " << file;
 }
 
 TEST_F(GameRun, SetUpFailuresEndTheRunWithoutAWindow)

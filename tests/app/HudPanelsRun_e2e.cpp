@@ -1,7 +1,10 @@
 // Runs the real program into the demo's market square under a private X
 // server (1280 x 1024, so the HUD's bands are 32 pixels high) and plays with
 // the HUD's panels there: the trader's topics in the dialog panel, the
-// inventory bar at the bottom edge and the party's portraits. The test asks
+// inventory bar at the bottom edge and the party's portraits; also the black
+// bands, the software pointer (its corner at the X pointer, smaller while a
+// button is held), the hot-spot markers while Space is held and a script's
+// custom overlay. The test asks
 // the game for a step by creating a file that the market's chart looks for
 // every tenth of a second; the charts write files where the test waits for
 // what they heard.
@@ -203,6 +206,17 @@ TEST_F(HudPanelsRun, TheTradersTopicsSlideUpAreLitUnderThePointerAndTakenByAClic
     ASSERT_TRUE(ClickUntil(game, 1, [&] { return Exists("weather_taken"); }, 30.0)) << Written();
     ASSERT_TRUE(LookUntil(game, screen, noneShown, 10.0)) << Shot(screen, "shut");
     const auto shut = std::chrono::steady_clock::now();
+    // Her line shows as a subtitle in her speech colour (230, 170, 60), inside the picture.
+    const auto tradersColour = [](int r, int g, int b) {
+        return std::abs(r - 230) < 20 && std::abs(g - 170) < 20 && std::abs(b - 60) < 30;
+    };
+    const st_Box picture_ = {0, band, screen.width, screen.height - band};
+    EXPECT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, picture_, tradersColour) > 100; }, 10.0))
+        << Shot(screen, "subtitle");
+    EXPECT_LT(Count(screen, {0, 0, screen.width, band}, tradersColour) +
+                  Count(screen, {0, screen.height - band, screen.width, screen.height}, tradersColour),
+              5)
+        << "kept off the bands; " << Shot(screen, "subtitle");
     ASSERT_TRUE(LookUntil(game, screen, allShown, 30.0)) << Shot(screen, "again") << "\n" << Written();
     EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - shut).count(), 1.0)
         << "the options came back before her line ended";
@@ -365,5 +379,180 @@ TEST_F(HudPanelsRun, ASecondMemberShowsTwoPortraitsInsideTheBandsLitUnderThePoin
         << Shot(screen, "party-lit") << "\n" << Written();
     EXPECT_GT(Count(screen, player, Gold), 4 * size) << Shot(screen, "party-lit");
     EXPECT_TRUE(ClickUntil(game, 1, [&] { return Exists("joss_activated"); }, 30.0)) << Written();
+    EXPECT_EQ(Quit(game), 0) << Written();
+}
+
+namespace
+{
+/** The smallest box holding every pixel of the area that passes the test; right and bottom excluded. */
+st_Box Bounds(const st_Screen& screen, const st_Box& area, const std::function<bool(int, int, int)>& test)
+{
+    st_Box found = {area.right, area.bottom, area.left, area.top};
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+        {
+            const uint32_t pixel = screen.At(x, y);
+            if (!test((pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff))
+                continue;
+            found = {std::min(found.left, x), std::min(found.top, y), std::max(found.right, x + 1),
+                     std::max(found.bottom, y + 1)};
+        }
+    return found;
+}
+
+bool Lit(int r, int g, int b)
+{
+    return r + g + b > 30;
+}
+}  // namespace
+
+TEST_F(HudPanelsRun, TheBandsThePointerAndAScriptsOverlayShowWhereTheyBelong)
+{
+    UseProbe("",
+             "probe = [[sendcmd(\"gui\", \"addCustomOverlay\", \"probe\", \"BaseWhiteNoLighting\", 0.25, 0.25, 0.5, 0.5)]],"
+             "unprobe = [[sendcmd(\"gui\", \"removeCustomOverlay\", \"probe\")]]");
+    cl_GameProcess game(m_display.Name(), Home());
+    st_Screen screen;
+    st_PictureOnScreen picture;
+    ASSERT_TRUE(EnterMarket(game, screen, picture)) << Written();
+    const int width = screen.width, height = screen.height;
+    ASSERT_EQ(width, 1280);
+    ASSERT_EQ(height, 1024);
+
+    // At 5:4 the picture keeps 4:3 between black bands of 32 pixels above and below.
+    // (The pointer waits right of the middle, off the bands.)
+    Pointer(0.9 * width, 0.5 * height);
+    const st_Box top = {0, 0, width, 32}, bottom = {0, height - 32, width, height};
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, top, Lit) + Count(s, bottom, Lit) == 0; },
+                          20.0))
+        << Shot(screen, "bands") << "\n" << Written();
+    std::string seen = Shot(screen, "bands");
+    EXPECT_GT(Count(screen, {0, 32, width, 40}, Lit), width) << "the picture starts below the band; " << seen;
+    EXPECT_GT(Count(screen, {0, height - 40, width, height - 32}, Lit), width) << "and ends above it; " << seen;
+
+    // Over the key its name stands centred just above the bottom band.
+    const st_Box textRow = {0, static_cast<int>((1.0 - CHAR_HEIGHT) * height) - 36, width, height - 32};
+    const auto text = [&](const st_Screen& s) { return Bounds(s, textRow, White); };
+    Pointer(picture.X(KEY_X), picture.Y(KEY_Y));
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, textRow, White) > 100; }, 20.0))
+        << Shot(screen, "key-text") << "\n" << Written();
+    seen = Shot(screen, "key-text");
+    const st_Box name = text(screen);
+    EXPECT_NEAR((name.left + name.right) / 2.0, width / 2.0, 6.0) << seen;
+    EXPECT_GT(name.top, height - 32 - 0.06 * height) << seen;
+    Pointer(0.9 * width, 0.5 * height);
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, textRow, White) < 20; }, 20.0))
+        << Shot(screen, "no-text");
+
+    // A script's overlay of a white material whitens the middle of the screen.
+    const st_Box centre = {width / 4 + 2, height / 4 + 2, 3 * width / 4 - 2, 3 * height / 4 - 2};
+    const long area = static_cast<long>(centre.right - centre.left) * (centre.bottom - centre.top);
+    Step("probe");
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, centre, White) == area; }, 20.0))
+        << Shot(screen, "probe") << "\n" << Written();
+    EXPECT_LT(Count(screen, {0, 32, width / 4 - 2, height - 32}, White), area / 20) << Shot(screen, "probe");
+
+    // Over the white the software pointer's outline shows, its top-left corner at the X pointer.
+    // Its arrow's left edge is measured: the look of the spot (plain, or take with its badge to the
+    // right) may change under the pointer while the player walks.
+    const auto outline = [&](const st_Screen& s) {
+        return Bounds(s, centre, [](int r, int g, int b) { return !White(r, g, b); });
+    };
+    const auto edge = [&](const st_Screen& s) {
+        const st_Box corner = outline(s);
+        return Bounds(s, {corner.left, centre.top, corner.left + 6, centre.bottom},
+                      [](int r, int g, int b) { return !White(r, g, b); });
+    };
+    Pointer(640, 512);
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return outline(s).left == 640 || outline(s).left == 641; },
+                          20.0))
+        << Shot(screen, "pointer");
+    seen = Shot(screen, "pointer");
+    const st_Box normal = edge(screen);
+    EXPECT_NEAR(normal.top, 512, 1) << seen;
+    const int normalHeight = normal.bottom - normal.top;
+    // The pointer is 0.04 of the width wide and as tall; its arrow's edge is most of that.
+    EXPECT_GE(normalHeight, 0.04 * width * 0.5) << seen;
+    EXPECT_LE(normalHeight, 0.04 * width + 1.0) << seen;
+
+    // Held down, button 1 shrinks it to 0.9 about the same corner; let go, it is whole again.
+    m_display.Run("xdotool mousedown 1");
+    const bool shrunk = LookUntil(game, screen, [&](const st_Screen& s) {
+        const st_Box box = edge(s);
+        return box.bottom - box.top < normalHeight - 2;
+    }, 20.0);
+    seen = Shot(screen, "held");
+    const st_Box held = edge(screen);
+    m_display.Run("xdotool mouseup 1");
+    ASSERT_TRUE(shrunk) << seen;
+    EXPECT_NEAR(static_cast<double>(held.bottom - held.top) / normalHeight, 0.9, 0.05) << seen;
+    EXPECT_NEAR(held.left, normal.left, 1) << seen;
+    EXPECT_NEAR(held.top, normal.top, 1) << seen;
+    EXPECT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) {
+        const st_Box box = edge(s);
+        return std::abs(box.bottom - box.top - normalHeight) <= 1;
+    }, 20.0))
+        << Shot(screen, "released");
+
+    // Removed, the overlay leaves the market as it was.
+    Pointer(0.9 * width, 0.5 * height);
+    Step("unprobe");
+    EXPECT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, centre, White) < area / 10; }, 20.0))
+        << Shot(screen, "unprobe") << "\n" << Written();
+    EXPECT_EQ(Quit(game), 0) << Written();
+}
+
+namespace
+{
+/** The ring of a marker over a thing to take (255, 220, 90) or to examine (120, 200, 255). */
+bool MarkerRing(int r, int g, int b)
+{
+    const bool take = r > 235 && std::abs(g - 220) < 25 && std::abs(b - 90) < 35;
+    const bool examine = std::abs(r - 120) < 25 && std::abs(g - 200) < 25 && b > 235;
+    return take || examine;
+}
+}  // namespace
+
+TEST_F(HudPanelsRun, SpaceHeldMarksTheMarketsHotSpotsAndAHeldItemRidesBesideThePointer)
+{
+    UseProbe("", "hold = [[sendcmd(\"game\", \"UseItem\", \"items_ch01_key\")]]");
+    cl_GameProcess game(m_display.Name(), Home());
+    st_Screen screen;
+    st_PictureOnScreen picture;
+    ASSERT_TRUE(EnterMarket(game, screen, picture)) << Written();
+    // The left of the market, with the lamp and the key; the embers' yellow sparks fly further right.
+    const st_Box everywhere = {0, 0, static_cast<int>(0.6 * screen.width), screen.height};
+    Pointer(0.9 * screen.width, 0.5 * screen.height);
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, everywhere, MarkerRing) < 20; }, 20.0))
+        << Shot(screen, "unmarked");
+
+    m_display.Run("xdotool keydown space");
+    const bool marked =
+        LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, everywhere, MarkerRing) > 150; }, 20.0);
+    const std::string seen = Shot(screen, "marked");
+    m_display.Run("xdotool keyup space");
+    ASSERT_TRUE(marked) << seen << "\n" << Written();
+    // The key lies on the cobbles to be taken: a ring stands around it.
+    const int keyX = static_cast<int>(picture.X(KEY_X)), keyY = static_cast<int>(picture.Y(KEY_Y));
+    EXPECT_GT(Count(screen, {keyX - 80, keyY - 80, keyX + 80, keyY + 80}, MarkerRing), 20) << seen;
+
+    EXPECT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, everywhere, MarkerRing) < 20; }, 20.0))
+        << Shot(screen, "cleared");
+
+    // The key taken in hand: its icon rides beside the pointer, 0.01 of the screen right and below.
+    const st_Box whole = {0, 0, screen.width, screen.height};
+    ASSERT_EQ(Count(screen, whole, KeyCyan), 0) << Shot(screen, "no-tag");
+    Step("hold");
+    for (const double x : {0.5, 0.3})
+    {
+        Pointer(x * screen.width, 0.5 * screen.height);
+        const int left = static_cast<int>(x * screen.width + 0.01 * screen.width);
+        const int top = static_cast<int>(0.5 * screen.height + 0.01 * screen.height);
+        const st_Box beside = {left, top, left + screen.width / 10, top + screen.height / 10};
+        EXPECT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) {
+            return Count(s, beside, KeyCyan) > 100 && Count(s, beside, KeyCyan) == Count(s, whole, KeyCyan);
+        }, 20.0))
+            << Shot(screen, "tag") << "\n" << Written();
+    }
     EXPECT_EQ(Quit(game), 0) << Written();
 }

@@ -61,6 +61,7 @@ TEST_F(MarketRun, TheChapterStartLogsTheMarketsMeshesAndTheProgramQuitsCleanly)
     const std::vector<std::string> meshes = {"ch01_market_ground.mesh", "ch01_market_floor.mesh",
                                              "ch01_clickbox.mesh",       "ch01_crate.mesh",
                                              "ao_brazier.mesh",          "ch01_market_nm.mesh"};
+    UseDemoScripts();
     cl_GameProcess game(m_display.Name(), Home());
     for (const std::string& mesh : meshes)
         ASSERT_TRUE(WaitForLog(game, "Mesh: Loading " + mesh, 120.0)) << mesh << "\n" << Written();
@@ -113,10 +114,10 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
     // The brazier's coals lie at picture pixel (780, 490); its embers rise from there.
     const st_Area brazier = {680, 250, 880, 560};
     // What else moves: the flag, the fountain and the lamp's glow, with a margin, the trader, who
-    // idles and blinks at (-550, 0, -350) with her shadows, and the stall's sign, a puppet that
-    // sways on its hook.
-    const std::vector<st_Area> patches = {
-        {590, 50, 678, 122}, {290, 460, 374, 544}, {140, 30, 256, 146}, {100, 130, 260, 300}};
+    // idles and blinks at (-550, 0, -350) with her shadows, the weather vane on the stall's roof,
+    // whose graph turns it, and the stall's sign, a puppet that sways on its hook.
+    const std::vector<st_Area> patches = {{590, 50, 678, 122}, {290, 460, 374, 544}, {140, 30, 256, 146},
+                                          {100, 130, 260, 300}, {790, 0, 900, 90}};
     const st_Area sign = {895, 15, 1024, 150};
     // The HUD's bands above and below a picture narrower than 4:3 (with the pixel they overlap it
     // by) and its pointer in the corner are not the picture: the HUD shows them once the game

@@ -17,10 +17,10 @@ int Red(uint32_t pixel) { return int(pixel >> 16) & 0xff; }
 int Green(uint32_t pixel) { return int(pixel >> 8) & 0xff; }
 int Blue(uint32_t pixel) { return int(pixel) & 0xff; }
 
-/** Below the pictures' texts, where the title shows its flat background. */
+/** Below the splash pictures' texts. */
 uint32_t Probe(const st_Screen& screen) { return screen.At(screen.width / 2, screen.height * 7 / 10); }
 
-// The start picture is green (unlike the brown loading screen before it), the end picture blue, the title's background a dark violet.
+// The start picture is green (unlike the brown loading screen before it), the end picture blue.
 bool ShowsStartSplash(const st_Screen& screen)
 {
     const uint32_t p = Probe(screen);
@@ -31,10 +31,11 @@ bool ShowsEndSplash(const st_Screen& screen)
     const uint32_t p = Probe(screen);
     return Blue(p) > 45 && Blue(p) > Red(p) + 15;
 }
+// The start screen after the splash: the closed book, its red cover right of the window's middle.
 bool ShowsTitle(const st_Screen& screen)
 {
-    const uint32_t p = Probe(screen);
-    return std::abs(Red(p) - 0x17) <= 2 && std::abs(Green(p) - 0x12) <= 2 && std::abs(Blue(p) - 0x1f) <= 2;
+    const uint32_t p = screen.At(screen.width * 58 / 100, screen.height / 2);
+    return Red(p) > 50 && Red(p) > 2 * Green(p) && Red(p) > 2 * Blue(p);
 }
 
 class SplashRun : public cl_GameHomeTest

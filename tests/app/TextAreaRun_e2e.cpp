@@ -1,5 +1,5 @@
-// The real program on the demo with a start screen whose overlay script uses "VrelTextArea":
-// the title shows, and a hint that names a missing font costs one line on standard error.
+// The real program on the demo with an overlay script whose text areas use "VrelTextArea": a
+// hint that names a missing font costs one line on standard error, the others none.
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
 #include "support/GameHome.h"
@@ -43,22 +43,6 @@ protected:
         return data.string() + "/";
     }
 
-    /** Pixels near the title's colour in the band across the screen. */
-    static long TitlePixels(const st_Screen& screen)
-    {
-        long count = 0;
-        for (int y = screen.height * 36 / 100; y < screen.height * 52 / 100; ++y)
-        {
-            for (int x = 0; x < screen.width; ++x)
-            {
-                const uint32_t pixel = screen.At(x, y);
-                const int r = (pixel >> 16) & 0xff, g = (pixel >> 8) & 0xff, b = pixel & 0xff;
-                count += r > 235 && g > 215 && b > 145 && b < 190 ? 1 : 0;
-            }
-        }
-        return count;
-    }
-
     static std::vector<std::string> LinesWith(const std::string& text, const std::string& wanted)
     {
         std::vector<std::string> found;
@@ -74,24 +58,17 @@ protected:
 };
 }  // namespace
 
-TEST_F(TextAreaRun, TheTitleShowsAndAMissingFontIsOneErrorLine)
+// The overlay script's text areas are read at start-up: the one whose font is missing is one
+// error line naming the script and the element, and the others read without a line.
+TEST_F(TextAreaRun, AMissingFontOfAScriptTextAreaIsOneErrorLine)
 {
     WriteUserConfig(VREL_SOURCE_DIR "/data/scripts/", MakeGameData());
     cl_GameProcess game(m_display.Name(), Home());
-
-    const std::string file = VREL_BINARY_DIR "/e2e-textarea-title.ppm";
-    st_Screen screen;
-    long title = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    do
-    {
-        ASSERT_EQ(game.Wait(0.2), -1) << Written();
-        if (Grab(m_display.Name(), screen))
-            title = TitlePixels(screen);
-    } while (title < 200 && std::chrono::steady_clock::now() < end);
-    if (!screen.pixels.empty())
-        screen.WritePpm(file);
-    EXPECT_GE(title, 200) << "the title's glyphs in its colour; see " << file;
+    ASSERT_TRUE(WaitUntil(
+        game,
+        [&] { return ReadWholeFile(Home() + "stderr.txt").find("Vrel/NoSuchFont") != std::string::npos; },
+        90.0))
+        << Written();
 
     EXPECT_EQ(Quit(game), 0) << Written();
     const std::string errors = ReadWholeFile(Home() + "stderr.txt");

@@ -245,7 +245,7 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
     EXPECT_EQ(Complaints(), "");
 
     const std::map<std::string, size_t> expectedCounts = {
-        {"items", 17}, {"texts", 27}, {"scenes", 4}, {"topics", 5}, {"characters", 3},
+        {"items", 18}, {"texts", 27}, {"scenes", 4}, {"topics", 5}, {"characters", 3},
         {"cutscenes", 0}, {"minigames", 10}, {"sequences", 9}, {"spokentexts", 3}, {"tasks", 2}};
     for (cl_AssetPool* pool : m_world.m_pools.GetPools())
     {
@@ -302,7 +302,7 @@ TEST_F(DemoWorldTest, StartingDocumentNamesOnlyAssetsThatExist)
     std::list<pugi::xml_node> placed;
     market->GetSceneObjectNodes(placed);
     market->GetPuppetNodes(placed);
-    ASSERT_EQ(placed.size(), 6u);
+    ASSERT_EQ(placed.size(), 7u);
     for (pugi::xml_node element : placed)
     {
         const char* id = XmlAttribute(element, "itemref", nullptr) ? XmlAttribute(element, "itemref", nullptr)

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -46,7 +47,7 @@ protected:
         m_game.SetCharacterDirectory(&m_directory);
         m_game.SetCurrentCharacter("characters_player");
         m_stage.AddItem("items_ch01_key");
-        m_stage.AddItem("items_ch01_chest");
+        m_chestOnStage = &m_stage.AddItem("items_ch01_chest");
     }
     void TearDown() override { m_world.m_pools.GetSequencePool().SetStage(nullptr); }
 
@@ -66,6 +67,7 @@ protected:
     cl_TestDirectory m_directory{m_stage};
     cl_GameComponents m_game;
     cl_SequencePlayer& m_player = *m_game.GetSequencePlayer();
+    cl_RecordingObject* m_chestOnStage = nullptr;
 };
 } // namespace
 
@@ -120,6 +122,15 @@ TEST_F(DemoSequencesTest, TakingTheKeyAndUnlockingTheChestPlayTheirSequences)
     EXPECT_EQ("boolean:true", m_world.Value("_globals.key_taken"));
 
     m_player.VisualizeInteraction(key, chest);
+    const std::vector<std::string>& calls = m_chestOnStage->m_calls;
+    for (int frame = 0; frame < 200 && std::count(calls.begin(), calls.end(), "perform open") == 0; ++frame)
+        m_world.Tick(0.05f);
+    // Once opened, the chest stays open to look at and swings its lid; the sequence waits for the swing.
+    ASSERT_EQ(std::count(calls.begin(), calls.end(), "perform open"), 1);
+    EXPECT_EQ("open", chest->GetVisualisation());
+    EXPECT_EQ("nil:nil", m_world.Value("_globals.chest_sequence_done"));
+    m_chestOnStage->StartAnimation();
+    m_chestOnStage->FinishAnimation(0);
     PlayUntilIdle(cl_SequencePlayer::FOREGROUND);
     EXPECT_TRUE(chest->GetLogic()->IsInState("open"));
     EXPECT_EQ("string:items_ch01_chest", m_world.Value("_globals.chest_opened_by"));

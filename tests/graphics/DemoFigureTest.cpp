@@ -143,5 +143,7 @@ TEST_F(DemoFigureTest, TheSignSwaysOnItsHookAndTheChestsLidShows)
     cl_Puppet& box = Load(chest.child("puppet"));
     EXPECT_EQ(m_log.Complaints(), "");
     box.Update(0.1f);
-    EXPECT_EQ(box.GetSlaveObject("lid").node->getParentSceneNode(), box.GetSceneNode());
+    ASSERT_NE(box.GetSkeleton(), nullptr);
+    EXPECT_TRUE(box.GetSkeleton()->hasBone("lid")) << "one crate whose lid is a bone";
+    EXPECT_TRUE(box.GetFirstSubMeshEntity()->isVisible());
 }

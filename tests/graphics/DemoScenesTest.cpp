@@ -16,6 +16,7 @@
 #include "graphics/items/SceneItem.h"
 #include "graphics/TriggerManager.h"
 #include "graphics/navmesh/Navmesh.h"
+#include "graphics/puppet/ControlledPuppet.h"
 #include "graphics/puppet/Puppet.h"
 #include "graphics/EffectManager.h"
 #include "graphics/effects/SoundEffect.h"
@@ -25,8 +26,10 @@
 #include "sound/SoundPool.h"
 #include "support/RecordingInitiator.h"
 
+#include <OgreBone.h>
 #include <OgreEntity.h>
 #include <OgreLight.h>
+#include <OgreSkeletonInstance.h>
 #include <OgreStringConverter.h>
 #include <OgreSubEntity.h>
 
@@ -149,6 +152,20 @@ public:
     void OnPatchEvent(const Ogre::String& event) override { events.push_back(event); }
     std::vector<std::string> events;
 };
+/** How far the chest's lid stands open, in degrees, after a second of its puppet's frames. */
+float LidAngleAfterAWhile(cl_SceneItem* chest)
+{
+    cl_Puppet* puppet = chest->GetPuppet();
+    for (int frame = 0; frame < 10; ++frame)
+        chest->GetControlledPuppet()->Update(0.1f);
+    // The bones take the states' pose (Ogre poses a skeleton once a rendered frame).
+    puppet->GetSkeleton()->setAnimationState(*puppet->GetFirstSubMeshEntity()->getAllAnimationStates());
+    const Ogre::Bone* lid = puppet->GetSkeleton()->getBone("lid");
+    Ogre::Radian angle;
+    Ogre::Vector3 axis;
+    (lid->getInitialOrientation().Inverse() * lid->getOrientation()).ToAngleAxis(angle, axis);
+    return angle.valueDegrees();
+}
 } // namespace
 
 TEST_F(DemoScenesTest, MarketItemsStandAtTheirPlacesAndTheChestKeepsItsLidAcrossASave)
@@ -164,15 +181,17 @@ TEST_F(DemoScenesTest, MarketItemsStandAtTheirPlacesAndTheChestKeepsItsLidAcross
     EXPECT_TRUE(m_ogre->getLight("lamp_glow")->getVisible());
     EXPECT_TRUE(m_scenes->GetCurrentScene()->FindPatch("market_lamp_glow")->IsVisible());
 
-    // The saved look alone keeps the lid off: the asset's state names no elements.
+    // The lid is a bone of the crate: across a save the "open" state's idle holds it open again.
     chest->SetVisualState("open");
-    m_world->m_pools.FindItem("items_ch01_chest")->SetVisualisation("ajar");
+    m_world->m_pools.FindItem("items_ch01_chest")->SetVisualisation("open");
     const std::string saved = m_world->Save();
     m_items->UnloadItems();
     m_world->Install(saved);
     cl_SceneItem* again = m_items->LoadItem("items_ch01_chest")->sceneItem;
     ASSERT_NE(again, nullptr);
-    EXPECT_FALSE(again->GetPuppet()->GetSlaveObject("lid").entity->getVisible()) << "the lid stays off";
+    EXPECT_EQ(again->GetVisualStateName(), "open");
+    ASSERT_TRUE(m_items->AddItem("items_ch01_chest", "positions_chest"));
+    EXPECT_NEAR(LidAngleAfterAWhile(again), 105.0f, 1.0f) << "back in the scene the lid stays open";
 }
 
 TEST_F(DemoScenesTest, TheKeyGlintsOnItsPatchWithItsEventOnce)
@@ -558,7 +577,7 @@ TEST_F(DemoScenesTest, SceneCommandsReachTheMarketsItemsObjectsAndPatchItems)
     ASSERT_TRUE(m_world->Lua("sendcmd('scenemanager', 'SetVisualState', 'items_ch01_chest', 'open')"));
     EXPECT_EQ(m_world->m_pools.FindItem("items_ch01_chest")->GetVisualisation(), "open");
     EXPECT_EQ(chest->GetVisualStateName(), "open");
-    EXPECT_FALSE(chest->GetPuppet()->GetSlaveObject("lid").entity->getVisible()) << "the open state takes the lid off";
+    EXPECT_NEAR(LidAngleAfterAWhile(chest), 105.0f, 1.0f) << "the open state holds the lid open";
     ASSERT_TRUE(m_world->Lua("sendcmd('scenemanager', 'SetVisualState', 'items_ch01_key', 'shining')"));
     EXPECT_EQ(m_world->m_pools.FindItem("items_ch01_key")->GetVisualisation(), "shining");
     EXPECT_EQ(key->GetVisualStateName(), "shining");
@@ -724,8 +743,7 @@ TEST_F(DemoScenesTest, AScenePuppetsEntityPicksTheAssetThatOwnsIt)
     std::vector<st_PolygonHit> hits;
     market->PickPolygons(x, y, hits);
     ASSERT_FALSE(hits.empty());
-    const Ogre::Entity* lid = chest->GetPuppet()->GetSlaveObject("lid").entity;
-    EXPECT_TRUE(hits.front().entity == body || hits.front().entity == lid) << hits.front().entity->getName();
+    EXPECT_EQ(hits.front().entity, body) << hits.front().entity->getName() << ": the lid is a bone of the body";
     cl_ItemAsset* picked = market->PickItem(x, y);
     ASSERT_NE(picked, nullptr);
     EXPECT_EQ(picked->GetId(), "items_ch01_chest");

@@ -146,3 +146,28 @@ TEST(NavmeshLocation, SurfaceBoxesIncludeCentroidsOnTheirFaces)
     EXPECT_EQ(navmesh.GetTriangles()[0].surfaceId, 2);
     EXPECT_EQ(navmesh.GetSurfaceId(0), 2);
 }
+
+TEST(NavmeshLocation, LocationAfterAReloadOrAmongSeveralPointsGivesWhatAFreshMeshGives)
+{
+    // Location remembers its last points: a reload must forget them, and points
+    // asked for in turn must each get their own triangle.
+    cl_Navmesh navmesh;
+    TwoCells(navmesh);
+    const Vector3 points[3] = {Vector3(130, 75, 40), Vector3(20, 75, 80), Vector3(180, 75, 90)};
+    for (int round = 0; round < 2; ++round)
+        for (const Vector3& point : points)
+        {
+            cl_Navmesh fresh;
+            const st_NavLocation expected = TwoCells(fresh).FindTriangle(point, DOWN);
+            const st_NavLocation found = navmesh.FindTriangle(point, DOWN);
+            EXPECT_EQ(found.triangle, expected.triangle);
+            EXPECT_EQ(found.point, expected.point);
+        }
+
+    st_FloorArrays raised;
+    raised.AddGrid(100, 0, 1, 1, 100, 30);
+    navmesh.LoadFromArrays("raised", raised.positions, raised.indices);
+    const st_NavLocation moved = navmesh.FindTriangle(points[2], DOWN); // the point asked for last
+    EXPECT_EQ(moved.triangle, 0);
+    EXPECT_EQ(moved.point, Vector3(180, 30, 90));
+}

@@ -22,7 +22,20 @@
 /** The game's folder below the home folder, where config.xml, quab.log and the saves go. */
 inline const char* const USER_FOLDER = "Documents/Marrowick - Stallrunde/";
 
-/** Copies data/scripts into the folder, keeping its layout. */
+/**
+ * Lua for the end of Functions.lua: the demo's first chapter starts at once and loads behind the
+ * main menu's book, and Escape enters it, so that a run reaches the market without the menu's
+ * pages. The start takes the difficulty from the game state, which holds none before a game runs:
+ * the run plays at normal (0), as the menu's new game would.
+ */
+inline const char* const START_CH01_BEHIND_THE_MENU = "\n_globals = _globals or {}\n"
+                                                      "_globals.difficulty = _globals.difficulty or 0\n"
+                                                      "sendcmd(\"game\", \"StartChapter\", \"ch01\")\n";
+
+/**
+ * Copies data/scripts into the folder, keeping its layout; the copy's Functions.lua also starts
+ * the first chapter behind the menu (START_CH01_BEHIND_THE_MENU).
+ */
 inline void CopyDemoScripts(const boost::filesystem::path& folder)
 {
     namespace fs = boost::filesystem;
@@ -35,6 +48,7 @@ inline void CopyDemoScripts(const boost::filesystem::path& folder)
         else
             fs::copy_file(it->path(), target, fs::copy_option::overwrite_if_exists);
     }
+    std::ofstream((folder / "Functions.lua").string(), std::ios::app) << START_CH01_BEHIND_THE_MENU;
 }
 
 /** Inserts the text after the first occurrence of the anchor in the file. */
@@ -207,16 +221,25 @@ protected:
     void UseScriptsWithoutIntro(const std::string& instead = "")
     {
         namespace fs = boost::filesystem;
-        const fs::path folder = m_scripts = m_root / "scripts";
-        CopyDemoScripts(folder);
-        const fs::path chart = folder / "ch01/logic/market.scxml";
+        UseDemoScripts();
+        const fs::path chart = m_scripts / "ch01/logic/market.scxml";
         std::string text = ReadWholeFile(chart.string());
         const std::string intro = "sendcmd(\"game\", \"PlaySequence\", this, \"intro\")";
         const size_t at = text.find(intro);
         ASSERT_NE(at, std::string::npos) << "the market's chart starts the intro";
         text.replace(at, intro.size(), instead);
         std::ofstream(chart.string()) << text;
+    }
 
+    /**
+     * The demo's scripts, copied into m_scripts with the first chapter started behind the menu
+     * (CopyDemoScripts); the user's config.xml takes the copy and the demo's data.
+     */
+    void UseDemoScripts()
+    {
+        namespace fs = boost::filesystem;
+        const fs::path folder = m_scripts = m_root / "scripts";
+        CopyDemoScripts(folder);
         fs::create_directories(Home() + USER_FOLDER);
         std::string config = ReadWholeFile(VREL_SOURCE_DIR "/data/config.xml");
         const std::string scripts = "<trubdata>scripts/</trubdata>";

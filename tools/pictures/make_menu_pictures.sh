@@ -19,9 +19,9 @@ dds() { local file=$1; shift; convert "$@" -define dds:compression=none -define 
 # dark fold between them.
 convert -size 512x512 xc:'rgb(46,28,18)' \
   -fill 'rgb(64,40,24)' -draw 'rectangle 0,350 511,511' \
-  -fill 'rgb(214,196,156)' -draw 'roundrectangle 136,98 262,276 6,6' \
-  -fill 'rgb(214,196,156)' -draw 'roundrectangle 266,98 392,276 6,6' \
-  -fill 'rgb(120,96,64)' -draw 'rectangle 262,98 266,276' \
+  -fill 'rgb(214,196,156)' -draw 'roundrectangle 185,129 259,241 4,4' \
+  -fill 'rgb(214,196,156)' -draw 'roundrectangle 261,129 335,241 4,4' \
+  -fill 'rgb(120,96,64)' -draw 'rectangle 259,129 261,241' \
   -depth 8 "PNG24:$work/back.png"
 dds "$out/menu_back01.dds" "$work/back.png" -crop 256x256+0+0 +repage
 dds "$out/menu_back02.dds" "$work/back.png" -crop 256x256+256+0 +repage

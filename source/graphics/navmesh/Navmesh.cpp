@@ -140,6 +140,7 @@ void cl_Navmesh::Clear()
     m_gridCellStarts.clear();
     m_gridTriangles.clear();
     m_search.clear();
+    m_locationMemoCount = m_locationMemoNext = 0;
 }
 
 bool cl_Navmesh::Validate(const Ogre::MeshPtr& mesh)

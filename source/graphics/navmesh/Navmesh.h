@@ -298,6 +298,8 @@ private:
     void TryRing(int column, int row, int ring, const Ogre::Vector3& origin, const Ogre::Vector3& direction,
                  st_LocateState& state) const;
     void BuildLocatorGrid();
+    /** FindTriangle without its memo. */
+    st_NavLocation LocateTriangle(const Ogre::Vector3& origin, const Ogre::Vector3& direction) const;
     std::vector<st_TriangleBound> m_triangleBounds;
     // Per triangle and side, the inside test's corner, edge and the centroid's side of it.
     struct st_InsideTest
@@ -311,6 +313,16 @@ private:
         st_InsideTest sides[3];
     };
     std::vector<st_InsideTests> m_insideTests;
+    // The last two locations, by the exact bits of the point and direction: a caller that
+    // checks both ends of a path before asking for it gets FindPath's two for nothing.
+    struct st_LocationMemo
+    {
+        float key[6];
+        st_NavLocation location;
+    };
+    mutable st_LocationMemo m_locationMemos[2];
+    mutable int m_locationMemoCount = 0;
+    mutable int m_locationMemoNext = 0;
     float m_largestTriangleRadius = 0.0f;
     // The triangles whose x-z extent meets each cell of a grid over the mesh,
     // so that location starts with the triangles near the point.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using Ogre::Vector3;
@@ -202,6 +203,23 @@ int CellOf(float coordinate, float minimum, float cellSize, int cells)
 } // namespace
 
 st_NavLocation cl_Navmesh::FindTriangle(const Vector3& origin, const Vector3& direction) const
+{
+    float key[6];
+    std::memcpy(key, origin.ptr(), sizeof(float) * 3);
+    std::memcpy(key + 3, direction.ptr(), sizeof(float) * 3);
+    for (int i = 0; i < m_locationMemoCount; ++i)
+        if (std::memcmp(m_locationMemos[i].key, key, sizeof(key)) == 0)
+            return m_locationMemos[i].location;
+    const st_NavLocation location = LocateTriangle(origin, direction);
+    st_LocationMemo& memo = m_locationMemos[m_locationMemoNext];
+    std::memcpy(memo.key, key, sizeof(key));
+    memo.location = location;
+    m_locationMemoNext = (m_locationMemoNext + 1) % 2;
+    m_locationMemoCount = std::max(m_locationMemoCount, m_locationMemoNext == 0 ? 2 : m_locationMemoNext);
+    return location;
+}
+
+st_NavLocation cl_Navmesh::LocateTriangle(const Vector3& origin, const Vector3& direction) const
 {
     // The result does not depend on the order in which triangles are tried
     // (ties go to the earliest), so location tries the grid's cells in rings

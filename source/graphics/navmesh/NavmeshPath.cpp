@@ -7,6 +7,7 @@
 #include "graphics/navmesh/NavmeshDebugView.h"
 
 #include <algorithm>
+#include <cmath>
 
 using Ogre::Vector3;
 
@@ -45,6 +46,13 @@ float RimFactor(const st_NavCrossing& crossing, float t, float g)
         return 1.0f + fa * fb;
     }
     return 1.0f;
+}
+
+/** p.distance(q) in the same operations, without the vector templates' loops. */
+inline float Distance(const Vector3& p, const Vector3& q)
+{
+    const float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 } // namespace
 
@@ -321,9 +329,14 @@ float cl_Navmesh::OptimiseCrossings(std::vector<st_NavCrossing>& crossings) cons
             for (const float trial : {Ogre::Math::Clamp(old + step, 0.0f, 1.0f),
                                       Ogre::Math::Clamp(old - step, 0.0f, 1.0f)})
             {
-                point = crossing.a + m_crossingDeltas[k] * trial;
-                previousLeg = point.distance(previous);
-                nextLeg = next.distance(point);
+                // A trial clamped back onto the crossing's own place leaves its legs and score as they are.
+                if (trial == old)
+                    continue;
+                const Vector3& delta = m_crossingDeltas[k];
+                point = Vector3(crossing.a.x + delta.x * trial, crossing.a.y + delta.y * trial,
+                                crossing.a.z + delta.z * trial);
+                previousLeg = Distance(point, previous);
+                nextLeg = Distance(next, point);
                 // Without the rim the score is 1000 over the legs, and a rounded quotient never
                 // rises with its divisor: legs no shorter cannot score higher.
                 if (!m_rimEnabled && !(previousLeg + nextLeg < currentLegs))

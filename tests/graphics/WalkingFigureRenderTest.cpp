@@ -1,9 +1,11 @@
 // The demo figure walking an L-shaped path across the market's navigation
 // mesh, drawn from above under Xvfb: in every screenshot the figure is seen
-// on the path, and it ends facing along the path's second leg.
+// on the path, and it ends facing along the path's second leg. Its posed head
+// is drawn also before the puppet's first update.
 #include "WalkingFigureFixture.h"
 
 #include "common/OgreTestFixture.h"
+#include "graphics/puppet/PuppetPose.h"
 #include "support/ReadBackTarget.h"
 
 #include <OgreCamera.h>
@@ -168,4 +170,30 @@ TEST_F(WalkingFigureRenderTest, TheFigureIsSeenOnAnLShapedMarketPathAndTurnsInto
     const Vector3 forward = body->_getDerivedOrientation() * Vector3::UNIT_Z;
     EXPECT_LT(forward.angleBetween(Vector3::UNIT_X).valueDegrees(), 20.0f) << "along the second leg: " << forward;
     EXPECT_LT(body->_getDerivedPosition().distance(kCorners[2]), 1.5f * move->GetStopDistance());
+}
+
+// The figure's head has poses with normals, which Ogre blends in software. A frame may draw the
+// figure before its puppet's first update (a loading screen's frame while the chapter loads): the
+// head is drawn then as well, and again once its poses have gone back to 0.
+TEST_F(WalkingFigureRenderTest, TheHeadIsDrawnBeforeThePuppetsFirstUpdateAndWithEveryPoseAtZero)
+{
+    cl_ControlledPuppet* figure = m_walker->Puppet();
+    figure->GetSceneNode()->setPosition(kCorners[0]);
+    Ogre::Vector2 centre;
+    int pixels = 0;
+    ASSERT_NO_THROW(pixels = DrawFigure(centre)) << "drawn before any update";
+    EXPECT_GE(pixels, 12);
+
+    st_PuppetPose* eyes = figure->GetPose("eyes_closed");
+    ASSERT_NE(eyes, nullptr);
+    eyes->SetWeight(1.0f, 0.0f);
+    figure->Update(1.0f / 30.0f);
+    ASSERT_NO_THROW(DrawFigure(centre)) << "with the eyes closed";
+    eyes->SetWeight(0.0f, 0.0f);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        figure->Update(1.0f / 30.0f);
+        ASSERT_NO_THROW(pixels = DrawFigure(centre)) << "every pose at 0, frame " << frame;
+        EXPECT_GE(pixels, 12);
+    }
 }

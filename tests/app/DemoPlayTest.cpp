@@ -10,6 +10,7 @@
 #include "graphics/CharacterManager.h"
 #include "graphics/SequenceStage.h"
 #include "graphics/puppet/FaceControl.h"
+#include "graphics/puppet/FocusTargetControl.h"
 #include "gui/IngameMenu.h"
 #include "gui/VrelTextAreaOverlayElement.h"
 #include "sound/SoundMixer.h"
@@ -17,6 +18,7 @@
 #include <Overlay/OgreOverlayManager.h>
 #include <Overlay/OgreOverlaySystem.h>
 #include <Overlay/OgreTextAreaOverlayElement.h>
+#include <OgreSceneNode.h>
 
 #include <algorithm>
 #include <chrono>
@@ -166,6 +168,17 @@ TEST_F(DemoPlayTest, TheTraderSpeaksHerGreetingWithSubtitleAndTheFarewellFadesHe
     ASSERT_NE(nullptr, trader->GetFaceControl());
     EXPECT_EQ("smile", trader->GetFaceControl()->GetCurrentEmotionName()) << "she smiles from her greeting on";
     EXPECT_GT(0.0f, trader->GetFaceControl()->GetEmotionTimeLeft()) << "for good";
+    // She looked at the player before she spoke, and goes on looking at her.
+    cl_Character* player = cl_CharacterManager::GetSingleton().GetCharacter("characters_player");
+    ASSERT_NE(nullptr, player);
+    EXPECT_EQ(player, trader->GetFocusTarget());
+    cl_FocusTargetControl* focus = trader->GetFocusControl();
+    ASSERT_NE(nullptr, focus);
+    EXPECT_TRUE(focus->HasTarget());
+    ASSERT_NE(nullptr, player->GetFocusNode());
+    EXPECT_TRUE(focus->GetTargetPoint().positionEquals(player->GetFocusNode()->_getDerivedPosition(), 1.0f))
+        << focus->GetTargetPoint() << " for " << player->GetFocusNode()->_getDerivedPosition();
+    EXPECT_TRUE(focus->IsFocused()) << "her head points at the player";
     EXPECT_TRUE(dialog->IsActive());
     EXPECT_EQ(chimes, mixer.GetVirtualChannel("chimes"));
     EXPECT_TRUE(mixer.FindPlaybackCallback(chimes, nullptr)) << "the endless chimes still ring";

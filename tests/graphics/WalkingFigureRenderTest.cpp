@@ -142,8 +142,8 @@ TEST_F(WalkingFigureRenderTest, TheFigureIsSeenOnAnLShapedMarketPathAndTurnsInto
     body->setPosition(kCorners[0]);
     body->setOrientation(Vector3::UNIT_Z.getRotationTo(Vector3::NEGATIVE_UNIT_Z, Vector3::UNIT_Y));
     cl_MovementControl* move = m_walker->Move();
-    // A walk: a runner swings wide of the corner.
-    move->SetRunningAllowed(false);
+    // Running allowed: the long legs are run, the corner is walked.
+    bool ran = false;
     move->SetListenerWaiting(true);
     move->SetPath(path);
     int shots = 0;
@@ -151,7 +151,8 @@ TEST_F(WalkingFigureRenderTest, TheFigureIsSeenOnAnLShapedMarketPathAndTurnsInto
     for (int frame = 0; frame < 900 && move->IsListenerWaiting(); ++frame)
     {
         figure->Update(1.0f / 30.0f);
-        if (frame % 20 != 0)
+        ran = ran || move->IsRunning();
+        if (frame % 10 != 0)
             continue;
         Ogre::Vector2 centre;
         const int pixels = DrawFigure(centre);
@@ -165,6 +166,7 @@ TEST_F(WalkingFigureRenderTest, TheFigureIsSeenOnAnLShapedMarketPathAndTurnsInto
         secondLeg = secondLeg || position.x > -500.0f;
     }
     EXPECT_FALSE(move->IsListenerWaiting()) << "the walk arrived";
+    EXPECT_TRUE(ran);
     EXPECT_GE(shots, 15);
     EXPECT_TRUE(secondLeg);
     const Vector3 forward = body->_getDerivedOrientation() * Vector3::UNIT_Z;

@@ -123,21 +123,40 @@ TEST_F(HudPanelsRun, TheTradersTopicsSlideUpAreLitUnderThePointerAndTakenByAClic
     Pointer(right, rows.LineMiddle(1));
     ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, rows.Line(1), PlayersColour) > 40; },
                           20.0));
-    // A repeated click finds the panel shut and takes nothing.
-    ASSERT_TRUE(ClickUntil(game, 1, [&] { return Exists("weather_taken"); }, 30.0)) << Written();
-    ASSERT_TRUE(LookUntil(game, screen, noneShown, 10.0)) << Shot(screen, "shut");
-    const auto shut = std::chrono::steady_clock::now();
-    // Her line shows as a subtitle in her speech colour (230, 170, 60), inside the picture.
+    // Her line shows as a subtitle in her speech colour (230, 170, 60), inside the picture. On a
+    // busy machine it may come and go while the panel is still seen sliding away: every look from
+    // the click on counts.
     const auto tradersColour = [](int r, int g, int b) {
         return std::abs(r - 230) < 20 && std::abs(g - 170) < 20 && std::abs(b - 60) < 30;
     };
     const st_Box picture_ = {0, band, screen.width, screen.height - band};
-    EXPECT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, picture_, tradersColour) > 100; }, 10.0))
+    st_Screen spoken;
+    bool subtitled = false;
+    const auto listen = [&](const st_Screen& s) {
+        if (!subtitled && Count(s, picture_, tradersColour) > 100)
+        {
+            spoken = s;
+            subtitled = true;
+        }
+    };
+    // A repeated click finds the panel shut and takes nothing.
+    ASSERT_TRUE(ClickUntil(game, 1, [&] { return Exists("weather_taken"); }, 30.0)) << Written();
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) {
+        listen(s);
+        return noneShown(s);
+    }, 10.0))
+        << Shot(screen, "shut");
+    const auto shut = std::chrono::steady_clock::now();
+    EXPECT_TRUE(subtitled || LookUntil(game, screen, [&](const st_Screen& s) {
+        listen(s);
+        return subtitled;
+    }, 10.0))
         << Shot(screen, "subtitle");
-    EXPECT_LT(Count(screen, {0, 0, screen.width, band}, tradersColour) +
-                  Count(screen, {0, screen.height - band, screen.width, screen.height}, tradersColour),
-              5)
-        << "kept off the bands; " << Shot(screen, "subtitle");
+    if (subtitled)
+        EXPECT_LT(Count(spoken, {0, 0, spoken.width, band}, tradersColour) +
+                      Count(spoken, {0, spoken.height - band, spoken.width, spoken.height}, tradersColour),
+                  5)
+            << "kept off the bands; " << Shot(spoken, "subtitle");
     ASSERT_TRUE(LookUntil(game, screen, allShown, 30.0)) << Shot(screen, "again") << "\n" << Written();
     EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - shut).count(), 1.0)
         << "the options came back before her line ended";

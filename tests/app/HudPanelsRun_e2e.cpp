@@ -170,6 +170,58 @@ TEST_F(HudPanelsRun, TheTradersTopicsSlideUpAreLitUnderThePointerAndTakenByAClic
     EXPECT_EQ(Quit(game), 0) << Written();
 }
 
+// With "subtitle" false her line is heard but written nowhere: from the click on the weather until
+// the options come back after it, not a pixel of her speech colour shows.
+TEST_F(HudPanelsRun, WithSubtitlesOffTheTradersLineShowsNoText)
+{
+    UseProbe("", "talk = [[sendcmd(\"game\", \"StartDialog\", \"characters_ch01_trader\")]]",
+             {{"ch01/logic/weather.scxml", {"<script>", Touch(m_root / "weather_taken")}}});
+    Prefer("subtitle", "true", "false");
+    cl_GameProcess game(m_display.Name(), Home());
+    st_Screen screen;
+    st_PictureOnScreen picture;
+    ASSERT_TRUE(EnterMarket(game, screen, picture)) << Written();
+    const int band = static_cast<int>(std::lround(screen.height * (1.0 - (1.25 / (4.0 / 3.0))) * 0.5));
+    const st_DialogRows rows(static_cast<double>(band) / screen.height, screen.width, screen.height);
+    const auto written = [&](const st_Screen& s, int line) { return Count(s, rows.Line(line), White) > 40; };
+    const auto allShown = [&](const st_Screen& s) { return written(s, 0) && written(s, 1) && written(s, 2); };
+    const auto tradersColour = [](int r, int g, int b) {
+        return std::abs(r - 230) < 20 && std::abs(g - 170) < 20 && std::abs(b - 60) < 30;
+    };
+    const st_Box whole = {0, 0, screen.width, screen.height};
+
+    Step("talk");
+    ASSERT_TRUE(LookUntil(game, screen, allShown, 30.0)) << Shot(screen, "quiet-topics") << "\n" << Written();
+    Pointer(0.85 * screen.width, rows.LineMiddle(1));
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, rows.Line(1), PlayersColour) > 40; },
+                          20.0))
+        << Shot(screen, "quiet-lit");
+    ASSERT_TRUE(ClickUntil(game, 1, [&] { return Exists("weather_taken"); }, 30.0)) << Written();
+    // The panel shuts while she speaks and comes back after her line; every look counts her colour.
+    long most = 0;
+    st_Screen loudest;
+    const auto listen = [&](const st_Screen& s) {
+        const long count = Count(s, whole, tradersColour);
+        if (count > most)
+        {
+            most = count;
+            loudest = s;
+        }
+    };
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) {
+        listen(s);
+        return !written(s, 0) && !written(s, 1) && !written(s, 2);
+    }, 10.0))
+        << Shot(screen, "quiet-shut");
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) {
+        listen(s);
+        return allShown(s);
+    }, 30.0))
+        << Shot(screen, "quiet-again") << "\n" << Written();
+    EXPECT_LT(most, 20) << (most > 0 ? Shot(loudest, "quiet-subtitle") : std::string());
+    EXPECT_EQ(Quit(game), 0) << Written();
+}
+
 namespace
 {
 /** The pure cyan of the key's icon. */

@@ -58,16 +58,6 @@ class HudRun : public cl_HudProbeRunTest
 {
 protected:
     HudRun() : cl_HudProbeRunTest("hud") {}
-
-    /** Sets a preference of the user's configuration, which the probe's scripts wrote. */
-    void Prefer(const std::string& key, const std::string& from, const std::string& to)
-    {
-        std::string config = ReadWholeFile(UserFile("config.xml"));
-        const std::string old = "<" + key + ">" + from + "</" + key + ">";
-        ASSERT_NE(config.find(old), std::string::npos) << config;
-        config.replace(config.find(old), old.size(), "<" + key + ">" + to + "</" + key + ">");
-        std::ofstream(UserFile("config.xml")) << config;
-    }
 };
 
 TEST_F(HudRun, TheHardwareCursorIsItsCurFileSmallWhileAButtonIsHeldAndNoPictureIsDrawn)

@@ -11,6 +11,7 @@
 #include "minigames/MGEasy.h"
 #include "minigames/MGPaint.h"
 #include "minigames/MGRecipe.h"
+#include "minigames/MGScrollMap.h"
 #include "minigames/MGSymbolLock.h"
 #include "minigames/MGTable.h"
 #include "minigames/MGTest.h"
@@ -31,7 +32,7 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"dummy", &Make<cl_MGDummy>},
     {"map", &Make<cl_MGMap>},
     {"wheeloffortune", nullptr},
-    {"scrollmap", nullptr},
+    {"scrollmap", &Make<cl_MGScrollMap>},
     {"dance", nullptr},
     {"panel", nullptr},
     {"stonewheel", nullptr},

@@ -335,3 +335,39 @@ TEST_F(MinigameHallRun, TheScreensStartFromTheirSpotsAndTheirResultsAreSavedAcro
     EXPECT_EQ(ReadWholeFile(events.string()), "b a exit cancel done") << Written();
     EXPECT_EQ(Quit(game), 0) << Written();
 }
+
+namespace
+{
+/** Where the cooking pot's orange spot lies: between the hall's magenta and white spots, by the picture. */
+st_Spot PotSpotOf(const st_Screen& screen)
+{
+    const st_Spot magenta = FindSpot(screen, {16, 0}); // picture (390, 357)
+    const st_Spot white = FindSpot(screen, {16, 8, 0}); // picture (677, 585)
+    st_Spot pot;
+    pot.x = magenta.x + (439.0 - 390.0) * (white.x - magenta.x) / (677.0 - 390.0);
+    pot.y = magenta.y + (457.0 - 357.0) * (white.y - magenta.y) / (585.0 - 357.0);
+    pot.count = std::min(magenta.count, white.count);
+    return pot;
+}
+} // namespace
+
+TEST_F(MinigameHallRun, PotProbe)
+{
+    UseScriptsStartingInTheHall("");
+    cl_GameProcess game(m_display.Name(), Home());
+    m_display.Run("xdotool mousemove 4 1020");
+    ASSERT_TRUE(WaitForScreen(game, [this] { return HallShows(); }, 120.0, true)) << Shot("pot-hall");
+    const st_Spot pot = PotSpotOf(m_screen);
+    m_display.Run("xdotool mousemove " + std::to_string(int(pot.x)) + " " + std::to_string(int(pot.y)) +
+                  " sleep 0.5 click 1");
+    std::this_thread::sleep_for(std::chrono::seconds(8));
+    m_display.Run("xdotool mousemove 466 512");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    Grab(m_display.Name(), m_screen);
+    Shot("pot-probe");
+    std::cout << "alive " << !game.Poll() << std::endl;
+    const std::string log = ReadWholeFile(UserFile("quab.log"));
+    std::cout << log.substr(log.size() > 6000 ? log.size() - 6000 : 0) << std::endl;
+    EXPECT_EQ(Quit(game), 0) << Written();
+    std::cout << ReadWholeFile(Home() + "stderr.txt") << std::endl;
+}

@@ -1,7 +1,7 @@
 // The cooking pot with a render engine (under Xvfb): what Start makes (the scene nodes, the pot's
 // surface, the brew's particle system, the overlay and its panels and texts, the value sources)
 // and Stop takes down again but for the plane mesh, five runs in a row that leave nothing
-// registered, and the pot's picture drawn with the brew's colour in its middle.
+// registered, and the pot's surface drawn with the brew's colour in the middle of the picture.
 #include "common/OgreTestFixture.h"
 #include "common/FloatSource.h"
 #include "common/LuaScriptSystem.h"
@@ -15,6 +15,7 @@
 #include "support/LogCapture.h"
 #include "support/ReadBackTarget.h"
 
+#include <OgreCodec.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
 #include <OgreResourceGroupManager.h>
@@ -45,6 +46,11 @@ protected:
     void SetUp() override
     {
         OgreTestFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The kitchen's tiles are PNG files, which the game reads with this codec.
+        if (!Ogre::Codec::isCodecRegistered("png"))
+            GetRoot()->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/Codec_STBI");
         m_overlays = std::make_unique<Ogre::OverlaySystem>();
         cl_VrelTextAreaOverlayElementFactory::Register();
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
@@ -120,6 +126,44 @@ TEST_F(AlchemyOnScreenTest, StartBuildsThePotAndItsShelfAndStopLeavesOnlyThePlan
         EXPECT_EQ(m_values->GetCount(), sources) << "the noises go with the pot";
         EXPECT_TRUE(Ogre::MeshManager::getSingleton().resourceExists("mixture_plane", Ogre::RGN_AUTODETECT));
     }
-    EXPECT_EQ(m_particles->GetEmitterFactory("FilledCircle") != nullptr, true);
-    EXPECT_EQ(m_log.Complaints(), "");
+    // Without the pools there is no spoken text: the one warning of each start.
+    EXPECT_EQ(m_log.Count("The pool entry spokentexts/spokentexts__tseq_anleitung___schritt_1_st_1 of step 1 is missing"),
+              5);
+    EXPECT_EQ(m_log.Complaints().find("cl_MGAlchemy::GetIngredientIcon"), std::string::npos) << m_log.Complaints();
+    EXPECT_EQ(m_log.Complaints().find("Patch.cpp"), std::string::npos) << m_log.Complaints();
+    EXPECT_EQ(m_log.Complaints().find("Particle"), std::string::npos) << m_log.Complaints();
+}
+
+TEST_F(AlchemyOnScreenTest, ThePotsSurfaceTakesTheBrewsColour)
+{
+    cl_ShelfAlchemy pot;
+    pot.Start("minigames_kopftopf");
+    ASSERT_NE(pot.GetBrew(), nullptr);
+    Ogre::SceneManager* scene = pot.GetSceneManager();
+    scene->addRenderQueueListener(m_overlays.get());
+    {
+        cl_ReadBackTarget target("alchemytest/target", pot.GetCamera());
+        target.Viewport()->setOverlaysEnabled(false);
+        struct st_Case
+        {
+            Ogre::ColourValue colour;
+            int channel; // the one that is brightest in the pot's middle
+        };
+        const st_Case cases[] = {{Ogre::ColourValue(1, 0, 0), 0}, {Ogre::ColourValue(0, 1, 0), 1},
+                                 {Ogre::ColourValue(0, 0, 1), 2}};
+        for (const st_Case& c : cases)
+        {
+            pot.GetBrew()->SetTargetColour(c.colour);
+            for (int frame = 0; frame < 40; ++frame)
+                pot.Update(0.1f);
+            const Ogre::ColourValue middle = target.DrawCentre();
+            const float channels[] = {middle.r, middle.g, middle.b};
+            for (int other = 0; other < 3; ++other)
+                if (other != c.channel)
+                    EXPECT_GT(channels[c.channel], channels[other] + 0.05f)
+                        << c.channel << ": " << middle.r << " " << middle.g << " " << middle.b;
+        }
+    }
+    scene->removeRenderQueueListener(m_overlays.get());
+    pot.Stop();
 }

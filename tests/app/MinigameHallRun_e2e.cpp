@@ -444,8 +444,6 @@ TEST_F(MinigameHallRun, TheCookingPotIsBrewedToRightAndAWrongFirstIngredientGive
             }, 60.0);
         };
         ASSERT_TRUE(startPot()) << Shot("pot-open");
-        const std::string at = [](const st_PotPlace& p) { return std::to_string(p.x) + " " + std::to_string(p.y); }(
-            kPotMiddle);
         auto place = [](const st_PotPlace& p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
         // An ingredient from the shelf into the pot: two clicks.
         auto drop = [&](int index) {
@@ -504,7 +502,7 @@ TEST_F(MinigameHallRun, TheCookingPotIsBrewedToRightAndAWrongFirstIngredientGive
         ASSERT_TRUE(untilNextText([&] { stir(8, false); }, 120.0)) << Shot("pot-step3");
         // Step 3: the armpit beads, and fast stirring until the red brew has been fast enough (steps 7 to 10).
         drop(6);
-        ASSERT_TRUE(untilNextText([&] { stir(8, true); }, 60.0)) << Shot("pot-step4");
+        ASSERT_TRUE(untilNextText([&] { stir(24, true); }, 60.0)) << Shot("pot-step4");
         // Step 4: the antler powder; the brew flashes blue, green, red, blue, green, red, green and turns blue
         // for the bone worms, then the bacon grubs.
         m_display.Run("xdotool mousemove " + place(kShelf[2]) + " sleep 0.3 click 1 sleep 0.3 mousemove " +
@@ -549,7 +547,6 @@ TEST_F(MinigameHallRun, TheCookingPotIsBrewedToRightAndAWrongFirstIngredientGive
         const size_t wrong = save.find("right wrong _cheat");
         EXPECT_NE(wrong, std::string::npos) << save;
         EXPECT_EQ(Quit(game), 0) << Written();
-        (void)at;
     }
     const std::string log = ReadWholeFile(Home() + "stderr.txt");
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;

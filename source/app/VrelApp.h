@@ -239,6 +239,8 @@ protected:
     bool m_startSplashDue = false;
     /** Escape ended "easy" in the game: the main menu opens once it has stopped, as in state 7. */
     bool m_menuAfterEasy = false;
+    /** The mouse buttons (one bit each) last pressed while a minigame ran. */
+    unsigned m_minigamePresses = 0;
     int m_appState = STATE_NONE;
     Ogre::Camera* m_previousCamera = nullptr;
     Ogre::Viewport* m_viewport = nullptr;

@@ -116,6 +116,12 @@ bool VrelApp::mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID butt
 {
     TakeXPointer(event.state);
     cl_GUISystem* gui = cl_GUISystem::GetSingletonPtr();
+    cl_MinigameManager* minigames = cl_MinigameManager::GetSingletonPtr();
+    const unsigned bit = 1u << (static_cast<unsigned>(button) & 31u);
+    if (minigames && minigames->GetCurrentMinigame())
+        m_minigamePresses |= bit;
+    else
+        m_minigamePresses &= ~bit;
     return gui ? gui->MousePressed(event, button) : true;
 }
 
@@ -130,8 +136,13 @@ bool VrelApp::mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID but
     const float y = state.height > 0 ? static_cast<float>(state.Y.abs) / static_cast<float>(state.height) : 0.0f;
     cl_Minigame* minigame = minigames ? minigames->GetCurrentMinigame() : nullptr;
     const bool menuShown = gui && gui->GetMainMenu() && gui->GetMainMenu()->IsShown();
+    // A press that a minigame took and that ended it is the minigame's click: its release must not
+    // walk the player or leave the location the minigame gave back.
+    const unsigned bit = 1u << (static_cast<unsigned>(button) & 31u);
+    const bool pressedInMinigame = (m_minigamePresses & bit) != 0;
+    m_minigamePresses &= ~bit;
 
-    if (!menuShown)
+    if (!menuShown && (minigame || !pressedInMinigame))
     {
         if (button == OIS::MB_Right)
         {

@@ -176,6 +176,29 @@ TEST_F(InputRoutingTest, MouseReleaseGoesToMinigameGameSceneThenGui)
     }
 }
 
+// A press that ends the minigame it went to leaves its release to the GUI alone: the location
+// that comes back neither walks the player nor takes it as a click on an exit.
+TEST_F(InputRoutingTest, TheReleaseOfAPressThatEndedAMinigameIsNoClickOnTheLocation)
+{
+    ShowScene();
+    m_game->m_allowed = true;
+    m_scene->m_hit = true;
+    const OIS::MouseState state = PointerAt(400, 300);
+    RunMinigame("puzzle");
+    m_app->mousePressed(OIS::MouseEvent(nullptr, state), OIS::MB_Left);
+    cl_MinigameManager::GetSingletonPtr()->StopMinigame();
+    m_events.clear();
+    Release(OIS::MB_Left);
+    EXPECT_EQ(m_events, (std::vector<std::string>{"gui.MouseReleased 0"}));
+
+    // The next click, pressed over the location, walks as ever.
+    m_app->mousePressed(OIS::MouseEvent(nullptr, state), OIS::MB_Left);
+    m_events.clear();
+    Release(OIS::MB_Left);
+    EXPECT_EQ(m_events, (std::vector<std::string>{"game.LeftClick", "scene.HandleEdgeClick", "scene.PickScreenRay 4",
+                                                  "character.WalkToPoint", "gui.MouseReleased 0"}));
+}
+
 TEST_F(InputRoutingTest, ClickToMoveWalksWithTheApplicationAsInitiator)
 {
     ShowScene();

@@ -24,7 +24,7 @@ TEST_F(VideoTextureTest, FrameCopiedIntoTheTextureReadsBackWithItsColours)
     ASSERT_NE(clip, nullptr);
     clip->Play();
     manager.Update(0.12f);
-    cl_TheoraVideoFrame* frame = WaitForFrame(clip);
+    cl_TheoraVideoFrame* frame = WaitForFrame(clip, 3);
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(frame->GetFrameNumber(), 3);
     ASSERT_EQ(frame->GetStride(), 256);

@@ -34,7 +34,7 @@ void PlayThrough(TheoraVideoManager& manager, cl_TheoraVideoClip* clip, int expe
         const long due = static_cast<long>(std::floor(position * clip->GetFps() + 1e-4));
         if (due != shown)
         {
-            cl_TheoraVideoFrame* frame = WaitForFrame(clip);
+            cl_TheoraVideoFrame* frame = WaitForFrame(clip, static_cast<int>(due));
             ASSERT_NE(frame, nullptr) << "no frame for " << position << " s";
             ASSERT_EQ(frame->GetFrameNumber(), due);
             ASSERT_TRUE(HasColour(*frame, ClipColour(static_cast<int>(due))));
@@ -91,7 +91,7 @@ TEST(TheoraPlayback, AnUpdateOfOneSecondGivesTheFrameOfOneSecond)
     ASSERT_TRUE(WaitFor([&] { return clip->GetReadyFrameCount() == 8; }));
     clip->Play();
     manager.Update(1.0f);
-    cl_TheoraVideoFrame* frame = WaitForFrame(clip);
+    cl_TheoraVideoFrame* frame = WaitForFrame(clip, 25);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetFrameNumber(), 25);
     EXPECT_TRUE(HasColour(*frame, ClipColour(25)));
@@ -125,7 +125,7 @@ TEST(TheoraPlayback, PausedClockStandsAndRestartStartsAtFrameZero)
 
     clip->Play();
     manager.Update(1.2f);
-    cl_TheoraVideoFrame* frame = WaitForFrame(clip);
+    cl_TheoraVideoFrame* frame = WaitForFrame(clip, 30);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetFrameNumber(), 30);
     clip->PopFrame();
@@ -138,7 +138,7 @@ TEST(TheoraPlayback, PausedClockStandsAndRestartStartsAtFrameZero)
     EXPECT_TRUE(HasColour(*frame, ClipColour(0)));
     clip->PopFrame();
     manager.Update(0.04f);
-    frame = WaitForFrame(clip);
+    frame = WaitForFrame(clip, 1);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetFrameNumber(), 1);
 }

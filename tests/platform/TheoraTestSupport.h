@@ -33,11 +33,15 @@ bool WaitFor(Condition condition)
     return true;
 }
 
-/** The due frame, waiting for the worker to deliver it. */
-inline cl_TheoraVideoFrame* WaitForFrame(cl_TheoraVideoClip* clip)
+/**
+ * The due frame, waiting for the worker to deliver it. Until a frame is decoded the one before
+ * it is still due (it is not yet a whole frame late): on a busy machine a test that asks for a
+ * frame by number waits for at least that number.
+ */
+inline cl_TheoraVideoFrame* WaitForFrame(cl_TheoraVideoClip* clip, int atLeast = 0)
 {
     cl_TheoraVideoFrame* frame = nullptr;
-    WaitFor([&] { return (frame = clip->GetNextFrame()) != nullptr; });
+    WaitFor([&] { return (frame = clip->GetNextFrame()) != nullptr && frame->GetFrameNumber() >= atLeast; });
     return frame;
 }
 

@@ -23,8 +23,6 @@
 #include <string>
 #include <thread>
 
-namespace fs = boost::filesystem;
-
 namespace
 {
 // The HUD's text height (the application's font size) and the dialog panel's spaces, relative.
@@ -64,36 +62,6 @@ bool PlayersColour(int r, int g, int b)
 class HudPanelsRun : public cl_MarketRunTest
 {
 protected:
-    /**
-     * The demo's scripts without the intro, whose market runs the Lua at the chapter's start and
-     * looks for the step files "do_NAME" every tenth of a second: a file found is removed and the
-     * step's Lua runs. Each chart line goes after its anchor in its file.
-     */
-    void UseProbe(const std::string& atStart, const std::string& steps,
-                  const std::vector<std::pair<std::string, std::pair<std::string, std::string>>>& charts = {})
-    {
-        const std::string probe = "PanelSteps = {" + steps +
-                                  "}\n"
-                                  "function PanelProbe()\n"
-                                  "  for name, lua in pairs(PanelSteps) do\n"
-                                  "    local path = \"" + Home() + "do_\" .. name\n"
-                                  "    local found = io.open(path)\n"
-                                  "    if found then found:close() os.remove(path) loadstring(lua)() end\n"
-                                  "  end\n"
-                                  "end\n"
-                                  "sendcmd(\"poolmanager\", \"SendToAssetDelayed\", \"ch01_market\", \"probe.Tick\", \"\", 0.1)\n" +
-                                  atStart;
-        UseScriptsWithoutIntro(probe);
-        InsertAfter(m_scripts / "ch01/logic/market.scxml", "<state id=\"market\">",
-                    "\n<transition event=\"probe.Tick\"><script>PanelProbe()\n"
-                    "sendcmd(\"poolmanager\", \"SendToAssetDelayed\", \"ch01_market\", \"probe.Tick\", \"\", 0.1)"
-                    "</script></transition>");
-        for (const auto& chart : charts)
-            InsertAfter(m_scripts / chart.first, chart.second.first, "\n" + chart.second.second);
-    }
-    /** Asks the game for the step. */
-    void Step(const std::string& name) { std::ofstream(Home() + "do_" + name).close(); }
-    bool Exists(const std::string& name) const { return fs::exists(Home() + name); }
     void Pointer(double x, double y)
     {
         m_display.Run("xdotool mousemove " + std::to_string(static_cast<int>(x)) + " " +

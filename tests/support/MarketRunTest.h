@@ -1,15 +1,20 @@
 #pragma once
 /**
  * The real program entered into the demo's market square: where the market
- * picture lies on the screen (found by its lamp and key spots) and the way
- * in from the title screen. Used by the end-to-end tests of the market and
- * of the HUD's panels there.
+ * picture lies on the screen (found by its lamp and key spots), where the
+ * market's camera shows a point of the square, the way in from the title
+ * screen and a probe through which a test asks the running game for a step.
+ * Used by the end-to-end tests of the market, of the HUD's panels, of the
+ * market's people and of its props.
  */
 #include "support/GameHome.h"
 #include "support/ScreenSpots.h"
 
 #include <cmath>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 /**
  * Where the market picture lies on the screen, taken from its red (lamp) and
@@ -50,6 +55,31 @@ inline st_PictureOnScreen FindPicture(const st_Screen& screen)
     return picture;
 }
 
+/** A point of the market picture (1024 x 768 pixels). */
+struct st_PicturePoint
+{
+    double x = 0.0;
+    double y = 0.0;
+};
+
+/**
+ * Where the market's camera (cam_market: at (0, 1100, 1500), looking at the
+ * origin, 44 degrees across the 1024 pixels) shows the point of the square:
+ * the projection that tools/pictures/make_ch01_pictures.sh paints the marker
+ * spots and the boards by.
+ */
+inline st_PicturePoint MarketPicturePoint(double x, double y, double z)
+{
+    const double focal = 512.0 / std::tan(22.0 * M_PI / 180.0);
+    const double length = std::hypot(1100.0, 1500.0);
+    // Forward (0, -1100, -1500) / length; right (1, 0, 0); up = right x forward.
+    const double fy = -1100.0 / length, fz = -1500.0 / length;
+    const double uy = -fz, uz = fy;
+    const double vx = x, vy = y - 1100.0, vz = z - 1500.0;
+    const double depth = vy * fy + vz * fz;
+    return {512.0 + focal * vx / depth, 384.0 - focal * (vy * uy + vz * uz) / depth};
+}
+
 class cl_MarketRunTest : public cl_GameHomeTest
 {
 protected:
@@ -60,6 +90,36 @@ protected:
             game, [&] { return ReadWholeFile(UserFile("quab.log")).find(text) != std::string::npos; }, 3.0, seconds, 0.1);
     }
 
+    /**
+     * The demo's scripts without the intro, whose market runs the Lua at the chapter's start and
+     * looks for the step files "do_NAME" every tenth of a second: a file found is removed and the
+     * step's Lua runs. Each chart line goes after its anchor in its file.
+     */
+    void UseProbe(const std::string& atStart, const std::string& steps,
+                  const std::vector<std::pair<std::string, std::pair<std::string, std::string>>>& charts = {})
+    {
+        const std::string probe = "PanelSteps = {" + steps +
+                                  "}\n"
+                                  "function PanelProbe()\n"
+                                  "  for name, lua in pairs(PanelSteps) do\n"
+                                  "    local path = \"" + Home() + "do_\" .. name\n"
+                                  "    local found = io.open(path)\n"
+                                  "    if found then found:close() os.remove(path) loadstring(lua)() end\n"
+                                  "  end\n"
+                                  "end\n"
+                                  "sendcmd(\"poolmanager\", \"SendToAssetDelayed\", \"ch01_market\", \"probe.Tick\", \"\", 0.1)\n" +
+                                  atStart;
+        UseScriptsWithoutIntro(probe);
+        InsertAfter(m_scripts / "ch01/logic/market.scxml", "<state id=\"market\">",
+                    "\n<transition event=\"probe.Tick\"><script>PanelProbe()\n"
+                    "sendcmd(\"poolmanager\", \"SendToAssetDelayed\", \"ch01_market\", \"probe.Tick\", \"\", 0.1)"
+                    "</script></transition>");
+        for (const auto& chart : charts)
+            InsertAfter(m_scripts / chart.first, chart.second.first, "\n" + chart.second.second);
+    }
+    /** Asks the game for the step. */
+    void Step(const std::string& name) { std::ofstream(Home() + "do_" + name).close(); }
+    bool Exists(const std::string& name) const { return boost::filesystem::exists(Home() + name); }
     /**
      * Enters the chapter loaded behind the title screen with Escape and waits
      * until the market's picture shows at full light: true with the screen and

@@ -334,9 +334,6 @@ TEST_F(CharacterRun, AQuickloadPutsThePlayerBackWhereTheWalksQuicksaveHadHerAndT
         EXPECT_EQ(Quit(game), 0) << Written();
         first = ReadWholeFile(UserFile("savegames/_system.vsg"));
     }
-    double x1 = 0, y1 = 0, z1 = 0;
-    ASSERT_TRUE(SavedOffset(first, "characters_player", x1, y1, z1)) << first;
-
     // In the market the second run loads the quicksave, as the quickload key would; after the
     // load the test asks for a new one.
     fs::remove(m_root / "moved");
@@ -352,20 +349,20 @@ TEST_F(CharacterRun, AQuickloadPutsThePlayerBackWhereTheWalksQuicksaveHadHerAndT
     ASSERT_TRUE(WaitUntil(game, [&] { return fs::exists(m_root / "loaded"); }, 60.0, 0.1)) << Written();
     Step("save");
     ASSERT_TRUE(WaitUntil(game, [&] { return fs::exists(m_root / "saved"); }, 60.0, 0.1)) << Written();
-    ASSERT_TRUE(LookUntil(game, loaded, [](const st_Screen& s) { return FindPicture(s).scale > 0.0; }, 60.0, 0.2))
-        << Written();
+    // On the screen she stands at the saved place (before the walk the market was empty there).
+    double x1 = 0, y1 = 0, z1 = 0;
+    ASSERT_TRUE(SavedOffset(first, "characters_player", x1, y1, z1)) << first;
+    const st_PicturePoint saved = MarketPicturePoint(x1, y1, z1);
+    const st_Area there = {saved.x - 30, saved.y - 110, saved.x + 30, saved.y + 5};
+    EXPECT_TRUE(LookUntil(game, loaded, [&](const st_Screen& s) {
+        return FindPicture(s).scale > 0.0 && Changed(empty, s, picture, there) > 200;
+    }, 30.0, 0.2)) << "she stands at the saved place; see " << Shot(empty, "empty") << " and " << Shot(loaded, "loaded");
     EXPECT_EQ(Quit(game), 0) << Written();
     const std::string again = ReadWholeFile(UserFile("savegames/_system.vsg"));
-    std::ofstream(VREL_BINARY_DIR "/e2e-people-save-1.vsg") << first;
-    std::ofstream(VREL_BINARY_DIR "/e2e-people-save-2.vsg") << again;
 
     double x2 = 0, y2 = 0, z2 = 0;
     ASSERT_TRUE(SavedOffset(again, "characters_player", x2, y2, z2)) << again;
     EXPECT_LT(std::hypot(x2 - x1, z2 - z1), 1.0) << x1 << " " << z1 << " / " << x2 << " " << z2;
-    // On the screen she stands at the saved place (before the walk the market was empty there).
-    const st_PicturePoint saved = MarketPicturePoint(x1, y1, z1);
-    EXPECT_GT(Changed(empty, loaded, picture, {saved.x - 30, saved.y - 110, saved.x + 30, saved.y + 5}), 200)
-        << "she stands at the saved place; see " << Shot(empty, "empty") << " and " << Shot(loaded, "loaded");
     EXPECT_EQ(SavedCharacter(first, "characters_ch01_trader"), SavedCharacter(again, "characters_ch01_trader"));
 }
 

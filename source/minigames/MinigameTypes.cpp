@@ -4,12 +4,14 @@
 
 #include "minigames/Credits.h"
 #include "minigames/DefaultMinigame.h"
+#include "minigames/MGAlchemy.h"
 #include "minigames/MGAnim.h"
 #include "minigames/MGDummy.h"
 #include "minigames/MGMap.h"
 #include "minigames/MGEasy.h"
 #include "minigames/MGPaint.h"
 #include "minigames/MGRecipe.h"
+#include "minigames/MGScrollMap.h"
 #include "minigames/MGSymbolLock.h"
 #include "minigames/MGTable.h"
 #include "minigames/MGTest.h"
@@ -30,7 +32,7 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"dummy", &Make<cl_MGDummy>},
     {"map", &Make<cl_MGMap>},
     {"wheeloffortune", nullptr},
-    {"scrollmap", nullptr},
+    {"scrollmap", &Make<cl_MGScrollMap>},
     {"dance", nullptr},
     {"panel", nullptr},
     {"stonewheel", nullptr},
@@ -47,7 +49,7 @@ const size_t cl_MinigameManager::ms_typeCount = sizeof(ms_types) / sizeof(ms_typ
 
 const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_builtIns[] = {
     {"default", &Make<cl_DefaultMinigame>},
-    {"minigames_kopftopf", nullptr},
+    {"minigames_kopftopf", &Make<cl_MGAlchemy>},
     {"minigames_minigame_-_rezept", &Make<cl_MGRecipe>},
     {"screensaver", &Make<cl_Screensaver>},
     {"minigames_test", &Make<cl_MGTest>},

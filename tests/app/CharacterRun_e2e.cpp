@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
 #include "support/GameHome.h"
+#include "support/HudProbeRun.h"
 #include "support/MarketRunTest.h"
 
 #include <boost/filesystem.hpp>
@@ -109,9 +110,10 @@ std::string Describe(const std::vector<st_Step>& steps)
     return text.str();
 }
 
-class CharacterRun : public cl_MarketRunTest
+class CharacterRun : public cl_HudProbeRunTest
 {
 protected:
+    CharacterRun() : cl_HudProbeRunTest("people") {}
     /**
      * The demo's scripts without the intro, with the probe (UseProbe), the bird and the fountain
      * silent, and the player's chart writing "moved" at the end of each walk; when asked, it also
@@ -188,13 +190,6 @@ protected:
         return changed;
     }
 
-    std::string Shot(const st_Screen& screen, const std::string& name) const
-    {
-        const std::string file = VREL_BINARY_DIR "/e2e-people-" + name + ".ppm";
-        screen.WritePpm(file);
-        return file;
-    }
-
     /**
      * Enters the market and walks the player beyond the boards with a click: the screens before
      * and one and four seconds after the click that was taken (a click the busy program missed is
@@ -210,7 +205,7 @@ protected:
             const bool same = Changed(before, s, picture, {0, 150, 1024, 768}) == 0;
             before = s;
             return same;
-        }, 60.0, 0.5)) << "the market never stands still; see " << Shot(before, "unsettled") << "\n" << Written();
+        }, 60.0, 0.5)) << "the market never stands still; " << Shot(before, "unsettled") << "\n" << Written();
         const st_Area way = {0, 150, 1024, 768};
         bool walking = false;
         for (int attempt = 0; attempt < 10 && !walking && !game.Poll(); ++attempt)
@@ -225,10 +220,10 @@ protected:
             ASSERT_TRUE(Grab(m_display.Name(), late));
             walking = fs::exists(m_root / "moved") || Changed(before, late, picture, way) > 50;
         }
-        ASSERT_TRUE(walking) << "no click made her walk; see " << Shot(before, "before") << " and "
+        ASSERT_TRUE(walking) << "no click made her walk; " << Shot(before, "before") << " and "
                              << Shot(late, "late") << "\n" << Written();
         ASSERT_TRUE(WaitUntil(game, [&] { return fs::exists(m_root / "moved"); }, 90.0, 0.1))
-            << "the walk never ended; see " << Shot(late, "late") << "\n" << Written();
+            << "the walk never ended; " << Shot(late, "late") << "\n" << Written();
     }
 };
 } // namespace
@@ -267,7 +262,7 @@ TEST_F(CharacterRun, AClickOnTheFloorWalksThePlayerThereOverTheBoardsWithHerStep
     EXPECT_EQ(Quit(game), 0) << Written();
 
     // On the screen: she walked along the way, and she now stands where the click was.
-    const std::string files = "see " + Shot(before, "before") + ", " + Shot(early, "1s") + ", " + Shot(late, "4s") +
+    const std::string files = Shot(before, "before") + ", " + Shot(early, "1s") + ", " + Shot(late, "4s") +
                               " and " + Shot(after, "arrived");
     EXPECT_GT(Changed(early, late, picture, {0, 150, 1024, 768}), 200) << "between 1 s and 4 s; " << files;
     EXPECT_GT(Changed(before, after, picture, There()), 200)
@@ -356,7 +351,7 @@ TEST_F(CharacterRun, AQuickloadPutsThePlayerBackWhereTheWalksQuicksaveHadHerAndT
     const st_Area there = {saved.x - 30, saved.y - 110, saved.x + 30, saved.y + 5};
     EXPECT_TRUE(LookUntil(game, loaded, [&](const st_Screen& s) {
         return FindPicture(s).scale > 0.0 && Changed(empty, s, picture, there) > 200;
-    }, 30.0, 0.2)) << "she stands at the saved place; see " << Shot(empty, "empty") << " and " << Shot(loaded, "loaded");
+    }, 30.0, 0.2)) << "she stands at the saved place; " << Shot(empty, "empty") << " and " << Shot(loaded, "loaded");
     EXPECT_EQ(Quit(game), 0) << Written();
     const std::string again = ReadWholeFile(UserFile("savegames/_system.vsg"));
 
@@ -429,7 +424,7 @@ TEST_F(CharacterRun, ABrokenChapterFileLogsItsPeoplesFaultsAndTheMarketStillShow
     st_PictureOnScreen picture;
     const bool shown = EnterMarket(game, screen, picture);
     const std::string file = Shot(screen, "broken");
-    EXPECT_TRUE(shown) << "see " << file << "\n" << Written();
+    EXPECT_TRUE(shown) << file << "\n" << Written();
     // The trader stands at her place in the market: her dark clothes over the light cobbles.
     const st_PicturePoint trader = MarketPicturePoint(-550, 0, -350);
     long dark = 0;
@@ -440,7 +435,7 @@ TEST_F(CharacterRun, ABrokenChapterFileLogsItsPeoplesFaultsAndTheMarketStillShow
             if (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) < 150)
                 ++dark;
         }
-    EXPECT_GT(dark, 200) << "see " << file;
+    EXPECT_GT(dark, 200) << file;
     EXPECT_EQ(Quit(game), 0) << Written();
     const std::string errors = ReadWholeFile(Home() + "stderr.txt");
     EXPECT_NE(errors.find("Couldn't retrieve external puppet. (character 'characters_cycle_"), std::string::npos)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
 #include "support/GameHome.h"
+#include "support/HudProbeRun.h"
 #include "support/MarketRunTest.h"
 
 #include <boost/filesystem.hpp>
@@ -73,15 +74,10 @@ double SignMiddle(const st_Screen& screen, const st_PictureOnScreen& picture)
     return count > 20 ? sum / count : -1.0;
 }
 
-class MarketPropsRun : public cl_MarketRunTest
+class MarketPropsRun : public cl_HudProbeRunTest
 {
 protected:
-    std::string Shot(const st_Screen& screen, const std::string& name) const
-    {
-        const std::string file = VREL_BINARY_DIR "/e2e-props-" + name + ".ppm";
-        screen.WritePpm(file);
-        return file;
-    }
+    MarketPropsRun() : cl_HudProbeRunTest("props") {}
 };
 } // namespace
 
@@ -131,7 +127,7 @@ TEST_F(MarketPropsRun, TheVaneTurnsAndTheSignSwingsWiderInTheGustsOfTheWind)
                 stillUntil = now + std::chrono::milliseconds(600);
         }
         ASSERT_TRUE(Grab(m_display.Name(), screen));
-        ASSERT_GT(FindPicture(screen).scale, 0.0) << "the market stays; see " << Shot(screen, "lost");
+        ASSERT_GT(FindPicture(screen).scale, 0.0) << "the market stays; " << Shot(screen, "lost");
         const long moved = Changed(first, screen, picture, VANE);
         if (moved > vaneMoved)
         {
@@ -149,7 +145,7 @@ TEST_F(MarketPropsRun, TheVaneTurnsAndTheSignSwingsWiderInTheGustsOfTheWind)
         phases.back().high = std::max(phases.back().high, middle);
     }
     EXPECT_EQ(Quit(game), 0) << Written();
-    const std::string files = "see " + Shot(first, "first") + " and " + Shot(widest, "vane");
+    const std::string files = Shot(first, "first") + " and " + Shot(widest, "vane");
     EXPECT_GE(vaneMoved, 30) << "the vane's arrow moved; " << files;
 
     double calmWidest = 0.0, gustWidest = 0.0;
@@ -205,8 +201,8 @@ TEST_F(MarketPropsRun, PlayItemAnimationFromTheMarketsChartSwingsTheChestsLid)
     st_Screen shut;
     EXPECT_TRUE(LookUntil(game, shut, [&](const st_Screen& s) { return Changed(before, s, picture, CHEST) < 20; },
                           30.0, 0.2))
-        << "see " << Shot(before, "chest-before") << " and " << Shot(shut, "chest-after");
+        << Shot(before, "chest-before") << " and " << Shot(shut, "chest-after");
     EXPECT_EQ(Quit(game), 0) << Written();
-    EXPECT_GT(widest, 300) << "the lid swung open; see " << Shot(before, "chest-before") << " and "
+    EXPECT_GT(widest, 300) << "the lid swung open; " << Shot(before, "chest-before") << " and "
                            << Shot(open, "chest-open");
 }

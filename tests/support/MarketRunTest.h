@@ -2,19 +2,15 @@
 /**
  * The real program entered into the demo's market square: where the market
  * picture lies on the screen (found by its lamp and key spots), where the
- * market's camera shows a point of the square, the way in from the title
- * screen and a probe through which a test asks the running game for a step.
- * Used by the end-to-end tests of the market, of the HUD's panels, of the
- * market's people and of its props.
+ * market's camera shows a point of the square and the way in from the title
+ * screen. Used by the end-to-end tests of the market, of the HUD's panels,
+ * of the market's people and of its props.
  */
 #include "support/GameHome.h"
 #include "support/ScreenSpots.h"
 
 #include <cmath>
-#include <fstream>
 #include <string>
-#include <utility>
-#include <vector>
 
 /**
  * Where the market picture lies on the screen, taken from its red (lamp) and
@@ -83,6 +79,8 @@ inline st_PicturePoint MarketPicturePoint(double x, double y, double z)
 class cl_MarketRunTest : public cl_GameHomeTest
 {
 protected:
+    using cl_GameHomeTest::cl_GameHomeTest;
+
     /** Waits for the text in the log, pressing Escape every few seconds (the title screen waits for it). */
     bool WaitForLog(cl_GameProcess& game, const std::string& text, double seconds)
     {
@@ -90,36 +88,6 @@ protected:
             game, [&] { return ReadWholeFile(UserFile("quab.log")).find(text) != std::string::npos; }, 3.0, seconds, 0.1);
     }
 
-    /**
-     * The demo's scripts without the intro, whose market runs the Lua at the chapter's start and
-     * looks for the step files "do_NAME" every tenth of a second: a file found is removed and the
-     * step's Lua runs. Each chart line goes after its anchor in its file.
-     */
-    void UseProbe(const std::string& atStart, const std::string& steps,
-                  const std::vector<std::pair<std::string, std::pair<std::string, std::string>>>& charts = {})
-    {
-        const std::string probe = "PanelSteps = {" + steps +
-                                  "}\n"
-                                  "function PanelProbe()\n"
-                                  "  for name, lua in pairs(PanelSteps) do\n"
-                                  "    local path = \"" + Home() + "do_\" .. name\n"
-                                  "    local found = io.open(path)\n"
-                                  "    if found then found:close() os.remove(path) loadstring(lua)() end\n"
-                                  "  end\n"
-                                  "end\n"
-                                  "sendcmd(\"poolmanager\", \"SendToAssetDelayed\", \"ch01_market\", \"probe.Tick\", \"\", 0.1)\n" +
-                                  atStart;
-        UseScriptsWithoutIntro(probe);
-        InsertAfter(m_scripts / "ch01/logic/market.scxml", "<state id=\"market\">",
-                    "\n<transition event=\"probe.Tick\"><script>PanelProbe()\n"
-                    "sendcmd(\"poolmanager\", \"SendToAssetDelayed\", \"ch01_market\", \"probe.Tick\", \"\", 0.1)"
-                    "</script></transition>");
-        for (const auto& chart : charts)
-            InsertAfter(m_scripts / chart.first, chart.second.first, "\n" + chart.second.second);
-    }
-    /** Asks the game for the step. */
-    void Step(const std::string& name) { std::ofstream(Home() + "do_" + name).close(); }
-    bool Exists(const std::string& name) const { return boost::filesystem::exists(Home() + name); }
     /**
      * Enters the chapter loaded behind the title screen with Escape and waits
      * until the market's picture shows at full light: true with the screen and

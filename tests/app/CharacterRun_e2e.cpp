@@ -44,6 +44,55 @@ struct st_Area
     bool Holds(double x, double y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
+/** The dark pixels of the lower face, and the rows that hold two or more of them. */
+struct st_MouthSeen
+{
+    long pixels = -1;
+    long rows = -1;
+};
+
+/**
+ * How much of the lower face shows the mouth, in the search box around a head: the head's skin
+ * (neither dark nor light, not green) gives the face's rows, and the dark pixels (the mouth, which
+ * opens as she speaks) of their lowest quarter and the row below are counted. The eyes lie above
+ * that quarter, however the head sways; -1 without a face.
+ */
+st_MouthSeen MouthPixels(const st_Screen& screen, const st_Box& search)
+{
+    const auto skin = [](uint32_t p) {
+        const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+        return r + g + b >= 100 && r + g + b < 200 && g <= r + 10;
+    };
+    int top = -1, bottom = -1;
+    for (int y = std::max(0, search.top); y < std::min(screen.height, search.bottom); ++y)
+    {
+        int count = 0;
+        for (int x = std::max(0, search.left); x < std::min(screen.width, search.right); ++x)
+            count += skin(screen.At(x, y)) ? 1 : 0;
+        if (count >= 4)
+        {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    if (top < 0 || bottom - top < 6)
+        return {};
+    long dark = 0, rows = 0;
+    for (int y = bottom - (bottom - top) / 4; y <= bottom + 1; ++y)
+    {
+        long inRow = 0;
+        for (int x = std::max(0, search.left); x < std::min(screen.width, search.right); ++x)
+        {
+            const uint32_t p = screen.At(x, y);
+            if (((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff) < 60)
+                ++inRow;
+        }
+        dark += inRow;
+        rows += inRow >= 2 ? 1 : 0;
+    }
+    return {dark, rows};
+}
+
 /** The saved "offset" of the character in the save's "charactermanager" element, or false. */
 bool SavedOffset(const std::string& save, const std::string& id, double& x, double& y, double& z)
 {
@@ -67,6 +116,15 @@ std::string SavedCharacter(const std::string& save, const std::string& id)
     return manager == std::string::npos || begin == std::string::npos || end == std::string::npos
                ? ""
                : save.substr(begin, end - begin);
+}
+
+/** The saved element without its "rotation" attribute. */
+std::string WithoutRotation(std::string element)
+{
+    const size_t at = element.find(" rotation=\"");
+    if (at != std::string::npos)
+        element.erase(at, element.find('"', at + 11) + 1 - at);
+    return element;
 }
 
 /**
@@ -113,7 +171,7 @@ std::string Describe(const std::vector<st_Step>& steps)
 class CharacterRun : public cl_HudProbeRunTest
 {
 protected:
-    CharacterRun() : cl_HudProbeRunTest("people") {}
+    explicit CharacterRun(const std::string& screen = "1280x1024x24") : cl_HudProbeRunTest("people", screen) {}
     /**
      * The demo's scripts without the intro, with the probe (UseProbe), the bird and the fountain
      * silent, and the player's chart writing "moved" at the end of each walk; when asked, it also
@@ -131,6 +189,19 @@ protected:
                         Touch(m_root / "moved") + "</script></transition>");
         SetPreference("music", "0");
         SetPreference("subtitle", "false");
+    }
+
+    /**
+     * The market's chart copy can play the trader's greeting ("greet" of the market) and writes
+     * "greeted" when it has ended.
+     */
+    void UseGreeting()
+    {
+        InsertAfter(m_scripts / "ch01/scenes.xml", "<parameter key=\"intro\" assetid=\"sequences_ch01_intro\"/>",
+                    "<parameter key=\"greet\" assetid=\"sequences_ch01_greeting\"/>");
+        InsertAfter(m_scripts / "ch01/logic/market.scxml", "<transition event=\"probe.Tick\"><script>PanelProbe()",
+                    "\nif _globals.trader_greeted then _globals.trader_greeted = nil " + Touch(m_root / "greeted") +
+                        " end");
     }
 
     /** Where the point of the square lies on the screen. */
@@ -193,12 +264,16 @@ protected:
     /**
      * Enters the market and walks the player beyond the boards with a click: the screens before
      * and one and four seconds after the click that was taken (a click the busy program missed is
-     * repeated), and where the picture lies. On return the walk has ended ("moved" is there).
+     * repeated), and where the picture lies; what is to happen in the market first runs once it
+     * shows. On return the walk has ended ("moved" is there).
      */
     void WalkBeyondTheBoards(cl_GameProcess& game, st_PictureOnScreen& picture, st_Screen& before, st_Screen& early,
-                             st_Screen& late, const std::function<void()>& clicked = {})
+                             st_Screen& late, const std::function<void()>& clicked = {},
+                             const std::function<void()>& first = {})
     {
         ASSERT_TRUE(EnterMarket(game, before, picture)) << Written();
+        if (first)
+            first();
         // Once the fade into the market is over the picture stands still where she walks.
         st_Screen still;
         ASSERT_TRUE(LookUntil(game, still, [&](const st_Screen& s) {
@@ -316,14 +391,19 @@ TEST_F(CharacterRun, AClickOnTheFloorWalksThePlayerThereOverTheBoardsWithHerStep
 // new quicksave has her there again), and the trader is as she was.
 TEST_F(CharacterRun, AQuickloadPutsThePlayerBackWhereTheWalksQuicksaveHadHerAndTheTraderAsSheWas)
 {
-    UseWalkingScripts(true);
+    // The trader greets first: from then on she smiles.
+    UseWalkingScripts(true, "", "greet = [[sendcmd(\"game\", \"PlaySequence\", \"ch01_market\", \"greet\")]]");
+    UseGreeting();
     std::string first;
     st_Screen empty;
     st_PictureOnScreen picture;
     {
         cl_GameProcess game(m_display.Name(), Home());
         st_Screen early, late;
-        WalkBeyondTheBoards(game, picture, empty, early, late);
+        WalkBeyondTheBoards(game, picture, empty, early, late, {}, [&] {
+            Step("greet");
+            EXPECT_TRUE(WaitUntil(game, [&] { return fs::exists(m_root / "greeted"); }, 60.0, 0.1)) << Written();
+        });
         if (HasFatalFailure())
             return;
         EXPECT_EQ(Quit(game), 0) << Written();
@@ -358,7 +438,11 @@ TEST_F(CharacterRun, AQuickloadPutsThePlayerBackWhereTheWalksQuicksaveHadHerAndT
     double x2 = 0, y2 = 0, z2 = 0;
     ASSERT_TRUE(SavedOffset(again, "characters_player", x2, y2, z2)) << again;
     EXPECT_LT(std::hypot(x2 - x1, z2 - z1), 1.0) << x1 << " " << z1 << " / " << x2 << " " << z2;
-    EXPECT_EQ(SavedCharacter(first, "characters_ch01_trader"), SavedCharacter(again, "characters_ch01_trader"));
+    // The trader's state comes back with her smile. The scene places her at her location
+    // ("positions_characters_trader") as she enters it, so her turn to the player is not kept.
+    const std::string trader = WithoutRotation(SavedCharacter(first, "characters_ch01_trader"));
+    EXPECT_NE(trader.find("emotion=\"smile\""), std::string::npos) << trader;
+    EXPECT_EQ(trader, WithoutRotation(SavedCharacter(again, "characters_ch01_trader")));
 }
 
 namespace
@@ -442,4 +526,79 @@ TEST_F(CharacterRun, ABrokenChapterFileLogsItsPeoplesFaultsAndTheMarketStillShow
         << errors;
     EXPECT_NE(errors.find("Couldn't create entity!"), std::string::npos) << errors;
     EXPECT_NE(errors.find("figure_hat_lost.mesh"), std::string::npos) << errors;
+}
+
+namespace
+{
+/** The market's people on a screen of twice the size, where the trader's mouth is some 10 pixels wide. */
+class TraderFaceRun : public CharacterRun
+{
+protected:
+    TraderFaceRun() : CharacterRun("2560x2048x24") {}
+};
+} // namespace
+
+// The trader greets twice (the market's chart plays her greeting): the first time she turns to
+// the player, who stands south of her, and smiles for good; the second time her greeting is her
+// line alone. While she speaks her mouth opens and closes, and afterwards it stays shut. The
+// sway of her idle turns her head, so that her mouth looks wider and narrower; how tall it is
+// changes only as it opens.
+TEST_F(TraderFaceRun, TheTradersMouthMovesWhileSheSpeaksHerGreetingAndIsStillAfterwards)
+{
+    UseWalkingScripts(false, "",
+                      "greet = [[sendcmd(\"game\", \"PlaySequence\", \"ch01_market\", \"greet\")]]");
+    UseGreeting();
+    cl_GameProcess game(m_display.Name(), Home());
+    st_Screen screen;
+    st_PictureOnScreen picture;
+    ASSERT_TRUE(EnterMarket(game, screen, picture)) << Written();
+
+    // Her head around her mouth, at 158.5 of her 180, with room for its sway.
+    const st_PicturePoint mouth = MarketPicturePoint(-550, 158.5, -350);
+    const int left = static_cast<int>(picture.X(mouth.x - 9)), top = static_cast<int>(picture.Y(mouth.y - 10));
+    const int width = static_cast<int>(picture.X(mouth.x + 9)) - left;
+    const int height = static_cast<int>(picture.Y(mouth.y + 5)) - top;
+    // How tall her mouth looked, the most and the fewest rows, over the seconds.
+    const auto mouthOver = [&](double seconds, long& tallest, long& lowest, std::string& seen) {
+        st_Screen head;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            EXPECT_TRUE(Grab(m_display.Name(), head, left, top, width, height));
+            const st_MouthSeen mouthSeen = MouthPixels(head, {0, 0, width, height});
+            if (mouthSeen.rows < 0)
+                continue;
+            if (seen.empty() || seen.back() - '0' != mouthSeen.rows)
+                seen += std::to_string(mouthSeen.rows);
+            tallest = std::max(tallest, mouthSeen.rows);
+            lowest = std::min(lowest, mouthSeen.rows);
+        }
+    };
+    Step("greet");
+    ASSERT_TRUE(WaitUntil(game, [&] { return fs::exists(m_root / "greeted"); }, 60.0, 0.1)) << Written();
+    // Once she has turned and stopped speaking, her mouth stays shut.
+    ASSERT_EQ(game.Wait(1.0), -1) << Written();
+    std::string stillSeen, speakingSeen, afterSeen;
+    long stillTallest = -1, stillLowest = 100;
+    mouthOver(3.0, stillTallest, stillLowest, stillSeen);
+    // Her second greeting: her line alone.
+    fs::remove(m_root / "greeted");
+    Step("greet");
+    long speakingTallest = -1, speakingLowest = 100;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(m_root / "greeted") && std::chrono::steady_clock::now() < end && !game.Poll())
+        mouthOver(0.2, speakingTallest, speakingLowest, speakingSeen);
+    ASSERT_TRUE(fs::exists(m_root / "greeted")) << Written();
+    ASSERT_EQ(game.Wait(1.0), -1) << Written();
+    long afterTallest = -1, afterLowest = 100;
+    mouthOver(3.0, afterTallest, afterLowest, afterSeen);
+    ASSERT_TRUE(Grab(m_display.Name(), screen));
+    EXPECT_EQ(Quit(game), 0) << Written();
+
+    SCOPED_TRACE("how tall her mouth looked, in rows, still: " + stillSeen + "; speaking: " + speakingSeen +
+                 "; afterwards: " + afterSeen + "; " + Shot(screen, "trader"));
+    EXPECT_GT(speakingTallest, stillTallest) << "her mouth opens while she speaks";
+    EXPECT_LE(stillTallest - stillLowest, 1) << "and is shut after her first greeting";
+    EXPECT_LE(afterTallest, stillTallest) << "and after her second";
+    EXPECT_LE(afterTallest - afterLowest, 1);
 }

@@ -105,7 +105,8 @@ private:
     }
 
     en_Stage m_stage = STAGE_AIM;
-    const std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    const std::chrono::steady_clock::time_point m_deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(180);
 };
 
 class MarketFocusTest : public cl_InProcessGameTest

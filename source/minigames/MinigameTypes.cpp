@@ -9,7 +9,9 @@
 #include "minigames/MGMap.h"
 #include "minigames/MGEasy.h"
 #include "minigames/MGPaint.h"
+#include "minigames/MGPanel.h"
 #include "minigames/MGRecipe.h"
+#include "minigames/MGStoneWheels.h"
 #include "minigames/MGSymbolLock.h"
 #include "minigames/MGTable.h"
 #include "minigames/MGTest.h"
@@ -32,8 +34,8 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"wheeloffortune", nullptr},
     {"scrollmap", nullptr},
     {"dance", nullptr},
-    {"panel", nullptr},
-    {"stonewheel", nullptr},
+    {"panel", &Make<cl_MGPanel>},
+    {"stonewheel", &Make<cl_MGStoneWheels>},
     {"splash", &Make<cl_SplashScreen>},
     {"symbollock", &Make<cl_MGSymbolLock>},
     {"paint", &Make<cl_MGPaint>},

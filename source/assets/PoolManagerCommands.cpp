@@ -19,6 +19,7 @@
 #include "common/ArgTable.h"
 #include "common/ArgumentXml.h"
 #include "common/Command.h"
+#include "common/CommandArguments.h"
 #include "common/GameTime.h"
 #include "common/IDataLoadListener.h"
 #include "common/Logger.h"
@@ -34,21 +35,12 @@
 
 namespace
 {
-/** The argument's text when it is a string; "" (with the getter's warning) otherwise. */
-Ogre::String StringArg(const cl_Command& command, int index)
-{
-    const cl_Argument* argument = command.GetArguments().Get(index);
-    return argument ? argument->GetString() : Ogre::String();
-}
+using commandargs::ArgCount;
+using commandargs::StringArg;
 
 const cl_Argument* Arg(const cl_Command& command, int index)
 {
     return command.GetArguments().Get(index);
-}
-
-int ArgCount(const cl_Command& command)
-{
-    return command.GetArguments().GetCount();
 }
 
 /** The asset id bound to the key in the asset's logic; "" without a logic or for an unknown key. */

@@ -1,9 +1,13 @@
 #pragma once
 /**
- * Typed reads of a command's arguments for the receivers of every subsystem
- * ("game", "inventory", "camera", ...): each gives false or null, with a
- * warning naming the command and the argument, when the argument is missing
- * or of another type.
+ * Reads of a command's arguments for the receivers of every subsystem
+ * ("game", "inventory", "camera", ...). The typed reads (`String`, `Number`)
+ * give false or null, with a warning naming the command and the argument,
+ * when the argument is missing or of another type. The loose reads
+ * (`StringArg`, `DoubleArg`, `IntArg`) convert through the argument's own
+ * getter, which warns on a type it cannot convert, and give "" or 0 for a
+ * missing argument: for receivers whose commands check their arguments
+ * themselves.
  */
 #include "common/Argument.h"
 #include "common/Command.h"
@@ -36,5 +40,35 @@ inline const cl_Argument* Number(const cl_Command& command, int index, const cha
         return nullptr;
     }
     return argument;
+}
+
+/** The number of arguments the command carries. */
+inline int ArgCount(const cl_Command& command)
+{
+    return command.GetArguments().GetCount();
+}
+
+inline bool IsStringArg(const cl_Command& command, int index)
+{
+    const cl_Argument* argument = command.GetArguments().Get(index);
+    return argument && argument->GetType() == cl_Argument::TYPE_STRING;
+}
+
+inline Ogre::String StringArg(const cl_Command& command, int index)
+{
+    const cl_Argument* argument = command.GetArguments().Get(index);
+    return argument ? argument->GetString() : Ogre::String();
+}
+
+inline double DoubleArg(const cl_Command& command, int index)
+{
+    const cl_Argument* argument = command.GetArguments().Get(index);
+    return argument ? argument->GetDouble() : 0.0;
+}
+
+inline int IntArg(const cl_Command& command, int index)
+{
+    const cl_Argument* argument = command.GetArguments().Get(index);
+    return argument ? argument->GetInt() : 0;
 }
 } // namespace commandargs

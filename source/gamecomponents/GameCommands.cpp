@@ -28,16 +28,13 @@
 
 namespace
 {
+using commandargs::ArgCount;
+
 constexpr const char* kWhere = "cl_GameComponents::ExecuteCmd";
 
 const cl_Argument* Arg(const cl_Command& command, int index)
 {
     return command.GetArguments().Get(index);
-}
-
-int ArgCount(const cl_Command& command)
-{
-    return command.GetArguments().GetCount();
 }
 
 bool StringArg(const cl_Command& command, int index, Ogre::String& out)

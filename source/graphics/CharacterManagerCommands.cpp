@@ -2,6 +2,7 @@
 
 #include "common/Argument.h"
 #include "common/Command.h"
+#include "common/CommandArguments.h"
 #include "common/Logger.h"
 #include "gamecomponents/GameComponents.h"
 #include "graphics/BlobShadow.h"
@@ -11,37 +12,13 @@
 
 namespace
 {
+using commandargs::ArgCount;
+using commandargs::DoubleArg;
+using commandargs::IntArg;
+using commandargs::IsStringArg;
+using commandargs::StringArg;
+
 const char* kSource = "cl_CharacterManager::ExecuteCmd";
-
-int ArgCount(const cl_Command& command)
-{
-    return command.GetArguments().GetCount();
-}
-
-/** The argument's text when it is a string; "" (with the getter's warning) otherwise. */
-Ogre::String StringArg(const cl_Command& command, int index)
-{
-    const cl_Argument* argument = command.GetArguments().Get(index);
-    return argument ? argument->GetString() : Ogre::String();
-}
-
-double DoubleArg(const cl_Command& command, int index)
-{
-    const cl_Argument* argument = command.GetArguments().Get(index);
-    return argument ? argument->GetDouble() : 0.0;
-}
-
-int IntArg(const cl_Command& command, int index)
-{
-    const cl_Argument* argument = command.GetArguments().Get(index);
-    return argument ? argument->GetInt() : 0;
-}
-
-bool IsStringArg(const cl_Command& command, int index)
-{
-    const cl_Argument* argument = command.GetArguments().Get(index);
-    return argument && argument->GetType() == cl_Argument::TYPE_STRING;
-}
 
 /** The parameter checks of the commands that name a character and a part of it; false after the error. */
 bool CheckIdAndPart(const cl_Command& command, bool needsPart, const char* partKind)

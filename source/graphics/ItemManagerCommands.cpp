@@ -2,6 +2,7 @@
 
 #include "common/Argument.h"
 #include "common/Command.h"
+#include "common/CommandArguments.h"
 #include "common/Logger.h"
 #include "graphics/items/PatchItem.h"
 #include "graphics/items/SceneItem.h"
@@ -9,25 +10,12 @@
 
 namespace
 {
+using commandargs::ArgCount;
+using commandargs::IsStringArg;
+using commandargs::StringArg;
+
 const char* kSource = "cl_ItemManager::ExecuteCmd";
 
-int ArgCount(const cl_Command& command)
-{
-    return command.GetArguments().GetCount();
-}
-
-/** The argument's text when it is a string; "" (with the getter's warning) otherwise. */
-Ogre::String StringArg(const cl_Command& command, int index)
-{
-    const cl_Argument* argument = command.GetArguments().Get(index);
-    return argument ? argument->GetString() : Ogre::String();
-}
-
-bool IsStringArg(const cl_Command& command, int index)
-{
-    const cl_Argument* argument = command.GetArguments().Get(index);
-    return argument && argument->GetType() == cl_Argument::TYPE_STRING;
-}
 } // namespace
 
 // Commands with their own argument checks ("Scale", "HideSubMesh", "ShowSubMesh") ask for none here.

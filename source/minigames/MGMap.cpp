@@ -8,6 +8,7 @@
 #include "gui/IngameMenu.h"
 #include "minigames/MinigameDataWhere.h"
 #include "minigames/MinigameManager.h"
+#include "minigames/MinigameValues.h"
 
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
@@ -31,33 +32,6 @@ namespace
 {
 const char* const kGroup = "MGMap";
 
-/** Keeps value when the attribute is missing or no number ("%lf"). */
-void ReadFloat(const pugi::xml_node& node, const char* name, float& value)
-{
-    const char* text = XmlAttribute(node, name, nullptr);
-    if (!text)
-        return;
-    char* end = nullptr;
-    const double read = std::strtod(text, &end);
-    if (end != text)
-        value = float(read);
-}
-
-/** "x y": split at the first blank; without one x is 0 and y the whole text. */
-void ParseVector2(const char* text, float& x, float& y)
-{
-    const Ogre::String all = text;
-    const size_t blank = all.find(' ');
-    if (blank == Ogre::String::npos)
-    {
-        x = 0.0f;
-        y = Ogre::StringConverter::parseReal(all, 0.0f);
-        return;
-    }
-    x = Ogre::StringConverter::parseReal(all.substr(0, blank), 0.0f);
-    y = Ogre::StringConverter::parseReal(all.substr(blank + 1), 0.0f);
-}
-
 Ogre::MaterialPtr MakeMaterial(const Ogre::String& name, const Ogre::String& texture)
 {
     Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create(name, kGroup);
@@ -66,29 +40,11 @@ Ogre::MaterialPtr MakeMaterial(const Ogre::String& name, const Ogre::String& tex
     pass->setLightingEnabled(false);
     pass->setDepthCheckEnabled(false);
     if (!texture.empty())
-        pass->createTextureUnitState(texture);
+        AddMinigamePicture(pass, texture);
     material->load();
     return material;
 }
 
-/** Whether a texture or a file of the name is there; always true without a render engine (nothing is drawn). */
-bool PictureExists(const Ogre::String& image)
-{
-    Ogre::Root* root = Ogre::Root::getSingletonPtr();
-    if (!root || !root->getRenderSystem() || !Ogre::TextureManager::getSingletonPtr())
-        return true;
-    if (image.empty())
-        return false;
-    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-    for (const Ogre::String& group : groups.getResourceGroups())
-    {
-        // A texture made in code counts; one a failed load left behind does not.
-        const Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().getByName(image, group);
-        if (texture && (texture->isLoaded() || texture->isManuallyLoaded()))
-            return true;
-    }
-    return groups.resourceExistsInAnyGroup(image);
-}
 } // namespace
 
 bool st_PictureMapArea::Contains(float x, float y) const
@@ -112,10 +68,10 @@ void cl_MGMap::FromXml(pugi::xml_node element)
 {
     m_mainPicture = XmlAttribute(element, "mainpicture");
     m_elseEvent = XmlAttribute(element, "ElseEvent");
-    ReadFloat(element, "SizeX", m_sizeX);
-    ReadFloat(element, "SizeY", m_sizeY);
-    ReadFloat(element, "U", m_u);
-    ReadFloat(element, "V", m_v);
+    ReadMinigameFloat(element, "SizeX", m_sizeX);
+    ReadMinigameFloat(element, "SizeY", m_sizeY);
+    ReadMinigameFloat(element, "U", m_u);
+    ReadMinigameFloat(element, "V", m_v);
     // A chapter read again replaces the places (the manager resets before, this covers a direct reading).
     if (!m_running)
         Reset();
@@ -129,14 +85,14 @@ void cl_MGMap::FromXml(pugi::xml_node element)
         if (const pugi::xml_node image = XmlFirstElement(child, "image"))
         {
             part->image = XmlText(image);
-            ReadFloat(image, "posx", part->posX);
-            ReadFloat(image, "posy", part->posY);
-            ReadFloat(image, "U0", part->uvLeft);
-            ReadFloat(image, "V0", part->uvTop);
-            ReadFloat(image, "U1", part->uvRight);
-            ReadFloat(image, "V1", part->uvBottom);
-            ReadFloat(image, "Width", part->width);
-            ReadFloat(image, "Height", part->height);
+            ReadMinigameFloat(image, "posx", part->posX);
+            ReadMinigameFloat(image, "posy", part->posY);
+            ReadMinigameFloat(image, "U0", part->uvLeft);
+            ReadMinigameFloat(image, "V0", part->uvTop);
+            ReadMinigameFloat(image, "U1", part->uvRight);
+            ReadMinigameFloat(image, "V1", part->uvBottom);
+            ReadMinigameFloat(image, "Width", part->width);
+            ReadMinigameFloat(image, "Height", part->height);
         }
         m_parts.push_back(std::move(part));
     }
@@ -163,16 +119,16 @@ void cl_MGMap::FromXml(pugi::xml_node element)
         {
             if (const pugi::xml_node corner = XmlFirstElement(child, "upperleft"))
             {
-                ParseVector2(XmlText(corner), area.x1, area.y1);
+                ParseMinigamePoint(XmlText(corner), area.x1, area.y1);
                 if (const pugi::xml_node other = XmlFirstElement(child, "bottomright"))
-                    ParseVector2(XmlText(other), area.x2, area.y2);
+                    ParseMinigamePoint(XmlText(other), area.x2, area.y2);
             }
         }
         else if (area.type == "circle")
         {
             if (const pugi::xml_node centre = XmlFirstElement(child, "center"))
             {
-                ParseVector2(XmlText(centre), area.cx, area.cy);
+                ParseMinigamePoint(XmlText(centre), area.cx, area.cy);
                 if (const pugi::xml_node radius = XmlFirstElement(child, "radius"))
                     area.radius = Ogre::StringConverter::parseReal(XmlText(radius), 0.0f);
             }
@@ -336,7 +292,7 @@ void cl_MGMap::Start(const Ogre::String& name)
         part->available = EvaluateCondition(*part);
         part->highlighted = false;
         part->panel = nullptr;
-        if (part->available && !PictureExists(part->image))
+        if (part->available && !MinigamePictureExists(part->image))
         {
             LOG_W("The picture '%s' of the map's place in %s is missing; the map goes without the place.",
                   part->image.c_str(), part->where.c_str());

@@ -11,6 +11,7 @@
 #include "minigames/MGPaint.h"
 #include "minigames/MGPanel.h"
 #include "minigames/MGRecipe.h"
+#include "minigames/MGScrollMap.h"
 #include "minigames/MGStoneWheels.h"
 #include "minigames/MGSymbolLock.h"
 #include "minigames/MGTable.h"
@@ -32,7 +33,7 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"dummy", &Make<cl_MGDummy>},
     {"map", &Make<cl_MGMap>},
     {"wheeloffortune", nullptr},
-    {"scrollmap", nullptr},
+    {"scrollmap", &Make<cl_MGScrollMap>},
     {"dance", nullptr},
     {"panel", &Make<cl_MGPanel>},
     {"stonewheel", &Make<cl_MGStoneWheels>},

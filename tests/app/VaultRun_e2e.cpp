@@ -104,7 +104,7 @@ protected:
 
 TEST_F(VaultRun, TheWheelsAndThePanelAreSolvedByHandAndTheirSymbolsComeBackWithAQuickLoad)
 {
-    UseScriptsStartingIn("ch01_vault", "");
+    UseScriptsStartingIn("ch01_vault", "", GO_TO_THE_SCENE);
     {
         cl_GameProcess game(m_display.Name(), Home());
         m_display.Run("xdotool mousemove 4 1020");
@@ -116,8 +116,8 @@ TEST_F(VaultRun, TheWheelsAndThePanelAreSolvedByHandAndTheirSymbolsComeBackWithA
         ASSERT_TRUE(StartWheels(game)) << Shot("wheels");
         MeasureWheels();
         EXPECT_EQ(Fronts(), "rrr") << Shot("wheels-start");
-        Click({334, 462}, 1.5);
-        Click({476, 462}, 1.5);
+        Click({334, 462}, 1, 1.5);
+        Click({476, 462}, 1, 1.5);
         ASSERT_TRUE(WaitForScreen(game, [this] { return Fronts() == "gyr"; }, 10.0)) << Shot("wheels-turned");
         Click({512, 562});
         ASSERT_TRUE(WaitForScreen(game, [this] { return Saved("opened"); }, 30.0)) << Shot("opened") << Save();
@@ -132,10 +132,10 @@ TEST_F(VaultRun, TheWheelsAndThePanelAreSolvedByHandAndTheirSymbolsComeBackWithA
         // The panel: all at 1 is wrong; 2, 4, 2 wins and its lamps turn green; Escape leaves and quick-saves.
         ASSERT_TRUE(StartPanel(game)) << Shot("panel");
         EXPECT_EQ(Lamps(), "rrr") << Shot("panel-start");
-        Click({512, 505}, 2.0);
-        Click({298, 341}, 1.5, 3);
-        Click({512, 341}, 1.5);
-        Click({726, 341}, 1.5, 3);
+        Click({512, 505}, 1, 2.0);
+        Click({298, 341}, 3, 1.5);
+        Click({512, 341}, 1, 1.5);
+        Click({726, 341}, 3, 1.5);
         ASSERT_TRUE(WaitForScreen(game, [this] { return Fronts() == "gyg"; }, 10.0)) << Shot("panel-turned");
         Click({512, 505});
         ASSERT_TRUE(WaitForScreen(game, [this] { return Lamps() == "ggg"; }, 30.0)) << Shot("panel-lamps");
@@ -155,7 +155,7 @@ TEST_F(VaultRun, TheWheelsAndThePanelAreSolvedByHandAndTheirSymbolsComeBackWithA
                              "\", \"w\") local w, m = _globals.mg_stonewheels, _globals.mg_mastermind "
                              "f:write(_globals.minigame_events, '|', w[1].symbol, w[2].symbol, w[3].symbol, '|', "
                              "m[1].symbol, m[2].symbol, m[3].symbol) f:close() end",
-                         "test.Load");
+                         QUICK_LOAD);
     cl_GameProcess game(m_display.Name(), Home());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < end && !game.Poll() && !fs::exists(globals))

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(WorkshopRun, TheTableTheLockAndTheCanvasAreSolvedByHandAndTheirStateComesBackWithAQuickLoad)
 {
-    UseScriptsStartingIn("ch01_workshop", "");
+    UseScriptsStartingIn("ch01_workshop", "", GO_TO_THE_SCENE);
     {
         cl_GameProcess game(m_display.Name(), Home());
         m_display.Run("xdotool mousemove 4 1020");
@@ -108,7 +108,7 @@ TEST_F(WorkshopRun, TheTableTheLockAndTheCanvasAreSolvedByHandAndTheirStateComes
                                         "tostring(_globals.mg_table_knopf_4), tostring(_globals.mg_table_knopf_1), '|', "
                                         "tostring(_globals.mg_symbollock_links), tostring(_globals.mg_symbollock_mitte), "
                                         "tostring(_globals.mg_symbollock_rechts)) f:close() end",
-                         "test.Load");
+                         QUICK_LOAD);
     cl_GameProcess game(m_display.Name(), Home());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < end && !game.Poll() && !fs::exists(globals))

@@ -35,13 +35,17 @@ protected:
     /** shots names the screenshots written on failures ("e2e-<shots>-<name>.ppm"). */
     explicit cl_LocationRunTest(std::string shots) : m_shots(std::move(shots)) {}
 
-    /**
-     * The demo's scripts whose market, at its start, runs onStarted and sends itself the event:
-     * "test.Go" goes on to the scene, "test.Load" quick-loads.
-     */
-    void UseScriptsStartingIn(const std::string& scene, const std::string& onStarted,
-                              const std::string& event = "test.Go")
+    /** What the market does half a second after its start. */
+    enum en_Then
     {
+        GO_TO_THE_SCENE,
+        QUICK_LOAD
+    };
+
+    /** The demo's scripts whose market, at every start, runs onStarted and then goes to the scene or quick-loads. */
+    void UseScriptsStartingIn(const std::string& scene, const std::string& onStarted, en_Then then)
+    {
+        const std::string event = then == QUICK_LOAD ? "test.Load" : "test.Go";
         UseScriptsWithoutIntro("sendcmd(\"poolmanager\", \"SendToAssetDelayed\", this, \"" + event + "\", \"\", 0.5)");
         const boost::filesystem::path chart = m_scripts / "ch01/logic/market.scxml";
         std::string text = ReadWholeFile(chart.string());
@@ -92,7 +96,7 @@ protected:
         return m_screen.At(int(m_offsetX + p.x * m_scaleX + 0.5), int(m_offsetY + p.y * m_scaleY + 0.5));
     }
     /** A click of the button (1 left, 3 right) at the picture point, then time for what it starts. */
-    void Click(st_PicturePoint p, double settle = 0.8, int button = 1)
+    void Click(st_PicturePoint p, int button = 1, double settle = 0.8)
     {
         m_display.Run("xdotool mousemove " + ScreenPoint(p) + " sleep 0.3 click " + std::to_string(button) + " sleep " +
                       std::to_string(settle));

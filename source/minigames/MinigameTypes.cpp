@@ -5,6 +5,7 @@
 #include "minigames/Credits.h"
 #include "minigames/DefaultMinigame.h"
 #include "minigames/MGAnim.h"
+#include "minigames/MGDance.h"
 #include "minigames/MGDummy.h"
 #include "minigames/MGMap.h"
 #include "minigames/MGEasy.h"
@@ -32,7 +33,7 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"map", &Make<cl_MGMap>},
     {"wheeloffortune", nullptr},
     {"scrollmap", &Make<cl_MGScrollMap>},
-    {"dance", nullptr},
+    {"dance", &Make<cl_MGDance>},
     {"panel", nullptr},
     {"stonewheel", nullptr},
     {"splash", &Make<cl_SplashScreen>},

@@ -564,7 +564,7 @@ void cl_MGDance::MakePair(const st_DanceStep& step, int index)
         Ogre::MaterialPtr source = Ogre::MaterialManager::getSingleton().getByName(a->image, Ogre::RGN_AUTODETECT);
         Ogre::MaterialPtr clone;
         if (source)
-            clone = source->clone(name, kGroup);
+            clone = source->clone(name, true, kGroup);
         else
         {
             LOG_W("The dance's arrow '%s' names no material '%s'; its pair shows blank.", a->id.c_str(),

@@ -7,17 +7,17 @@
 #   highlight of a place (hall_map_place.png, a yellow ring); the dance's
 #   arrows (dance_arrows.png, 256 x 64: left, right, up, down), its miss mark
 #   (dance_mark.png, a red cross), its top and bottom strips (dance_strip.png)
-#   and its hit band (dance_band.png, half-transparent yellow);
+#   and its hit band (dance_band.png, half-transparent yellow); the travel
+#   map's trail dot (travel_dot.png);
 # - data/MGDance: the dance's scrolling background (dance_bg.png), read through
-#   the dance's own resource group;
-# - data/common: the travel map's trail dot (travel_dot.png).
+#   the dance's own resource group.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 font="$root/data/fonts/DejaVuSerif.ttf"
 textures="$root/data/interface/textures"
 dance="$root/data/MGDance"
-common="$root/data/common"
-mkdir -p "$textures" "$dance" "$common"
+
+mkdir -p "$textures" "$dance"
 
 tile() {
   convert -size 512x512 xc:"$1" -stroke 'rgb(40,30,20)' -strokewidth 4 -fill none \
@@ -51,4 +51,4 @@ convert -size 64x16 gradient:'rgb(90,40,20)'-'rgb(40,20,10)' -depth 8 "PNG24:$te
 convert -size 16x16 xc:'rgba(255,230,0,0.35)' -depth 8 "PNG32:$textures/dance_band.png"
 convert -size 128x128 pattern:checkerboard -fill 'rgb(60,30,60)' -colorize 70 -depth 8 "PNG24:$dance/dance_bg.png"
 convert -size 16x16 xc:none -fill 'rgb(200,30,30)' -stroke none -draw 'circle 8,8 8,2' \
-  -depth 8 "PNG32:$common/travel_dot.png"
+  -depth 8 "PNG32:$textures/travel_dot.png"

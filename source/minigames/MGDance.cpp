@@ -62,17 +62,6 @@ bool HasMaterials()
            Ogre::TextureManager::getSingletonPtr();
 }
 
-Ogre::TextureUnitState* FirstUnit(const Ogre::String& material)
-{
-    if (material.empty() || !Ogre::MaterialManager::getSingletonPtr())
-        return nullptr;
-    Ogre::MaterialPtr found = Ogre::MaterialManager::getSingleton().getByName(material, kGroup);
-    if (!found || found->getNumTechniques() == 0)
-        return nullptr;
-    Ogre::Pass* pass = found->getTechnique(0)->getPass(0);
-    return pass && pass->getNumTextureUnitStates() > 0 ? pass->getTextureUnitState(0) : nullptr;
-}
-
 Ogre::OverlayElement* FindElement(const Ogre::String& name)
 {
     Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();
@@ -485,8 +474,10 @@ void cl_MGDance::PlacePart(st_DancePart& part)
 
 void cl_MGDance::SetFade(st_DancePart& part, float alpha)
 {
-    if (Ogre::TextureUnitState* unit = FirstUnit(part.material))
-        unit->setAlphaOperation(Ogre::LBX_MODULATE, Ogre::LBS_MANUAL, Ogre::LBS_CURRENT, alpha);
+    // The texture's own alpha, not the vertex colour's ("current" at the first unit): the arrows'
+    // pictures are transparent around the symbols.
+    if (part.unit)
+        part.unit->setAlphaOperation(Ogre::LBX_MODULATE, Ogre::LBS_MANUAL, Ogre::LBS_TEXTURE, alpha);
 }
 
 void cl_MGDance::PlayJudgedParts(float seconds)
@@ -577,6 +568,7 @@ void cl_MGDance::MakePair(const st_DanceStep& step, int index)
             pass->createTextureUnitState();
         clone->load();
         part->material = name;
+        part->unit = pass->getTextureUnitState(0);
         SetFade(*part, 0.0f);
     }
     part->elements[0] = MakeElement(*a, part->material);
@@ -665,7 +657,7 @@ void cl_MGDance::OnKeyReleased(int key)
 
 void cl_MGDance::Tint(st_DancePart& part, bool right)
 {
-    if (Ogre::TextureUnitState* unit = FirstUnit(part.material))
+    if (Ogre::TextureUnitState* unit = part.unit)
         unit->setColourOperationEx(Ogre::LBX_MODULATE, Ogre::LBS_TEXTURE, Ogre::LBS_MANUAL, Ogre::ColourValue::White,
                                    right ? Ogre::ColourValue::Green : Ogre::ColourValue::Red, 0.25f);
 }

@@ -21,6 +21,7 @@ namespace Ogre
 {
 class Overlay;
 class OverlayContainer;
+class TextureUnitState;
 class OverlayElement;
 }
 class cl_SceneObject;
@@ -60,6 +61,8 @@ struct st_DancePart
     Ogre::OverlayElement* elements[2] = {nullptr, nullptr};
     /** The clone both elements use ("new_mat%i"); empty without a render engine. */
     Ogre::String material;
+    /** The clone's first texture unit, which fades and tints the pair; null without a render engine. */
+    Ogre::TextureUnitState* unit = nullptr;
     /** 1 invisible, 0 fully shown. */
     float fade = 1.0f;
     int step = 0;

@@ -543,10 +543,17 @@ void WriteSubMesh(std::FILE* out, const st_SubMesh& subMesh)
         std::fprintf(out, "                <face v1=\"%d\" v2=\"%d\" v3=\"%d\"/>\n", t[0], t[1], t[2]);
     std::fprintf(out, "            </faces>\n");
     const st_Vertex& first = subMesh.vertices[0];
+    bool anyBones = false;
+    for (const st_Vertex& v : subMesh.vertices)
+        anyBones = anyBones || !v.bones.empty();
+    // Skinning in software copies the buffers that hold positions and normals and writes only
+    // those: texture coordinates of a skinned submesh go into a buffer of their own, as Ogre
+    // lays out skinned meshes, or they come out undefined.
+    const bool uvApart = anyBones && first.hasUv;
     std::fprintf(out, "            <geometry vertexcount=\"%zu\">\n", subMesh.vertices.size());
     std::fprintf(out, "                <vertexbuffer positions=\"true\" normals=\"%s\"",
                  first.hasNormal ? "true" : "false");
-    if (first.hasUv)
+    if (first.hasUv && !uvApart)
         std::fprintf(out, " texture_coords=\"1\" texture_coord_dimensions_0=\"2\"");
     std::fprintf(out, ">\n");
     for (const st_Vertex& v : subMesh.vertices)
@@ -557,15 +564,24 @@ void WriteSubMesh(std::FILE* out, const st_SubMesh& subMesh)
         if (v.hasNormal)
             std::fprintf(out, "                        <normal x=\"%.9g\" y=\"%.9g\" z=\"%.9g\"/>\n",
                          v.normal[0], v.normal[1], v.normal[2]);
-        if (v.hasUv)
+        if (v.hasUv && !uvApart)
             std::fprintf(out, "                        <texcoord u=\"%.9g\" v=\"%.9g\"/>\n",
                          v.uv[0], v.uv[1]);
         std::fprintf(out, "                    </vertex>\n");
     }
-    std::fprintf(out, "                </vertexbuffer>\n            </geometry>\n");
-    bool anyBones = false;
-    for (const st_Vertex& v : subMesh.vertices)
-        anyBones = anyBones || !v.bones.empty();
+    std::fprintf(out, "                </vertexbuffer>\n");
+    if (uvApart)
+    {
+        std::fprintf(out, "                <vertexbuffer texture_coords=\"1\" texture_coord_dimensions_0=\"2\">\n");
+        for (const st_Vertex& v : subMesh.vertices)
+            std::fprintf(out,
+                         "                    <vertex>\n"
+                         "                        <texcoord u=\"%.9g\" v=\"%.9g\"/>\n"
+                         "                    </vertex>\n",
+                         v.uv[0], v.uv[1]);
+        std::fprintf(out, "                </vertexbuffer>\n");
+    }
+    std::fprintf(out, "            </geometry>\n");
     if (anyBones)
     {
         std::fprintf(out, "            <boneassignments>\n");

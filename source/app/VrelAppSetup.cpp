@@ -23,6 +23,8 @@
 #include "gui/GameLoadingScreen.h"
 #include "gui/IngameMenu.h"
 #include "gui/MainMenu.h"
+#include "minigames/FilledCircleEmitterFactory.h"
+#include "minigames/LiquidAffectorFactory.h"
 #include "minigames/MinigameManager.h"
 #include "sound/Sound.h"
 #include "sound/SoundMixer.h"
@@ -185,8 +187,11 @@ void VrelApp::InitSystems()
     OgreLog("Init item manager");
     m_items->SetSceneManager(m_sceneManager);
 
+    // The program's own particle types, once, before any particle script is read.
     m_particles = new cl_ParticleSystemManager();
     m_particles->AddEmitterFactory(new cl_EntityEmitterFactory());
+    m_particles->AddEmitterFactory(new cl_FilledCircleEmitterFactory());
+    m_particles->AddAffectorFactory(new cl_LiquidAffectorFactory());
 }
 
 void VrelApp::SetTimeChannels()

@@ -46,3 +46,9 @@ void cl_FloatNoise::SetRange(float minimum, float maximum)
     m_maximum = maximum;
     m_from = std::max(minimum, std::min(maximum, m_from));
 }
+
+void cl_FloatNoise::SetPeriod(float seconds)
+{
+    if (seconds > 0.0f)
+        m_period = seconds;
+}

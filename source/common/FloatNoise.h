@@ -15,6 +15,8 @@ public:
 
     /** Stores the range and clamps the current first sample into it. */
     void SetRange(float minimum, float maximum);
+    /** Seconds between two samples from now on; the glide under way keeps its place in time. */
+    void SetPeriod(float seconds);
 
 protected:
     /** minimum + r * (maximum - minimum), r from the shared 15-bit generator. */

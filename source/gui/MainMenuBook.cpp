@@ -23,7 +23,6 @@
 #include <OgreRenderTexture.h>
 #include <OgreLight.h>
 #include <OgreMaterialManager.h>
-#include <OgreHardwareBufferManager.h>
 #include <OgreMesh.h>
 #include <OgreMeshManager.h>
 #include <OgreSubMesh.h>
@@ -61,33 +60,6 @@ bool HasAnimation(Ogre::Entity* entity, const char* name)
 {
     return entity && entity->hasSkeleton() && entity->getAllAnimationStates() &&
            entity->getAllAnimationStates()->hasAnimationState(name);
-}
-
-/**
- * Software skinning copies the buffers that hold positions and normals and writes only those into
- * the copy: texture coordinates that share such a buffer come out undefined, and the page texture
- * shows as one flat colour. The leaves' meshes get the layout Ogre wants for skinning (texture
- * coordinates in a buffer of their own) before the first entity is made from them.
- */
-void SeparateSkinnedBuffers(const Ogre::MeshPtr& mesh)
-{
-    if (!mesh || !mesh->hasSkeleton())
-        return;
-    const auto separate = [](Ogre::VertexData* data) {
-        if (!data)
-            return;
-        Ogre::VertexDeclaration* organised = data->vertexDeclaration->getAutoOrganisedDeclaration(true, false, false);
-        if (*organised == *data->vertexDeclaration)
-            Ogre::HardwareBufferManager::getSingleton().destroyVertexDeclaration(organised);
-        else
-            data->reorganiseBuffers(organised);
-    };
-    separate(mesh->sharedVertexData);
-    for (Ogre::SubMesh* subMesh : mesh->getSubMeshes())
-    {
-        if (!subMesh->useSharedVertices)
-            separate(subMesh->vertexData);
-    }
 }
 
 /** The texture index that a page entity shows: "_page2" 0 up to "_page5" 3; -1 for any other. */
@@ -221,7 +193,6 @@ void cl_MainMenu::CreateBook()
         Ogre::Entity* entity = nullptr;
         try
         {
-            SeparateSkinnedBuffers(Ogre::MeshManager::getSingleton().load(c_PageMeshes[i], Ogre::RGN_AUTODETECT));
             entity = m_sceneManager->createEntity(FormatPageName(i), c_PageMeshes[i]);
         }
         catch (const Ogre::Exception& error)

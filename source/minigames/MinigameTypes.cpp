@@ -4,6 +4,7 @@
 
 #include "minigames/Credits.h"
 #include "minigames/DefaultMinigame.h"
+#include "minigames/MGAlchemy.h"
 #include "minigames/MGAnim.h"
 #include "minigames/MGDance.h"
 #include "minigames/MGDummy.h"
@@ -49,7 +50,7 @@ const size_t cl_MinigameManager::ms_typeCount = sizeof(ms_types) / sizeof(ms_typ
 
 const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_builtIns[] = {
     {"default", &Make<cl_DefaultMinigame>},
-    {"minigames_kopftopf", nullptr},
+    {"minigames_kopftopf", &Make<cl_MGAlchemy>},
     {"minigames_minigame_-_rezept", &Make<cl_MGRecipe>},
     {"screensaver", &Make<cl_Screensaver>},
     {"minigames_test", &Make<cl_MGTest>},

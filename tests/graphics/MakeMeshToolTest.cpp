@@ -201,6 +201,16 @@ TEST_F(MakeMeshTool, SkinnedMeshesGetBonesWeightsAnimationsPosesAndALinkedSkelet
     EXPECT_EQ(talk->getNumAnimations(), 1u);
     EXPECT_TRUE(talk->hasAnimation("talk"));
 
+    // Skinning in software rewrites only the buffer of positions and normals: the texture
+    // coordinates of a skinned submesh have a buffer of their own.
+    const Ogre::VertexDeclaration* declaration = mesh->getSubMesh(0)->vertexData->vertexDeclaration;
+    const Ogre::VertexElement* position = declaration->findElementBySemantic(Ogre::VES_POSITION);
+    const Ogre::VertexElement* normal = declaration->findElementBySemantic(Ogre::VES_NORMAL);
+    const Ogre::VertexElement* uv = declaration->findElementBySemantic(Ogre::VES_TEXTURE_COORDINATES);
+    ASSERT_TRUE(position && normal && uv);
+    EXPECT_EQ(normal->getSource(), position->getSource());
+    EXPECT_NE(uv->getSource(), position->getSource());
+
     // The box follows root; the tube blends from root at y 5 to tip at y 15.
     std::map<size_t, std::map<unsigned short, float>> weights;
     for (const auto& entry : mesh->getSubMesh(0)->getBoneAssignments())

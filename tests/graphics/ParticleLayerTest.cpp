@@ -1,6 +1,6 @@
 // The particle layer without a window: scripts into templates, systems made
 // from them, exact live counts from rates and lifetimes, fast-forward, the
-// fading stop and the dynamic attributes.
+// fading stop, the dynamic attributes, sizes, growth and turns per particle.
 #include "graphics/effects/DynamicAttribute.h"
 #include "graphics/effects/EntityEmitterFactory.h"
 #include "graphics/effects/Particle.h"
@@ -11,6 +11,7 @@
 #include "graphics/effects/ParticleSystem.h"
 #include "graphics/effects/ParticleSystemManager.h"
 #include "graphics/effects/ParticleTechnique.h"
+#include "graphics/effects/StandardAffectors.h"
 #include "graphics/effects/StandardEmitters.h"
 #include "support/LogCapture.h"
 
@@ -19,7 +20,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace
 {
@@ -384,4 +387,129 @@ TEST_F(ParticleLayerTest, TypesRegisteredFromOutsideWorkInScriptsAndInTheSystems
     }
     EXPECT_EQ(painted, 300u) << "all but those born in the last step";
     EXPECT_LT(nearest, 15.0f) << "inside the disc, not on its rim: the copy places as its type does";
+}
+
+TEST_F(ParticleLayerTest, ScaleRatesPerAxisAreReadAtTheParticlesAgeInSeconds)
+{
+    ASSERT_EQ(m_manager.ParseScript("system Test/Grow\n{\n technique\n {\n  affector Scale\n  {\n"
+                                    "   x_scale curve 0 0 5 2\n   y_scale curve 0 0 5 1.6\n  }\n"
+                                    "  affector Scale\n  {\n   x_scale 3\n  }\n }\n}\n",
+                                    "grow.vparticle"),
+              1);
+    EXPECT_EQ(m_log.Complaints(), "");
+    cl_ParticleSystem* system = m_manager.CreateSystem("grow", "Test/Grow", nullptr);
+    cl_ParticleAffector* curves = system->GetTechnique(0)->GetAffector(0);
+    cl_ParticleAffector* widthOnly = system->GetTechnique(0)->GetAffector(1);
+    const struct
+    {
+        float age; // seconds
+        float width;
+        float height;
+        float widthOnlyWidth; // x 3 a second, y the xyz rate (0)
+    } cases[] = {
+        {0.0f, 10.0f, 10.0f, 11.5f},
+        {2.5f, 10.5f, 10.4f, 11.5f},
+        {5.0f, 11.0f, 10.8f, 11.5f},
+        {8.0f, 11.0f, 10.8f, 11.5f}, // the curve's last value after its end
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<st_Particle> particles(1);
+        particles[0].width = particles[0].height = 10.0f;
+        particles[0].totalTimeToLive = 10.0f;
+        particles[0].timeToLive = 10.0f - c.age;
+        std::vector<st_Particle> second = particles;
+        curves->Affect(particles, 0.5f);
+        widthOnly->Affect(second, 0.5f);
+        EXPECT_FLOAT_EQ(particles[0].width, c.width) << "age " << c.age;
+        EXPECT_FLOAT_EQ(particles[0].height, c.height) << "age " << c.age;
+        EXPECT_FLOAT_EQ(second[0].width, c.widthOnlyWidth) << "age " << c.age;
+        EXPECT_FLOAT_EQ(second[0].height, 10.0f) << "age " << c.age;
+    }
+}
+
+TEST_F(ParticleLayerTest, EmittedSizesAreDynamicAndRotatorsTurnEachParticle)
+{
+    ASSERT_EQ(m_manager.ParseScript("system Test/Sizes\n{\n"
+                                    " technique square\n {\n  default_particle_width 30\n"
+                                    "  emitter Point\n  {\n   all_particle_dimensions random 2 3\n   emission_rate 80\n  }\n"
+                                    "  affector TextureRotator\n  {\n   rotation_speed 2\n  }\n }\n"
+                                    " technique apart\n {\n  default_particle_height 7\n"
+                                    "  emitter Point\n  {\n   particle_width random 4 5\n   emission_rate 80\n  }\n }\n"
+                                    " technique plain\n {\n  default_particle_width 9\n"
+                                    "  emitter Point\n  {\n   particle_height 6\n   emission_rate 80\n  }\n }\n}\n",
+                                    "sizes.vparticle"),
+              1);
+    EXPECT_EQ(m_log.Complaints(), "");
+    cl_ParticleSystem* system = m_manager.CreateSystem("sizes", "Test/Sizes", nullptr);
+    system->Start();
+    for (int i = 0; i < 4; ++i)
+        system->Update(0.125f);
+    const struct
+    {
+        const char* technique;
+        float minWidth, maxWidth, minHeight, maxHeight;
+        bool square;
+    } cases[] = {
+        {"square", 2.0f, 3.0f, 2.0f, 3.0f, true},
+        {"apart", 4.0f, 5.0f, 7.0f, 7.0f, false},
+        {"plain", 9.0f, 9.0f, 6.0f, 6.0f, false},
+    };
+    for (const auto& c : cases)
+    {
+        const cl_ParticleTechnique* technique = system->GetTechnique(c.technique);
+        ASSERT_EQ(technique->GetNumParticles(), 40u);
+        bool differ = false;
+        for (const st_Particle& particle : technique->GetParticles())
+        {
+            EXPECT_GE(particle.width, c.minWidth) << c.technique;
+            EXPECT_LE(particle.width, c.maxWidth) << c.technique;
+            EXPECT_GE(particle.height, c.minHeight) << c.technique;
+            EXPECT_LE(particle.height, c.maxHeight) << c.technique;
+            if (c.square)
+                EXPECT_FLOAT_EQ(particle.width, particle.height);
+            differ = differ || particle.width != technique->GetParticles()[0].width;
+        }
+        EXPECT_EQ(differ, c.maxWidth > c.minWidth) << c.technique << ": a random size is read for each particle";
+    }
+    // The rotator turns every particle by 2 rad a second of the steps it lived through.
+    std::vector<float> turns;
+    for (const st_Particle& particle : system->GetTechnique("square")->GetParticles())
+        turns.push_back(particle.rotation);
+    std::sort(turns.begin(), turns.end());
+    EXPECT_FLOAT_EQ(turns.front(), 0.0f) << "born in the last step";
+    EXPECT_FLOAT_EQ(turns.back(), 0.75f) << "born in the first step, turned in the three after it";
+}
+
+TEST_F(ParticleLayerTest, AMultiplyingColourWorksOnTheBirthColourEveryStep)
+{
+    cl_ColourAffector fade;
+    ASSERT_TRUE(fade.SetProperty("colour_operation", {"multiply"}));
+    fade.AddColour(0.0f, Ogre::ColourValue(1.0f, 1.0f, 1.0f, 0.5f));
+    std::vector<st_Particle> particles(1);
+    particles[0].colour = particles[0].originalColour = Ogre::ColourValue(0.2f, 0.4f, 0.6f, 0.8f);
+    particles[0].totalTimeToLive = particles[0].timeToLive = 1.0f;
+    for (int i = 0; i < 5; ++i)
+        fade.Affect(particles, 0.1f);
+    EXPECT_EQ(particles[0].colour, Ogre::ColourValue(0.2f, 0.4f, 0.6f, 0.4f)) << "not 0.8 × 0.5⁵";
+}
+
+TEST_F(ParticleLayerTest, TheDemoEmbersReadAsBeforeTheAdditions)
+{
+    ASSERT_TRUE(m_manager.AddEmitterFactory(new cl_EntityEmitterFactory()));
+    std::ifstream in(VREL_SOURCE_DIR "/data/chapters/ch01/Embers.vparticle");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_EQ(m_manager.ParseScript(text.str(), "Embers.vparticle"), 1);
+    EXPECT_EQ(m_log.Complaints(), "");
+    const cl_ParticleTechnique* technique = m_manager.GetTemplate("Vrel/Embers")->GetTechnique(0);
+    ASSERT_EQ(technique->GetNumAffectors(), 3u);
+    EXPECT_FALSE(technique->GetEmitter(0)->HasParticleWidth()) << "the technique's 6 by 6";
+    std::vector<st_Particle> particles(1);
+    particles[0].width = particles[0].height = 6.0f;
+    particles[0].totalTimeToLive = particles[0].timeToLive = 2.0f;
+    technique->GetAffector(2)->Affect(particles, 0.5f);
+    EXPECT_FLOAT_EQ(particles[0].width, 5.0f) << "xyz_scale -2 a second on both sides";
+    EXPECT_FLOAT_EQ(particles[0].height, 5.0f);
+    EXPECT_FLOAT_EQ(particles[0].rotation, 0.0f);
 }

@@ -22,6 +22,7 @@
 #include <pugixml.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,12 +115,25 @@ class cl_MinigameWorld : public cl_SceneWorld
 {
 public:
     /** events: more events the owner marks besides those of kOwnerChart. */
-    explicit cl_MinigameWorld(const std::vector<std::string>& events = {})
+    explicit cl_MinigameWorld(const std::vector<std::string>& events = {}) : cl_MinigameWorld(events, {}) {}
+    /** pools: more pools by name ("items" adds to the owner), and the game-state document to start from. */
+    cl_MinigameWorld(const std::vector<std::string>& events, const std::map<std::string, std::string>& pools,
+                     const std::string& document = "")
     {
         m_world->m_chapter.Write("charts/owner.scxml", OwnerChart(events));
-        m_world->WritePool("items", world::Asset("owner", world::Logic("owner.scxml")));
+        auto more = [&pools](const std::string& name) {
+            const auto found = pools.find(name);
+            return found == pools.end() ? std::string() : found->second;
+        };
+        m_world->WritePool("items", world::Asset("owner", world::Logic("owner.scxml")) + more("items"));
         m_world->WritePool("scenes", world::Asset("scenes_a") + world::Asset("scenes_b") + world::Asset("scenes_c"));
-        m_world->Start();
+        for (const auto& pool : pools)
+            if (pool.first != "items")
+                m_world->WritePool(pool.first, pool.second);
+        if (document.empty())
+            m_world->Start();
+        else
+            m_world->Start(document);
         m_gui = std::make_unique<cl_GUISystem>();
         m_minigames = std::make_unique<cl_MinigameManager>();
         m_minigames->SetHost(&m_host);

@@ -5,6 +5,7 @@
  * particle system's elapsed time. Emitters keep their emission rate, angle,
  * life time and speed in these; scripts and code set them.
  */
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,11 @@ public:
     static cl_DynamicAttribute Random(float min, float max);
     /** Control points (time, value); sorted by time here. */
     static cl_DynamicAttribute Curved(std::vector<std::pair<float, float>> points);
+    /**
+     * The words of a script value: "<v>" (fixed), "random <min> <max>" or
+     * "curve <t1> <v1> <t2> <v2> ...". False, the attribute unchanged, for anything else.
+     */
+    static bool Parse(const std::vector<std::string>& words, cl_DynamicAttribute& attribute);
 
     /** Makes the attribute fixed at the value. */
     void SetValue(float value);

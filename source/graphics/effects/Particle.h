@@ -14,6 +14,10 @@ struct st_Particle
     Ogre::Vector3 originalPosition = Ogre::Vector3::ZERO;
     Ogre::Vector3 originalDirection = Ogre::Vector3::ZERO;
     Ogre::ColourValue colour = Ogre::ColourValue::White;
+    /** The colour it was born with; a multiplying colour affector works on it. */
+    Ogre::ColourValue originalColour = Ogre::ColourValue::White;
+    /** Radians: the billboard's turn in its own plane. */
+    float rotation = 0.0f;
     float width = 0.0f;
     float height = 0.0f;
     float timeToLive = 0.0f;
@@ -21,4 +25,6 @@ struct st_Particle
 
     /** 0 when born, 1 at the end of its life. */
     float Age() const { return totalTimeToLive > 0.0f ? 1.0f - timeToLive / totalTimeToLive : 1.0f; }
+    /** Seconds since it was born. */
+    float AgeSeconds() const { return totalTimeToLive - timeToLive; }
 };

@@ -34,6 +34,8 @@ public:
     void SetEnabled(bool enabled) { m_enabled = enabled; }
     cl_ParticleTechnique* GetParentTechnique() const { return m_technique; }
     void SetParentTechnique(cl_ParticleTechnique* technique) { m_technique = technique; }
+    /** The owning system's elapsed time (0 outside a system), on which dynamic attributes are read. */
+    float GetElapsedTime() const;
 
 private:
     Ogre::String m_type;

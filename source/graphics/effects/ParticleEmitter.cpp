@@ -37,6 +37,9 @@ void cl_ParticleEmitter::copyAttributesTo(cl_ParticleEmitter* emitter) const
     emitter->m_upVector = m_upVector;
     emitter->m_particleWidth = m_particleWidth;
     emitter->m_particleHeight = m_particleHeight;
+    emitter->m_hasWidth = m_hasWidth;
+    emitter->m_hasHeight = m_hasHeight;
+    emitter->m_square = m_square;
     emitter->m_colour = m_colour;
 }
 
@@ -62,9 +65,47 @@ void cl_ParticleEmitter::InitParticle(st_Particle& particle)
     particle.originalDirection = particle.direction;
     particle.timeToLive = particle.totalTimeToLive = std::max(0.0f, m_timeToLive.GetValue(elapsed));
     const float scale = m_technique && m_technique->GetParentSystem() ? m_technique->GetParentSystem()->GetScale().x : 1.0f;
-    particle.width = (m_particleWidth >= 0.0f ? m_particleWidth : m_technique ? m_technique->GetDefaultWidth() : 1.0f) * scale;
-    particle.height = (m_particleHeight >= 0.0f ? m_particleHeight : m_technique ? m_technique->GetDefaultHeight() : 1.0f) * scale;
-    particle.colour = m_colour;
+    float width = m_technique ? m_technique->GetDefaultWidth() : 1.0f;
+    float height = m_technique ? m_technique->GetDefaultHeight() : 1.0f;
+    if (m_hasWidth)
+        width = m_particleWidth.GetValue(elapsed);
+    if (m_square)
+        height = width;
+    else if (m_hasHeight)
+        height = m_particleHeight.GetValue(elapsed);
+    particle.width = std::max(0.0f, width) * scale;
+    particle.height = std::max(0.0f, height) * scale;
+    particle.colour = particle.originalColour = m_colour;
+    particle.rotation = 0.0f;
+}
+
+void cl_ParticleEmitter::SetParticleSize(float width, float height)
+{
+    m_hasWidth = width >= 0.0f;
+    m_hasHeight = height >= 0.0f;
+    m_square = false;
+    m_particleWidth.SetValue(width);
+    m_particleHeight.SetValue(height);
+}
+
+void cl_ParticleEmitter::SetParticleWidth(const cl_DynamicAttribute& width)
+{
+    m_particleWidth = width;
+    m_hasWidth = true;
+    m_square = false;
+}
+
+void cl_ParticleEmitter::SetParticleHeight(const cl_DynamicAttribute& height)
+{
+    m_particleHeight = height;
+    m_hasHeight = true;
+    m_square = false;
+}
+
+void cl_ParticleEmitter::SetParticleDimensions(const cl_DynamicAttribute& size)
+{
+    m_particleWidth = m_particleHeight = size;
+    m_hasWidth = m_hasHeight = m_square = true;
 }
 
 void cl_ParticleEmitter::SetEnabled(bool enabled)
@@ -81,14 +122,13 @@ void cl_ParticleEmitter::SetDirection(const Ogre::Vector3& direction)
 
 Ogre::Vector3 cl_ParticleEmitter::GetDerivedPosition() const
 {
+    return LocalToWorld(Ogre::Vector3::ZERO);
+}
+
+Ogre::Vector3 cl_ParticleEmitter::LocalToWorld(const Ogre::Vector3& offset) const
+{
     const cl_ParticleSystem* system = m_technique ? m_technique->GetParentSystem() : nullptr;
-    if (!system)
-        return m_position;
-    const Ogre::Vector3 local = m_position * system->GetScale();
-    const Ogre::SceneNode* node = system->GetParentNode();
-    if (!node)
-        return local;
-    return node->_getDerivedPosition() + node->_getDerivedOrientation() * (local * node->_getDerivedScale());
+    return system ? system->LocalToWorld(m_position + offset) : m_position + offset;
 }
 
 Ogre::Vector3 cl_ParticleEmitter::DerivedDirection() const

@@ -64,14 +64,24 @@ public:
     const Ogre::Vector3& GetDirection() const { return m_direction; }
     void SetDirection(const Ogre::Vector3& direction);
     const Ogre::Vector3& GetUpVector() const { return m_upVector; }
-    /** Below 0: the technique's default size. */
-    void SetParticleSize(float width, float height) { m_particleWidth = width, m_particleHeight = height; }
-    float GetParticleWidth() const { return m_particleWidth; }
-    float GetParticleHeight() const { return m_particleHeight; }
+    /** Fixed sizes; below 0: the technique's default size. */
+    void SetParticleSize(float width, float height);
+    /** The width of each new particle, read at the system's elapsed time (the height stays as it was). */
+    void SetParticleWidth(const cl_DynamicAttribute& width);
+    void SetParticleHeight(const cl_DynamicAttribute& height);
+    /** Width and height of each new particle from one reading: random sizes make square particles. */
+    void SetParticleDimensions(const cl_DynamicAttribute& size);
+    bool HasParticleWidth() const { return m_hasWidth; }
+    bool HasParticleHeight() const { return m_hasHeight; }
+    const cl_DynamicAttribute& ParticleWidth() const { return m_particleWidth; }
+    const cl_DynamicAttribute& ParticleHeight() const { return m_particleHeight; }
     void SetColour(const Ogre::ColourValue& colour) { m_colour = colour; }
+    const Ogre::ColourValue& GetColour() const { return m_colour; }
 
     /** The emitter position in world space: the system's node transform and scale applied. */
     Ogre::Vector3 GetDerivedPosition() const;
+    /** A point at the offset from the emitter (local to the system's node) in world space. */
+    Ogre::Vector3 LocalToWorld(const Ogre::Vector3& offset) const;
     /** The system's elapsed time, on which the dynamic attributes are read. */
     float GetElapsedTime() const;
 
@@ -91,8 +101,11 @@ private:
     Ogre::Vector3 m_position = Ogre::Vector3::ZERO;
     Ogre::Vector3 m_direction = Ogre::Vector3::UNIT_Y;
     Ogre::Vector3 m_upVector = Ogre::Vector3::UNIT_Z;
-    float m_particleWidth = -1.0f; // below 0: the technique's default size
-    float m_particleHeight = -1.0f;
+    cl_DynamicAttribute m_particleWidth; // without one: the technique's default size
+    cl_DynamicAttribute m_particleHeight;
+    bool m_hasWidth = false;
+    bool m_hasHeight = false;
+    bool m_square = false; // the height takes the width's reading
     Ogre::ColourValue m_colour = Ogre::ColourValue::White;
     float m_remainder = 0.0f;
 };

@@ -93,37 +93,9 @@ bool ParseBool(const Ogre::String& word, bool& value)
     return false;
 }
 
-/** "<v>", "random <min> <max>" or "curve <t> <v> ...". */
 bool ParseDynamic(const std::vector<Ogre::String>& values, cl_DynamicAttribute& attribute)
 {
-    if (values.empty())
-        return false;
-    float v[2];
-    if (values[0] == "random")
-    {
-        if (values.size() != 3 || !ParseFloats(values, 1, v, 2))
-            return false;
-        attribute = cl_DynamicAttribute::Random(v[0], v[1]);
-        return true;
-    }
-    if (values[0] == "curve")
-    {
-        if (values.size() < 3 || values.size() % 2 != 1)
-            return false;
-        std::vector<std::pair<float, float>> points;
-        for (size_t i = 1; i < values.size(); i += 2)
-        {
-            if (!ParseFloats(values, i, v, 2))
-                return false;
-            points.emplace_back(v[0], v[1]);
-        }
-        attribute = cl_DynamicAttribute::Curved(std::move(points));
-        return true;
-    }
-    if (values.size() != 1 || !ParseFloat(values[0], v[0]))
-        return false;
-    attribute.SetValue(v[0]);
-    return true;
+    return cl_DynamicAttribute::Parse(values, attribute);
 }
 } // namespace
 
@@ -198,6 +170,7 @@ void cl_ParticleScriptReader::ReadSystem(const st_Node& node)
     cl_ParticleSystem* system = m_manager.CreateTemplate(node.words[1]);
     if (!system)
         return;
+    system->SetOrigin(m_origin);
     for (const st_Node& child : node.children)
     {
         const std::vector<Ogre::String> values = child.Values();
@@ -304,10 +277,17 @@ bool cl_ParticleScriptReader::ReadEmitterProperty(const st_Node& node, cl_Partic
         emitter->SetColour(Ogre::ColourValue(v[0], v[1], v[2], v[3]));
         return true;
     }
-    if ((key == "particle_width" || key == "particle_height") && values.size() == 1 && ParseFloat(values[0], v[0]))
+    if (key == "particle_width" || key == "particle_height" || key == "all_particle_dimensions")
     {
-        emitter->SetParticleSize(key == "particle_width" ? v[0] : emitter->GetParticleWidth(),
-                                 key == "particle_height" ? v[0] : emitter->GetParticleHeight());
+        cl_DynamicAttribute size;
+        if (!ParseDynamic(values, size))
+            return false;
+        if (key == "particle_width")
+            emitter->SetParticleWidth(size);
+        else if (key == "particle_height")
+            emitter->SetParticleHeight(size);
+        else
+            emitter->SetParticleDimensions(size);
         return true;
     }
     if ((key == "enabled" || key == "auto_direction") && values.size() == 1 && ParseBool(values[0], on))

@@ -22,7 +22,8 @@
  *               velocity <dyn>                   // units per second (100)
  *               position <x> <y> <z>             // local to the system's node
  *               direction <x> <y> <z>            // (0 1 0)
- *               particle_width <w>               // also particle_height; else the technique's
+ *               particle_width <dyn>             // also particle_height; else the technique's
+ *               all_particle_dimensions <dyn>    // width and height from one reading
  *               colour <r> <g> <b> [<a>]
  *               enabled <true|false>
  *               auto_direction <true|false>
@@ -30,8 +31,8 @@
  *               radius <v>                       // "Circle"
  *               ...                              // the type's own properties
  *           }
- *           affector <type> [<name>]             // "LinearForce", "Scale", "Colour", registered types
- *           {
+ *           affector <type> [<name>]             // "LinearForce", "Scale", "Colour", "TextureRotator",
+ *           {                                    // registered types
  *               ...                              // the type's properties
  *           }
  *       }

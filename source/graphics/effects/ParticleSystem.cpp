@@ -111,6 +111,28 @@ size_t cl_ParticleSystem::GetNumParticles() const
     return count;
 }
 
+Ogre::Vector3 cl_ParticleSystem::LocalToWorld(const Ogre::Vector3& local) const
+{
+    const Ogre::Vector3 scaled = local * m_scale;
+    if (!m_node)
+        return scaled;
+    return m_node->_getDerivedPosition() + m_node->_getDerivedOrientation() * (scaled * m_node->_getDerivedScale());
+}
+
+Ogre::Vector3 cl_ParticleSystem::WorldToLocal(const Ogre::Vector3& world) const
+{
+    Ogre::Vector3 scale = m_scale;
+    Ogre::Vector3 local = world;
+    if (m_node)
+    {
+        local = m_node->_getDerivedOrientation().Inverse() * (world - m_node->_getDerivedPosition());
+        scale *= m_node->_getDerivedScale();
+    }
+    for (int i = 0; i < 3; ++i)
+        local[i] = scale[i] != 0.0f ? local[i] / scale[i] : 0.0f;
+    return local;
+}
+
 void cl_ParticleSystem::SetVisibilityFlags(uint32_t flags)
 {
     m_visibilityFlags = flags;

@@ -56,6 +56,11 @@ public:
     float GetElapsedTime() const { return m_elapsed; }
     size_t GetNumParticles() const;
 
+    /** A point local to the node, in world space: the system's scale, then the node's transform. */
+    Ogre::Vector3 LocalToWorld(const Ogre::Vector3& local) const;
+    /** The reverse of LocalToWorld (a zero scale component gives 0 there). */
+    Ogre::Vector3 WorldToLocal(const Ogre::Vector3& world) const;
+
     const Ogre::Vector3& GetScale() const { return m_scale; }
     void SetScale(const Ogre::Vector3& scale) { m_scale = scale; }
     uint32_t GetVisibilityFlags() const { return m_visibilityFlags; }
@@ -71,12 +76,16 @@ public:
     const Ogre::String& GetName() const { return m_name; }
     const Ogre::String& GetTemplateName() const { return m_templateName; }
     void SetTemplateName(const Ogre::String& name) { m_templateName = name; }
+    /** Of a template: the particle script it was read from (empty when built in code). */
+    const Ogre::String& GetOrigin() const { return m_origin; }
+    void SetOrigin(const Ogre::String& origin) { m_origin = origin; }
 
 private:
     void CreateBillboardSet(cl_ParticleTechnique* technique, size_t index);
 
     Ogre::String m_name;
     Ogre::String m_templateName;
+    Ogre::String m_origin;
     Ogre::SceneManager* m_sceneManager = nullptr;
     Ogre::SceneNode* m_node = nullptr;
     std::vector<std::unique_ptr<cl_ParticleTechnique>> m_techniques;

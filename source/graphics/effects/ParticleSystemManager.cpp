@@ -62,11 +62,7 @@ public:
                                 const std::vector<Ogre::String>& values) override
     {
         auto* circle = dynamic_cast<cl_CircleEmitter*>(emitter);
-        float v = 0.0f;
-        if (!circle || key != "radius" || !ParseOne(values, v))
-            return false;
-        circle->SetRadius(v);
-        return true;
+        return circle && circle->TranslateProperty(key, values);
     }
 };
 
@@ -113,6 +109,7 @@ cl_ParticleSystemManager::cl_ParticleSystemManager()
     AddAffectorFactory(new cl_AffectorFactory<cl_LinearForceAffector>("LinearForce"));
     AddAffectorFactory(new cl_AffectorFactory<cl_ScaleAffector>("Scale"));
     AddAffectorFactory(new cl_AffectorFactory<cl_ColourAffector>("Colour"));
+    AddAffectorFactory(new cl_AffectorFactory<cl_TextureRotatorAffector>("TextureRotator"));
     if (Ogre::ResourceGroupManager* groups = Ogre::ResourceGroupManager::getSingletonPtr())
     {
         groups->_registerScriptLoader(this);

@@ -115,6 +115,13 @@ void cl_ParticleTechnique::CreateBillboardSet(Ogre::SceneManager* sceneManager, 
     // Set before the set is attached: a node that never moves takes its bounds once, at its first
     // frame, and with the empty bounds of a set without particles it would cull them for good.
     m_billboards->setBounds(Ogre::AxisAlignedBox(Ogre::AxisAlignedBox::EXTENT_INFINITE), 1e9f);
+    // Turned billboards keep their whole picture (a turned texture would wrap at the corners).
+    m_billboards->setBillboardRotationType(Ogre::BBR_VERTEX);
+    ApplyMaterial();
+}
+
+void cl_ParticleTechnique::ApplyMaterial()
+{
     try
     {
         m_billboards->setMaterialName(m_material, Ogre::RGN_AUTODETECT);
@@ -124,6 +131,21 @@ void cl_ParticleTechnique::CreateBillboardSet(Ogre::SceneManager* sceneManager, 
         // Ogre throws for a material it does not know; the particles stay plain white.
         LOG_W("Particle material '%s' was not found.", m_material.c_str());
     }
+}
+
+void cl_ParticleTechnique::SetMaterialName(const Ogre::String& material)
+{
+    m_material = material;
+    if (m_billboards)
+        ApplyMaterial();
+}
+
+void cl_ParticleTechnique::SetDefaultSize(float width, float height)
+{
+    m_defaultWidth = width;
+    m_defaultHeight = height;
+    if (m_billboards)
+        m_billboards->setDefaultDimensions(width, height);
 }
 
 void cl_ParticleTechnique::DestroyBillboardSet()
@@ -145,8 +167,10 @@ void cl_ParticleTechnique::UpdateBillboards()
     for (const st_Particle& particle : m_particles)
     {
         Ogre::Billboard* billboard = m_billboards->createBillboard(particle.position, particle.colour);
-        if (billboard)
-            billboard->setDimensions(particle.width, particle.height);
+        if (!billboard)
+            continue;
+        billboard->setDimensions(particle.width, particle.height);
+        billboard->setRotation(Ogre::Radian(particle.rotation));
     }
     // Positions are in world space, so the set's own bounds would be wrong wherever its node is.
     m_billboards->setBounds(Ogre::AxisAlignedBox(Ogre::AxisAlignedBox::EXTENT_INFINITE), 1e9f);

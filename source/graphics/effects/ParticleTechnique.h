@@ -57,15 +57,17 @@ public:
     size_t GetQuota() const { return m_quota; }
     void SetQuota(size_t quota) { m_quota = quota; }
     const Ogre::String& GetMaterialName() const { return m_material; }
-    void SetMaterialName(const Ogre::String& material) { m_material = material; }
+    /** Also for a billboard set that exists: one Ogre does not know leaves it as it was, with a warning. */
+    void SetMaterialName(const Ogre::String& material);
     float GetDefaultWidth() const { return m_defaultWidth; }
     float GetDefaultHeight() const { return m_defaultHeight; }
-    void SetDefaultSize(float width, float height) { m_defaultWidth = width, m_defaultHeight = height; }
+    void SetDefaultSize(float width, float height);
     bool IsEnabled() const { return m_enabled; }
     void SetEnabled(bool enabled) { m_enabled = enabled; }
 
 private:
     void Emit(float seconds);
+    void ApplyMaterial();
 
     Ogre::String m_name;
     cl_ParticleSystem* m_system = nullptr;

@@ -47,10 +47,22 @@ bool cl_LinearForceAffector::SetProperty(const Ogre::String& key, const std::vec
 void cl_ScaleAffector::Affect(std::vector<st_Particle>& particles, float seconds)
 {
     const float change = m_rate * seconds;
+    if (!m_hasX && !m_hasY)
+    {
+        for (st_Particle& particle : particles)
+        {
+            particle.width = std::max(0.0f, particle.width + change);
+            particle.height = std::max(0.0f, particle.height + change);
+        }
+        return;
+    }
     for (st_Particle& particle : particles)
     {
-        particle.width = std::max(0.0f, particle.width + change);
-        particle.height = std::max(0.0f, particle.height + change);
+        const float age = particle.AgeSeconds();
+        const float x = m_hasX ? m_xRate.GetValue(age) * seconds : change;
+        const float y = m_hasY ? m_yRate.GetValue(age) * seconds : change;
+        particle.width = std::max(0.0f, particle.width + x);
+        particle.height = std::max(0.0f, particle.height + y);
     }
 }
 
@@ -58,12 +70,27 @@ void cl_ScaleAffector::copyAttributesTo(cl_ParticleAffector* affector) const
 {
     cl_ParticleAffector::copyAttributesTo(affector);
     if (auto* scale = dynamic_cast<cl_ScaleAffector*>(affector))
+    {
         scale->m_rate = m_rate;
+        scale->m_xRate = m_xRate;
+        scale->m_yRate = m_yRate;
+        scale->m_hasX = m_hasX;
+        scale->m_hasY = m_hasY;
+    }
 }
 
 bool cl_ScaleAffector::SetProperty(const Ogre::String& key, const std::vector<Ogre::String>& values)
 {
-    return key == "xyz_scale" && ReadFloats(values, &m_rate, 1);
+    if (key == "xyz_scale")
+        return ReadFloats(values, &m_rate, 1);
+    cl_DynamicAttribute rate;
+    if ((key != "x_scale" && key != "y_scale") || !cl_DynamicAttribute::Parse(values, rate))
+        return false;
+    if (key == "x_scale")
+        SetXRate(rate);
+    else
+        SetYRate(rate);
+    return true;
 }
 
 void cl_ColourAffector::Affect(std::vector<st_Particle>& particles, float)
@@ -73,7 +100,7 @@ void cl_ColourAffector::Affect(std::vector<st_Particle>& particles, float)
     for (st_Particle& particle : particles)
     {
         const Ogre::ColourValue colour = ColourAt(particle.Age());
-        particle.colour = m_multiply ? particle.colour * colour : colour;
+        particle.colour = m_multiply ? particle.originalColour * colour : colour;
     }
 }
 
@@ -111,4 +138,23 @@ void cl_ColourAffector::AddColour(float time, const Ogre::ColourValue& colour)
 Ogre::ColourValue cl_ColourAffector::ColourAt(float time) const
 {
     return LinearCurveValue(m_colours, time, Ogre::ColourValue::White);
+}
+
+void cl_TextureRotatorAffector::Affect(std::vector<st_Particle>& particles, float seconds)
+{
+    const float turn = m_speed.GetValue(GetElapsedTime()) * seconds;
+    for (st_Particle& particle : particles)
+        particle.rotation += turn;
+}
+
+void cl_TextureRotatorAffector::copyAttributesTo(cl_ParticleAffector* affector) const
+{
+    cl_ParticleAffector::copyAttributesTo(affector);
+    if (auto* rotator = dynamic_cast<cl_TextureRotatorAffector*>(affector))
+        rotator->m_speed = m_speed;
+}
+
+bool cl_TextureRotatorAffector::SetProperty(const Ogre::String& key, const std::vector<Ogre::String>& values)
+{
+    return key == "rotation_speed" && cl_DynamicAttribute::Parse(values, m_speed);
 }

@@ -7,6 +7,8 @@
  */
 #include "graphics/effects/ParticleEmitter.h"
 
+#include <vector>
+
 class cl_PointEmitter : public cl_ParticleEmitter
 {
 public:
@@ -35,6 +37,8 @@ public:
     void copyAttributesTo(cl_ParticleEmitter* emitter) const override;
     void SetRadius(float radius) { m_radius = radius; }
     float GetRadius() const { return m_radius; }
+    /** The circle's script property "radius" <v>: true when taken. */
+    bool TranslateProperty(const Ogre::String& key, const std::vector<Ogre::String>& values);
 
 protected:
     /** For types of their own built on the circle: their name, which systems copied from templates keep. */

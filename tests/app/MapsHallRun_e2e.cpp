@@ -8,7 +8,8 @@
 // and its dance allows a fourth miss.
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
-#include "support/SceneRunTest.h"
+#include "support/GameProcess.h"
+#include "support/LocationRunTest.h"
 #include "support/ScreenSpots.h"
 
 #include <chrono>
@@ -34,10 +35,17 @@ const st_PicturePoint kAnimSpot = {622, 225};
 /** The scroll map's tiles (tools/pictures/make_map_pictures.sh), by index. */
 const int kTileColours[4][3] = {{170, 60, 50}, {60, 150, 70}, {60, 80, 170}, {170, 150, 50}};
 
-class MapsHallRun : public cl_SceneRunTest
+class MapsHallRun : public cl_LocationRunTest
 {
 protected:
-    MapsHallRun() : cl_SceneRunTest("maps") {}
+    std::string Shot(const std::string& name) { return cl_LocationRunTest::Shot("maps-" + name); }
+    /** The program's stderr holds no error or warning line. */
+    void ExpectNoComplaint()
+    {
+        const std::string log = ReadWholeFile(Home() + "stderr.txt");
+        EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+        EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
+    }
 
     bool HallShows() const
     {
@@ -187,7 +195,7 @@ protected:
 
 TEST_F(MapsHallRun, TheMapsAndTheTimingGamesArePlayedFromTheHallAndTheirResultsComeBackWithAQuickLoad)
 {
-    UseScriptsStartingIn("ch01_hall", "", "test.Hall", "test.Hall");
+    UseScriptsGoingTo("ch01_hall", "");
     {
         cl_GameProcess game(m_display.Name(), Home());
         m_display.Run("xdotool mousemove 4 1020");
@@ -279,7 +287,7 @@ TEST_F(MapsHallRun, TheMapsAndTheTimingGamesArePlayedFromTheHallAndTheirResultsC
 
     // The second run quick-loads the hall with the events and the raised fail count: three misses
     // (chords while the pairs are still above the band) no longer lose, and the fourth pair wins.
-    UseScriptsStartingIn("ch01_hall", "", "test.Load", "test.Hall");
+    UseScriptsGoingTo("ch01_hall", "", true);
     {
         cl_GameProcess game(m_display.Name(), Home());
         m_display.Run("xdotool mousemove 4 1020");

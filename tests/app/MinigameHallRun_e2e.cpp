@@ -4,16 +4,13 @@
 // recorded.
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
-#include "support/SceneRunTest.h"
+#include "support/GameProcess.h"
+#include "support/LocationRunTest.h"
 #include "support/ScreenSpots.h"
 
 #include <boost/filesystem.hpp>
 
-#include <chrono>
-#include <fstream>
-#include <functional>
 #include <string>
-#include <thread>
 
 namespace fs = boost::filesystem;
 
@@ -22,14 +19,13 @@ namespace
 // A drawn spot has a radius of 14 picture pixels; at any fitting scale far more than this shows.
 const long SPOT_PIXELS = 200;
 
-class MinigameHallRun : public cl_SceneRunTest
+class MinigameHallRun : public cl_LocationRunTest
 {
 protected:
-    MinigameHallRun() : cl_SceneRunTest("hall") {}
-    /** The demo's scripts: the market sends the player on to the hall and runs the Lua at every start. */
-    void UseScriptsStartingInTheHall(const std::string& onStarted)
+    /** The demo's scripts whose market sends the player on to the hall (or quick-loads instead). */
+    void UseScriptsStartingInTheHall(const std::string& onStarted, bool quickLoad = false)
     {
-        UseScriptsStartingIn("ch01_hall", onStarted, "test.Hall", "test.Hall");
+        UseScriptsGoingTo("ch01_hall", onStarted, quickLoad);
     }
 
     bool HallShows() const
@@ -54,6 +50,7 @@ protected:
             ++count;
         return count;
     }
+    std::string Shot(const std::string& name) { return cl_LocationRunTest::Shot("hall-" + name); }
 };
 } // namespace
 
@@ -104,16 +101,10 @@ TEST_F(MinigameHallRun, EverySpotStartsItsMinigameAndTheCheatIsRecordedAcrossAQu
     // The second run quick-loads the save in the hall; the owner's record comes with it.
     const fs::path events = m_root / "events.txt";
     UseScriptsStartingInTheHall("if _globals.minigame_events then local f = io.open(\"" + events.string() +
-                                "\", \"w\") f:write(_globals.minigame_events) f:close() end");
-    const fs::path chart = m_scripts / "ch01/logic/market.scxml";
-    std::string text = ReadWholeFile(chart.string());
-    const std::string toHall = "\"test.Hall\", \"\", 0.5";
-    text.replace(text.find(toHall), toHall.size(), "\"test.Load\", \"\", 0.5");
-    std::ofstream(chart.string()) << text;
+                                    "\", \"w\") f:write(_globals.minigame_events) f:close() end",
+                                true);
     cl_GameProcess game(m_display.Name(), Home());
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < end && !game.Poll() && !fs::exists(events))
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFile(game, events, 120.0);
     EXPECT_EQ(ReadWholeFile(events.string()), "_cheat") << Written();
     EXPECT_EQ(Quit(game), 0) << Written();
 }
@@ -280,16 +271,10 @@ TEST_F(MinigameHallRun, TheScreensStartFromTheirSpotsAndTheirResultsAreSavedAcro
     // The second run quick-loads the save in the hall; the owners' record comes with it.
     const fs::path events = m_root / "events.txt";
     UseScriptsStartingInTheHall("if _globals.minigame_events then local f = io.open(\"" + events.string() +
-                                "\", \"w\") f:write(_globals.minigame_events) f:close() end");
-    const fs::path chart = m_scripts / "ch01/logic/market.scxml";
-    std::string text = ReadWholeFile(chart.string());
-    const std::string toHall = "\"test.Hall\", \"\", 0.5";
-    text.replace(text.find(toHall), toHall.size(), "\"test.Load\", \"\", 0.5");
-    std::ofstream(chart.string()) << text;
+                                    "\", \"w\") f:write(_globals.minigame_events) f:close() end",
+                                true);
     cl_GameProcess game(m_display.Name(), Home());
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < end && !game.Poll() && !fs::exists(events))
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFile(game, events, 120.0);
     EXPECT_EQ(ReadWholeFile(events.string()), "b a exit cancel done") << Written();
     EXPECT_EQ(Quit(game), 0) << Written();
 }

@@ -91,6 +91,11 @@ public:
     static constexpr const char* FAIL_SOUND = "chapter4\\part1\\tanz_fail_click";
     /** Seconds after Start before the polka. */
     static constexpr float MUSIC_DELAY = 2.0f;
+    /** The resource group of the background material and the pairs' clones, made at Start, destroyed at Stop. */
+    static constexpr const char* GROUP = "MGDance";
+    /** The marks of misses, "falsch1" to "falsch5". */
+    static constexpr const char* MARKER_FORMAT = "Minigame/Tanzen/BG/unten/falsch%i";
+    static constexpr int MARKER_COUNT = 5;
 
     cl_MGDance();
     ~cl_MGDance() override;
@@ -168,6 +173,9 @@ private:
     void PlayMusic(const Ogre::String& id, float fadeOut, bool loop);
     void PlaySound(const Ogre::String& id);
     cl_SoundMixer* Mixer() const;
+    /** A render engine with materials and textures: without one (headless) nothing is drawn. */
+    static bool HasMaterials();
+    static Ogre::OverlayElement* FindElement(const Ogre::String& name);
 
     // What the element gives.
     Ogre::String m_picture;

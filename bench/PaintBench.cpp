@@ -57,6 +57,8 @@ public:
     bool AttachClickEntity(const Ogre::String&, const Ogre::String&) override { return true; }
     bool DetachAll(const Ogre::String&) override { return false; }
     void WorldToScreen(const Ogre::Vector3&, float& x, float& y) override { x = y = 0.0f; }
+    cl_Backdrop* GetBackdrop() override { return nullptr; }
+    Ogre::SceneNode* GetSceneRoot() override { return nullptr; }
     bool ReadGlobal(const Ogre::String&, int&, bool&) override { return false; }
     void WriteGlobal(const Ogre::String&, const Ogre::String&) override {}
     bool IsAssetInState(const Ogre::String&, const Ogre::String&) override { return false; }
@@ -70,6 +72,9 @@ public:
     void HidePartyPanel() override {}
     void RestorePartyPanel() override {}
     void SetPointer(en_Pointer, bool) override {}
+    void HidePointer() override {}
+    void ShowPointer() override {}
+    void GetPointerMotion(float& dx, float& dy) override { dx = dy = 0.0f; }
 
     Ogre::SceneManager* sceneManager = nullptr;
     Ogre::Camera* camera = nullptr;

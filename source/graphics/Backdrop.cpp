@@ -14,6 +14,7 @@
 #include <OgreSceneNode.h>
 #include <OgreViewport.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -283,6 +284,16 @@ Ogre::Vector3 cl_Backdrop::PixelToWorld(float x, float y) const
            m_planeNode->_getDerivedScale() * (m_planeNode->_getDerivedOrientation() * v);
 }
 
+Ogre::Matrix4 cl_Backdrop::GetPixelToWorldMatrix() const
+{
+    if (!m_planeNode)
+        return Ogre::Matrix4::IDENTITY;
+    // Pixels run against the plane's axes from the picture's middle (PixelToWorld).
+    const Ogre::Matrix4 pixels(-1.0f, 0.0f, 0.0f, m_width * 0.5f, 0.0f, -1.0f, 0.0f, m_height * 0.5f, 0.0f, 0.0f, 1.0f,
+                               0.0f, 0.0f, 0.0f, 0.0f, 1.0f);
+    return m_planeNode->_getFullTransform() * pixels;
+}
+
 // -------------------------------------------------------------------------------------------------
 // Patches made by code
 
@@ -316,6 +327,16 @@ cl_Patch* cl_Backdrop::AddPatch(const Ogre::String& material, float cameraDistan
     patch->Refresh();
     patch->SetTextureRect(textureX, textureY, width, height);
     return patch;
+}
+
+bool cl_Backdrop::RemovePatch(cl_Patch* patch)
+{
+    const auto found = std::find_if(m_patches.begin(), m_patches.end(),
+                                    [patch](const std::unique_ptr<cl_Patch>& own) { return own.get() == patch; });
+    if (!patch || found == m_patches.end())
+        return false;
+    m_patches.erase(found);
+    return true;
 }
 
 cl_LightPatch* cl_Backdrop::AddLightPatch(const Ogre::String& material, float x, float y, float textureX,

@@ -74,11 +74,20 @@ public:
     /** Backdrop pixel of a world point of the plane; (0, 0) is a corner of the picture. */
     Ogre::Vector2 WorldToPixel(const Ogre::Vector3& point) const;
     Ogre::Vector3 PixelToWorld(float x, float y) const;
+    /** PixelToWorld as a matrix: (x, y, 0) goes to the world point of pixel (x, y); identity without a plane. */
+    Ogre::Matrix4 GetPixelToWorldMatrix() const;
 
     cl_Patch* AddPatch(const Ogre::String& material, float cameraDistance, int renderQueue, int priority, float x,
                        float y, float textureX, float textureY, float width, float height);
     cl_LightPatch* AddLightPatch(const Ogre::String& material, float x, float y, float textureX, float textureY,
                                  float width, float height);
+    /**
+     * Takes the patch off the backdrop and deletes it, with its node and the
+     * materials it made; false (and nothing done) when the patch is none of
+     * this backdrop's. For the patches code added: the scene's table of named
+     * patches is not told.
+     */
+    bool RemovePatch(cl_Patch* patch);
     /** The patch of a patch element, by its name; null without "width" and "height". */
     cl_Patch* CreatePatch(pugi::xml_node element);
 

@@ -175,14 +175,29 @@ void cl_GameLocation::WorldToScreen(const Ogre::Vector3& position, float& x, flo
         scene->WorldToScreen(position, true, x, y);
 }
 
+cl_Backdrop* cl_GameLocation::GetBackdrop()
+{
+    cl_Scene* scene = Scene();
+    return scene ? scene->GetBackdrop() : nullptr;
+}
+
+Ogre::SceneNode* cl_GameLocation::GetSceneRoot()
+{
+    cl_Scene* scene = Scene();
+    return scene ? scene->GetSceneRoot() : nullptr;
+}
+
 bool cl_GameLocation::ReadGlobal(const Ogre::String& entry, int& asInt, bool& asBool)
 {
     asInt = 0;
     asBool = false;
     cl_ScriptSystem* scripts = cl_ScriptSystem::GetSingletonPtr();
     cl_ArgList results;
-    // An unset entry gives no result (a nil one cannot be handed out and is logged as an error).
-    const Ogre::String chunk = "local g = _globals if g ~= nil and g." + entry + " ~= nil then return g." + entry + " end";
+    // An unset entry gives no result (a nil one cannot be handed out and is logged as an error); so
+    // does a path through a table that is missing ("a.b[_globals.a.c]"), which is read protected.
+    const Ogre::String chunk = "local ok, v = pcall(function() return _globals." + entry +
+                               " end) local t = type(v) if ok and (t == 'number' or t == 'boolean' or t == "
+                               "'string') then return v end";
     if (!scripts || !scripts->ExecuteString(chunk, &results) || results.GetCount() == 0)
         return false;
     const cl_Argument* value = results.Get(0);
@@ -296,4 +311,23 @@ void cl_GameLocation::SetPointer(en_Pointer flag, bool on)
         break;
     }
     hud->UpdatePointer();
+}
+
+void cl_GameLocation::HidePointer()
+{
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
+        hud->HidePointer();
+}
+
+void cl_GameLocation::ShowPointer()
+{
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
+        hud->ShowPointer();
+}
+
+void cl_GameLocation::GetPointerMotion(float& dx, float& dy)
+{
+    cl_GUISystem* gui = cl_GUISystem::GetSingletonPtr();
+    dx = gui ? gui->GetPointerDeltaX() : 0.0f;
+    dy = gui ? gui->GetPointerDeltaY() : 0.0f;
 }

@@ -32,6 +32,8 @@ public:
     bool AttachClickEntity(const Ogre::String& entity, const Ogre::String& node) override;
     bool DetachAll(const Ogre::String& node) override;
     void WorldToScreen(const Ogre::Vector3& position, float& x, float& y) override;
+    cl_Backdrop* GetBackdrop() override;
+    Ogre::SceneNode* GetSceneRoot() override;
 
     bool ReadGlobal(const Ogre::String& entry, int& asInt, bool& asBool) override;
     void WriteGlobal(const Ogre::String& entry, const Ogre::String& value) override;
@@ -48,6 +50,9 @@ public:
     void HidePartyPanel() override;
     void RestorePartyPanel() override;
     void SetPointer(en_Pointer flag, bool on) override;
+    void HidePointer() override;
+    void ShowPointer() override;
+    void GetPointerMotion(float& dx, float& dy) override;
 
 private:
     static cl_Scene* Scene();

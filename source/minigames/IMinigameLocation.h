@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class cl_AnimatedPatch;
+class cl_Backdrop;
 class cl_Patch;
 class IMixerCallback;
 
@@ -55,6 +56,10 @@ public:
     virtual bool DetachAll(const Ogre::String& node) = 0;
     /** The world position as fractions of the viewport from the top left. */
     virtual void WorldToScreen(const Ogre::Vector3& position, float& x, float& y) = 0;
+    /** The current scene's active backdrop, for pictures laid over it; null without one. */
+    virtual cl_Backdrop* GetBackdrop() = 0;
+    /** The node everything of the current scene hangs under; null without a scene. */
+    virtual Ogre::SceneNode* GetSceneRoot() = 0;
 
     /**
      * The entry of _globals (its full name): false when it is unset (0 and
@@ -83,6 +88,11 @@ public:
     virtual void RestorePartyPanel() = 0;
     /** Sets the HUD's pointer flag and lets the HUD choose the pointer. */
     virtual void SetPointer(en_Pointer flag, bool on) = 0;
+    /** The HUD's pointer goes while the mouse steers something of the minigame, and comes back. */
+    virtual void HidePointer() = 0;
+    virtual void ShowPointer() = 0;
+    /** The pointer's last motion as fractions of the window's width and height; 0 before any. */
+    virtual void GetPointerMotion(float& dx, float& dy) = 0;
 
 protected:
     ~IMinigameLocation() = default;

@@ -9,6 +9,8 @@
 #include "minigames/MGDummy.h"
 #include "minigames/MGMap.h"
 #include "minigames/MGEasy.h"
+#include "minigames/MGFortune.h"
+#include "minigames/MGLockpick.h"
 #include "minigames/MGPaint.h"
 #include "minigames/MGRecipe.h"
 #include "minigames/MGScrollMap.h"
@@ -31,7 +33,7 @@ cl_Minigame* Make()
 const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"dummy", &Make<cl_MGDummy>},
     {"map", &Make<cl_MGMap>},
-    {"wheeloffortune", nullptr},
+    {"wheeloffortune", &Make<cl_MGFortune>},
     {"scrollmap", &Make<cl_MGScrollMap>},
     {"dance", nullptr},
     {"panel", nullptr},
@@ -39,7 +41,7 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"splash", &Make<cl_SplashScreen>},
     {"symbollock", &Make<cl_MGSymbolLock>},
     {"paint", &Make<cl_MGPaint>},
-    {"lockpick", nullptr},
+    {"lockpick", &Make<cl_MGLockpick>},
     {"table", &Make<cl_MGTable>},
     {"travelmap", &Make<cl_MGTravelMap>},
     {"credits", &Make<cl_Credits>},

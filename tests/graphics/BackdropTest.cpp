@@ -65,6 +65,9 @@ TEST_F(BackdropTest, PixelsRoundTripAndLensShiftsAndZoom)
             const Ogre::Vector2 back = m_backdrop->WorldToPixel(m_backdrop->PixelToWorld(x, y));
             EXPECT_NEAR(back.x, x, 1e-3f);
             EXPECT_NEAR(back.y, y, 1e-3f);
+            EXPECT_TRUE((m_backdrop->GetPixelToWorldMatrix() * Ogre::Vector3(x, y, 0))
+                            .positionEquals(m_backdrop->PixelToWorld(x, y), 1e-2f))
+                << "the matrix maps as PixelToWorld does: " << x << ", " << y;
         }
     // The plane faces the camera: a ray through the screen middle meets the picture's middle.
     const Ogre::Vector3 middle = m_backdrop->RayToPlane(Ogre::Ray(Ogre::Vector3::ZERO, Ogre::Vector3(0, 0, -1)));
@@ -249,6 +252,37 @@ TEST_F(BackdropTest, PatchMaterialsAreNumberedAndGoWithTheirPatch)
     for (const Ogre::MaterialPtr& material : frames.GetFrameMaterials())
         textures.push_back(Unit(material)->getTextureName());
     EXPECT_EQ(textures, (std::vector<std::string>{"base0.tga", "base1.tga", "base2.tga"}));
+}
+
+TEST_F(BackdropTest, ARemovedPatchTakesItsNodeAndItsOwnMaterialOnly)
+{
+    MakeTexture("rock.png", 8, 8, [](int, int) { return Ogre::ColourValue::White; });
+    Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
+    materials.create("shared_strip", "General");
+    cl_Patch* rock = Patch(R"(<patch src="rock.png" width="8" height="8"/>)");
+    cl_Patch* strip = m_backdrop->AddPatch("shared_strip", -1, 70, 1, 10, 20, 0, 0, 8, 8);
+    cl_Patch* other = m_backdrop->AddPatch("shared_strip", -1, 70, 1, 30, 20, 0, 0, 8, 8);
+    const size_t nodes = m_backdrop->GetRootNode()->numChildren();
+    ASSERT_TRUE(materials.resourceExists("rock"));
+
+    EXPECT_TRUE(m_backdrop->RemovePatch(rock));
+    EXPECT_FALSE(materials.resourceExists("rock")) << "the material the patch made goes with it";
+    EXPECT_EQ(m_backdrop->GetRootNode()->numChildren(), nodes - 1);
+    EXPECT_TRUE(m_backdrop->RemovePatch(strip));
+    EXPECT_TRUE(materials.resourceExists("shared_strip")) << "a material the patch was given stays";
+    ASSERT_EQ(m_backdrop->GetPatches().size(), 1u);
+    EXPECT_EQ(m_backdrop->GetPatches().front().get(), other);
+
+    cl_Backdrop elsewhere(100, 100, "elsewhere");
+    elsewhere.Setup(m_sceneManager->getRootSceneNode(), m_sceneManager, "cam", true);
+    cl_Patch* foreign = elsewhere.AddPatch("shared_strip", -1, 70, 1, 0, 0, 0, 0, 8, 8);
+    EXPECT_FALSE(m_backdrop->RemovePatch(foreign)) << "another backdrop's patch";
+    EXPECT_FALSE(m_backdrop->RemovePatch(nullptr));
+    EXPECT_EQ(elsewhere.GetPatches().size(), 1u);
+    EXPECT_EQ(m_backdrop->GetPatches().size(), 1u);
+    elsewhere.Release();
+    m_backdrop->RemovePatch(other);
+    materials.remove("shared_strip", "General");
 }
 
 TEST_F(BackdropTest, AnimationTimingLoopsBouncesAndStops)

@@ -4,7 +4,8 @@
  * Ogre nodes in the test's scene manager, real patches without a backdrop
  * (the test ticks them), and tables for the globals, the entities'
  * materials and visibility, the click entities, the assets' states and the
- * pick under the pointer. Sounds and pointer flags are written into the
+ * pick under the pointer, and the backdrop and pointer motion the test
+ * gives. Sounds and pointer flags are written into the
  * test's list of calls as "sound <id>" and "pointer <flag> <on>".
  */
 #include "graphics/AnimatedPatch.h"
@@ -185,6 +186,8 @@ public:
         return true;
     }
     Ogre::String AttachedTo(const Ogre::String& entity) { return m_clickEntities[entity].node; }
+    cl_Backdrop* GetBackdrop() override { return backdrop; }
+    Ogre::SceneNode* GetSceneRoot() override { return m_ogre->getRootSceneNode(); }
     void WorldToScreen(const Ogre::Vector3& position, float& x, float& y) override
     {
         // A flat view: world x and y of 0 to 100 cover the screen.
@@ -245,10 +248,21 @@ public:
     void HidePartyPanel() override { partyHidden = true; }
     void RestorePartyPanel() override { partyHidden = false; }
     void SetPointer(en_Pointer flag, bool on) override { pointers[flag] = on; }
+    void HidePointer() override { pointerHidden = true; }
+    void ShowPointer() override { pointerHidden = false; }
+    void GetPointerMotion(float& dx, float& dy) override
+    {
+        dx = motionX;
+        dy = motionY;
+    }
 
     Ogre::String picked;
     uint32_t lastMask = 0;
     Ogre::Camera* camera = nullptr;
+    cl_Backdrop* backdrop = nullptr;
+    float motionX = 0.0f;
+    float motionY = 0.0f;
+    bool pointerHidden = false;
     std::map<Ogre::String, Ogre::Entity*> sceneEntities;
     std::map<Ogre::String, st_Global> globals;
     std::map<Ogre::String, Ogre::String> materials;

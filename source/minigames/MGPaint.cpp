@@ -45,7 +45,12 @@ const char* const COLOURS[] = {"purple", "white", "green", "red", "orange"};
 // The keys 1 to 5 (OIS codes 2 to 6).
 const char* const KEY_COLOURS[] = {"red", "green", "white", "orange", "purple"};
 
-Ogre::TexturePtr FindTexture(const Ogre::String& name, bool load)
+/**
+ * The texture of that name, loaded; when asked to load it, also one not yet made. A texture
+ * loaded here with a number of mipmaps gets that number (the scene texture gets none: a copy
+ * into a texture with automatic mipmaps makes the engine build all its levels again).
+ */
+Ogre::TexturePtr FindTexture(const Ogre::String& name, bool load, int mipmaps = Ogre::MIP_DEFAULT)
 {
     Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
     Ogre::TexturePtr texture = textures.getByName(name, Ogre::RGN_AUTODETECT);
@@ -53,7 +58,7 @@ Ogre::TexturePtr FindTexture(const Ogre::String& name, bool load)
     {
         try
         {
-            texture = textures.load(name, Ogre::RGN_AUTODETECT);
+            texture = textures.load(name, Ogre::RGN_AUTODETECT, Ogre::TEX_TYPE_2D, mipmaps);
         }
         catch (const Ogre::Exception& error)
         {
@@ -61,6 +66,8 @@ Ogre::TexturePtr FindTexture(const Ogre::String& name, bool load)
             return Ogre::TexturePtr();
         }
     }
+    if (texture && !texture->isLoaded() && mipmaps != Ogre::MIP_DEFAULT)
+        texture->setNumMipmaps(mipmaps);
     if (texture)
         texture->load();
     return texture;
@@ -398,12 +405,14 @@ bool cl_MGPaint::CopyRenderTexture(const Ogre::String& source, const Ogre::Strin
 
 bool cl_MGPaint::CopyPaintingToSceneTexture()
 {
+    // Loaded here, the scene texture gets no mipmaps (see FindTexture).
+    FindTexture(SCENE_TEXTURE, true, 0);
     return CopyRenderTexture(BACKGROUND, SCENE_TEXTURE);
 }
 
 bool cl_MGPaint::WriteSceneTexture(const std::vector<uint8_t>& painting, const Ogre::TexturePtr& buffer)
 {
-    Ogre::TexturePtr to = FindTexture(SCENE_TEXTURE, true);
+    Ogre::TexturePtr to = FindTexture(SCENE_TEXTURE, true, 0);
     if (!to)
     {
         LOG_W("The picture '%s' cannot be copied into '%s': %s is missing.", BACKGROUND, SCENE_TEXTURE, SCENE_TEXTURE);

@@ -332,21 +332,6 @@ TEST_F(MinigameHallRun, TheCreditsThemeIsHeardWhileTheyRollToDone)
 
 namespace
 {
-/** Where the cooking pot's orange spot lies: between the hall's magenta and white spots, by the picture. */
-st_Spot PotSpotOf(const st_Screen& screen)
-{
-    const st_Spot magenta = FindSpot(screen, {16, 0}); // picture (390, 357)
-    const st_Spot white = FindSpot(screen, {16, 8, 0}); // picture (677, 585)
-    st_Spot pot;
-    pot.x = magenta.x + (439.0 - 390.0) * (white.x - magenta.x) / (677.0 - 390.0);
-    pot.y = magenta.y + (457.0 - 357.0) * (white.y - magenta.y) / (585.0 - 357.0);
-    pot.count = std::min(magenta.count, white.count);
-    return pot;
-}
-} // namespace
-
-namespace
-{
 /** Where the cooking pot puts things on a 1280 x 1024 window (aspect 1.25: its shelf from x 0.7333). */
 struct st_PotPlace
 {

@@ -3,6 +3,7 @@
 #include "common/Logger.h"
 #include "common/XmlHelpers.h"
 #include "minigames/MinigameDataWhere.h"
+#include "minigames/MinigameValues.h"
 #include "sound/Sound.h"
 #include "sound/SoundMixer.h"
 
@@ -20,7 +21,6 @@
 
 #include <pugixml.hpp>
 
-#include <cstdlib>
 
 namespace
 {
@@ -87,20 +87,6 @@ Ogre::TextureUnitState* UnitOf(const char* material)
     return technique->getPass(0)->getTextureUnitState(0);
 }
 
-/** Reads the attribute as "%lf" into value; false (value kept) when it is missing or no number. */
-bool ReadNumber(const pugi::xml_node& node, const char* name, float& value)
-{
-    const char* text = XmlAttribute(node, name, nullptr);
-    if (!text)
-        return false;
-    char* end = nullptr;
-    const double read = std::strtod(text, &end);
-    if (end == text)
-        return false;
-    value = float(read);
-    return true;
-}
-
 void Place(Ogre::OverlayElement* panel, const st_CreditsRect& rect)
 {
     if (!panel)
@@ -134,7 +120,7 @@ st_CreditsRect cl_Credits::FitPicture(float aspect, float viewportWidth, float v
 void cl_Credits::FromXml(pugi::xml_node element)
 {
     float duration = 0.0f;
-    if (!ReadNumber(element, "duration", duration) || !(duration > 0.0f))
+    if (!ReadMinigameFloat(element, "duration", duration) || !(duration > 0.0f))
     {
         LOG_W("The credits in %s have no positive 'duration' and end at once.", MinigameDataWhere(element).c_str());
         duration = 0.0f;
@@ -154,8 +140,8 @@ void cl_Credits::FromXml(pugi::xml_node element)
     {
         m_textTexture = XmlText(text);
         m_textWidth = m_textHeight = m_textOffset = 0.0f;
-        const bool sized = ReadNumber(text, "width", m_textWidth) && ReadNumber(text, "height", m_textHeight);
-        ReadNumber(text, "offset", m_textOffset);
+        const bool sized = ReadMinigameFloat(text, "width", m_textWidth) && ReadMinigameFloat(text, "height", m_textHeight);
+        ReadMinigameFloat(text, "offset", m_textOffset);
         if (m_textTexture.empty() || !sized || m_textWidth <= 0.0f || m_textHeight <= 0.0f)
         {
             LOG_W("The credits text in %s needs a texture, a 'width' and a 'height' and is left out.",
@@ -171,10 +157,10 @@ void cl_Credits::FromXml(pugi::xml_node element)
     {
         st_CreditsImage image = before;
         image.texture = XmlText(child);
-        ReadNumber(child, "time", image.time);
-        ReadNumber(child, "fadetime", image.fadeTime);
-        ReadNumber(child, "width", image.width);
-        ReadNumber(child, "height", image.height);
+        ReadMinigameFloat(child, "time", image.time);
+        ReadMinigameFloat(child, "fadetime", image.fadeTime);
+        ReadMinigameFloat(child, "width", image.width);
+        ReadMinigameFloat(child, "height", image.height);
         image.aspect = image.height > 0.0f ? image.width / image.height : 1.0f;
         before = image;
         if (image.texture.empty())

@@ -9,30 +9,12 @@
 #include "graphics/items/SceneItem.h"
 #include "graphics/puppet/Puppet.h"
 #include "minigames/MinigameDataWhere.h"
+#include "minigames/MinigameValues.h"
 
 #include <OgreCamera.h>
 #include <OgreSkeletonInstance.h>
 
 #include <pugixml.hpp>
-
-#include <cstdlib>
-
-namespace
-{
-/** Keeps value when the attribute is missing or no number ("%lf"); true when it was read. */
-bool ReadFloat(const pugi::xml_node& node, const char* name, float& value)
-{
-    const char* text = XmlAttribute(node, name, nullptr);
-    if (!text)
-        return false;
-    char* end = nullptr;
-    const double read = std::strtod(text, &end);
-    if (end == text)
-        return false;
-    value = float(read);
-    return true;
-}
-} // namespace
 
 void cl_MGTravelMap::FromXml(pugi::xml_node element)
 {
@@ -49,9 +31,9 @@ void cl_MGTravelMap::FromXml(pugi::xml_node element)
     {
         if (const char* material = XmlAttribute(patch, "name", nullptr))
             m_patchMaterial = material;
-        m_hasWidth = ReadFloat(patch, "width", m_patchSize.x) || m_hasWidth;
-        m_hasHeight = ReadFloat(patch, "height", m_patchSize.y) || m_hasHeight;
-        m_hasDistance = ReadFloat(patch, "distance", m_distance) || m_hasDistance;
+        m_hasWidth = ReadMinigameFloat(patch, "width", m_patchSize.x) || m_hasWidth;
+        m_hasHeight = ReadMinigameFloat(patch, "height", m_patchSize.y) || m_hasHeight;
+        m_hasDistance = ReadMinigameFloat(patch, "distance", m_distance) || m_hasDistance;
     }
     m_readable = m_hasWidth && m_hasHeight && m_hasDistance;
     if (!m_readable)

@@ -61,9 +61,34 @@ struct st_DialogRows
     double LineMiddle(int index) const { return (top + EDGE + index * (LINE + GAP) + LINE * 0.5) * height; }
     double GapMiddle(int index) const { return (top + EDGE + (index + 1) * (LINE + GAP) - GAP * 0.5) * height; }
 
+    /** The option's line carries its white text. */
+    bool Written(const st_Screen& screen, int index) const { return Count(screen, Line(index), White) > 40; }
+    bool AllShown(const st_Screen& screen) const
+    {
+        return Written(screen, 0) && Written(screen, 1) && Written(screen, 2);
+    }
+    /** No line written and none lit: the panel is shut. */
+    bool NoneShown(const st_Screen& screen) const
+    {
+        return !Written(screen, 0) && !Written(screen, 1) && !Written(screen, 2) &&
+               Count(screen, Line(1), PlayersColour) < 20;
+    }
+
     int width, height;
     double top = 0.0, bottom = 0.0;
 };
+
+/** The height of the bands on the 5:4 screen, in pixels. */
+int BandOf(const st_Screen& screen)
+{
+    return static_cast<int>(std::lround(screen.height * (1.0 - (1.25 / (4.0 / 3.0))) * 0.5));
+}
+
+/** The trader's speech colour (230, 170, 60). */
+bool TradersColour(int r, int g, int b)
+{
+    return std::abs(r - 230) < 20 && std::abs(g - 170) < 20 && std::abs(b - 60) < 30;
+}
 }  // namespace
 
 TEST_F(HudPanelsRun, TheTradersTopicsSlideUpAreLitUnderThePointerAndTakenByAClick)
@@ -76,14 +101,11 @@ TEST_F(HudPanelsRun, TheTradersTopicsSlideUpAreLitUnderThePointerAndTakenByAClic
     st_Screen screen;
     st_PictureOnScreen picture;
     ASSERT_TRUE(EnterMarket(game, screen, picture)) << Written();
-    const int band = static_cast<int>(std::lround(screen.height * (1.0 - (1.25 / (4.0 / 3.0))) * 0.5));
+    const int band = BandOf(screen);
     const st_DialogRows rows(static_cast<double>(band) / screen.height, screen.width, screen.height);
-    const auto written = [&](const st_Screen& s, int line) { return Count(s, rows.Line(line), White) > 40; };
-    const auto allShown = [&](const st_Screen& s) { return written(s, 0) && written(s, 1) && written(s, 2); };
-    const auto noneShown = [&](const st_Screen& s) {
-        return !written(s, 0) && !written(s, 1) && !written(s, 2) &&
-               Count(s, rows.Line(1), PlayersColour) < 20;
-    };
+    const auto written = [&](const st_Screen& s, int line) { return rows.Written(s, line); };
+    const auto allShown = [&](const st_Screen& s) { return rows.AllShown(s); };
+    const auto noneShown = [&](const st_Screen& s) { return rows.NoneShown(s); };
 
     Step("talk");
     ASSERT_TRUE(LookUntil(game, screen, allShown, 30.0)) << Shot(screen, "topics") << "\n" << Written();
@@ -126,9 +148,7 @@ TEST_F(HudPanelsRun, TheTradersTopicsSlideUpAreLitUnderThePointerAndTakenByAClic
     // Her line shows as a subtitle in her speech colour (230, 170, 60), inside the picture. On a
     // busy machine it may come and go while the panel is still seen sliding away: every look from
     // the click on counts.
-    const auto tradersColour = [](int r, int g, int b) {
-        return std::abs(r - 230) < 20 && std::abs(g - 170) < 20 && std::abs(b - 60) < 30;
-    };
+    const auto tradersColour = TradersColour;
     const st_Box picture_ = {0, band, screen.width, screen.height - band};
     st_Screen spoken;
     bool subtitled = false;
@@ -191,17 +211,11 @@ TEST_F(HudPanelsRun, WithSubtitlesOffTheTradersLineShowsNoText)
     st_Screen screen;
     st_PictureOnScreen picture;
     ASSERT_TRUE(EnterMarket(game, screen, picture)) << Written();
-    const int band = static_cast<int>(std::lround(screen.height * (1.0 - (1.25 / (4.0 / 3.0))) * 0.5));
-    const st_DialogRows rows(static_cast<double>(band) / screen.height, screen.width, screen.height);
-    const auto written = [&](const st_Screen& s, int line) { return Count(s, rows.Line(line), White) > 40; };
-    const auto allShown = [&](const st_Screen& s) { return written(s, 0) && written(s, 1) && written(s, 2); };
-    const auto tradersColour = [](int r, int g, int b) {
-        return std::abs(r - 230) < 20 && std::abs(g - 170) < 20 && std::abs(b - 60) < 30;
-    };
+    const st_DialogRows rows(static_cast<double>(BandOf(screen)) / screen.height, screen.width, screen.height);
     const st_Box whole = {0, 0, screen.width, screen.height};
 
     Step("talk");
-    ASSERT_TRUE(LookUntil(game, screen, allShown, 30.0)) << Shot(screen, "quiet-topics") << "\n" << Written();
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return rows.AllShown(s); }, 30.0)) << Shot(screen, "quiet-topics") << "\n" << Written();
     Pointer(0.85 * screen.width, rows.LineMiddle(1));
     ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, rows.Line(1), PlayersColour) > 40; },
                           20.0))
@@ -211,7 +225,7 @@ TEST_F(HudPanelsRun, WithSubtitlesOffTheTradersLineShowsNoText)
     long most = 0;
     st_Screen loudest;
     const auto listen = [&](const st_Screen& s) {
-        const long count = Count(s, whole, tradersColour);
+        const long count = Count(s, whole, TradersColour);
         if (count > most)
         {
             most = count;
@@ -220,12 +234,12 @@ TEST_F(HudPanelsRun, WithSubtitlesOffTheTradersLineShowsNoText)
     };
     ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) {
         listen(s);
-        return !written(s, 0) && !written(s, 1) && !written(s, 2);
+        return !rows.Written(s, 0) && !rows.Written(s, 1) && !rows.Written(s, 2);
     }, 10.0))
         << Shot(screen, "quiet-shut");
     ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) {
         listen(s);
-        return allShown(s);
+        return rows.AllShown(s);
     }, 30.0))
         << Shot(screen, "quiet-again") << "\n" << Written();
     EXPECT_LT(most, 20) << (most > 0 ? Shot(loudest, "quiet-subtitle") : std::string());

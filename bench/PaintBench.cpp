@@ -72,6 +72,17 @@ public:
     void HidePointer() override {}
     void ShowPointer() override {}
     void GetPointerMotion(float& dx, float& dy) override { dx = dy = 0.0f; }
+    void ShowHud() override {}
+    Ogre::String GetActiveBackdrop() override { return "default"; }
+    bool ActivateBackdrop(const Ogre::String&) override { return false; }
+    st_Shot GetShot(const Ogre::String&) override { return st_Shot(); }
+    bool ActivateShot(const Ogre::String&) override { return false; }
+    void ApplyShot(const st_Shot&) override {}
+    void RunScript(const Ogre::String&) override {}
+    bool RunScriptForInt(const Ogre::String&, int&) override { return false; }
+    bool RunScriptForBool(const Ogre::String&, bool&) override { return false; }
+    bool PlayPatchAnimation(const Ogre::String&, const Ogre::String&, IActionInitiator*) override { return false; }
+    void StopPatchAnimation(const Ogre::String&, IActionInitiator*) override {}
 
     Ogre::SceneManager* sceneManager = nullptr;
     Ogre::Camera* camera = nullptr;

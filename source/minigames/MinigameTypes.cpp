@@ -12,8 +12,10 @@
 #include "minigames/MGFortune.h"
 #include "minigames/MGLockpick.h"
 #include "minigames/MGPaint.h"
+#include "minigames/MGPanel.h"
 #include "minigames/MGRecipe.h"
 #include "minigames/MGScrollMap.h"
+#include "minigames/MGStoneWheels.h"
 #include "minigames/MGSymbolLock.h"
 #include "minigames/MGTable.h"
 #include "minigames/MGTest.h"
@@ -36,8 +38,8 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"wheeloffortune", &Make<cl_MGFortune>},
     {"scrollmap", &Make<cl_MGScrollMap>},
     {"dance", nullptr},
-    {"panel", nullptr},
-    {"stonewheel", nullptr},
+    {"panel", &Make<cl_MGPanel>},
+    {"stonewheel", &Make<cl_MGStoneWheels>},
     {"splash", &Make<cl_SplashScreen>},
     {"symbollock", &Make<cl_MGSymbolLock>},
     {"paint", &Make<cl_MGPaint>},

@@ -3,19 +3,13 @@
 // symbol panel guessed wrong, then solved, its lamps green on the screen; each exit quick-saves,
 // and a second run quick-loads the events and the positions, and the wheels and the circles show
 // the kept symbols when they are started again.
-#include <gtest/gtest.h>
-// After the test framework: Xlib defines None and Bool as macros.
-#include "support/GameHome.h"
-#include "support/GameProcess.h"
-#include "support/ScreenSpots.h"
+#include "support/LocationRunTest.h"
 
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -25,11 +19,6 @@ namespace
 {
 const long SPOT_PIXELS = 200;
 
-/** A pixel of the 1024 x 768 vault pictures, as tools/pictures/make_ch01_pictures.sh draws them. */
-struct st_PicturePoint
-{
-    double x, y;
-};
 // The front marks of the three wheels or circles, and the lamps.
 const st_PicturePoint kFronts[] = {{298, 397}, {512, 397}, {726, 397}};
 const st_PicturePoint kLamps[] = {{424, 84}, {512, 84}, {600, 84}};
@@ -49,42 +38,11 @@ char Colour(uint32_t pixel)
     return '?';
 }
 
-class VaultRun : public cl_GameHomeTest
+class VaultRun : public cl_LocationRunTest
 {
 protected:
-    /** The demo's scripts whose market sends the player on (the event's transition) and runs the Lua at every start. */
-    void UseScriptsStartingIn(const std::string& onStarted, const std::string& event)
-    {
-        UseScriptsWithoutIntro("sendcmd(\"poolmanager\", \"SendToAssetDelayed\", this, \"" + event + "\", \"\", 0.5)");
-        const fs::path chart = m_scripts / "ch01/logic/market.scxml";
-        std::string text = ReadWholeFile(chart.string());
-        const std::string started = "_globals.market_starts = (_globals.market_starts or 0) + 1";
-        const size_t at = text.find(started);
-        ASSERT_NE(at, std::string::npos);
-        text.insert(at + started.size(), "\n" + onStarted);
-        const size_t end = text.find("</state>");
-        ASSERT_NE(end, std::string::npos);
-        text.insert(end, "<transition event=\"test.Vault\"><script>sendcmd(\"scenemanager\", \"GoToScene\", "
-                         "\"ch01_vault\")</script></transition>\n"
-                         "<transition event=\"test.Load\"><script>sendcmd(\"vrel\", \"quickload\")</script>"
-                         "</transition>\n");
-        std::ofstream(chart.string()) << text;
-    }
+    VaultRun() : cl_LocationRunTest("vault") {}
 
-    bool WaitForScreen(cl_GameProcess& game, const std::function<bool()>& holds, double seconds,
-                       bool pressEscape = false)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (int look = 0; std::chrono::steady_clock::now() < end && !game.Poll(); ++look)
-        {
-            if (Grab(m_display.Name(), m_screen) && holds())
-                return true;
-            if (pressEscape && look % 20 == 0)
-                m_display.Run("xdotool key Escape");
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        return false;
-    }
     /** The room: the stone wheels' spot (magenta) and the panel's (yellow). */
     bool RoomShows() const
     {
@@ -106,29 +64,14 @@ protected:
         m_scaleX = (panel.x - wheels.x) / (726.0 - 298.0);
         m_offsetX = wheels.x - 298.0 * m_scaleX;
         m_roomY = wheels.y;
-        m_scaleY = m_scaleX;
-        m_offsetY = m_roomY - 256.0 * m_scaleY;
+        PlacePicture(m_scaleX, m_offsetX, m_scaleX, m_roomY - 256.0 * m_scaleX);
     }
     /** The screen's y from the room's spots (256) and the wheels' turn spots (462). */
     void MeasureWheels()
     {
         const st_Spot turns = FindSpot(m_screen, {8, 0});
-        m_scaleY = (turns.y - m_roomY) / (462.0 - 256.0);
-        m_offsetY = m_roomY - 256.0 * m_scaleY;
-    }
-    std::string ScreenPoint(st_PicturePoint p) const
-    {
-        return std::to_string(int(m_offsetX + p.x * m_scaleX + 0.5)) + " " +
-               std::to_string(int(m_offsetY + p.y * m_scaleY + 0.5));
-    }
-    void Click(st_PicturePoint p, int button = 1, double settle = 0.3)
-    {
-        m_display.Run("xdotool mousemove " + ScreenPoint(p) + " sleep 0.3 click " + std::to_string(button) +
-                      " sleep " + std::to_string(settle));
-    }
-    uint32_t PixelAt(st_PicturePoint p) const
-    {
-        return m_screen.At(int(m_offsetX + p.x * m_scaleX + 0.5), int(m_offsetY + p.y * m_scaleY + 0.5));
+        const double scaleY = (turns.y - m_roomY) / (462.0 - 256.0);
+        PlacePicture(m_scaleX, m_offsetX, scaleY, m_roomY - 256.0 * scaleY);
     }
     /** The colours of the three front marks, or of the lamps. */
     std::string Fronts() const
@@ -145,14 +88,6 @@ protected:
             text += Colour(PixelAt(p));
         return text;
     }
-    std::string Save() const { return ReadWholeFile(UserFile("savegames/_system.vsg")); }
-    bool Saved(const std::string& text) const { return Save().find(text) != std::string::npos; }
-    std::string Shot(const std::string& name)
-    {
-        const std::string file = VREL_BINARY_DIR "/e2e-vault-" + name + ".ppm";
-        m_screen.WritePpm(file);
-        return "see " + file + "\n" + Written();
-    }
     /** Starts the wheels from the room and waits for their view. */
     bool StartWheels(cl_GameProcess& game)
     {
@@ -165,14 +100,13 @@ protected:
         return WaitForScreen(game, [this] { return PanelShows(); }, 30.0);
     }
 
-    st_Screen m_screen;
-    double m_scaleX = 1.0, m_offsetX = 0.0, m_scaleY = 1.0, m_offsetY = 0.0, m_roomY = 0.0;
+    double m_scaleX = 1.0, m_offsetX = 0.0, m_roomY = 0.0;
 };
 } // namespace
 
 TEST_F(VaultRun, TheWheelsAndThePanelAreSolvedByHandAndTheirSymbolsComeBackWithAQuickLoad)
 {
-    UseScriptsStartingIn("", "test.Vault");
+    UseScriptsStartingIn("ch01_vault", "", GO_TO_THE_SCENE);
     {
         cl_GameProcess game(m_display.Name(), Home());
         m_display.Run("xdotool mousemove 4 1020");
@@ -219,11 +153,11 @@ TEST_F(VaultRun, TheWheelsAndThePanelAreSolvedByHandAndTheirSymbolsComeBackWithA
     // The second run quick-loads: the events and the positions come back, and the restarted wheels
     // and panel show the kept symbols.
     const fs::path globals = m_root / "globals.txt";
-    UseScriptsStartingIn("if _globals.minigame_events then local f = io.open(\"" + globals.string() +
+    UseScriptsStartingIn("ch01_vault", "if _globals.minigame_events then local f = io.open(\"" + globals.string() +
                              "\", \"w\") local w, m = _globals.mg_stonewheels, _globals.mg_mastermind "
                              "f:write(_globals.minigame_events, '|', w[1].symbol, w[2].symbol, w[3].symbol, '|', "
                              "m[1].symbol, m[2].symbol, m[3].symbol) f:close() end",
-                         "test.Load");
+                         QUICK_LOAD);
     cl_GameProcess game(m_display.Name(), Home());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < end && !game.Poll() && !fs::exists(globals))
@@ -250,7 +184,8 @@ TEST_F(VaultRun, TheWheelsAndThePanelAreSolvedByHandAndTheirSymbolsComeBackWithA
 TEST_F(VaultRun, TheWheelOfFortuneAndTheLockPickPlayInTheRoom)
 {
     // The third colour (blue) for the first round.
-    UseScriptsStartingIn("_globals.gluecksrad = {round = 1, selected = 0, answers = {3}}", "test.Vault");
+    UseScriptsStartingIn("ch01_vault", "_globals.gluecksrad = {round = 1, selected = 0, answers = {3}}",
+                         GO_TO_THE_SCENE);
     cl_GameProcess game(m_display.Name(), Home());
     m_display.Run("xdotool mousemove 4 1020");
     ASSERT_TRUE(WaitForScreen(game, [this] { return RoomShows(); }, 120.0, true)) << Shot("room");

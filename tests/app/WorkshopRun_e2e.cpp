@@ -2,18 +2,11 @@
 // the keyboard: the altar table solved through its three stages, the symbol lock opened at 3, 5
 // and 7, a red stroke across the canvas judged a win; each owner ends its minigame and quick-saves,
 // and a second run quick-loads the events and the puzzles' globals.
-#include <gtest/gtest.h>
-// After the test framework: Xlib defines None and Bool as macros.
-#include "support/GameHome.h"
-#include "support/GameProcess.h"
-#include "support/ScreenSpots.h"
+#include "support/LocationRunTest.h"
 
 #include <boost/filesystem.hpp>
 
-#include <cctype>
 #include <chrono>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -23,51 +16,15 @@ namespace
 {
 const long SPOT_PIXELS = 200;
 
-/** Picture pixels of the 1024 x 768 workshop picture, as tools/pictures/make_ch01_pictures.sh draws them. */
-struct st_PicturePoint
-{
-    double x, y;
-};
 // The button patches by index 1 to 10.
 const st_PicturePoint kButtons[] = {{71, 185},  {71, 284},  {71, 384},  {71, 484},  {71, 583},
                                     {526, 185}, {526, 284}, {526, 384}, {526, 484}, {526, 583}};
 
-class WorkshopRun : public cl_GameHomeTest
+class WorkshopRun : public cl_LocationRunTest
 {
 protected:
-    /** The demo's scripts whose market sends the player on to the workshop and runs the Lua at every start. */
-    void UseScriptsStartingInTheWorkshop(const std::string& onStarted, const std::string& event = "test.Workshop")
-    {
-        UseScriptsWithoutIntro("sendcmd(\"poolmanager\", \"SendToAssetDelayed\", this, \"" + event + "\", \"\", 0.5)");
-        const fs::path chart = m_scripts / "ch01/logic/market.scxml";
-        std::string text = ReadWholeFile(chart.string());
-        const std::string started = "_globals.market_starts = (_globals.market_starts or 0) + 1";
-        const size_t at = text.find(started);
-        ASSERT_NE(at, std::string::npos);
-        text.insert(at + started.size(), "\n" + onStarted);
-        const size_t end = text.find("</state>");
-        ASSERT_NE(end, std::string::npos);
-        text.insert(end, "<transition event=\"test.Workshop\"><script>sendcmd(\"scenemanager\", \"GoToScene\", "
-                         "\"ch01_workshop\")</script></transition>\n"
-                         "<transition event=\"test.Load\"><script>sendcmd(\"vrel\", \"quickload\")</script>"
-                         "</transition>\n");
-        std::ofstream(chart.string()) << text;
-    }
+    WorkshopRun() : cl_LocationRunTest("workshop") {}
 
-    bool WaitForScreen(cl_GameProcess& game, const std::function<bool()>& holds, double seconds,
-                       bool pressEscape = false)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (int look = 0; std::chrono::steady_clock::now() < end && !game.Poll(); ++look)
-        {
-            if (Grab(m_display.Name(), m_screen) && holds())
-                return true;
-            if (pressEscape && look % 20 == 0)
-                m_display.Run("xdotool key Escape");
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        return false;
-    }
     bool WorkshopShows() const
     {
         return FindSpot(m_screen, {16, 0}).count >= SPOT_PIXELS && FindSpot(m_screen, {16, 8}).count >= SPOT_PIXELS &&
@@ -79,35 +36,9 @@ protected:
         const st_Spot table = FindSpot(m_screen, {16, 0});
         const st_Spot lock = FindSpot(m_screen, {16, 8});
         const st_Spot paint = FindSpot(m_screen, {8, 0});
-        m_scaleX = (lock.x - table.x) / (718.0 - 298.0);
-        m_offsetX = table.x - 298.0 * m_scaleX;
-        m_scaleY = (paint.y - table.y) / (718.0 - 149.0);
-        m_offsetY = table.y - 149.0 * m_scaleY;
-    }
-    std::string ScreenPoint(st_PicturePoint p) const
-    {
-        return std::to_string(int(m_offsetX + p.x * m_scaleX + 0.5)) + " " +
-               std::to_string(int(m_offsetY + p.y * m_scaleY + 0.5));
-    }
-    /** A click at the picture point, then time for the animation it starts. */
-    void Click(st_PicturePoint p, double settle = 0.8)
-    {
-        m_display.Run("xdotool mousemove " + ScreenPoint(p) + " sleep 0.3 click 1 sleep " + std::to_string(settle));
-    }
-    std::string Save() const { return ReadWholeFile(UserFile("savegames/_system.vsg")); }
-    bool Saved(const std::string& text) const { return Save().find(text) != std::string::npos; }
-    /** How often the saved events name the event. */
-    int SavedCount(const std::string& event) const
-    {
-        const std::string save = Save();
-        const size_t begin = save.find("minigame_events");
-        const size_t end = begin == std::string::npos ? begin : save.find('<', save.find('>', begin));
-        const std::string events = begin == std::string::npos ? "" : " " + save.substr(begin, end - begin) + " ";
-        int count = 0;
-        for (size_t at = events.find(" " + event); at != std::string::npos; at = events.find(" " + event, at + 1))
-            if (at + event.size() + 1 >= events.size() || !std::isalnum(static_cast<unsigned char>(events[at + event.size() + 1])))
-                ++count;
-        return count;
+        const double scaleX = (lock.x - table.x) / (718.0 - 298.0);
+        const double scaleY = (paint.y - table.y) / (718.0 - 149.0);
+        PlacePicture(scaleX, table.x - 298.0 * scaleX, scaleY, table.y - 149.0 * scaleY);
     }
     /** A stroke from x to x2 along the picture row, each move a stamp. */
     void Drag(double x, double x2, double y)
@@ -117,25 +48,12 @@ protected:
             m_display.Run("xdotool mousemove " + ScreenPoint({at, y}) + " sleep 0.05");
         m_display.Run("xdotool mouseup 1 sleep 0.5");
     }
-    uint32_t PixelAt(st_PicturePoint p) const
-    {
-        return m_screen.At(int(m_offsetX + p.x * m_scaleX + 0.5), int(m_offsetY + p.y * m_scaleY + 0.5));
-    }
-    std::string Shot(const std::string& name)
-    {
-        const std::string file = VREL_BINARY_DIR "/e2e-workshop-" + name + ".ppm";
-        m_screen.WritePpm(file);
-        return "see " + file + "\n" + Written();
-    }
-
-    st_Screen m_screen;
-    double m_scaleX = 1.0, m_offsetX = 0.0, m_scaleY = 1.0, m_offsetY = 0.0;
 };
 } // namespace
 
 TEST_F(WorkshopRun, TheTableTheLockAndTheCanvasAreSolvedByHandAndTheirStateComesBackWithAQuickLoad)
 {
-    UseScriptsStartingInTheWorkshop("");
+    UseScriptsStartingIn("ch01_workshop", "", GO_TO_THE_SCENE);
     {
         cl_GameProcess game(m_display.Name(), Home());
         m_display.Run("xdotool mousemove 4 1020");
@@ -184,13 +102,13 @@ TEST_F(WorkshopRun, TheTableTheLockAndTheCanvasAreSolvedByHandAndTheirStateComes
 
     // The second run quick-loads: the events and the puzzles' globals come back.
     const fs::path globals = m_root / "globals.txt";
-    UseScriptsStartingInTheWorkshop("if _globals.minigame_events then local f = io.open(\"" + globals.string() +
+    UseScriptsStartingIn("ch01_workshop", "if _globals.minigame_events then local f = io.open(\"" + globals.string() +
                                         "\", \"w\") f:write(_globals.minigame_events, '|', "
                                         "tostring(_globals.mg_table_gamestate), '|', "
                                         "tostring(_globals.mg_table_knopf_4), tostring(_globals.mg_table_knopf_1), '|', "
                                         "tostring(_globals.mg_symbollock_links), tostring(_globals.mg_symbollock_mitte), "
                                         "tostring(_globals.mg_symbollock_rechts)) f:close() end",
-                                    "test.Load");
+                         QUICK_LOAD);
     cl_GameProcess game(m_display.Name(), Home());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < end && !game.Poll() && !fs::exists(globals))

@@ -338,3 +338,23 @@ TEST_F(MGStoneWheelsTest, BadDataIsWarnedOfAndTheLockPlaysWithoutIt)
     Play("stop");
     EXPECT_EQ(m_fake.Lua("return _globals.mg_stonewheels[2].symbol"), "6");
 }
+
+TEST_F(MGStoneWheelsTest, TheHelpPatchShowsWhileItsConditionHoldsAndGoesAtStop)
+{
+    ParseMinigames(R"(<minigame name="wheels" type="stonewheel" turnsound="turn" buttonsound="press"
+        backdrop="wheels" shot="wheels" co_check="cm_check">
+      <help><patch>hint</patch><condition>return 1, hinted</condition></help>
+      <wheel id="1" nodename="wheel1" co_turn_left="cm_w1_left" co_turn_right="cm_w1_right"><symbols>1 2</symbols></wheel>
+    </minigame>)");
+    cl_Patch* hint = m_fake.AddPatch("hint");
+    hint->Hide();
+    Start();
+    EXPECT_FALSE(hint->IsVisible()) << "no bool result: hidden";
+    m_minigames->StopMinigame();
+    m_fake.Lua("hinted = true");
+    Start();
+    EXPECT_TRUE(hint->IsVisible());
+    m_minigames->StopMinigame();
+    EXPECT_FALSE(hint->IsVisible());
+    EXPECT_EQ(m_world->m_log.Complaints(), "");
+}

@@ -151,3 +151,41 @@ TEST_F(VaultTest, TheSymbolPanelsCirclesButtonAndLampsAreWhereThePictureShowsThe
     EXPECT_EQ(Heard(), "string: wrong win") << "the restore sends nothing";
     EXPECT_EQ(m_world->m_log.Complaints(), "");
 }
+
+TEST_F(VaultTest, PartsTheVaultLacksAreWarnedOfOnceAndThePuzzlesPlayWithoutThem)
+{
+    ParseSections(R"(<minigame name="broken_wheels" type="stonewheel" turnsound="click" buttonsound="click"
+        backdrop="wheels" shot="wheels" co_check="cm_vault_check">
+      <wheel id="'a'" nodename="no_such_node" co_turn_left="cm_vault_wheel1_left" co_turn_right="cm_vault_wheel1_right"><symbols>1 2</symbols></wheel>
+      <codes><combination condition="return true" event="opened"><wheel id="'a'">1</wheel></combination></codes>
+    </minigame>
+    <minigame name="broken_panel" type="panel" backdrop="panel" shot="panel" clickobject="cm_vault_panel_button"
+        buttonnode="no_button" turnsound="click" buttonsound="click">
+      <circle id="'b'" node="no_circle" clickobject="cm_vault_circle1" rightsymbol="2"><symbols>1 2</symbols></circle>
+      <scoreboard sound="click"><item id="l" patchitemid="no_lamp"/></scoreboard>
+    </minigame>)");
+    m_world->m_log.Clear();
+    Start("broken_wheels", "minigames_demo_wheels");
+    EXPECT_EQ(m_world->m_log.Count("have no wheel node 'no_such_node'"), 1) << m_world->m_log.Complaints();
+    Release(At(298, 462)); // between wheel 1's turn spots: nothing
+    Release(At(334, 462)); // wheel 1's right spot turns the wheel without a node: 2
+    Play(1.1f);
+    Release(At(263, 462)); // back to 1
+    Play(1.1f);
+    Release(At(512, 562));
+    Play(1.0f);
+    EXPECT_EQ(Heard(), "string: opened");
+    m_minigames->StopMinigame();
+    EXPECT_EQ(m_world->Value("_globals.mg_stonewheels.a.symbol"), "number:1");
+
+    m_world->m_log.Clear();
+    Start("broken_panel", "minigames_demo_panel");
+    EXPECT_EQ(m_world->m_log.Count("has no circle node 'no_circle'"), 1) << m_world->m_log.Complaints();
+    EXPECT_EQ(m_world->m_log.Count("has no button node 'no_button'"), 1) << m_world->m_log.Complaints();
+    Release(At(298, 341), 1);
+    Play(1.1f);
+    Release(At(512, 505));
+    Play(1.6f);
+    EXPECT_EQ(Heard(), "string: opened win");
+    EXPECT_EQ(m_world->m_log.Count("has no lamp patch item 'no_lamp'"), 1) << m_world->m_log.Complaints();
+}

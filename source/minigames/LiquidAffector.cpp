@@ -5,8 +5,10 @@
 #include "graphics/effects/ParticleTechnique.h"
 
 #include <OgreMath.h>
-#include <OgreQuaternion.h>
 #include <OgreStringConverter.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -16,25 +18,35 @@ constexpr float DRIFT = 0.08f; // of the distance, a second
 void cl_LiquidAffector::Affect(std::vector<st_Particle>& particles, float seconds)
 {
     const Ogre::Vector3 centre = GetDerivedPosition();
-    const float speed = m_speed.GetValue(GetElapsedTime());
+    const float turn = m_speed.GetValue(GetElapsedTime()) * seconds;
     const float grow = 1.0f + DRIFT * seconds;
     for (st_Particle& particle : particles)
     {
         Ogre::Vector3 relative = particle.position - centre;
         const float distance = relative.length();
         const float strength = Strength(distance);
-        const float angle = speed * seconds * strength * strength;
-        // The drift moves along the particle's own line from the centre: r (1 + 0.08 t).
-        relative *= grow;
+        const float angle = turn * strength * strength;
+        // The drift moves along the particle's own line from the centre, r (1 + 0.08 t), up to the radius.
         const float length = distance * grow;
-        if (length > m_radius)
-            relative *= length > 0.0f ? m_radius / length : 0.0f;
-        const Ogre::Quaternion turn(Ogre::Radian(angle), m_axis);
-        particle.position = centre + turn * relative;
+        relative *= length <= m_radius ? grow : distance > 0.0f ? std::max(0.0f, m_radius) / distance : 0.0f;
+        particle.position = centre + Turned(relative, angle);
         particle.direction = Ogre::Vector3::ZERO;
         particle.rotation += angle;
         particle.colour.a = FadeAlpha(particle.Age());
     }
+}
+
+Ogre::Vector3 cl_LiquidAffector::Turned(const Ogre::Vector3& v, float angle) const
+{
+    if (angle == 0.0f)
+        return v;
+    // Rodrigues' rotation about the unit axis, written out: this runs for every particle every frame.
+    const float c = std::cos(angle), s = std::sin(angle);
+    const Ogre::Vector3& k = m_axis;
+    const Ogre::Vector3 cross(k.y * v.z - k.z * v.y, k.z * v.x - k.x * v.z, k.x * v.y - k.y * v.x);
+    const float along = (k.x * v.x + k.y * v.y + k.z * v.z) * (1.0f - c);
+    return Ogre::Vector3(v.x * c + cross.x * s + k.x * along, v.y * c + cross.y * s + k.y * along,
+                         v.z * c + cross.z * s + k.z * along);
 }
 
 float cl_LiquidAffector::Strength(float distance) const

@@ -51,6 +51,9 @@ public:
     static float FadeAlpha(float age);
 
 private:
+    /** The vector turned by the angle (radians) about the axis, right-handed. */
+    Ogre::Vector3 Turned(const Ogre::Vector3& v, float angle) const;
+
     cl_DynamicAttribute m_speed{0.0f};
     Ogre::Vector3 m_axis = Ogre::Vector3::UNIT_Y;
     Ogre::Vector3 m_position = Ogre::Vector3::ZERO;

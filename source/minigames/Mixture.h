@@ -5,8 +5,9 @@
  * with bubbles, splash rings, stirring ripples and splash smoke built in code.
  * The alchemy minigame creates it at its start, calls BuildSystem once and
  * Update every frame, and commands it (stirring, splashes, ripples, bubble
- * rate, target colour); deleting it destroys the particle system. It registers
- * nothing: the set-up has made "FilledCircle" and "Liquid" known.
+ * rate, target colour); deleting it destroys the particle system, so it goes
+ * before the scene manager it was built in. It registers nothing: the set-up
+ * has made "FilledCircle" and "Liquid" known.
  *
  * Without the template "alchemy" (or without its emitter "point") it warns
  * once and builds technique 0 in code like the others; an emitter or affector

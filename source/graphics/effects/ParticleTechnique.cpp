@@ -7,6 +7,7 @@
 #include <OgreBillboard.h>
 #include <OgreBillboardSet.h>
 #include <OgreException.h>
+#include <OgreMaterialManager.h>
 #include <OgreSceneManager.h>
 
 cl_ParticleTechnique::cl_ParticleTechnique() = default;
@@ -115,8 +116,9 @@ void cl_ParticleTechnique::CreateBillboardSet(Ogre::SceneManager* sceneManager, 
     // Set before the set is attached: a node that never moves takes its bounds once, at its first
     // frame, and with the empty bounds of a set without particles it would cull them for good.
     m_billboards->setBounds(Ogre::AxisAlignedBox(Ogre::AxisAlignedBox::EXTENT_INFINITE), 1e9f);
-    // Turned billboards keep their whole picture (a turned texture would wrap at the corners).
-    m_billboards->setBillboardRotationType(Ogre::BBR_VERTEX);
+    // A billboard turns its texture coordinates (Ogre's cheaper way): particle pictures are round
+    // on a clear rim and their materials clamp, so the corners stay clear.
+    m_billboards->setBillboardRotationType(Ogre::BBR_TEXCOORD);
     ApplyMaterial();
 }
 
@@ -128,8 +130,10 @@ void cl_ParticleTechnique::ApplyMaterial()
     }
     catch (const Ogre::Exception&)
     {
-        // Ogre throws for a material it does not know; the particles stay plain white.
+        // Ogre throws for a material it does not know, leaving the set without any (which it
+        // cannot draw): the particles draw plain white instead.
         LOG_W("Particle material '%s' was not found.", m_material.c_str());
+        m_billboards->setMaterial(Ogre::MaterialManager::getSingleton().getDefaultMaterial(false));
     }
 }
 

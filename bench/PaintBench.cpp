@@ -1,8 +1,9 @@
 // The paint canvas with a render engine, each beside the bare engine work it stands on, in one
 // run: a stamp of a stroke (the paint layer redrawn with its pending stamps and the colour layer,
 // every eleventh stamp committing) against a bare render of ten alpha quads and a full-texture
-// quad into a 1024 x 1024 render texture; the finish (judge and copy into "leinwand.dds")
-// against a bare read-back of the painting and a plain pass over its bytes. Needs a display.
+// quad into a 1024 x 1024 render texture, each waited for until the engine has drawn it; the
+// finish (judge and copy into "leinwand.dds") against a bare read-back of the painting and a
+// plain pass over its bytes. Needs a display.
 #include "BenchRoot.h"
 #include "gui/VrelTextAreaOverlayElementFactory.h"
 #include "minigames/IMinigameLocation.h"
@@ -12,6 +13,8 @@
 #include <OgreCamera.h>
 #include <OgreCodec.h>
 #include <OgreEntity.h>
+#include <OgreHardwareOcclusionQuery.h>
+#include <OgreRenderSystem.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreManualObject.h>
 #include <OgreMeshManager.h>
@@ -69,9 +72,6 @@ public:
     void HidePartyPanel() override {}
     void RestorePartyPanel() override {}
     void SetPointer(en_Pointer, bool) override {}
-    void HidePointer() override {}
-    void ShowPointer() override {}
-    void GetPointerMotion(float& dx, float& dy) override { dx = dy = 0.0f; }
     void ShowHud() override {}
     Ogre::String GetActiveBackdrop() override { return "default"; }
     bool ActivateBackdrop(const Ogre::String&) override { return false; }
@@ -83,10 +83,39 @@ public:
     bool RunScriptForBool(const Ogre::String&, bool&) override { return false; }
     bool PlayPatchAnimation(const Ogre::String&, const Ogre::String&, IActionInitiator*) override { return false; }
     void StopPatchAnimation(const Ogre::String&, IActionInitiator*) override {}
+    void HidePointer() override {}
+    void ShowPointer() override {}
+    void GetPointerMotion(float& dx, float& dy) override { dx = dy = 0.0f; }
 
     Ogre::SceneManager* sceneManager = nullptr;
     Ogre::Camera* camera = nullptr;
     Ogre::Entity* canvas = nullptr;
+};
+
+/**
+ * Waits until the render engine has carried out what was drawn since Begin. A software
+ * renderer draws a frame only when its result is needed (and drops a frame that the next clear
+ * covers), so without the wait a loop of frames into one texture measures only their commands.
+ */
+class cl_RenderDone
+{
+public:
+    explicit cl_RenderDone(Ogre::Root* root) : m_renderer(root->getRenderSystem())
+    {
+        m_query = m_renderer->createHardwareOcclusionQuery();
+    }
+    ~cl_RenderDone() { m_renderer->destroyHardwareOcclusionQuery(m_query); }
+    void Begin() { m_query->beginOcclusionQuery(); }
+    void Wait()
+    {
+        m_query->endOcclusionQuery();
+        unsigned int fragments = 0;
+        m_query->pullOcclusionQuery(&fragments);
+    }
+
+private:
+    Ogre::RenderSystem* m_renderer;
+    Ogre::HardwareOcclusionQuery* m_query = nullptr;
 };
 
 /** The shared window, the demo's paint data, a canvas square filling a camera's view, the minigame started. */
@@ -173,11 +202,14 @@ void BM_PaintStampOfAStroke(benchmark::State& state)
     if (!world.Ready(state))
         return;
     world.m_paint->OnMousePressed(0.5f, 0.5f, 0);
+    cl_RenderDone done(world.m_root);
     int step = 0;
     for (auto _ : state)
     {
         const float x = 0.1f + 0.8f * float(step % 97) / 97.0f;
+        done.Begin();
         world.m_paint->OnMouseMoved(x, 0.3f + 0.4f * float(step % 13) / 13.0f);
+        done.Wait();
         ++step;
     }
     world.m_paint->OnMouseReleased(0.5f, 0.5f, 0);
@@ -225,8 +257,13 @@ void BM_BareRenderOfTenAlphaQuads(benchmark::State& state)
     square(-1.0f, 1.0f, 2.0f);
     quads->end();
     bare->getRootSceneNode()->attachObject(quads);
+    cl_RenderDone done(world.m_root);
     for (auto _ : state)
+    {
+        done.Begin();
         texture->update();
+        done.Wait();
+    }
     texture->removeAllViewports();
     world.m_root->destroySceneManager(bare);
     Ogre::TextureManager::getSingleton().remove(target);
@@ -238,8 +275,17 @@ void BM_PaintFinish(benchmark::State& state)
     cl_PaintBenchWorld world;
     if (!world.Ready(state))
         return;
+    // The copy into "leinwand.dds" is drawn by the engine after Finish returns; each finish starts
+    // with that work done, as the bare read-back starts with nothing pending.
+    cl_RenderDone done(world.m_root);
     for (auto _ : state)
+    {
         world.m_paint->Finish();
+        state.PauseTiming();
+        done.Begin();
+        done.Wait();
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_PaintFinish)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 

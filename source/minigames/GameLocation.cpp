@@ -324,25 +324,6 @@ void cl_GameLocation::SetPointer(en_Pointer flag, bool on)
     hud->UpdatePointer();
 }
 
-void cl_GameLocation::HidePointer()
-{
-    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
-        hud->HidePointer();
-}
-
-void cl_GameLocation::ShowPointer()
-{
-    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
-        hud->ShowPointer();
-}
-
-void cl_GameLocation::GetPointerMotion(float& dx, float& dy)
-{
-    cl_GUISystem* gui = cl_GUISystem::GetSingletonPtr();
-    dx = gui ? gui->GetPointerDeltaX() : 0.0f;
-    dy = gui ? gui->GetPointerDeltaY() : 0.0f;
-}
-
 void cl_GameLocation::ShowHud()
 {
     if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
@@ -444,4 +425,23 @@ void cl_GameLocation::StopPatchAnimation(const Ogre::String& itemId, IActionInit
     cl_PatchItem* item = items ? items->GetPatchItem(itemId) : nullptr;
     if (item && initiator && item->GetWaitingInitiator() == initiator)
         item->StopAnimation();
+}
+
+void cl_GameLocation::HidePointer()
+{
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
+        hud->HidePointer();
+}
+
+void cl_GameLocation::ShowPointer()
+{
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
+        hud->ShowPointer();
+}
+
+void cl_GameLocation::GetPointerMotion(float& dx, float& dy)
+{
+    cl_GUISystem* gui = cl_GUISystem::GetSingletonPtr();
+    dx = gui ? gui->GetPointerDeltaX() : 0.0f;
+    dy = gui ? gui->GetPointerDeltaY() : 0.0f;
 }

@@ -50,9 +50,6 @@ public:
     void HidePartyPanel() override;
     void RestorePartyPanel() override;
     void SetPointer(en_Pointer flag, bool on) override;
-    void HidePointer() override;
-    void ShowPointer() override;
-    void GetPointerMotion(float& dx, float& dy) override;
     void ShowHud() override;
 
     Ogre::String GetActiveBackdrop() override;
@@ -68,6 +65,9 @@ public:
     bool PlayPatchAnimation(const Ogre::String& itemId, const Ogre::String& animation,
                             IActionInitiator* initiator) override;
     void StopPatchAnimation(const Ogre::String& itemId, IActionInitiator* initiator) override;
+    void HidePointer() override;
+    void ShowPointer() override;
+    void GetPointerMotion(float& dx, float& dy) override;
 
 private:
     static cl_Scene* Scene();

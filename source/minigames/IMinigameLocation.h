@@ -94,11 +94,6 @@ public:
     virtual void RestorePartyPanel() = 0;
     /** Sets the HUD's pointer flag and lets the HUD choose the pointer. */
     virtual void SetPointer(en_Pointer flag, bool on) = 0;
-    /** The HUD's pointer goes while the mouse steers something of the minigame, and comes back. */
-    virtual void HidePointer() = 0;
-    virtual void ShowPointer() = 0;
-    /** The pointer's last motion as fractions of the window's width and height; 0 before any. */
-    virtual void GetPointerMotion(float& dx, float& dy) = 0;
     /** The HUD shown again, with the party panel while the party has more than one member. */
     virtual void ShowHud() = 0;
 
@@ -130,6 +125,11 @@ public:
                                     IActionInitiator* initiator) = 0;
     /** Ends the item's animation when it reports to that initiator (which hears 1). */
     virtual void StopPatchAnimation(const Ogre::String& itemId, IActionInitiator* initiator) = 0;
+    /** The HUD's pointer goes while the mouse steers something of the minigame, and comes back. */
+    virtual void HidePointer() = 0;
+    virtual void ShowPointer() = 0;
+    /** The pointer's last motion as fractions of the window's width and height; 0 before any. */
+    virtual void GetPointerMotion(float& dx, float& dy) = 0;
 
 protected:
     ~IMinigameLocation() = default;

@@ -14,6 +14,7 @@
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
 #include <OgreRenderSystem.h>
+#include <OgreRenderTexture.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreTechnique.h>
@@ -25,6 +26,9 @@
 #include <cstdio>
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 #include <cstdlib>
 
@@ -66,7 +70,7 @@ int PixelDifference(const uint8_t* a, const uint8_t* b)
 }
 
 /** The pixels of a row whose colour channels differ by at most the match difference. */
-long CountRowMatches(const uint8_t* a, const uint8_t* b, int pixels)
+long CountRowMatchesPlain(const uint8_t* a, const uint8_t* b, int pixels)
 {
     long matches = 0;
     int x = 0;
@@ -91,6 +95,47 @@ long CountRowMatches(const uint8_t* a, const uint8_t* b, int pixels)
     for (; x < pixels; ++x)
         matches += PixelDifference(a + x * 4, b + x * 4) <= cl_MGPaint::MATCH_DIFFERENCE ? 1 : 0;
     return matches;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+/**
+ * The same count eight pixels at a time, for processors with AVX2: each pixel's three colour
+ * differences are summed with one multiply-add of byte pairs and one of word pairs.
+ */
+__attribute__((target("avx2"))) long CountRowMatchesWide(const uint8_t* a, const uint8_t* b, int pixels)
+{
+    // Byte weights 1, 1, 1, 0 per pixel (alpha not compared), then word weights 1, 1.
+    const __m256i byteWeights = _mm256_set1_epi32(0x00010101);
+    const __m256i wordWeights = _mm256_set1_epi16(1);
+    const __m256i limit = _mm256_set1_epi32(cl_MGPaint::MATCH_DIFFERENCE);
+    __m256i over = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 8 <= pixels; x += 8)
+    {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x * 4));
+        const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x * 4));
+        const __m256i d = _mm256_or_si256(_mm256_subs_epu8(p, q), _mm256_subs_epu8(q, p));
+        const __m256i sums = _mm256_madd_epi16(_mm256_maddubs_epi16(d, byteWeights), wordWeights);
+        // A mismatch adds -1 to its lane.
+        over = _mm256_add_epi32(over, _mm256_cmpgt_epi32(sums, limit));
+    }
+    alignas(32) int32_t lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), over);
+    long matches = x;
+    for (int32_t lane : lanes)
+        matches += lane;
+    return matches + CountRowMatchesPlain(a + x * 4, b + x * 4, pixels - x);
+}
+#endif
+
+long CountRowMatches(const uint8_t* a, const uint8_t* b, int pixels)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        return CountRowMatchesWide(a, b, pixels);
+#endif
+    return CountRowMatchesPlain(a, b, pixels);
 }
 
 st_RttDrawItem FullImage(const Ogre::String& material)
@@ -121,6 +166,7 @@ cl_MGPaint::cl_MGPaint(IMinigameLocation* location) : m_location(location ? loca
 
 cl_MGPaint::~cl_MGPaint()
 {
+    DestroyCanvases();
     if (m_rayQuery && m_ogreSceneManager)
         m_ogreSceneManager->destroyQuery(m_rayQuery);
 }
@@ -152,6 +198,9 @@ void cl_MGPaint::Lacks(const char* kind, const Ogre::String& name)
 
 void cl_MGPaint::Start(const Ogre::String& name)
 {
+    // The canvases' cameras belong to the scene manager of the start before.
+    DestroyCanvases();
+    m_solution.clear();
     m_ogreSceneManager = m_location->GetOgreSceneManager();
     m_location->SetInventoryMayOpen(false);
     m_location->HidePartyPanel();
@@ -173,6 +222,11 @@ void cl_MGPaint::Start(const Ogre::String& name)
 
 void cl_MGPaint::Stop()
 {
+    DestroyCanvases();
+    m_solution.clear();
+    m_solution.shrink_to_fit();
+    m_paintingPixels.clear();
+    m_paintingPixels.shrink_to_fit();
     if (m_rayQuery && m_ogreSceneManager)
         m_ogreSceneManager->destroyQuery(m_rayQuery);
     m_rayQuery = nullptr;
@@ -194,13 +248,18 @@ bool cl_MGPaint::CreateResources()
     Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
     try
     {
-        textures.createManual(PAINT, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, SIZE, SIZE, 0, Ogre::PF_A8R8G8B8,
-                              Ogre::TU_RENDERTARGET);
+        // The two render targets are drawn only by the minigame's canvases, which stay on them
+        // between frames: the main loop must not update (clear) them.
+        for (const char* target : {PAINT, BUFFER})
+            textures
+                .createManual(target, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, SIZE, SIZE, 0, Ogre::PF_A8R8G8B8,
+                              Ogre::TU_RENDERTARGET)
+                ->getBuffer()
+                ->getRenderTarget()
+                ->setAutoUpdated(false);
         // Read back at every commit and judged: a texture Ogre can read, without mipmaps.
         textures.createManual(BACKGROUND, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, SIZE, SIZE, 0, Ogre::PF_A8R8G8B8,
                               Ogre::TU_STATIC);
-        textures.createManual(BUFFER, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, SIZE, SIZE, 0, Ogre::PF_A8R8G8B8,
-                              Ogre::TU_RENDERTARGET);
     }
     catch (const Ogre::Exception& error)
     {
@@ -238,18 +297,28 @@ void cl_MGPaint::DrawFrame(const Ogre::String& texture, const std::vector<st_Rtt
     if (!m_canDraw)
         return;
     Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
-    cl_RttCanvas canvas;
-    canvas.Create(texture, m_ogreSceneManager);
-    canvas.BeginFrame();
+    std::unique_ptr<cl_RttCanvas>& canvas = m_canvases[texture];
+    if (!canvas)
+    {
+        canvas = std::make_unique<cl_RttCanvas>();
+        canvas->Create(texture, m_ogreSceneManager);
+    }
+    canvas->BeginFrame();
     for (const st_RttDrawItem& item : items)
         if (materials.resourceExists(item.text, Ogre::RGN_AUTODETECT))
-            canvas.DrawImage(item);
-    if (Ogre::RenderSystem* renderer = canvas.GetRenderSystem())
+            canvas->DrawImage(item);
+    if (Ogre::RenderSystem* renderer = canvas->GetRenderSystem())
     {
         renderer->_endFrame();
-        canvas.ClearRenderSystem();
+        canvas->ClearRenderSystem();
     }
-    canvas.Destroy();
+}
+
+void cl_MGPaint::DestroyCanvases()
+{
+    for (auto& canvas : m_canvases)
+        canvas.second->Destroy();
+    m_canvases.clear();
 }
 
 void cl_MGPaint::RedrawPaintLayer()
@@ -328,7 +397,26 @@ bool cl_MGPaint::CopyRenderTexture(const Ogre::String& source, const Ogre::Strin
 
 bool cl_MGPaint::CopyPaintingToSceneTexture()
 {
-    return CopyRenderTexture(BACKGROUND, SCENE_TEXTURE);
+    Ogre::TexturePtr from = FindTexture(BACKGROUND, false);
+    Ogre::TexturePtr to = FindTexture(SCENE_TEXTURE, true);
+    if (!from || !to)
+    {
+        LOG_W("The picture '%s' cannot be copied into '%s': %s is missing.", BACKGROUND, SCENE_TEXTURE,
+              from ? SCENE_TEXTURE : BACKGROUND);
+        return false;
+    }
+    try
+    {
+        // The painting is no render target, so the engine copies it texture to texture (scaled to
+        // the scene texture's size and converted to its pixel format) without a read-back.
+        to->getBuffer()->blit(from->getBuffer());
+        return true;
+    }
+    catch (const Ogre::Exception&)
+    {
+        // An engine that cannot copy between these two textures goes through memory.
+        return CopyRenderTexture(BACKGROUND, SCENE_TEXTURE);
+    }
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -354,33 +442,60 @@ bool cl_MGPaint::Evaluate(const uint8_t* painting, const uint8_t* solution, int 
     return MatchShare(painting, solution, width, height, matches, judged) > accuracy;
 }
 
+const std::vector<uint8_t>* cl_MGPaint::Solution(const Ogre::TexturePtr& buffer)
+{
+    const size_t bytes = size_t(buffer->getWidth()) * buffer->getHeight() * 4;
+    if (m_solution.size() == bytes)
+        return &m_solution;
+    Ogre::TexturePtr solution = FindTexture(SOLUTION, true);
+    if (!solution)
+    {
+        LOG_W("The paint minigame has no solution picture '%s'; the painting loses.", SOLUTION);
+        return nullptr;
+    }
+    std::vector<uint8_t> pixels(bytes);
+    try
+    {
+        // The solution does not change during a run: it is read (and scaled and converted to the
+        // buffer's layout) once.
+        solution->getBuffer()->blitToMemory(
+            Ogre::PixelBox(buffer->getWidth(), buffer->getHeight(), 1, buffer->getFormat(), pixels.data()));
+    }
+    catch (const Ogre::Exception& error)
+    {
+        LOG_W("The solution picture '%s' could not be read: %s", SOLUTION, error.getDescription().c_str());
+        return nullptr;
+    }
+    m_solution.swap(pixels);
+    return &m_solution;
+}
+
 bool cl_MGPaint::Evaluate()
 {
     if (!m_canDraw)
         return false;
     Ogre::TexturePtr buffer = FindTexture(BUFFER, false);
-    Ogre::TexturePtr solution = FindTexture(SOLUTION, true);
-    if (!buffer || !solution)
+    if (!buffer)
     {
-        LOG_W("The paint minigame has no %s '%s'; the painting loses.", buffer ? "solution picture" : "texture",
-              buffer ? SOLUTION : BUFFER);
+        LOG_W("The paint minigame has no texture '%s'; the painting loses.", BUFFER);
         return false;
     }
+    const std::vector<uint8_t>* wanted = Solution(buffer);
+    if (!wanted)
+        return false;
     const uint32_t width = buffer->getWidth();
     const uint32_t height = buffer->getHeight();
-    std::vector<uint8_t> painting(size_t(width) * height * 4);
-    std::vector<uint8_t> wanted(painting.size());
+    m_paintingPixels.resize(size_t(width) * height * 4);
     try
     {
-        buffer->getBuffer()->blitToMemory(Ogre::PixelBox(width, height, 1, buffer->getFormat(), painting.data()));
-        solution->getBuffer()->blitToMemory(Ogre::PixelBox(width, height, 1, buffer->getFormat(), wanted.data()));
+        buffer->getBuffer()->blitToMemory(Ogre::PixelBox(width, height, 1, buffer->getFormat(), m_paintingPixels.data()));
     }
     catch (const Ogre::Exception& error)
     {
         LOG_W("The painting could not be judged: %s", error.getDescription().c_str());
         return false;
     }
-    return Evaluate(painting.data(), wanted.data(), int(width), int(height), m_accuracy);
+    return Evaluate(m_paintingPixels.data(), wanted->data(), int(width), int(height), m_accuracy);
 }
 
 void cl_MGPaint::Finish()

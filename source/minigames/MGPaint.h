@@ -17,6 +17,8 @@
 #include <OgreVector.h>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 class IMinigameLocation;
@@ -68,7 +70,11 @@ public:
 
     /** Copies the render texture's contents into the destination's first surface; false when either is missing. */
     static bool CopyRenderTexture(const Ogre::String& source, const Ogre::String& destination);
-    /** The committed painting into "leinwand.dds". */
+    /**
+     * The committed painting into "leinwand.dds"'s first surface, copied by the render engine
+     * from texture to texture (through memory only where the engine cannot); false when either
+     * texture is missing.
+     */
     static bool CopyPaintingToSceneTexture();
 
     const Ogre::String& GetColour() const { return m_currentColour; }
@@ -92,6 +98,10 @@ private:
     void CheckDataMaterials();
     /** A canvas frame on the texture with the items in order. */
     void DrawFrame(const Ogre::String& texture, const std::vector<st_RttDrawItem>& items);
+    /** Removes the canvases that draw into the paint textures. */
+    void DestroyCanvases();
+    /** The solution picture at the buffer's size and pixel format, read once a run; null (warned) without it. */
+    const std::vector<uint8_t>* Solution(const Ogre::TexturePtr& buffer);
     void Lacks(const char* kind, const Ogre::String& name);
 
     IMinigameLocation* m_location;
@@ -105,4 +115,13 @@ private:
     Ogre::MaterialPtr m_paintMaterial;
     bool m_canDraw = false;
     bool m_hasBrush = false;
+    /**
+     * One canvas per paint texture, made at its first frame and kept until Stop: a stamp draws
+     * a frame, and making a canvas (camera, viewport, elements) costs more than drawing one.
+     */
+    std::map<Ogre::String, std::unique_ptr<cl_RttCanvas>> m_canvases;
+    /** The solution's pixels, read at the first judgement of a run. */
+    std::vector<uint8_t> m_solution;
+    /** The painting read back for the judgement. */
+    std::vector<uint8_t> m_paintingPixels;
 };

@@ -4,17 +4,13 @@
 // recorded.
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
-#include "support/GameHome.h"
 #include "support/GameProcess.h"
+#include "support/LocationRunTest.h"
 #include "support/ScreenSpots.h"
 
 #include <boost/filesystem.hpp>
 
-#include <chrono>
-#include <fstream>
-#include <functional>
 #include <string>
-#include <thread>
 
 namespace fs = boost::filesystem;
 
@@ -23,46 +19,13 @@ namespace
 // A drawn spot has a radius of 14 picture pixels; at any fitting scale far more than this shows.
 const long SPOT_PIXELS = 200;
 
-class MinigameHallRun : public cl_GameHomeTest
+class MinigameHallRun : public cl_LocationRunTest
 {
 protected:
-    /**
-     * The demo's scripts whose market, entered at the chapter's start, sends the player on to
-     * the hall (a moment later, once the start has settled) and runs the Lua at every
-     * "game.Started".
-     */
-    void UseScriptsStartingInTheHall(const std::string& onStarted)
+    /** The demo's scripts whose market sends the player on to the hall (or quick-loads instead). */
+    void UseScriptsStartingInTheHall(const std::string& onStarted, bool quickLoad = false)
     {
-        UseScriptsWithoutIntro("sendcmd(\"poolmanager\", \"SendToAssetDelayed\", this, \"test.Hall\", \"\", 0.5)");
-        const fs::path chart = m_scripts / "ch01/logic/market.scxml";
-        std::string text = ReadWholeFile(chart.string());
-        const std::string started = "_globals.market_starts = (_globals.market_starts or 0) + 1";
-        const size_t at = text.find(started);
-        ASSERT_NE(at, std::string::npos);
-        text.insert(at + started.size(), "\n" + onStarted);
-        const size_t end = text.find("</state>");
-        ASSERT_NE(end, std::string::npos);
-        text.insert(end, "<transition event=\"test.Hall\"><script>sendcmd(\"scenemanager\", \"GoToScene\", "
-                         "\"ch01_hall\")</script></transition>\n"
-                         "<transition event=\"test.Load\"><script>sendcmd(\"vrel\", \"quickload\")</script>"
-                         "</transition>\n");
-        std::ofstream(chart.string()) << text;
-    }
-
-    /** Grabs the screen until the condition holds or the time is up (pressing Escape as asked). */
-    bool WaitForScreen(cl_GameProcess& game, const std::function<bool()>& holds, double seconds,
-                       bool pressEscape = false)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (int look = 0; std::chrono::steady_clock::now() < end && !game.Poll(); ++look)
-        {
-            if (Grab(m_display.Name(), m_screen) && holds())
-                return true;
-            if (pressEscape && look % 20 == 0)
-                m_display.Run("xdotool key Escape");
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        return false;
+        UseScriptsGoingTo("ch01_hall", onStarted, quickLoad);
     }
 
     bool HallShows() const
@@ -78,7 +41,6 @@ protected:
         m_display.Run("xdotool mousemove " + std::to_string(static_cast<int>(spot.x)) + " " +
                       std::to_string(static_cast<int>(spot.y)) + " sleep 0.5 click 1");
     }
-    std::string Save() const { return ReadWholeFile(UserFile("savegames/_system.vsg")); }
     /** How often the program switched the window's camera so far. */
     int CameraSwitches() const
     {
@@ -88,14 +50,7 @@ protected:
             ++count;
         return count;
     }
-    std::string Shot(const std::string& name)
-    {
-        const std::string file = VREL_BINARY_DIR "/e2e-hall-" + name + ".ppm";
-        m_screen.WritePpm(file);
-        return "see " + file + "\n" + Written();
-    }
-
-    st_Screen m_screen;
+    std::string Shot(const std::string& name) { return cl_LocationRunTest::Shot("hall-" + name); }
 };
 } // namespace
 
@@ -146,16 +101,10 @@ TEST_F(MinigameHallRun, EverySpotStartsItsMinigameAndTheCheatIsRecordedAcrossAQu
     // The second run quick-loads the save in the hall; the owner's record comes with it.
     const fs::path events = m_root / "events.txt";
     UseScriptsStartingInTheHall("if _globals.minigame_events then local f = io.open(\"" + events.string() +
-                                "\", \"w\") f:write(_globals.minigame_events) f:close() end");
-    const fs::path chart = m_scripts / "ch01/logic/market.scxml";
-    std::string text = ReadWholeFile(chart.string());
-    const std::string toHall = "\"test.Hall\", \"\", 0.5";
-    text.replace(text.find(toHall), toHall.size(), "\"test.Load\", \"\", 0.5");
-    std::ofstream(chart.string()) << text;
+                                    "\", \"w\") f:write(_globals.minigame_events) f:close() end",
+                                true);
     cl_GameProcess game(m_display.Name(), Home());
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < end && !game.Poll() && !fs::exists(events))
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFile(game, events, 120.0);
     EXPECT_EQ(ReadWholeFile(events.string()), "_cheat") << Written();
     EXPECT_EQ(Quit(game), 0) << Written();
 }
@@ -322,16 +271,10 @@ TEST_F(MinigameHallRun, TheScreensStartFromTheirSpotsAndTheirResultsAreSavedAcro
     // The second run quick-loads the save in the hall; the owners' record comes with it.
     const fs::path events = m_root / "events.txt";
     UseScriptsStartingInTheHall("if _globals.minigame_events then local f = io.open(\"" + events.string() +
-                                "\", \"w\") f:write(_globals.minigame_events) f:close() end");
-    const fs::path chart = m_scripts / "ch01/logic/market.scxml";
-    std::string text = ReadWholeFile(chart.string());
-    const std::string toHall = "\"test.Hall\", \"\", 0.5";
-    text.replace(text.find(toHall), toHall.size(), "\"test.Load\", \"\", 0.5");
-    std::ofstream(chart.string()) << text;
+                                    "\", \"w\") f:write(_globals.minigame_events) f:close() end",
+                                true);
     cl_GameProcess game(m_display.Name(), Home());
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < end && !game.Poll() && !fs::exists(events))
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFile(game, events, 120.0);
     EXPECT_EQ(ReadWholeFile(events.string()), "b a exit cancel done") << Written();
     EXPECT_EQ(Quit(game), 0) << Written();
 }

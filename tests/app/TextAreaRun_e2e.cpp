@@ -21,8 +21,8 @@ class TextAreaRun : public cl_GameHomeTest
 {
 protected:
     /**
-     * A game data folder of links to the demo's, but for "interface", whose
-     * "MainMenu.overlay" is the fixture's.
+     * A game data folder of links to the demo's, whose "interface" also holds
+     * the fixture's "TextAreas.overlay".
      */
     std::string MakeGameData()
     {
@@ -35,11 +35,8 @@ protected:
                 fs::create_symlink(entry.path(), data / entry.path().filename());
         }
         for (const fs::directory_entry& entry : fs::directory_iterator(demo / "interface"))
-        {
-            if (entry.path().filename() != "MainMenu.overlay")
-                fs::create_symlink(entry.path(), data / "interface" / entry.path().filename());
-        }
-        fs::copy_file(VREL_TEST_DATA "/textarea_interface/MainMenu.overlay", data / "interface/MainMenu.overlay");
+            fs::create_symlink(entry.path(), data / "interface" / entry.path().filename());
+        fs::copy_file(VREL_TEST_DATA "/textarea_interface/TextAreas.overlay", data / "interface/TextAreas.overlay");
         return data.string() + "/";
     }
 
@@ -74,7 +71,7 @@ TEST_F(TextAreaRun, AMissingFontOfAScriptTextAreaIsOneErrorLine)
     const std::string errors = ReadWholeFile(Home() + "stderr.txt");
     const std::vector<std::string> lines = LinesWith(errors, "Vrel/NoSuchFont");
     ASSERT_EQ(lines.size(), 1u) << errors;
-    EXPECT_NE(lines[0].find("MainMenu.overlay"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("'Vrel/MainMenu/Hint'"), std::string::npos) << lines[0];
-    EXPECT_EQ(LinesWith(errors, "Vrel/MainMenu/Title").size(), 0u) << errors;
+    EXPECT_NE(lines[0].find("TextAreas.overlay"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("'Vrel/TextAreas/Hint'"), std::string::npos) << lines[0];
+    EXPECT_EQ(LinesWith(errors, "Vrel/TextAreas/Title").size(), 0u) << errors;
 }

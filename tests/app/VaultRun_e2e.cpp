@@ -3,15 +3,17 @@
 // symbol panel guessed wrong, then solved, its lamps green on the screen; each exit quick-saves,
 // and a second run quick-loads the events and the positions, and the wheels and the circles show
 // the kept symbols when they are started again.
+#include <gtest/gtest.h>
+// After the test framework: Xlib defines None and Bool as macros.
+#include "support/GameProcess.h"
 #include "support/LocationRunTest.h"
+#include "support/ScreenSpots.h"
 
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace fs = boost::filesystem;
 
@@ -19,6 +21,11 @@ namespace
 {
 const long SPOT_PIXELS = 200;
 
+/** A pixel of the 1024 x 768 vault pictures, as tools/pictures/make_ch01_pictures.sh draws them. */
+struct st_PicturePoint
+{
+    double x, y;
+};
 // The front marks of the three wheels or circles, and the lamps.
 const st_PicturePoint kFronts[] = {{298, 397}, {512, 397}, {726, 397}};
 const st_PicturePoint kLamps[] = {{424, 84}, {512, 84}, {600, 84}};
@@ -41,8 +48,6 @@ char Colour(uint32_t pixel)
 class VaultRun : public cl_LocationRunTest
 {
 protected:
-    VaultRun() : cl_LocationRunTest("vault") {}
-
     /** The room: the stone wheels' spot (magenta) and the panel's (yellow). */
     bool RoomShows() const
     {
@@ -64,15 +69,32 @@ protected:
         m_scaleX = (panel.x - wheels.x) / (726.0 - 298.0);
         m_offsetX = wheels.x - 298.0 * m_scaleX;
         m_roomY = wheels.y;
-        PlacePicture(m_scaleX, m_offsetX, m_scaleX, m_roomY - 256.0 * m_scaleX);
+        m_scaleY = m_scaleX;
+        m_offsetY = m_roomY - 256.0 * m_scaleY;
     }
     /** The screen's y from the room's spots (256) and the wheels' turn spots (462). */
     void MeasureWheels()
     {
         const st_Spot turns = FindSpot(m_screen, {8, 0});
-        const double scaleY = (turns.y - m_roomY) / (462.0 - 256.0);
-        PlacePicture(m_scaleX, m_offsetX, scaleY, m_roomY - 256.0 * scaleY);
+        m_scaleY = (turns.y - m_roomY) / (462.0 - 256.0);
+        m_offsetY = m_roomY - 256.0 * m_scaleY;
     }
+    std::string ScreenPoint(st_PicturePoint p) const
+    {
+        return std::to_string(int(m_offsetX + p.x * m_scaleX + 0.5)) + " " +
+               std::to_string(int(m_offsetY + p.y * m_scaleY + 0.5));
+    }
+    /** A click of the button (1 left, 3 right) at the picture point, then time for what it starts. */
+    void Click(st_PicturePoint p, int button = 1, double settle = 0.8)
+    {
+        m_display.Run("xdotool mousemove " + ScreenPoint(p) + " sleep 0.3 click " + std::to_string(button) + " sleep " +
+                      std::to_string(settle));
+    }
+    uint32_t PixelAt(st_PicturePoint p) const
+    {
+        return m_screen.At(int(m_offsetX + p.x * m_scaleX + 0.5), int(m_offsetY + p.y * m_scaleY + 0.5));
+    }
+    std::string Shot(const std::string& name) { return cl_LocationRunTest::Shot("vault-" + name); }
     /** The colours of the three front marks, or of the lamps. */
     std::string Fronts() const
     {
@@ -100,13 +122,13 @@ protected:
         return WaitForScreen(game, [this] { return PanelShows(); }, 30.0);
     }
 
-    double m_scaleX = 1.0, m_offsetX = 0.0, m_roomY = 0.0;
+    double m_scaleX = 1.0, m_offsetX = 0.0, m_scaleY = 1.0, m_offsetY = 0.0, m_roomY = 0.0;
 };
 } // namespace
 
 TEST_F(VaultRun, TheWheelsAndThePanelAreSolvedByHandAndTheirSymbolsComeBackWithAQuickLoad)
 {
-    UseScriptsStartingIn("ch01_vault", "", GO_TO_THE_SCENE);
+    UseScriptsGoingTo("ch01_vault", "");
     {
         cl_GameProcess game(m_display.Name(), Home());
         m_display.Run("xdotool mousemove 4 1020");
@@ -153,15 +175,13 @@ TEST_F(VaultRun, TheWheelsAndThePanelAreSolvedByHandAndTheirSymbolsComeBackWithA
     // The second run quick-loads: the events and the positions come back, and the restarted wheels
     // and panel show the kept symbols.
     const fs::path globals = m_root / "globals.txt";
-    UseScriptsStartingIn("ch01_vault", "if _globals.minigame_events then local f = io.open(\"" + globals.string() +
+    UseScriptsGoingTo("ch01_vault", "if _globals.minigame_events then local f = io.open(\"" + globals.string() +
                              "\", \"w\") local w, m = _globals.mg_stonewheels, _globals.mg_mastermind "
                              "f:write(_globals.minigame_events, '|', w[1].symbol, w[2].symbol, w[3].symbol, '|', "
                              "m[1].symbol, m[2].symbol, m[3].symbol) f:close() end",
-                         QUICK_LOAD);
+                      true);
     cl_GameProcess game(m_display.Name(), Home());
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < end && !game.Poll() && !fs::exists(globals))
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(WaitForFile(game, globals, 120.0)) << Written();
     const std::string text = ReadWholeFile(globals.string());
     EXPECT_NE(text.find("opened exit wrong win exit|241|131"), std::string::npos) << text;
     ASSERT_TRUE(WaitForScreen(game, [this] { return RoomShows(); }, 60.0)) << Shot("loaded-room");
@@ -184,8 +204,7 @@ TEST_F(VaultRun, TheWheelsAndThePanelAreSolvedByHandAndTheirSymbolsComeBackWithA
 TEST_F(VaultRun, TheWheelOfFortuneAndTheLockPickPlayInTheRoom)
 {
     // The third colour (blue) for the first round.
-    UseScriptsStartingIn("ch01_vault", "_globals.gluecksrad = {round = 1, selected = 0, answers = {3}}",
-                         GO_TO_THE_SCENE);
+    UseScriptsGoingTo("ch01_vault", "_globals.gluecksrad = {round = 1, selected = 0, answers = {3}}");
     cl_GameProcess game(m_display.Name(), Home());
     m_display.Run("xdotool mousemove 4 1020");
     ASSERT_TRUE(WaitForScreen(game, [this] { return RoomShows(); }, 120.0, true)) << Shot("room");

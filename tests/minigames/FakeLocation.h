@@ -5,11 +5,11 @@
  * (the test ticks them), and tables for the globals, the entities'
  * materials and visibility, the click entities, the assets' states and the
  * pick under the pointer, and the backdrop and pointer motion the test
- * gives. Sounds and pointer flags are written into the test's list of
- * calls as "sound <id>" and "pointer <flag> <on>". Lua chunks run in a Lua
- * state of the fake's own (with a table _globals); patch items are names
- * that record each animation played ("anim <item> <animation>") and keep
- * its initiator until the test ends it.
+ * gives. Sounds and pointer flags are written into the test's list of calls
+ * as "sound <id>" and "pointer <flag> <on>". Lua chunks run in a Lua state
+ * of the fake's own (with a table _globals); patch items are names that
+ * record each animation played ("anim <item> <animation>") and keep its
+ * initiator until the test ends it.
  */
 #include "assets/IActionInitiator.h"
 #include "graphics/AnimatedPatch.h"
@@ -268,13 +268,6 @@ public:
     void HidePartyPanel() override { partyHidden = true; }
     void RestorePartyPanel() override { partyHidden = false; }
     void SetPointer(en_Pointer flag, bool on) override { pointers[flag] = on; }
-    void HidePointer() override { pointerHidden = true; }
-    void ShowPointer() override { pointerHidden = false; }
-    void GetPointerMotion(float& dx, float& dy) override
-    {
-        dx = motionX;
-        dy = motionY;
-    }
     void ShowHud() override { m_calls.push_back("showhud"); }
 
     Ogre::String GetActiveBackdrop() override { return activeBackdrop; }
@@ -400,6 +393,13 @@ public:
     {
         while (!patchPlays.empty())
             EndPatchAnimation(patchPlays.front().item);
+    }
+    void HidePointer() override { pointerHidden = true; }
+    void ShowPointer() override { pointerHidden = false; }
+    void GetPointerMotion(float& dx, float& dy) override
+    {
+        dx = motionX;
+        dy = motionY;
     }
 
     Ogre::String picked;

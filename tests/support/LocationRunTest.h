@@ -1,18 +1,14 @@
 #pragma once
 /**
- * The real program sent on from the demo's market into one of its locations,
- * for the end-to-end tests of the puzzles played there (the workshop's, the
- * vault's): the demo's scripts without the intro, whose market goes to the
- * location (or quick-loads) half a second after it starts and runs a test's
- * Lua at every start; screens grabbed until they show what the test waits
- * for; points of the location's 1024 x 768 picture put on the screen; the
- * quicksave and the minigame events the demo's owners record in it.
+ * The real program sent on from the demo's market to one of the chapter's
+ * locations (the hall of games, the workshop) where its minigames are
+ * played: the scripts that send the player there (or quick-load instead),
+ * the wait on the screen, the quick-save the minigames' owner writes on a
+ * final event and the events recorded in it, and screenshots for a failure.
+ * Used by the end-to-end tests of the minigames.
  */
-#include <gtest/gtest.h>
-// After the test framework: Xlib defines None and Bool as macros.
 #include "support/GameHome.h"
-#include "support/GameProcess.h"
-#include "support/ScreenSpots.h"
+#include "support/ScreenGrab.h"
 
 #include <boost/filesystem.hpp>
 
@@ -23,30 +19,18 @@
 #include <string>
 #include <thread>
 
-/** A pixel of a location's 1024 x 768 picture, as tools/pictures/make_ch01_pictures.sh draws it. */
-struct st_PicturePoint
-{
-    double x, y;
-};
-
 class cl_LocationRunTest : public cl_GameHomeTest
 {
 protected:
-    /** shots names the screenshots written on failures ("e2e-<shots>-<name>.ppm"). */
-    explicit cl_LocationRunTest(std::string shots) : m_shots(std::move(shots)) {}
-
-    /** What the market does half a second after its start. */
-    enum en_Then
+    /**
+     * The demo's scripts whose market, entered at the chapter's start, sends "test.Go" a moment
+     * later (once the start has settled), which goes to the scene, or "test.Load" instead, which
+     * quick-loads; the Lua runs at every "game.Started" (the chapter's start and every load).
+     */
+    void UseScriptsGoingTo(const std::string& scene, const std::string& onStarted, bool quickLoad = false)
     {
-        GO_TO_THE_SCENE,
-        QUICK_LOAD
-    };
-
-    /** The demo's scripts whose market, at every start, runs onStarted and then goes to the scene or quick-loads. */
-    void UseScriptsStartingIn(const std::string& scene, const std::string& onStarted, en_Then then)
-    {
-        const std::string event = then == QUICK_LOAD ? "test.Load" : "test.Go";
-        UseScriptsWithoutIntro("sendcmd(\"poolmanager\", \"SendToAssetDelayed\", this, \"" + event + "\", \"\", 0.5)");
+        UseScriptsWithoutIntro(std::string("sendcmd(\"poolmanager\", \"SendToAssetDelayed\", this, \"") +
+                               (quickLoad ? "test.Load" : "test.Go") + "\", \"\", 0.5)");
         const boost::filesystem::path chart = m_scripts / "ch01/logic/market.scxml";
         std::string text = ReadWholeFile(chart.string());
         const std::string started = "_globals.market_starts = (_globals.market_starts or 0) + 1";
@@ -62,7 +46,7 @@ protected:
         std::ofstream(chart.string()) << text;
     }
 
-    /** Grabs the screen until it holds, pressing Escape now and then when asked (past the title and menus). */
+    /** Grabs the screen until the condition holds or the time is up (pressing Escape as asked). */
     bool WaitForScreen(cl_GameProcess& game, const std::function<bool()>& holds, double seconds,
                        bool pressEscape = false)
     {
@@ -78,57 +62,44 @@ protected:
         return false;
     }
 
-    /** Where the picture lies: screen = offset + picture x scale, for each axis. */
-    void PlacePicture(double scaleX, double offsetX, double scaleY, double offsetY)
+    /** Waits until the file exists (the scripts write it), the seconds are over or the program ended. */
+    bool WaitForFile(cl_GameProcess& game, const boost::filesystem::path& file, double seconds)
     {
-        m_scaleX = scaleX;
-        m_offsetX = offsetX;
-        m_scaleY = scaleY;
-        m_offsetY = offsetY;
-    }
-    std::string ScreenPoint(st_PicturePoint p) const
-    {
-        return std::to_string(int(m_offsetX + p.x * m_scaleX + 0.5)) + " " +
-               std::to_string(int(m_offsetY + p.y * m_scaleY + 0.5));
-    }
-    uint32_t PixelAt(st_PicturePoint p) const
-    {
-        return m_screen.At(int(m_offsetX + p.x * m_scaleX + 0.5), int(m_offsetY + p.y * m_scaleY + 0.5));
-    }
-    /** A click of the button (1 left, 3 right) at the picture point, then time for what it starts. */
-    void Click(st_PicturePoint p, int button = 1, double settle = 0.8)
-    {
-        m_display.Run("xdotool mousemove " + ScreenPoint(p) + " sleep 0.3 click " + std::to_string(button) + " sleep " +
-                      std::to_string(settle));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end && !game.Poll() && !boost::filesystem::exists(file))
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return boost::filesystem::exists(file);
     }
 
+    /** The quick-save, which the owners write on each final event. */
     std::string Save() const { return ReadWholeFile(UserFile("savegames/_system.vsg")); }
     bool Saved(const std::string& text) const { return Save().find(text) != std::string::npos; }
-    /** How often the saved minigame events name the event. */
+
+    /** How often the quick-saved events ("minigame_events") name the event. */
     int SavedCount(const std::string& event) const
     {
         const std::string save = Save();
-        const size_t begin = save.find("minigame_events");
-        const size_t end = begin == std::string::npos ? begin : save.find('<', save.find('>', begin));
-        const std::string events = begin == std::string::npos ? "" : " " + save.substr(begin, end - begin) + " ";
+        const size_t element = save.find("<minigame_events");
+        const size_t begin = element == std::string::npos ? element : save.find('>', element);
+        const size_t end = begin == std::string::npos ? begin : save.find('<', begin);
+        const std::string events = end == std::string::npos ? "" : " " + save.substr(begin + 1, end - begin - 1) + " ";
         int count = 0;
         for (size_t at = events.find(" " + event); at != std::string::npos; at = events.find(" " + event, at + 1))
-            if (at + event.size() + 1 >= events.size() ||
-                !std::isalnum(static_cast<unsigned char>(events[at + event.size() + 1])))
+        {
+            const size_t after = at + event.size() + 1;
+            if (after >= events.size() || !std::isalnum(static_cast<unsigned char>(events[after])))
                 ++count;
+        }
         return count;
     }
-    /** The last grabbed screen written out, with what the program wrote, for a failure message. */
+
+    /** Writes the last grabbed screen under the name, for a failure message with what the program wrote. */
     std::string Shot(const std::string& name)
     {
-        const std::string file = VREL_BINARY_DIR "/e2e-" + m_shots + "-" + name + ".ppm";
+        const std::string file = VREL_BINARY_DIR "/e2e-" + name + ".ppm";
         m_screen.WritePpm(file);
         return "see " + file + "\n" + Written();
     }
 
     st_Screen m_screen;
-
-private:
-    std::string m_shots;
-    double m_scaleX = 1.0, m_offsetX = 0.0, m_scaleY = 1.0, m_offsetY = 0.0;
 };

@@ -139,10 +139,12 @@ sheet 48 ch01_vault_lamp.png 'rgb(220,30,30)' 'rgb(230,210,40)' 'rgb(40,220,40)'
 convert -size 60x44 xc:'rgb(230,220,180)' -fill 'rgb(120,100,80)' -draw 'rectangle 8,10 50,12' \
   -draw 'rectangle 8,20 44,22' -draw 'rectangle 8,30 48,32' -depth 8 "PNG24:$out/ch01_zettel.png"
 
-# A push button of the altar table: 16 frames of 48 x 48 in four rows of four,
-# bordered as the flag. Frames 0 to 6 press it in (6: down, green), 7 to 10
-# move it into its second position (10: up, red), 10 to 15 press it there
-# (15: down, yellow); the special buttons show 4 (up, cyan) and 9 (down, violet).
+# The push buttons of the altar table, "knopf1" to "knopf10": one sheet each of
+# 16 frames of 48 x 48 in four rows of four, bordered as the flag. Frames 0 to
+# 6 press it in (6: down, green), 7 to 10 move it into its second position
+# (10: up, red), 10 to 15 press it there (15: down, yellow); the special
+# buttons show 4 (up, cyan) and 9 (down, violet). Every frame of button n
+# carries n dark notches along its top edge, so each button shows its number.
 knopf_colour() {
   case $1 in
     0) echo 'rgb(90,90,140)' ;;
@@ -154,16 +156,27 @@ knopf_colour() {
     *) echo "rgb($((80 + 8 * $1)),$((80 + 8 * $1)),$((80 + 8 * $1)))" ;;
   esac
 }
-rows=()
-for row in 0 1 2 3; do
-  frames=()
-  for column in 0 1 2 3; do
-    colour=$(knopf_colour $((4 * row + column)))
-    frames+=( "(" -size 48x48 xc:"$colour" -bordercolor "$colour" -border 2 ")" )
+knopf_notches() {
+  local draw="" k
+  for ((k = 0; k < $1; ++k)); do
+    draw+="rectangle $((4 + 4 * k)),4 $((5 + 4 * k)),9 "
   done
-  rows+=( "(" "${frames[@]}" +append ")" )
+  echo "$draw"
+}
+rm -f "$out/ch01_knopf.png"
+for button in 1 2 3 4 5 6 7 8 9 10; do
+  rows=()
+  for row in 0 1 2 3; do
+    frames=()
+    for column in 0 1 2 3; do
+      colour=$(knopf_colour $((4 * row + column)))
+      frames+=( "(" -size 48x48 xc:"$colour" -fill 'rgb(30,25,20)' -draw "$(knopf_notches $button)"
+                -bordercolor "$colour" -border 2 ")" )
+    done
+    rows+=( "(" "${frames[@]}" +append ")" )
+  done
+  convert "${rows[@]}" -append +repage -depth 8 "PNG24:$out/knopf$button.png"
 done
-convert "${rows[@]}" -append +repage -depth 8 "PNG24:$out/ch01_knopf.png"
 
 # A button's glow: a yellow ring around the button, clear inside and outside.
 convert -size 64x64 xc:none -fill none -stroke 'rgba(255,230,80,0.9)' -strokewidth 5 \

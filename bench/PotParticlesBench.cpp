@@ -97,11 +97,9 @@ void BM_LiquidPlainLoop2000(benchmark::State& state)
             const float length = std::sqrt(rel.x * rel.x + rel.y * rel.y + rel.z * rel.z);
             if (length > radius)
                 rel *= radius / length;
-            // Rotation by the half-angle quaternion (w, v): rel + 2w (v × rel) + 2 v × (v × rel).
-            const float s = std::sin(angle * 0.5f), w = std::cos(angle * 0.5f);
-            const Ogre::Vector3 v = axis * s;
-            const Ogre::Vector3 t = v.crossProduct(rel) * 2.0f;
-            p.position = centre + rel + t * w + v.crossProduct(t);
+            // Rotation about the unit axis k: rel cos + (k × rel) sin + k (k · rel)(1 - cos).
+            const float c = std::cos(angle), s = std::sin(angle);
+            p.position = centre + rel * c + axis.crossProduct(rel) * s + axis * (axis.dotProduct(rel) * (1.0f - c));
             p.direction = Ogre::Vector3::ZERO;
             p.rotation += angle;
             const float g = p.Age();

@@ -157,7 +157,8 @@ void BaseApplication::CreateInput()
     m_mouse->setEventCallback(this);
     // Without its grab OIS on X11 adds up the moves, the first one counted from (6, 6): the position
     // it reports stays 6 pixels above and left of the pointer, so the bottom edge (the inventory
-    // bar's) could never be reached. Starting the count at (6, 6) gives the pointer's own position.
+    // bar's) could never be reached. The handlers take the X pointer's own place where the server
+    // tells it; for the rest, starting the count at (6, 6) gives the pointer's own position.
     auto& pointer = const_cast<OIS::MouseState&>(m_mouse->getMouseState());
     pointer.X.abs = 6;
     pointer.Y.abs = 6;

@@ -674,6 +674,14 @@ void cl_IngameMenu::ShowHotSpotHint()
     const Ogre::String text = localizer ? localizer->GetText(key) : key;
     ShowOnScreenText(text.empty() ? key : text, "hotspots_hint");
     AddCustomOverlay("hotspot_hint_fade", "dimout", 0.0f, 0.0f, 1.0f, 1.0f);
+    // An overlay's containers are drawn in the order they joined it: the texts' layer joins again
+    // after the dim, so that the hint stands over the dimmed screen rather than dimmed with it.
+    Ogre::Overlay* overlay = HudOverlay();
+    if (overlay && m_textLayer)
+    {
+        overlay->remove2D(m_textLayer);
+        overlay->add2D(m_textLayer);
+    }
 }
 
 void cl_IngameMenu::HideHotSpotHint()

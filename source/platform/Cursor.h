@@ -53,4 +53,13 @@ int ShowCursor(bool show);
  * definition when it is a quarter second old.
  */
 void SetCursorWindow(unsigned long window);
+
+/**
+ * Where the X pointer is, in pixels from the top-left corner of the cursor
+ * window (SetCursorWindow), also when it is outside that window: the
+ * position the game's pointer follows. False, with x and y unchanged,
+ * without a window or display, when the window is gone, or when the pointer
+ * is on another screen.
+ */
+bool GetPointerPosition(int& x, int& y);
 }

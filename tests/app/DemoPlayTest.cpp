@@ -8,6 +8,9 @@
 #include "gamecomponents/SequencePlayer.h"
 #include "graphics/Character.h"
 #include "graphics/CharacterManager.h"
+#include "graphics/SequenceStage.h"
+#include "graphics/puppet/FaceControl.h"
+#include "graphics/puppet/FocusTargetControl.h"
 #include "gui/IngameMenu.h"
 #include "gui/VrelTextAreaOverlayElement.h"
 #include "sound/SoundMixer.h"
@@ -15,6 +18,7 @@
 #include <Overlay/OgreOverlayManager.h>
 #include <Overlay/OgreOverlaySystem.h>
 #include <Overlay/OgreTextAreaOverlayElement.h>
+#include <OgreSceneNode.h>
 
 #include <algorithm>
 #include <chrono>
@@ -83,6 +87,9 @@ TEST_F(DemoPlayTest, TheTraderSpeaksHerGreetingWithSubtitleAndTheFarewellFadesHe
     cl_SpeechStage stage;
     cl_SequencePool& sequences = m_game.m_world.m_pools.GetSequencePool();
     sequences.SetSpeechStage(&stage);
+    // The characters, scene objects and camera the greeting's actions address.
+    cl_SequenceStage sequenceStage;
+    sequences.SetStage(&sequenceStage);
     m_game.m_sound->SetLipSyncTarget(&stage);
     struct st_Detach
     {
@@ -90,6 +97,7 @@ TEST_F(DemoPlayTest, TheTraderSpeaksHerGreetingWithSubtitleAndTheFarewellFadesHe
         ~st_Detach() { detach(); }
     } detach{[&] {
         m_game.m_sound->SetLipSyncTarget(nullptr);
+        sequences.SetStage(nullptr);
         sequences.SetSpeechStage(nullptr);
     }};
     m_game.m_gui->GetIngameMenu()->SetSubtitles(true);
@@ -157,6 +165,20 @@ TEST_F(DemoPlayTest, TheTraderSpeaksHerGreetingWithSubtitleAndTheFarewellFadesHe
     EXPECT_EQ(0u, mixer.GetSpeechCount());
     EXPECT_FALSE(subtitle()->isVisible()) << "the subtitle goes with the voice";
     EXPECT_FALSE(trader->IsSpeaking());
+    ASSERT_NE(nullptr, trader->GetFaceControl());
+    EXPECT_EQ("smile", trader->GetFaceControl()->GetCurrentEmotionName()) << "she smiles from her greeting on";
+    EXPECT_GT(0.0f, trader->GetFaceControl()->GetEmotionTimeLeft()) << "for good";
+    // She looked at the player before she spoke, and goes on looking at her.
+    cl_Character* player = cl_CharacterManager::GetSingleton().GetCharacter("characters_player");
+    ASSERT_NE(nullptr, player);
+    EXPECT_EQ(player, trader->GetFocusTarget());
+    cl_FocusTargetControl* focus = trader->GetFocusControl();
+    ASSERT_NE(nullptr, focus);
+    EXPECT_TRUE(focus->HasTarget());
+    ASSERT_NE(nullptr, player->GetFocusNode());
+    EXPECT_TRUE(focus->GetTargetPoint().positionEquals(player->GetFocusNode()->_getDerivedPosition(), 1.0f))
+        << focus->GetTargetPoint() << " for " << player->GetFocusNode()->_getDerivedPosition();
+    EXPECT_TRUE(focus->IsFocused()) << "her head points at the player";
     EXPECT_TRUE(dialog->IsActive());
     EXPECT_EQ(chimes, mixer.GetVirtualChannel("chimes"));
     EXPECT_TRUE(mixer.FindPlaybackCallback(chimes, nullptr)) << "the endless chimes still ring";

@@ -317,30 +317,6 @@ TEST_F(GameRun, AVideoModeTheRenderSystemNoLongerOffersGivesWayToTheDesktopMode)
     EXPECT_NE(ogre.find("Full Screen=Yes"), std::string::npos) << "always full screen\n" << ogre;
 }
 
-namespace
-{
-bool IsBlank(const Platform::st_CursorImage& image)
-{
-    for (std::size_t i = 3; i < image.m_rgba.size(); i += 4)
-        if (image.m_rgba[i] != 0)
-            return false;
-    return !image.m_rgba.empty();
-}
-
-/** Same size, hotspot and outline: the cursor the game loaded is the one shown. */
-bool IsShownAs(const Platform::st_CursorImage& shown, const Platform::st_CursorImage& wanted)
-{
-    if (shown.m_width != wanted.m_width || shown.m_height != wanted.m_height ||
-        shown.m_hotspotX != wanted.m_hotspotX || shown.m_hotspotY != wanted.m_hotspotY ||
-        shown.m_rgba.size() != wanted.m_rgba.size())
-        return false;
-    for (std::size_t i = 3; i < wanted.m_rgba.size(); i += 4)
-        if ((shown.m_rgba[i] != 0) != (wanted.m_rgba[i] != 0))
-            return false;
-    return true;
-}
-}
-
 TEST_F(GameRun, ThePointerOverTheWindowIsTheGamesCursor)
 {
     Platform::st_CursorImage arrow;

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
 #include "support/GameHome.h"
-#include "support/MarketRunTest.h"
+#include "support/HudProbeRun.h"
 
 #include <boost/filesystem.hpp>
 
@@ -25,101 +25,22 @@
 
 namespace fs = boost::filesystem;
 
+class HudPanelsRun : public cl_HudProbeRunTest
+{
+protected:
+    HudPanelsRun() : cl_HudProbeRunTest("panels") {}
+};
+
 namespace
 {
 // The HUD's text height (the application's font size) and the dialog panel's spaces, relative.
 const double CHAR_HEIGHT = 0.03375, LINE = 0.8 * CHAR_HEIGHT, EDGE = 0.02, GAP = 0.01;
-
-/** A rectangle of screen pixels, right and bottom excluded. */
-struct st_Box
-{
-    int left, top, right, bottom;
-};
-
-/** How many pixels of the box pass the test. */
-long Count(const st_Screen& screen, const st_Box& box, const std::function<bool(int, int, int)>& test)
-{
-    long count = 0;
-    for (int y = std::max(0, box.top); y < std::min(screen.height, box.bottom); ++y)
-        for (int x = std::max(0, box.left); x < std::min(screen.width, box.right); ++x)
-        {
-            const uint32_t pixel = screen.At(x, y);
-            if (test((pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff))
-                ++count;
-        }
-    return count;
-}
-
-bool White(int r, int g, int b)
-{
-    return r > 225 && g > 225 && b > 225;
-}
 
 /** The player's speech colour (120, 180, 255), the highlight of a hovered option. */
 bool PlayersColour(int r, int g, int b)
 {
     return std::abs(r - 120) < 30 && std::abs(g - 180) < 30 && b > 220;
 }
-
-class HudPanelsRun : public cl_MarketRunTest
-{
-protected:
-    /**
-     * The demo's scripts without the intro, whose market runs the Lua at the chapter's start and
-     * looks for the step files "do_NAME" every tenth of a second: a file found is removed and the
-     * step's Lua runs. Each chart line goes after its anchor in its file.
-     */
-    void UseProbe(const std::string& atStart, const std::string& steps,
-                  const std::vector<std::pair<std::string, std::pair<std::string, std::string>>>& charts = {})
-    {
-        const std::string probe = "PanelSteps = {" + steps +
-                                  "}\n"
-                                  "function PanelProbe()\n"
-                                  "  for name, lua in pairs(PanelSteps) do\n"
-                                  "    local path = \"" + Home() + "do_\" .. name\n"
-                                  "    local found = io.open(path)\n"
-                                  "    if found then found:close() os.remove(path) loadstring(lua)() end\n"
-                                  "  end\n"
-                                  "end\n"
-                                  "sendcmd(\"poolmanager\", \"SendToAssetDelayed\", \"ch01_market\", \"probe.Tick\", \"\", 0.1)\n" +
-                                  atStart;
-        UseScriptsWithoutIntro(probe);
-        InsertAfter(m_scripts / "ch01/logic/market.scxml", "<state id=\"market\">",
-                    "\n<transition event=\"probe.Tick\"><script>PanelProbe()\n"
-                    "sendcmd(\"poolmanager\", \"SendToAssetDelayed\", \"ch01_market\", \"probe.Tick\", \"\", 0.1)"
-                    "</script></transition>");
-        for (const auto& chart : charts)
-            InsertAfter(m_scripts / chart.first, chart.second.first, "\n" + chart.second.second);
-    }
-    /** Asks the game for the step. */
-    void Step(const std::string& name) { std::ofstream(Home() + "do_" + name).close(); }
-    bool Exists(const std::string& name) const { return fs::exists(Home() + name); }
-    void Pointer(double x, double y)
-    {
-        m_display.Run("xdotool mousemove " + std::to_string(static_cast<int>(x)) + " " +
-                      std::to_string(static_cast<int>(y)));
-    }
-    void Click(int button) { m_display.Run("xdotool click " + std::to_string(button)); }
-    /** Clicks until the condition holds (a click the busy program missed is repeated); whether it held. */
-    bool ClickUntil(cl_GameProcess& game, int button, const std::function<bool()>& condition, double seconds)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end && !game.Poll())
-        {
-            Click(button);
-            if (WaitUntil(game, condition, 3.0))
-                return true;
-        }
-        return condition();
-    }
-
-    std::string Shot(const st_Screen& screen, const std::string& name) const
-    {
-        const std::string file = VREL_BINARY_DIR "/e2e-panels-" + name + ".ppm";
-        screen.WritePpm(file);
-        return "see " + file;
-    }
-};
 
 /** The dialog panel of three options at 1280 x 1024 with its bands of T: its lines' pixel rows. */
 struct st_DialogRows
@@ -382,30 +303,6 @@ TEST_F(HudPanelsRun, ASecondMemberShowsTwoPortraitsInsideTheBandsLitUnderThePoin
     EXPECT_EQ(Quit(game), 0) << Written();
 }
 
-namespace
-{
-/** The smallest box holding every pixel of the area that passes the test; right and bottom excluded. */
-st_Box Bounds(const st_Screen& screen, const st_Box& area, const std::function<bool(int, int, int)>& test)
-{
-    st_Box found = {area.right, area.bottom, area.left, area.top};
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-        {
-            const uint32_t pixel = screen.At(x, y);
-            if (!test((pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff))
-                continue;
-            found = {std::min(found.left, x), std::min(found.top, y), std::max(found.right, x + 1),
-                     std::max(found.bottom, y + 1)};
-        }
-    return found;
-}
-
-bool Lit(int r, int g, int b)
-{
-    return r + g + b > 30;
-}
-}  // namespace
-
 TEST_F(HudPanelsRun, TheBandsThePointerAndAScriptsOverlayShowWhereTheyBelong)
 {
     UseProbe("",
@@ -501,17 +398,6 @@ TEST_F(HudPanelsRun, TheBandsThePointerAndAScriptsOverlayShowWhereTheyBelong)
         << Shot(screen, "unprobe") << "\n" << Written();
     EXPECT_EQ(Quit(game), 0) << Written();
 }
-
-namespace
-{
-/** The ring of a marker over a thing to take (255, 220, 90) or to examine (120, 200, 255). */
-bool MarkerRing(int r, int g, int b)
-{
-    const bool take = r > 235 && std::abs(g - 220) < 25 && std::abs(b - 90) < 35;
-    const bool examine = std::abs(r - 120) < 25 && std::abs(g - 200) < 25 && b > 235;
-    return take || examine;
-}
-}  // namespace
 
 TEST_F(HudPanelsRun, SpaceHeldMarksTheMarketsHotSpotsAndAHeldItemRidesBesideThePointer)
 {

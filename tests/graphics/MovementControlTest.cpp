@@ -22,6 +22,21 @@ const char* const kLeft = "skeletal/walk/loop/left";
 const char* const kRight = "skeletal/walk/loop/right";
 const char* const kRun = "skeletal/walk/run/run";
 
+/** The distance from the point to the nearest point of the waypoints' segments. */
+float DistanceToPath(const cl_MovementControl::Path& path, const Vector3& point)
+{
+    float best = path.empty() ? 0.0f : point.distance(path[0].position);
+    for (size_t i = 0; i + 1 < path.size(); ++i)
+    {
+        const Vector3& a = path[i].position;
+        const Vector3 ab = path[i + 1].position - a;
+        const float length = ab.squaredLength();
+        const float t = length > 0.0f ? std::clamp((point - a).dotProduct(ab) / length, 0.0f, 1.0f) : 0.0f;
+        best = std::min(best, point.distance(a + ab * t));
+    }
+    return best;
+}
+
 /** A unit direction in the floor whose component along +x (the figure's side) is the given one. */
 Vector3 WithSide(float side)
 {
@@ -183,8 +198,9 @@ TEST_F(MovementControlTest, ARunnerTurnsAtMostNinetyDegreesASecondOfGameTime)
     m_move->SetPath(Flat({Vector3::ZERO, {0, 0, 600}}));
     m_figure->Update(0.0f);
     ASSERT_TRUE(m_move->IsRunning());
-    // The path now leads off to the figure's left, 90 degrees from its heading.
-    m_move->SetPath(Flat({Position(), Position() + Vector3(1000, 0, 0)}));
+    // The path now leads off to the figure's left, 25 degrees from its heading: a bend a runner takes.
+    const Vector3 left(Ogre::Math::Sin(Ogre::Degree(25)), 0.0f, Ogre::Math::Cos(Ogre::Degree(25)));
+    m_move->SetPath(Flat({Position(), Position() + left * 1000.0f}));
     const Vector3 before = Forward();
     Frames(3, 0.0f);
     EXPECT_TRUE(Forward().positionEquals(before, 1e-5f)) << "the clock stands: no turn in any pass";
@@ -192,6 +208,47 @@ TEST_F(MovementControlTest, ARunnerTurnsAtMostNinetyDegreesASecondOfGameTime)
     ASSERT_TRUE(m_move->IsRunning());
     EXPECT_NEAR(before.angleBetween(Forward()).valueDegrees(), 9.0f, 0.01f) << "0.1 s of game time";
     EXPECT_GT(Forward().x, 0.0f) << "towards the path";
+}
+
+// At 90 degrees a second a runner needs about 2.7 m to turn a right angle: a bend of more than 30
+// degrees within the run stop distance ahead is walked (the walk turns at once), and a run neither
+// goes on into it nor starts before it.
+TEST_F(MovementControlTest, ARunnerWalksThroughASharpBendAheadButRunsThroughAGentleOne)
+{
+    const struct
+    {
+        float corner, bend; // distance ahead, degrees to the left (negative: right)
+        bool runs;
+    } cases[] = {{100.0f, 90.0f, false}, {100.0f, -90.0f, false}, {100.0f, 20.0f, true},
+                 {300.0f, 90.0f, true},  {150.0f, 45.0f, true},   {40.0f, 45.0f, false}};
+    const auto bent = [&](const auto& c) {
+        const Vector3 corner = Position() + Forward() * c.corner;
+        const Vector3 leg(Ogre::Math::Sin(Ogre::Degree(c.bend)), 0.0f, Ogre::Math::Cos(Ogre::Degree(c.bend)));
+        return Flat({Position(), corner, corner + leg * 1000.0f});
+    };
+    for (const auto& c : cases)
+    {
+        Restart();
+        m_move->SetPath(Flat({Vector3::ZERO, {0, 0, 600}}));
+        m_figure->Update(0.0f);
+        ASSERT_TRUE(m_move->IsRunning());
+        Clip(kRun)->SetTimePosition(0.35f);
+        m_move->SetPath(bent(c));
+        m_figure->Update(0.0f);
+        EXPECT_EQ(m_move->IsRunning(), c.runs) << "running on, " << c.corner << " " << c.bend;
+        if (!c.runs)
+        {
+            EXPECT_NEAR(Clip(kStraight)->GetTimePosition(), 0.5f, 1e-4f) << "the walk comes back at the run's phase";
+            EXPECT_EQ(Node(kLoop)->GetFadeTarget(), 1.0f);
+            EXPECT_EQ(Node(kRunGroup)->GetFadeTarget(), 0.0f);
+        }
+
+        Restart();
+        m_move->SetPath(bent(c));
+        m_figure->Update(0.0f);
+        ASSERT_TRUE(m_move->IsActive());
+        EXPECT_EQ(m_move->IsRunning(), c.runs) << "starting, " << c.corner << " " << c.bend;
+    }
 }
 
 TEST_F(MovementControlTest, TheArrivalRadiusShrinksFromOneAndAHalfStopDistancesToAHalfInMidStride)
@@ -220,8 +277,7 @@ TEST_F(MovementControlTest, OnASlopeTheFigureStandsUprightOnThePathsSurface)
     const Vector3 normal(0, Ogre::Math::Cos(slope), -Ogre::Math::Sin(slope));
     Body()->setPosition(0, 12, 0);
     Body()->setOrientation(Ogre::Quaternion(Ogre::Degree(10), Vector3::UNIT_X));
-    m_move->SetRunningAllowed(false);
-    m_move->SetPath({{Vector3::ZERO, normal}, {along * 400.0f, normal}, {along * 800.0f, normal}});
+    m_move->SetPath({{Vector3::ZERO, normal}, {along * 800.0f, normal}, {along * 1600.0f, normal}});
     for (int frame = 0; frame < 60; ++frame)
     {
         m_figure->Update(1.0f / 30.0f);
@@ -258,6 +314,7 @@ TEST_F(MovementControlTest, SeededWalksAcrossTheMarketEndNearTheirGoalsAndNeverL
         }
     };
     int walks = 0;
+    int runFrames = 0;
     while (walks < 20)
     {
         cl_MovementControl::Path path;
@@ -275,8 +332,7 @@ TEST_F(MovementControlTest, SeededWalksAcrossTheMarketEndNearTheirGoalsAndNeverL
         Body()->setOrientation(Vector3::UNIT_Z.getRotationTo(heading.normalisedCopy(), Vector3::UNIT_Y));
         m_listener.calls.clear();
         m_move->SetListenerWaiting(true);
-        // Walks: a runner turns at most 90 degrees a second and swings wide of the corners.
-        m_move->SetRunningAllowed(false);
+        // Running allowed, as in the market: the long stretches are run, the sharp bends walked.
         m_move->SetPath(path);
         // At 1.4 m a second of walk, with room for the corners.
         const int frames = static_cast<int>(length / 140.0f * 30.0f * 2.0f) + 150;
@@ -285,11 +341,14 @@ TEST_F(MovementControlTest, SeededWalksAcrossTheMarketEndNearTheirGoalsAndNeverL
         {
             m_figure->Update(1.0f / 30.0f);
             ASSERT_TRUE(onMesh(Position())) << "walk " << walks << " frame " << frame << " at " << Position();
+            EXPECT_LT(DistanceToPath(path, Position()), 30.0f) << "walk " << walks << " frame " << frame;
+            runFrames += m_move->IsRunning() ? 1 : 0;
         }
         EXPECT_LT(frame, frames) << "walk " << walks << " of " << length << " arrives";
         EXPECT_LE(Position().distance(path.back().position), 1.5f * m_move->GetStopDistance())
             << "walk " << walks << " ends at " << Position() << " for " << path.back().position;
     }
+    EXPECT_GT(runFrames, 500) << "the long walks were run";
     EXPECT_EQ(m_log.Complaints(), "");
 }
 

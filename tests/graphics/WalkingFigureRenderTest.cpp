@@ -1,9 +1,11 @@
 // The demo figure walking an L-shaped path across the market's navigation
 // mesh, drawn from above under Xvfb: in every screenshot the figure is seen
-// on the path, and it ends facing along the path's second leg.
+// on the path, and it ends facing along the path's second leg. Its posed head
+// is drawn also before the puppet's first update.
 #include "WalkingFigureFixture.h"
 
 #include "common/OgreTestFixture.h"
+#include "graphics/puppet/PuppetPose.h"
 #include "support/ReadBackTarget.h"
 
 #include <OgreCamera.h>
@@ -140,8 +142,8 @@ TEST_F(WalkingFigureRenderTest, TheFigureIsSeenOnAnLShapedMarketPathAndTurnsInto
     body->setPosition(kCorners[0]);
     body->setOrientation(Vector3::UNIT_Z.getRotationTo(Vector3::NEGATIVE_UNIT_Z, Vector3::UNIT_Y));
     cl_MovementControl* move = m_walker->Move();
-    // A walk: a runner swings wide of the corner.
-    move->SetRunningAllowed(false);
+    // Running allowed: the long legs are run, the corner is walked.
+    bool ran = false;
     move->SetListenerWaiting(true);
     move->SetPath(path);
     int shots = 0;
@@ -149,7 +151,8 @@ TEST_F(WalkingFigureRenderTest, TheFigureIsSeenOnAnLShapedMarketPathAndTurnsInto
     for (int frame = 0; frame < 900 && move->IsListenerWaiting(); ++frame)
     {
         figure->Update(1.0f / 30.0f);
-        if (frame % 20 != 0)
+        ran = ran || move->IsRunning();
+        if (frame % 10 != 0)
             continue;
         Ogre::Vector2 centre;
         const int pixels = DrawFigure(centre);
@@ -163,9 +166,36 @@ TEST_F(WalkingFigureRenderTest, TheFigureIsSeenOnAnLShapedMarketPathAndTurnsInto
         secondLeg = secondLeg || position.x > -500.0f;
     }
     EXPECT_FALSE(move->IsListenerWaiting()) << "the walk arrived";
+    EXPECT_TRUE(ran);
     EXPECT_GE(shots, 15);
     EXPECT_TRUE(secondLeg);
     const Vector3 forward = body->_getDerivedOrientation() * Vector3::UNIT_Z;
     EXPECT_LT(forward.angleBetween(Vector3::UNIT_X).valueDegrees(), 20.0f) << "along the second leg: " << forward;
     EXPECT_LT(body->_getDerivedPosition().distance(kCorners[2]), 1.5f * move->GetStopDistance());
+}
+
+// The figure's head has poses with normals, which Ogre blends in software. A frame may draw the
+// figure before its puppet's first update (a loading screen's frame while the chapter loads): the
+// head is drawn then as well, and again once its poses have gone back to 0.
+TEST_F(WalkingFigureRenderTest, TheHeadIsDrawnBeforeThePuppetsFirstUpdateAndWithEveryPoseAtZero)
+{
+    cl_ControlledPuppet* figure = m_walker->Puppet();
+    figure->GetSceneNode()->setPosition(kCorners[0]);
+    Ogre::Vector2 centre;
+    int pixels = 0;
+    ASSERT_NO_THROW(pixels = DrawFigure(centre)) << "drawn before any update";
+    EXPECT_GE(pixels, 12);
+
+    st_PuppetPose* eyes = figure->GetPose("eyes_closed");
+    ASSERT_NE(eyes, nullptr);
+    eyes->SetWeight(1.0f, 0.0f);
+    figure->Update(1.0f / 30.0f);
+    ASSERT_NO_THROW(DrawFigure(centre)) << "with the eyes closed";
+    eyes->SetWeight(0.0f, 0.0f);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        figure->Update(1.0f / 30.0f);
+        ASSERT_NO_THROW(pixels = DrawFigure(centre)) << "every pose at 0, frame " << frame;
+        EXPECT_GE(pixels, 12);
+    }
 }

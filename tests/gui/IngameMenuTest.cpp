@@ -341,6 +341,7 @@ TEST_F(IngameMenuTest, TheHintAtHardDifficultyDimsTheScreenUntilSpaceIsReleased)
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(fade->getMaterialName(), "dimout");
     EXPECT_FLOAT_EQ(fade->getWidth(), 1.0f);
+    EXPECT_GT(hint->getZOrder(), fade->getZOrder()) << "the hint stands over the dim, not dimmed with the market";
     hud.OnKeyReleased(cl_IngameMenu::KEY_SPACE);
     EXPECT_FALSE(hint->isVisible());
     EXPECT_EQ(Element("hotspot_hint_fade"), nullptr);

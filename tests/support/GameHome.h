@@ -119,6 +119,9 @@ inline void WriteTestScripts(const boost::filesystem::path& folder, const std::s
 class cl_GameHomeTest : public ::testing::Test
 {
 protected:
+    /** The display's one screen as WIDTHxHEIGHTxDEPTH. */
+    explicit cl_GameHomeTest(const std::string& screen = "1280x1024x24") : m_display(screen) {}
+
     void SetUp() override
     {
         m_root = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("vrel-e2e-%%%%-%%%%");

@@ -53,6 +53,8 @@ inline st_PictureOnScreen FindPicture(const st_Screen& screen)
 class cl_MarketRunTest : public cl_GameHomeTest
 {
 protected:
+    using cl_GameHomeTest::cl_GameHomeTest;
+
     /** Waits for the text in the log, pressing Escape every few seconds (the title screen waits for it). */
     bool WaitForLog(cl_GameProcess& game, const std::string& text, double seconds)
     {

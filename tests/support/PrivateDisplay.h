@@ -28,7 +28,7 @@ public:
      * under load ours may not yet have reached the lock when another's
      * answers.
      */
-    cl_PrivateDisplay()
+    explicit cl_PrivateDisplay(const std::string& screen = "1280x1024x24") : m_screen(screen)
     {
         const int first = 1000 + static_cast<int>(getpid() % 4000);
         for (int attempt = 0; attempt < 50 && m_name.empty(); ++attempt)
@@ -54,7 +54,7 @@ private:
         m_pid = fork();
         if (m_pid == 0)
         {
-            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", m_screen.c_str(), "-nolisten", "tcp", "-noreset",
                    static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -102,6 +102,8 @@ private:
         }
     }
 
+    /** WIDTHxHEIGHTxDEPTH of its one screen. */
+    std::string m_screen;
     pid_t m_pid = -1;
     std::string m_name;
 };

@@ -6,6 +6,7 @@
 #include "graphics/puppet/IPuppetControlListener.h"
 #include "graphics/puppet/PuppetMainAnimation.h"
 
+#include <OgreMath.h>
 #include <OgreSceneNode.h>
 
 #include <algorithm>
@@ -28,6 +29,12 @@ const float kWalkBackFade = 0.25f;
 const float kRunSteeringLimit = 0.3f;
 /** Degrees a running character turns in a second of game time. */
 const float kRunTurnRate = 90.0f;
+/**
+ * Degrees off the heading beyond which the path ahead bends too sharply for
+ * a run: at the run's turn rate and pace a runner would swing wide of it, off
+ * the walkable floor, so the bend is walked.
+ */
+const float kSharpTurn = 30.0f;
 /** r below this: the nearest point lies on the first segment. */
 const float kOnSegment = 1.01f;
 
@@ -260,9 +267,10 @@ void cl_MovementControl::ChooseGait(float b, const Ogre::Vector3& position, cons
 {
     const float remaining = RemainingLength(position, nearest);
     const bool possible = m_runningAllowed && m_run && m_run->GetState();
-    const bool start = remaining > m_runStartDistance && std::fabs(b) < kRunSteeringLimit;
-    const bool stop = remaining < m_runStopDistance;
-    if (possible && start && !m_running)
+    // A runner turns slowly: a sharp bend ahead is walked, as the last stretch to the goal is.
+    const bool start = possible && !m_running && remaining > m_runStartDistance &&
+                       std::fabs(b) < kRunSteeringLimit && !SharpTurnAhead(position, nearest);
+    if (start)
     {
         // The run starts at the phase the walk had.
         SetTimeByPath(kRunGroup, std::max(0.0f, WalkPhase()) * m_run->GetLength());
@@ -271,7 +279,7 @@ void cl_MovementControl::ChooseGait(float b, const Ogre::Vector3& position, cons
         m_running = true;
         return;
     }
-    if (m_running && stop)
+    if (m_running && (remaining < m_runStopDistance || SharpTurnAhead(position, nearest)))
     {
         const float runPhase = m_run ? std::max(0.0f, m_run->GetRelativeTime()) : 0.0f;
         SetTimeByPath(kLoopGroup, runPhase * (m_straight ? std::max(0.0f, m_straight->GetLength()) : 0.0f));
@@ -282,6 +290,17 @@ void cl_MovementControl::ChooseGait(float b, const Ogre::Vector3& position, cons
     else if (m_running)
         return;
     BlendWalkLoops(b);
+}
+
+bool cl_MovementControl::SharpTurnAhead(const Ogre::Vector3& position, const Ogre::Vector3& nearest) const
+{
+    const Ogre::Quaternion orientation = m_puppet->GetSceneNode()->_getDerivedOrientation();
+    const Ogre::Vector3 up = orientation * Ogre::Vector3::UNIT_Y;
+    Ogre::Vector3 ahead = PointAlongPath(nearest, m_runStopDistance) - position;
+    ahead -= up * ahead.dotProduct(up);
+    if (ahead.normalise() <= 0.0f)
+        return false;
+    return ahead.dotProduct(orientation * Ogre::Vector3::UNIT_Z) < std::cos(kSharpTurn * Ogre::Math::fDeg2Rad);
 }
 
 void cl_MovementControl::BlendWalkLoops(float b)

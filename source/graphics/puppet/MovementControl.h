@@ -96,6 +96,12 @@ private:
     void AdvanceAlongPath(const Ogre::Vector3& nearest);
     void KeepOnSurface(const Ogre::Vector3& nearest);
     void ChooseGait(float b, const Ogre::Vector3& position, const Ogre::Vector3& nearest);
+    /**
+     * Whether the path bends sharply within the run stop distance ahead: the
+     * point that far along it lies more than the sharp-turn angle off the
+     * node's heading, in the node's horizontal plane.
+     */
+    bool SharpTurnAhead(const Ogre::Vector3& position, const Ogre::Vector3& nearest) const;
     void BlendWalkLoops(float b);
     void TurnTowards(const Ogre::Vector3& direction, float dt);
     /** The walk cycle's phase: the straight loop's normalised time, -1 without its state. */

@@ -30,9 +30,12 @@ namespace
 {
 /**
  * Ogre draws a software-posed mesh whose poses carry normals only while its
- * pose state is on: with the state off it locks one buffer twice for the
- * normals and throws out of the frame (GL). Such meshes keep "puppet_poses"
- * on, with every influence 0 while no pose shows.
+ * pose state is on: with the state off no pose track is applied, the entity's
+ * pose copy is bound to the mesh's own buffer again, and Ogre then locks that
+ * one buffer twice for the normals and throws out of the frame (GL). Such
+ * meshes keep "puppet_poses" on from the moment their entity exists (a frame
+ * may be drawn before the puppet's first update), with every influence 0 while
+ * no pose shows.
  */
 bool PosesCarryNormals(const Ogre::Mesh& mesh)
 {
@@ -241,6 +244,11 @@ void cl_Puppet::FindPoseStates()
         add(subMesh.second.entity);
     for (auto& slave : m_slaves)
         add(slave.second.entity);
+    for (size_t i = 0; i < m_poseStates.size(); ++i)
+    {
+        if (m_poseStatesKeptOn[i] && !m_poseStates[i]->getEnabled())
+            m_poseStates[i]->setEnabled(true);
+    }
     m_poseStatesStale = false;
 }
 

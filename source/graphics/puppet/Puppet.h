@@ -152,7 +152,7 @@ public:
     /** The pose of that name, null for none. */
     st_PuppetPose* GetPose(const Ogre::String& name) const;
     const Poses& GetPoses() const { return m_poses; }
-    /** Updates every pose; "puppet_poses" is enabled on every entity exactly while one is above 0. */
+    /** Updates every pose; "puppet_poses" is on exactly while one is above 0 (always, for poses with normals). */
     void UpdatePoses(float dt);
 
     // Events -------------------------------------------------------------------------------------
@@ -218,8 +218,13 @@ private:
     void UnlinkSkeletonFiles();
     void RemoveCreatedVertexAnimations();
     void RefreshAnimationStates();
-    /** The "puppet_poses" states of the submesh and slave entities, once each. */
+    /**
+     * The "puppet_poses" states of the submesh and slave entities, once each;
+     * those of meshes whose poses carry normals are switched on here.
+     */
     void FindPoseStates();
+    /** The first submesh's entity becomes the main one; later ones share its skeleton. */
+    void ShareMainSkeleton(Ogre::Entity* entity, const Ogre::String& where);
 
     Ogre::SceneManager* m_sceneManager = nullptr;
     int m_rootMotionBone = -1;

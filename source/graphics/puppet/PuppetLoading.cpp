@@ -255,7 +255,13 @@ void cl_Puppet::AddSubMesh(const Ogre::String& meshFile, const Ogre::String& nam
     record.entity = entity;
     record.node = node;
     m_subMeshes[name] = record;
-    m_poseStatesStale = true;
+    ShareMainSkeleton(entity, where);
+    // The entity may be drawn before the puppet's first update (a loading screen's frame).
+    FindPoseStates();
+}
+
+void cl_Puppet::ShareMainSkeleton(Ogre::Entity* entity, const Ogre::String& where)
+{
     if (!m_mainEntity)
     {
         m_mainEntity = entity;
@@ -365,7 +371,7 @@ bool cl_Puppet::SlaveObjectFromXml(pugi::xml_node element)
             Ogre::Quaternion(Ogre::Degree(XmlAttributeFloat(rotation, "angle")), axis.normalisedCopy()));
     }
     m_slaves[id] = record;
-    m_poseStatesStale = true;
+    FindPoseStates();
     return true;
 }
 
@@ -568,12 +574,12 @@ void cl_Puppet::UnlinkSkeletonFiles()
 
 void cl_Puppet::RefreshAnimationStates()
 {
-    m_poseStatesStale = true;
     for (auto& subMesh : m_subMeshes)
     {
         if (subMesh.second.entity)
             subMesh.second.entity->refreshAvailableAnimationState();
     }
+    FindPoseStates();
 }
 
 void cl_Puppet::RemoveCreatedVertexAnimations()

@@ -115,9 +115,9 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
     const st_Area brazier = {680, 250, 880, 560};
     // What else moves: the flag, the fountain and the lamp's glow, with a margin, the trader, who
     // idles and blinks at (-550, 0, -350) with her shadows, the weather vane on the stall's roof,
-    // whose graph turns it, and the stall's sign, a puppet that sways on its hook.
+    // whose graph turns it, with its shadow below, and the stall's sign, a puppet that sways on its hook.
     const std::vector<st_Area> patches = {{590, 50, 678, 122}, {290, 460, 374, 544}, {140, 30, 256, 146},
-                                          {100, 130, 260, 300}, {790, 0, 900, 90}};
+                                          {100, 130, 260, 300}, {790, 0, 900, 145}};
     const st_Area sign = {895, 15, 1024, 150};
     // The HUD's bands above and below a picture narrower than 4:3 (with the pixel they overlap it
     // by) and its pointer in the corner are not the picture: the HUD shows them once the game

@@ -275,8 +275,8 @@ void BM_PaintFinish(benchmark::State& state)
     cl_PaintBenchWorld world;
     if (!world.Ready(state))
         return;
-    // The copy into "leinwand.dds" is drawn by the engine after Finish returns; each finish starts
-    // with that work done, as the bare read-back starts with nothing pending.
+    // Each finish starts with the engine's work done, as the bare read-back starts with nothing
+    // pending.
     cl_RenderDone done(world.m_root);
     for (auto _ : state)
     {

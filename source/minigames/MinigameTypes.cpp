@@ -6,6 +6,7 @@
 #include "minigames/DefaultMinigame.h"
 #include "minigames/MGAlchemy.h"
 #include "minigames/MGAnim.h"
+#include "minigames/MGDance.h"
 #include "minigames/MGDummy.h"
 #include "minigames/MGMap.h"
 #include "minigames/MGEasy.h"
@@ -37,7 +38,7 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"map", &Make<cl_MGMap>},
     {"wheeloffortune", &Make<cl_MGFortune>},
     {"scrollmap", &Make<cl_MGScrollMap>},
-    {"dance", nullptr},
+    {"dance", &Make<cl_MGDance>},
     {"panel", &Make<cl_MGPanel>},
     {"stonewheel", &Make<cl_MGStoneWheels>},
     {"splash", &Make<cl_SplashScreen>},

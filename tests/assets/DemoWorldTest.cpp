@@ -245,8 +245,8 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
     EXPECT_EQ(Complaints(), "");
 
     const std::map<std::string, size_t> expectedCounts = {
-        {"items", 31}, {"texts", 40}, {"scenes", 5}, {"topics", 5}, {"characters", 3},
-        {"cutscenes", 0}, {"minigames", 15}, {"sequences", 9}, {"spokentexts", 10}, {"tasks", 2}};
+        {"items", 38}, {"texts", 45}, {"scenes", 5}, {"topics", 5}, {"characters", 3},
+        {"cutscenes", 0}, {"minigames", 20}, {"sequences", 10}, {"spokentexts", 10}, {"tasks", 2}};
     for (cl_AssetPool* pool : m_world.m_pools.GetPools())
     {
         std::list<cl_Asset*> assets;
@@ -341,7 +341,7 @@ TEST_F(DemoWorldTest, StartingDocumentNamesOnlyAssetsThatExist)
         for (const char* key : {"text_unlit", "text_lit", "text_open", "text_curious"})
             if (!asset->GetLogic()->GetParam(key).empty())
                 textIds.push_back(asset->GetLogic()->GetParam(key));
-    EXPECT_EQ(textIds.size(), 39u);
+    EXPECT_EQ(textIds.size(), 44u);
     for (const Ogre::String& id : textIds)
     {
         EXPECT_NE(m_localizer->GetText(id), id) << id << " has no line in ch01_texts.csv";

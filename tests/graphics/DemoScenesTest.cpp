@@ -812,6 +812,11 @@ TEST_F(DemoScenesTest, TheAlleysDoorAndTheHallsSpotsArePickedWhereThePicturesSho
         {"ch01_hall", 512.0f / 1024.0f, 585.0f / 768.0f, "items_ch01_hall_dummy"},
         {"ch01_hall", 594.0f / 1024.0f, 585.0f / 768.0f, "items_ch01_hall_recipe"},
         {"ch01_hall", 677.0f / 1024.0f, 585.0f / 768.0f, "items_ch01_hall_viewer"},
+        {"ch01_hall", 402.0f / 1024.0f, 225.0f / 768.0f, "items_ch01_hall_scrollmap"},
+        {"ch01_hall", 457.0f / 1024.0f, 225.0f / 768.0f, "items_ch01_hall_map"},
+        {"ch01_hall", 512.0f / 1024.0f, 225.0f / 768.0f, "items_ch01_hall_travel"},
+        {"ch01_hall", 567.0f / 1024.0f, 225.0f / 768.0f, "items_ch01_hall_dance"},
+        {"ch01_hall", 622.0f / 1024.0f, 225.0f / 768.0f, "items_ch01_hall_anim"},
         {"ch01_hall", 439.0f / 1024.0f, 457.0f / 768.0f, "items_ch01_hall_pot"},
     };
     // The application's location camera: 33.75 degrees high, 44 across the 4:3 picture.

@@ -16,6 +16,12 @@
 #   placeholder (0, 40, 400)    -> (512, 585) blue
 #   recipe (80, 40, 400)        -> (594, 585) cyan
 #   object viewer (160, 40, 400) -> (677, 585) white
+# and in the row behind (z -350) the maps and the timing minigames:
+#   scroll map (-160, 40, -350) -> (402, 225) teal
+#   picture map (-80, 40, -350) -> (457, 225) purple
+#   travel map (0, 40, -350)    -> (512, 225) light blue
+#   dance (80, 40, -350)        -> (567, 225) pink
+#   animation wait (160, 40, -350) -> (622, 225) lime
 # and between the rows the cooking pot (-80, 40, 200) -> (439, 457) orange;
 # and the alley's door box (0, 40, -700) lies at (512, 128), as does the hall's
 # door to the workshop; the hall's door to the vault (-150, 40, -700) lies at
@@ -86,6 +92,11 @@ convert -size 1024x768 xc:'rgb(70,70,90)' \
   -fill 'rgb(0,0,255)' -draw "$(spot 512 585)" \
   -fill 'rgb(0,255,255)' -draw "$(spot 594 585)" \
   -fill 'rgb(255,255,255)' -draw "$(spot 677 585)" \
+  -fill 'rgb(0,160,128)' -draw "$(spot 402 225)" \
+  -fill 'rgb(128,0,255)' -draw "$(spot 457 225)" \
+  -fill 'rgb(0,128,255)' -draw "$(spot 512 225)" \
+  -fill 'rgb(255,128,192)' -draw "$(spot 567 225)" \
+  -fill 'rgb(128,255,0)' -draw "$(spot 622 225)" \
   -fill 'rgb(40,40,75)' -draw 'rectangle 393,88 452,168' \
   -fill 'rgb(255,128,0)' -draw "$(spot 439 457)" \
   -depth 8 "PNG24:$out/ch01_hall_bg.png"

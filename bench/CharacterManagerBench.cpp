@@ -3,7 +3,9 @@
 // blob shadows and footsteps each (the work of the characters, beside Ogre's
 // software skinning of the same ten), the manager's frame with one of the two
 // demo characters walking, LoadAllCharacters of the demo chapter warm, and the
-// "charactermanager" save element of 50 characters written and read.
+// "charactermanager" save element of 50 characters written and read. Under
+// Xvfb also the manager's frame beside Ogre's own GL frame of the market's
+// people in a window of the game's size.
 #include "assets/GameState.h"
 #include "common/Random15.h"
 #include "common/XmlHelpers.h"
@@ -11,13 +13,19 @@
 #include "graphics/CharacterManager.h"
 #include "graphics/navmesh/Navmesh.h"
 #include "graphics/puppet/ControlledPuppet.h"
+#include "support/GlWindow.h"
 #include "support/HeadlessChapterRuntime.h"
 
+#include <OgreCamera.h>
 #include <OgreEntity.h>
+#include <OgreLight.h>
+#include <OgreRenderWindow.h>
 #include <OgreSceneManager.h>
+#include <OgreViewport.h>
 #include <OgreSceneNode.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,9 +58,15 @@ std::string Renamed(const std::string& section, const std::string& id)
 class cl_MarketPeople : public cl_HeadlessChapterRuntime
 {
 public:
-    cl_MarketPeople()
+    /** Headless, or drawn: with RenderSystem_GL and a hidden window (under Xvfb) that Draw() renders into. */
+    explicit cl_MarketPeople(bool drawn = false)
     {
-        StartOgre("character-manager-bench.log", nullptr);
+        if (drawn)
+            StartDrawn();
+        else
+            StartOgre("character-manager-bench.log", nullptr);
+        if (!m_root)
+            return;
         m_ogre = m_root->createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, "sm_game");
         m_game = m_ogre->getRootSceneNode()->createChildSceneNode("_game");
         Groups().addResourceLocation(VREL_SOURCE_DIR "/data/common", "FileSystem", "General");
@@ -62,13 +76,22 @@ public:
         m_manager = std::make_unique<cl_CharacterManager>();
         m_manager->SetSceneManager(m_ogre);
         m_sections = DemoSections();
+        if (drawn)
+            ShowTheMarket();
     }
     ~cl_MarketPeople()
     {
         m_manager.reset();
-        m_root->destroySceneManager(m_ogre);
+        if (m_root)
+            m_root->destroySceneManager(m_ogre);
         StopOgre();
     }
+
+    /** Why the drawn world could not start, or "". */
+    const std::string& Error() const { return m_error; }
+
+    /** Ogre's frame of the window: the scene drawn (the characters skinned) and the buffers swapped. */
+    void Draw() { m_window->update(true); }
 
     void Describe(const std::string& section)
     {
@@ -111,6 +134,50 @@ public:
         }
     }
 
+private:
+    /** The root with RenderSystem_GL (its own buffers and textures) and the game's window, 1280 x 1024. */
+    void StartDrawn()
+    {
+        m_ogreLog = std::make_unique<Ogre::LogManager>();
+        m_ogreLog->createLog("character-manager-gl-bench.log", true, false, true);
+        m_root = std::make_unique<Ogre::Root>("", "", "");
+        if (!StartGlWindow(*m_root, m_error, "vrel-bench-people"))
+        {
+            m_root.reset();
+            return;
+        }
+        Ogre::NameValuePairList options;
+        options["hidden"] = "true";
+        m_window = m_root->createRenderWindow("vrel-bench-market", 1280, 1024, false, &options);
+        m_window->setAutoUpdated(false);
+        Groups().addResourceLocation(VREL_SOURCE_DIR "/data/materials", "FileSystem", "General");
+    }
+
+    /** The market's ground and floor under its camera (cam_market), as the game shows them. */
+    void ShowTheMarket()
+    {
+        for (const char* mesh : {"ch01_market_ground.mesh", "ch01_market_floor.mesh"})
+            m_game->attachObject(m_ogre->createEntity(mesh));
+        m_ogre->setAmbientLight(Ogre::ColourValue(0.5f, 0.5f, 0.5f));
+        Ogre::Light* sun = m_ogre->createLight("slx_sun");
+        sun->setType(Ogre::Light::LT_DIRECTIONAL);
+        m_ogre->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(-300, 2500, 900))->attachObject(sun);
+        sun->getParentSceneNode()->setDirection(Ogre::Vector3(300, -2500, -900), Ogre::Node::TS_WORLD);
+        Ogre::Camera* camera = m_ogre->createCamera("cam_market");
+        Ogre::SceneNode* eye = m_ogre->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 1100, 1500));
+        eye->attachObject(camera);
+        eye->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
+        camera->setNearClipDistance(10.0f);
+        camera->setFarClipDistance(20000.0f);
+        camera->setAspectRatio(1280.0f / 1024.0f);
+        camera->setFOVy(Ogre::Radian(0.7686944f));
+        m_window->addViewport(camera);
+    }
+
+    Ogre::RenderWindow* m_window = nullptr;
+    std::string m_error;
+
+public:
     Ogre::SceneManager* m_ogre = nullptr;
     Ogre::SceneNode* m_game = nullptr;
     cl_Navmesh m_navmesh;
@@ -185,6 +252,46 @@ static void BM_CharacterManagerFrameOneOfTwoWalking(benchmark::State& state)
     state.SetLabel("the player walks, the trader stands; target: at most 0.1 ms");
 }
 BENCHMARK(BM_CharacterManagerFrameOneOfTwoWalking)->Unit(benchmark::kMicrosecond);
+
+static void BM_CharacterManagerFrameBesideOgresGlFrame(benchmark::State& state)
+{
+    cl_MarketPeople people(true);
+    if (!people.Error().empty())
+    {
+        state.SkipWithError(("no GL window (run under Xvfb): " + people.Error()).c_str());
+        return;
+    }
+    for (const std::string& section : people.m_sections)
+        people.Describe(section);
+    std::vector<cl_Character*> both = people.Walkers({"characters_player", "characters_ch01_trader"});
+    both[1]->Reset(); // the trader stands
+    const std::vector<cl_Character*> walking{both[0]};
+    for (int frame = 0; frame < 10; ++frame)
+        people.Draw();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration manager{}, drawn{};
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        people.m_manager->Update(kFrame);
+        both[1]->GetControlledPuppet()->Update(kFrame);
+        both[1]->Update(kFrame);
+        people.Step(walking);
+        const Clock::time_point between = Clock::now();
+        people.Draw();
+        manager += between - start;
+        drawn += Clock::now() - between;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const double managerUs = std::chrono::duration<double, std::micro>(manager).count() / frames;
+    const double drawnUs = std::chrono::duration<double, std::micro>(drawn).count() / frames;
+    state.counters["manager_us"] = managerUs;
+    state.counters["gl_frame_us"] = drawnUs;
+    state.counters["share"] = managerUs / drawnUs;
+    state.SetLabel("the market's ground, floor and two people at 1280 x 1024; the manager's frame: at most 0.1 ms, "
+                   "aim: a tenth of the GL frame");
+}
+BENCHMARK(BM_CharacterManagerFrameBesideOgresGlFrame)->Unit(benchmark::kMicrosecond);
 
 static void BM_LoadAllCharactersOfTheDemoChapter(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 // Writes the demo game's sounds: the menu and credits music (Ogg Vorbis), the interface
 // click, the lamp's sound, the market's fountain and bird, the trader's wind
-// chimes, the footsteps on stone and on wood and the trader's two lines (WAV).
+// chimes, the footsteps on stone and on wood, the cooking pot's sounds, the trader's
+// lines and the pot's seven instructions (WAV).
 //
 //   vrel_makesounds <data folder>
 #include "sound/SoundSynth.h"
@@ -131,6 +132,55 @@ st_Pcm Chimes()
 }
 
 /**
+ * Filtered noise for the cooking pot, mono at 22050 Hz: a low-pass of the
+ * given strength (smaller is duller), faded in and out over the edges (no
+ * fades for a loop, whose filter starts settled as the fountain's does).
+ */
+st_Pcm PotNoise(double seconds, double smoothing, double level, double fade, uint32_t seed)
+{
+    const int rate = 22050;
+    const size_t frames = static_cast<size_t>(seconds * rate);
+    std::vector<double> noise(frames);
+    uint32_t state = seed;
+    for (double& value : noise)
+    {
+        state = state * 1664525u + 1013904223u;
+        value = static_cast<double>(state >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
+    }
+    double a = 0.0;
+    std::vector<double> out(frames);
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < frames; ++i)
+        {
+            a += smoothing * (noise[i] - a);
+            out[i] = a;
+        }
+    st_Pcm pcm = Silence(0.0, 1, rate);
+    for (size_t i = 0; i < frames; ++i)
+    {
+        const double t = static_cast<double>(i) / rate;
+        const double edge = fade > 0.0 ? std::min(1.0, std::min(t, seconds - t) / fade) : 1.0;
+        pcm.samples.push_back(static_cast<int16_t>(out[i] * edge * level * 32767.0));
+    }
+    return pcm;
+}
+
+/** Boiling water: dull noise with a bubble's low plop every 0.25 s, 2 seconds that loop. */
+st_Pcm Boiling()
+{
+    st_Pcm water = PotNoise(2.0, 0.08, 1.6, 0.0, 777);
+    for (int bubble = 0; bubble < 8; ++bubble)
+    {
+        const st_Pcm plop = Tone(140.0 + 25.0 * (bubble % 3), 0.06, 0.25, 1, 22050, 0.005, 0.04);
+        const size_t begin = static_cast<size_t>((0.25 * bubble + 0.05) * 22050);
+        for (size_t i = 0; i < plop.samples.size() && begin + i < water.samples.size(); ++i)
+            water.samples[begin + i] = static_cast<int16_t>(
+                std::max(-32767, std::min(32767, water.samples[begin + i] + plop.samples[i])));
+    }
+    return water;
+}
+
+/**
  * One footstep, 0.12 seconds: a short knock that dies away, low and dull on
  * stone, higher and hollow on the market's wooden boards.
  */
@@ -178,6 +228,14 @@ int main(int argc, char** argv)
     ok &= Write(data + "sound/chimes.wav", WavBytes(Chimes()));
     ok &= Write(data + "sound/step_stone.wav", WavBytes(Step(160.0)));
     ok &= Write(data + "sound/step_wood.wav", WavBytes(Step(440.0)));
+    // The cooking pot: boiling water (looped), an ingredient falling in, its hiss, the stirring.
+    ok &= Write(data + "sound/kochen_wasser.wav", WavBytes(Boiling()));
+    ok &= Write(data + "sound/kochen_zutat.wav", WavBytes(Tone(220.0, 0.18, 0.5, 1, 22050, 0.004, 0.14)));
+    ok &= Write(data + "sound/kochen_zischen.wav", WavBytes(PotNoise(0.8, 0.9, 0.35, 0.2, 4242)));
+    ok &= Write(data + "sound/kochen_umruehren.wav", WavBytes(PotNoise(1.5, 0.3, 0.6, 0.4, 9001)));
+    for (int step = 1; step <= 7; ++step)
+        ok &= Write(speech + "ch01_kochtopf_schritt" + std::to_string(step) + "_001.wav",
+                    WavBytes(Syllables(3 + step % 4, 180.0 + 5.0 * step)));
     ok &= Write(speech + "ch01_hello_001.wav", WavBytes(Syllables(5, 190.0)));
     ok &= Write(speech + "ch01_bye_001.wav", WavBytes(Syllables(3, 170.0)));
     ok &= Write(speech + "ch01_weather_001.wav", WavBytes(Syllables(4, 200.0)));

@@ -28,10 +28,14 @@ namespace
 {
 const char* const kInactivePositionPrefix = "positions_inactive_pc";
 
+/**
+ * The scene the character stands in: while a scene loads, the switch to it is still pending, and
+ * a character placed there (a loaded save's player) belongs to it already.
+ */
 Ogre::String CurrentSceneName()
 {
     cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
-    return scenes && scenes->GetCurrentScene() ? scenes->GetCurrentSceneName() : Ogre::String();
+    return scenes && scenes->GetCurrentScene() ? scenes->GetLoadedSceneName() : Ogre::String();
 }
 
 Ogre::String FormatDouble(double value)

@@ -54,6 +54,8 @@ public:
     void SwitchScene(const Ogre::String& name, const Ogre::String& backdrop, bool sendEvents, bool placeAvatar);
     /** "" while a switch is pending, else the current scene's name. */
     Ogre::String GetCurrentSceneName() const;
+    /** The current scene's name, also while a switch is pending (the one being entered once it loads). */
+    const Ogre::String& GetLoadedSceneName() const { return m_currentSceneName; }
     /** Clears the target scene and fades to black. */
     void FadeToBlack(float seconds);
     /** Unloads the current scene and forgets it and its name. */

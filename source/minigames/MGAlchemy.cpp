@@ -297,9 +297,11 @@ void cl_MGAlchemy::BuildBackdrop()
     record.position = kCameraPosition;
     record.target = kCameraTarget;
     record.fov = 1.02597f;
-    record.planeOrientation = tilt;
-    record.cameraOrientation = Ogre::Quaternion(-(tilt * Ogre::Vector3::UNIT_X), -(tilt * Ogre::Vector3::UNIT_Z),
-                                                -(tilt * Ogre::Vector3::UNIT_Y));
+    // The tilt is the camera's own turn, from which the picture's plane follows as the scene import
+    // and the main menu make it: so the camera looks along its line to the target, at the picture.
+    record.cameraOrientation = tilt;
+    record.planeOrientation = Ogre::Quaternion(-(tilt * Ogre::Vector3::UNIT_X), -(tilt * Ogre::Vector3::UNIT_Z),
+                                               -(tilt * Ogre::Vector3::UNIT_Y));
     m_backdrop->SetupCamera(record, GetCamera());
     m_backdrop->Activate();
     m_backdrop->SetZoom(1.2f);

@@ -86,7 +86,7 @@ public:
     /** 0 to 7 clockwise on the screen from straight up. */
     int SectorAt(float x, float y) const;
     /** The item manager's "mpt" icon material; "" (with a warning) when the item or its picture is missing. */
-    Ogre::String GetIngredientIcon(const Ogre::String& itemId);
+    virtual Ogre::String GetIngredientIcon(const Ogre::String& itemId);
 
     /** The quadratic ease-in-out over 0 to 2. */
     static float Ease(float t);

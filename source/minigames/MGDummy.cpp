@@ -2,6 +2,8 @@
 
 #include "common/Logger.h"
 #include "common/XmlHelpers.h"
+#include "gui/GUISystem.h"
+#include "gui/IngameMenu.h"
 #include "minigames/MinigameDataWhere.h"
 #include "graphics/Camera.h"
 #include "graphics/Scene.h"
@@ -129,6 +131,9 @@ void cl_MGDummy::Start(const Ogre::String& name)
         Stop();
     m_running = true;
     m_helpHidden = false;
+    // While it runs, the pointer at the bottom edge opens no inventory bar.
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
+        hud->SetInventoryMayOpen(false);
     CreateOverlay(name);
     EnterBackdrop();
 }
@@ -138,6 +143,8 @@ void cl_MGDummy::Stop()
     if (!m_running)
         return;
     m_running = false;
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
+        hud->SetInventoryMayOpen(true);
     DestroyOverlay();
     LeaveBackdrop();
 }

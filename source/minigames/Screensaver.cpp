@@ -2,6 +2,8 @@
 
 #include "common/Logger.h"
 #include "common/XmlHelpers.h"
+#include "gui/GUISystem.h"
+#include "gui/IngameMenu.h"
 #include "gui/VrelTextAreaOverlayElement.h"
 #include "minigames/MinigameDataWhere.h"
 
@@ -103,6 +105,9 @@ void cl_Screensaver::FromXml(pugi::xml_node element)
 void cl_Screensaver::Start(const Ogre::String& name)
 {
     EnterFullscreen(name);
+    // The frame is a 16:10 area of full height between the HUD's own pillar boxes.
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
+        hud->SetPillarBoxAspectRange(1.3333334f, 1.6f);
     if (Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr())
     {
         m_frameWidth = FrameWidth(float(overlays->getViewportWidth()), float(overlays->getViewportHeight()));
@@ -137,6 +142,8 @@ void cl_Screensaver::Start(const Ogre::String& name)
 
 void cl_Screensaver::Stop()
 {
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
+        hud->SetPillarBoxAspectRange(1.3333334f, 1.6f);
     DestroyOverlay();
     m_current = -1;
     m_next = -1;

@@ -2,6 +2,8 @@
 
 #include "common/Logger.h"
 #include "common/XmlHelpers.h"
+#include "gui/GUISystem.h"
+#include "gui/IngameMenu.h"
 #include "minigames/MinigameDataWhere.h"
 
 #include <OgreException.h>
@@ -134,6 +136,10 @@ void cl_SplashScreen::Start(const Ogre::String& name)
     {
         m_viewportWidth = float(overlays->getViewportWidth());
         m_viewportHeight = float(overlays->getViewportHeight());
+        // The picture takes the whole window: no pillar boxes over it.
+        cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu();
+        if (hud && m_viewportWidth > 0.0f && m_viewportHeight > 0.0f)
+            hud->SetPillarBoxAspectRange(m_viewportWidth / m_viewportHeight, m_viewportWidth / m_viewportHeight);
         if (Ogre::Overlay* stale = overlays->getByName(name))
             overlays->destroy(stale);
         if (overlays->hasOverlayElement(kPanelName))
@@ -158,6 +164,8 @@ void cl_SplashScreen::Start(const Ogre::String& name)
 
 void cl_SplashScreen::Stop()
 {
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
+        hud->SetPillarBoxAspectRange(1.3333334f, 1.6f);
     DestroyOverlay();
     LeaveFullscreen();
 }

@@ -66,9 +66,9 @@ struct st_MarketChanges
 const st_Area kBrazier = {680, 250, 880, 560};
 /** What else moves: the flag, the fountain and the lamp's glow, with a margin, the trader, who
  * idles and blinks at (-550, 0, -350) with her shadows, and the weather vane on the stall's roof,
- * whose graph turns it. */
+ * whose graph turns it, with its shadow below. */
 const st_Area kMovingPatches[] = {
-    {590, 50, 678, 122}, {290, 460, 374, 544}, {140, 30, 256, 146}, {100, 130, 260, 300}, {790, 0, 900, 90}};
+    {590, 50, 678, 122}, {290, 460, 374, 544}, {140, 30, 256, 146}, {100, 130, 260, 300}, {790, 0, 900, 145}};
 /** The stall's sign, a puppet that sways on its hook. */
 const st_Area kSign = {895, 15, 1024, 150};
 

@@ -11,6 +11,8 @@
 #include <boost/filesystem.hpp>
 
 #include <string>
+#include <cmath>
+#include <vector>
 
 namespace fs = boost::filesystem;
 
@@ -276,5 +278,230 @@ TEST_F(MinigameHallRun, TheScreensStartFromTheirSpotsAndTheirResultsAreSavedAcro
     cl_GameProcess game(m_display.Name(), Home());
     WaitForFile(game, events, 120.0);
     EXPECT_EQ(ReadWholeFile(events.string()), "b a exit cancel done") << Written();
+    EXPECT_EQ(Quit(game), 0) << Written();
+}
+
+namespace
+{
+/** Where the cooking pot's orange spot lies: between the hall's magenta and white spots, by the picture. */
+st_Spot PotSpotOf(const st_Screen& screen)
+{
+    const st_Spot magenta = FindSpot(screen, {16, 0}); // picture (390, 357)
+    const st_Spot white = FindSpot(screen, {16, 8, 0}); // picture (677, 585)
+    st_Spot pot;
+    pot.x = magenta.x + (439.0 - 390.0) * (white.x - magenta.x) / (677.0 - 390.0);
+    pot.y = magenta.y + (457.0 - 357.0) * (white.y - magenta.y) / (585.0 - 357.0);
+    pot.count = std::min(magenta.count, white.count);
+    return pot;
+}
+} // namespace
+
+namespace
+{
+/** Where the cooking pot puts things on a 1280 x 1024 window (aspect 1.25: its shelf from x 0.7333). */
+struct st_PotPlace
+{
+    int x, y;
+};
+const st_PotPlace kPotMiddle = {466, 512};
+/** The shelf's seven places, in the pot's order, at their pictures' middles. */
+const st_PotPlace kShelf[] = {{1082, 526}, {1136, 913}, {1215, 799}, {1071, 774}, {1203, 662}, {1186, 466}, {1064, 662}};
+
+/** The mean colour around the brew's middle, where the pot's surface shows. */
+st_Mean BrewMean(const st_Screen& screen)
+{
+    st_Mean mean;
+    long count = 0;
+    for (int y = 540; y < 640; y += 2)
+    {
+        for (int x = 440; x < 540; x += 2)
+        {
+            const uint32_t pixel = screen.At(x, y);
+            mean.r += (pixel >> 16) & 0xff;
+            mean.g += (pixel >> 8) & 0xff;
+            mean.b += pixel & 0xff;
+            ++count;
+        }
+    }
+    mean.r /= count;
+    mean.g /= count;
+    mean.b /= count;
+    return mean;
+}
+
+/** 'r', 'g' or 'b' for a brew of one plain colour, else '-'. */
+char BrewHue(const st_Screen& screen)
+{
+    const st_Mean m = BrewMean(screen);
+    if (m.r > m.g + 15 && m.r > m.b + 15)
+        return 'r';
+    if (m.g > m.r + 15 && m.g > m.b + 15)
+        return 'g';
+    if (m.b > m.r + 15 && m.b > m.g + 15)
+        return 'b';
+    return '-';
+}
+
+/** The dark pixels of the instructions' column: they change with each new step's text. */
+std::vector<bool> StepText(const st_Screen& screen)
+{
+    std::vector<bool> dark;
+    for (int y = 40; y < 330; ++y)
+        for (int x = 960; x < 1270; ++x)
+        {
+            const uint32_t pixel = screen.At(x, y);
+            dark.push_back(((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) < 300);
+        }
+    return dark;
+}
+
+long Differs(const std::vector<bool>& a, const std::vector<bool>& b)
+{
+    long count = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        count += a[i] != b[i] ? 1 : 0;
+    return count;
+}
+} // namespace
+
+TEST_F(MinigameHallRun, TheCookingPotIsBrewedToRightAndAWrongFirstIngredientGivesOneWrong)
+{
+    UseScriptsStartingInTheHall("");
+    {
+        cl_GameProcess game(m_display.Name(), Home());
+        m_display.Run("xdotool mousemove 4 1020");
+        ASSERT_TRUE(WaitForScreen(game, [this] { return HallShows(); }, 120.0, true)) << Shot("pot-hall");
+        ASSERT_EQ(m_screen.width, 1280);
+
+        // The pot's spot lies between the magenta and the white spots, as the hall's picture has it.
+        auto startPot = [&] {
+            const st_Spot magenta = FindSpot(m_screen, {16, 0});
+            const st_Spot white = FindSpot(m_screen, {16, 8, 0});
+            const int x = int(magenta.x + (439.0 - 390.0) * (white.x - magenta.x) / (677.0 - 390.0));
+            const int y = int(magenta.y + (457.0 - 357.0) * (white.y - magenta.y) / (585.0 - 357.0));
+            m_display.Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.5 click 1");
+            // Open once the instructions' column has slid in (its parchment at the top right).
+            return WaitForScreen(game, [this] {
+                const uint32_t pixel = m_screen.At(1200, 250);
+                return !HallShows() && ((pixel >> 16) & 0xff) > 200 && ((pixel >> 8) & 0xff) > 180;
+            }, 60.0);
+        };
+        ASSERT_TRUE(startPot()) << Shot("pot-open");
+        auto place = [](const st_PotPlace& p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+        // An ingredient from the shelf into the pot: two clicks.
+        auto drop = [&](int index) {
+            m_display.Run("xdotool mousemove " + place(kShelf[index]) + " sleep 0.3 click 1 sleep 0.3 mousemove " +
+                          place(kPotMiddle) + " sleep 0.3 click 1 sleep 0.2");
+        };
+        // Circles round the pot's middle, one move a sector (45 degrees, through the sectors' middles);
+        // clockwise on the screen or not.
+        double angle = 22.5;
+        auto stir = [&](int sectors, bool clockwise, const char* pause = "0.06") {
+            std::string moves = "xdotool";
+            for (int i = 0; i < sectors; ++i)
+            {
+                angle += clockwise ? 45.0 : -45.0;
+                const double a = angle * 3.14159265 / 180.0;
+                moves += " mousemove " + std::to_string(int(kPotMiddle.x + 180 * std::sin(a))) + " " +
+                         std::to_string(int(kPotMiddle.y - 180 * std::cos(a))) + " sleep " + pause;
+            }
+            m_display.Run(moves);
+        };
+        auto text = [&] {
+            Grab(m_display.Name(), m_screen);
+            return StepText(m_screen);
+        };
+        // Stirs (or waits) until the next step's text shows.
+        auto untilNextText = [&](const std::function<void()>& meanwhile, double seconds) {
+            const std::vector<bool> before = text();
+            const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+            while (std::chrono::steady_clock::now() < end && !game.Poll())
+            {
+                if (meanwhile)
+                    meanwhile();
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                if (Differs(before, text()) > 400)
+                    return true;
+            }
+            return false;
+        };
+
+        // Step 1: the ghost mushrooms, stirred round once: the brew turns green.
+        const char before = BrewHue(m_screen);
+        drop(0);
+        bool green = false;
+        for (int burst = 0; burst < 40 && !green; ++burst)
+        {
+            stir(16, false);
+            Grab(m_display.Name(), m_screen);
+            green = BrewHue(m_screen) == 'g';
+        }
+        ASSERT_TRUE(green) << "before: " << before << "; " << Shot("pot-green");
+        Shot("pot-green");
+        // Step 2 once the brew is still: the mould slime, then three stirs the other way (steps 3 to 6).
+        ASSERT_TRUE(untilNextText(nullptr, 40.0)) << Shot("pot-step2");
+        drop(1);
+        ASSERT_TRUE(untilNextText([&] { stir(8, false); }, 120.0)) << Shot("pot-step3");
+        // Step 3: the armpit beads, and fast stirring until the red brew has been fast enough (steps 7 to 10).
+        drop(6);
+        ASSERT_TRUE(untilNextText([&] { stir(24, true); }, 60.0)) << Shot("pot-step4");
+        // Step 4: the antler powder; the brew flashes blue, green, red, blue, green, red, green and turns blue
+        // for the bone worms, then the bacon grubs.
+        m_display.Run("xdotool mousemove " + place(kShelf[2]) + " sleep 0.3 click 1 sleep 0.3 mousemove " +
+                      place(kPotMiddle) + " sleep 0.3 click 1");
+        std::string seen;
+        ASSERT_TRUE(WaitForScreen(game, [&] {
+            const char hue = BrewHue(m_screen);
+            if (hue != '-' && (seen.empty() || seen.back() != hue))
+                seen += hue;
+            const std::string flashes = "bgrbgrgb";
+            return seen.size() >= flashes.size() && seen.substr(seen.size() - flashes.size()) == flashes;
+        }, 60.0, false)) << "colours seen " << seen << "; " << Shot("pot-flash");
+        const std::vector<bool> fourth = text();
+        drop(5);
+        ASSERT_TRUE(WaitUntil(game, [&] { return Differs(fourth, text()) > 400; }, 10.0)) << Shot("pot-step5");
+        drop(4);
+        // Step 5: 31 single steps with the clock, 16 against it, 24 with it again (steps 22 to 24).
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // Slowly, so that every frame sees one step.
+        stir(32, true, "0.2");
+        stir(17, false, "0.2");
+        ASSERT_TRUE(untilNextText([&] { stir(25, true, "0.2"); }, 30.0)) << Shot("pot-step6");
+        // Step 6: the peppermint, stirred round once; step 7's six seconds, then a click gives "right".
+        drop(3);
+        ASSERT_TRUE(untilNextText([&] { stir(8, false); }, 120.0)) << Shot("pot-step7");
+        ASSERT_TRUE(WaitUntil(game, [&] {
+            m_display.Run("xdotool mousemove " + place(kPotMiddle) + " click 1 sleep 1");
+            return Save().find("right") != std::string::npos;
+        }, 60.0)) << Shot("pot-right");
+        EXPECT_EQ(Save().find("wrong"), std::string::npos) << Shot("pot-right");
+        ASSERT_TRUE(WaitForScreen(game, [this] { return HallShows(); }, 30.0)) << Shot("pot-after");
+
+        // Again, with the antler powder first: one "wrong", and the pot goes on until the cheat ends it.
+        ASSERT_TRUE(startPot()) << Shot("pot-again");
+        drop(2);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        m_display.Run("xdotool mousemove 4 1020 key --delay 150 c c c");
+        ASSERT_TRUE(WaitForScreen(game, [this] { return HallShows() && Save().find("_cheat") != std::string::npos; },
+                                  30.0))
+            << Shot("pot-cheat");
+        EXPECT_EQ(SavedCount("wrong"), 1) << Save();
+        EXPECT_EQ(SavedCount("right"), 1) << Save();
+        EXPECT_TRUE(Saved("right wrong _cheat")) << Save();
+        EXPECT_EQ(Quit(game), 0) << Written();
+    }
+    const std::string log = ReadWholeFile(Home() + "stderr.txt");
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
+
+    // The second run quick-loads the save in the hall; the owner's record comes with it.
+    const fs::path events = m_root / "events.txt";
+    UseScriptsStartingInTheHall("if _globals.minigame_events then local f = io.open(\"" + events.string() +
+                                    "\", \"w\") f:write(_globals.minigame_events) f:close() end",
+                                true);
+    cl_GameProcess game(m_display.Name(), Home());
+    WaitForFile(game, events, 120.0);
+    EXPECT_EQ(ReadWholeFile(events.string()), "right wrong _cheat") << Written();
     EXPECT_EQ(Quit(game), 0) << Written();
 }

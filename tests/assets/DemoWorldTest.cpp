@@ -245,8 +245,8 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
     EXPECT_EQ(Complaints(), "");
 
     const std::map<std::string, size_t> expectedCounts = {
-        {"items", 18}, {"texts", 27}, {"scenes", 4}, {"topics", 5}, {"characters", 3},
-        {"cutscenes", 0}, {"minigames", 10}, {"sequences", 9}, {"spokentexts", 3}, {"tasks", 2}};
+        {"items", 26}, {"texts", 35}, {"scenes", 4}, {"topics", 5}, {"characters", 3},
+        {"cutscenes", 0}, {"minigames", 11}, {"sequences", 9}, {"spokentexts", 10}, {"tasks", 2}};
     for (cl_AssetPool* pool : m_world.m_pools.GetPools())
     {
         std::list<cl_Asset*> assets;
@@ -336,7 +336,7 @@ TEST_F(DemoWorldTest, StartingDocumentNamesOnlyAssetsThatExist)
         for (const char* key : {"text_unlit", "text_lit", "text_open", "text_curious"})
             if (!asset->GetLogic()->GetParam(key).empty())
                 textIds.push_back(asset->GetLogic()->GetParam(key));
-    EXPECT_EQ(textIds.size(), 26u);
+    EXPECT_EQ(textIds.size(), 34u);
     for (const Ogre::String& id : textIds)
     {
         EXPECT_NE(m_localizer->GetText(id), id) << id << " has no line in ch01_texts.csv";

@@ -460,7 +460,14 @@ TEST_F(VreldataLoaderTest, DemoChapterLoadsAndUnloads)
               "scene ch01_workshop CHAPTERDATA");
     EXPECT_EQ(Joined(m_host.leafIds),
               "spokentexts_ch01_hello=ch01_hello_001, spokentexts_ch01_bye=ch01_bye_001, "
-              "spokentexts_ch01_weather=ch01_weather_001");
+              "spokentexts_ch01_weather=ch01_weather_001, "
+              "spokentexts__tseq_anleitung___schritt_1_st_1=ch01_kochtopf_schritt1_001, "
+              "spokentexts__tseq_anleitung___schritt_2_st_1=ch01_kochtopf_schritt2_001, "
+              "spokentexts__tseq_anleitung___schritt_3_st_1=ch01_kochtopf_schritt3_001, "
+              "spokentexts__tseq_anleitung___schritt_4_st_1=ch01_kochtopf_schritt4_001, "
+              "spokentexts__tseq_anleitung___schritt_5_st_1=ch01_kochtopf_schritt5_001, "
+              "spokentexts__tseq_anleitung___schritt_6_st_1=ch01_kochtopf_schritt6_001, "
+              "spokentexts__tseq_anleitung___schritt_7_st_1=ch01_kochtopf_schritt7_001");
     EXPECT_EQ(m_loader->GetChapterPath(), kDemoData + "scripts/ch01");
     EXPECT_EQ(m_loader->GetStartScene(), "ch01_market");
 

@@ -807,6 +807,7 @@ TEST_F(DemoScenesTest, TheAlleysDoorAndTheHallsSpotsArePickedWhereThePicturesSho
         {"ch01_hall", 512.0f / 1024.0f, 585.0f / 768.0f, "items_ch01_hall_dummy"},
         {"ch01_hall", 594.0f / 1024.0f, 585.0f / 768.0f, "items_ch01_hall_recipe"},
         {"ch01_hall", 677.0f / 1024.0f, 585.0f / 768.0f, "items_ch01_hall_viewer"},
+        {"ch01_hall", 439.0f / 1024.0f, 457.0f / 768.0f, "items_ch01_hall_pot"},
     };
     // The application's location camera: 33.75 degrees high, 44 across the 4:3 picture.
     m_camera->setFOVy(Ogre::Degree(33.75f));

@@ -114,3 +114,33 @@ TEST_F(FullscreenMinigameTest, EscapeEndsEasyAtTheNextTick)
     Tick();
     EXPECT_NE(m_minigames->GetCurrentMinigame(), nullptr) << "a new start forgets the Escape";
 }
+
+// The screens set the HUD as they need it and give it back: the placeholder keeps the inventory
+// bar shut while it runs; the splash (its picture takes the whole window) and the screensaver leave
+// the HUD's own pillar boxes of 4:3 to 16:10 behind them, whatever range was set before.
+TEST_F(FullscreenMinigameTest, TheScreensSetTheHudsInventorySwitchAndPillarBoxesAndGiveThemBack)
+{
+    ParseSections(R"(<minigame name="d" type="dummy"><name>Well</name><events><e>a</e></events></minigame>
+        <minigame name="s" type="splash"><image/></minigame>
+        <minigame name="screensaver"><image caption="one">a.png</image></minigame>)");
+    Hud().SetViewportSize(1920, 1080);
+    const struct
+    {
+        const char* name;
+        bool inventoryWhileRunning;
+        float sideBarAfter; // after a range of (1, 1) before the start: 0.21875
+    } cases[] = {{"d", false, 0.21875f}, {"s", true, 0.05f}, {"screensaver", true, 0.05f}};
+    for (const auto& c : cases)
+    {
+        Hud().SetPillarBoxAspectRange(1.0f, 1.0f);
+        ASSERT_NEAR(Hud().GetSideBar(), 0.21875f, 1e-5f);
+        m_minigames->StartMinigame(c.name, Owner());
+        ASSERT_NE(m_minigames->GetCurrentMinigame(), nullptr) << c.name;
+        EXPECT_EQ(Hud().GetInventoryMayOpen(), c.inventoryWhileRunning) << c.name;
+        if (std::string(c.name) == "screensaver")
+            EXPECT_NEAR(Hud().GetSideBar(), 0.05f, 1e-5f) << "its frame lies between the HUD's own boxes";
+        m_minigames->StopMinigame();
+        EXPECT_TRUE(Hud().GetInventoryMayOpen()) << c.name;
+        EXPECT_NEAR(Hud().GetSideBar(), c.sideBarAfter, 1e-5f) << c.name;
+    }
+}

@@ -1,9 +1,10 @@
 #pragma once
 /**
  * The real program entered into the demo's market square: where the market
- * picture lies on the screen (found by its lamp and key spots) and the way
- * in from the title screen. Used by the end-to-end tests of the market and
- * of the HUD's panels there.
+ * picture lies on the screen (found by its lamp and key spots), where the
+ * market's camera shows a point of the square and the way in from the title
+ * screen. Used by the end-to-end tests of the market, of the HUD's panels,
+ * of the market's people and of its props.
  */
 #include "support/GameHome.h"
 #include "support/ScreenSpots.h"
@@ -48,6 +49,31 @@ inline st_PictureOnScreen FindPicture(const st_Screen& screen)
     picture.left = lamp.x - LAMP_X * picture.scale;
     picture.top = lamp.y - LAMP_Y * picture.scale;
     return picture;
+}
+
+/** A point of the market picture (1024 x 768 pixels). */
+struct st_PicturePoint
+{
+    double x = 0.0;
+    double y = 0.0;
+};
+
+/**
+ * Where the market's camera (cam_market: at (0, 1100, 1500), looking at the
+ * origin, 44 degrees across the 1024 pixels) shows the point of the square:
+ * the projection that tools/pictures/make_ch01_pictures.sh paints the marker
+ * spots and the boards by.
+ */
+inline st_PicturePoint MarketPicturePoint(double x, double y, double z)
+{
+    const double focal = 512.0 / std::tan(22.0 * M_PI / 180.0);
+    const double length = std::hypot(1100.0, 1500.0);
+    // Forward (0, -1100, -1500) / length; right (1, 0, 0); up = right x forward.
+    const double fy = -1100.0 / length, fz = -1500.0 / length;
+    const double uy = -fz, uz = fy;
+    const double vx = x, vy = y - 1100.0, vz = z - 1500.0;
+    const double depth = vy * fy + vz * fz;
+    return {512.0 + focal * vx / depth, 384.0 - focal * (vy * uy + vz * uz) / depth};
 }
 
 class cl_MarketRunTest : public cl_GameHomeTest

@@ -33,7 +33,9 @@ struct st_Screen
     }
 };
 
-inline bool Grab(const std::string& display, st_Screen& screen)
+/** The screen's rectangle from (left, top), or the whole screen when no width is given. */
+inline bool Grab(const std::string& display, st_Screen& screen, int left = 0, int top = 0, int width = 0,
+                 int height = 0)
 {
     Display* x = XOpenDisplay(display.c_str());
     if (!x)
@@ -41,7 +43,13 @@ inline bool Grab(const std::string& display, st_Screen& screen)
     const Window root = DefaultRootWindow(x);
     XWindowAttributes attributes;
     XGetWindowAttributes(x, root, &attributes);
-    XImage* image = XGetImage(x, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (width <= 0)
+    {
+        width = attributes.width;
+        height = attributes.height;
+    }
+    XImage* image = XGetImage(x, root, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
     if (image)
     {
         screen.width = image->width;

@@ -16,6 +16,7 @@
 #   placeholder (0, 40, 400)    -> (512, 585) blue
 #   recipe (80, 40, 400)        -> (594, 585) cyan
 #   object viewer (160, 40, 400) -> (677, 585) white
+# and between the rows the cooking pot (-80, 40, 200) -> (439, 457) orange;
 # and the alley's door box (0, 40, -700) lies at (512, 128), as does the hall's
 # door to the workshop.
 # The workshop's camera (cam_workshop) looks straight down from 1800 over the
@@ -74,6 +75,7 @@ convert -size 1024x768 xc:'rgb(70,70,90)' \
   -fill 'rgb(0,0,255)' -draw "$(spot 512 585)" \
   -fill 'rgb(0,255,255)' -draw "$(spot 594 585)" \
   -fill 'rgb(255,255,255)' -draw "$(spot 677 585)" \
+  -fill 'rgb(255,128,0)' -draw "$(spot 439 457)" \
   -depth 8 "PNG24:$out/ch01_hall_bg.png"
 
 # The workshop: a wooden floor, the altar table's dark bed and the spot that starts it (magenta).

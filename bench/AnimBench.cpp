@@ -59,7 +59,7 @@ void BM_AnimUpdateOverFiftyEntities(benchmark::State& state)
     MakeStates(anim.states);
     std::string xml = "<minigame>";
     for (int i = 0; i < kEntities; ++i)
-        xml += "<item anim=\"swing\">ao_" + std::to_string(i) + "</item>";
+        xml += "<item anim=\"swing\" loop=\"true\">ao_" + std::to_string(i) + "</item>";
     pugi::xml_document document;
     document.load_string((xml + "</minigame>").c_str());
     anim.FromXml(document.first_child());

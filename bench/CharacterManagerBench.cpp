@@ -209,7 +209,7 @@ static void BM_TenDemoCharactersWalkingTheMarket(benchmark::State& state)
         people.Step(walkers);
     for (auto _ : state)
         people.Step(walkers);
-    state.SetLabel("controls, trees, focus, 2 shadows and steps each (no face: the demo heads have no poses); no skinning; target: at most 0.25 ms");
+    state.SetLabel("controls, trees, focus, blinking, 2 shadows and steps each; no skinning; target: at most 0.25 ms");
 }
 BENCHMARK(BM_TenDemoCharactersWalkingTheMarket)->Unit(benchmark::kMicrosecond);
 

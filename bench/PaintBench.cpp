@@ -72,6 +72,17 @@ public:
     void HidePartyPanel() override {}
     void RestorePartyPanel() override {}
     void SetPointer(en_Pointer, bool) override {}
+    void ShowHud() override {}
+    Ogre::String GetActiveBackdrop() override { return "default"; }
+    bool ActivateBackdrop(const Ogre::String&) override { return false; }
+    st_Shot GetShot(const Ogre::String&) override { return st_Shot(); }
+    bool ActivateShot(const Ogre::String&) override { return false; }
+    void ApplyShot(const st_Shot&) override {}
+    void RunScript(const Ogre::String&) override {}
+    bool RunScriptForInt(const Ogre::String&, int&) override { return false; }
+    bool RunScriptForBool(const Ogre::String&, bool&) override { return false; }
+    bool PlayPatchAnimation(const Ogre::String&, const Ogre::String&, IActionInitiator*) override { return false; }
+    void StopPatchAnimation(const Ogre::String&, IActionInitiator*) override {}
     void HidePointer() override {}
     void ShowPointer() override {}
     void GetPointerMotion(float& dx, float& dy) override { dx = dy = 0.0f; }
@@ -264,8 +275,8 @@ void BM_PaintFinish(benchmark::State& state)
     cl_PaintBenchWorld world;
     if (!world.Ready(state))
         return;
-    // The copy into "leinwand.dds" is drawn by the engine after Finish returns; each finish starts
-    // with that work done, as the bare read-back starts with nothing pending.
+    // Each finish starts with the engine's work done, as the bare read-back starts with nothing
+    // pending.
     cl_RenderDone done(world.m_root);
     for (auto _ : state)
     {

@@ -3,80 +3,32 @@
 // the table's tick with ten button animations and three disc turns running against the node
 // turns and patch reads it makes, done bare; and the paint canvas's judge over 740 x 910 pixels
 // of two 1024-wide pictures against a plain pass over the same bytes.
-#include "assets/Asset.h"
+#include "DemoSceneBenchWorld.h"
+
 #include "graphics/AnimatedPatch.h"
-#include "graphics/SceneWorld.h"
 #include "minigames/MGPaint.h"
 #include "minigames/MGTable.h"
-#include "minigames/MinigameManager.h"
 
 #include <OgreEntity.h>
 #include <OgreSceneNode.h>
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace
 {
-const std::string kData = std::string(VREL_SOURCE_DIR) + "/data/";
-
-class cl_WorkshopHost
-{
-protected:
-    cl_SceneChapterHost m_host{kData};
-};
-
-/** The demo chapter with its game state and the workshop entered, and the minigame manager. */
-class cl_WorkshopBenchWorld : protected cl_WorkshopHost, public cl_SceneWorld
+/** The demo chapter with the workshop entered. */
+class cl_WorkshopBenchWorld : public demobench::cl_DemoSceneBenchWorld
 {
 public:
-    cl_WorkshopBenchWorld() : cl_SceneWorld(&m_host)
-    {
-        m_minigames = std::make_unique<cl_MinigameManager>();
-        Groups().createResourceGroup("GAMEDATA", true);
-        for (const char* folder : {"", "common", "lang/de", "sound"})
-            Groups().addResourceLocation(kData + folder, "FileSystem", "GAMEDATA", false);
-        Groups().initialiseResourceGroup("GAMEDATA");
-        AddShadowMaterialStandIns("GAMEDATA");
-        m_loader->SetCurrentChapterId("ch01");
-        m_world->m_gameState.Reset();
-        m_loaded = m_loader->LoadChapter("ch01");
-        std::ifstream in(m_loader->GetChapterPath() + "/gamestate.xml", std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        m_world->Install(text.str());
-        m_world->Lua("function MinigameDemoHeard(owner, event) end");
-        m_ogre->getRootSceneNode()->createChildSceneNode("camera_home")->attachObject(m_camera);
-        m_camera->setAspectRatio(4.0f / 3.0f);
-        m_camera->setFOVy(Ogre::Degree(33.75f));
-        m_scenes->GetCurtain()->FadeToBlack(0.0f);
-        m_scenes->SwitchScene("ch01_workshop", "default", true, false);
-        SettleCurtain();
-        m_ogre->getRootSceneNode()->_update(true, false);
-    }
-    ~cl_WorkshopBenchWorld() { m_minigames.reset(); }
+    cl_WorkshopBenchWorld() : cl_DemoSceneBenchWorld("ch01_workshop") {}
 
     /** The table started in the workshop, or null with the benchmark skipped. */
     cl_MGTable* Table(benchmark::State& state)
     {
-        if (!m_loaded || m_scenes->GetCurrentSceneName() != "ch01_workshop")
-        {
-            state.SkipWithError("the demo workshop did not load");
-            return nullptr;
-        }
-        m_minigames->StartMinigame("table", m_world->m_pools.FindAsset("minigames_demo_table")->GetLogic());
-        // The click boxes it hung on their nodes take their place in the scene's bounds.
-        m_ogre->getRootSceneNode()->_update(true, false);
-        return dynamic_cast<cl_MGTable*>(m_minigames->FindMinigame("table"));
+        return Start<cl_MGTable>(state, "table", "minigames_demo_table");
     }
-
-    std::unique_ptr<cl_MinigameManager> m_minigames;
-
-private:
-    bool m_loaded = false;
 };
 
 // The outer disc's ring right of the cylinder, as the picture shows it.

@@ -1,7 +1,7 @@
-// Writes the demo game's sounds: the menu and credits music (Ogg Vorbis), the interface
-// click, the lamp's sound, the market's fountain and bird, the trader's wind
-// chimes, the footsteps on stone and on wood, the cooking pot's sounds, the trader's
-// lines and the pot's seven instructions (WAV).
+// Writes the demo game's sounds: the menu, credits and dance music (Ogg Vorbis), the interface
+// click, the dance's crash and clicks, the lamp's sound, the market's fountain and bird, the
+// trader's wind chimes, the footsteps on stone and on wood, the cooking pot's sounds, the
+// trader's lines and the pot's seven instructions (WAV).
 //
 //   vrel_makesounds <data folder>
 #include "sound/SoundSynth.h"
@@ -39,6 +39,30 @@ st_Pcm CreditsTheme()
     for (double note : notes)
         Append(theme, Tone(note, 1.5, 0.45, 2, 44100, 0.05, 0.3));
     return theme;
+}
+
+/** The dance's polka: an oom-pah bass under a hopping tune, 8 seconds that loop. */
+st_Pcm Polka()
+{
+    const double tune[] = {392.0, 493.88, 587.33, 493.88, 440.0, 523.25, 659.25, 523.25,
+                           392.0, 493.88, 587.33, 783.99, 739.99, 587.33, 440.0, 392.0};
+    st_Pcm polka = Silence(0.0, 2, 44100);
+    for (size_t i = 0; i < sizeof(tune) / sizeof(tune[0]); ++i)
+    {
+        Append(polka, Tone(i % 2 ? 146.83 : 98.0, 0.12, 0.35, 2, 44100, 0.005, 0.06));
+        Append(polka, Tone(tune[i], 0.38, 0.4, 2, 44100, 0.01, 0.1));
+    }
+    return polka;
+}
+
+/** The polka falling apart: a sliding chord down to a thump. */
+st_Pcm PolkaCrash()
+{
+    st_Pcm crash = Tone(392.0, 0.2, 0.45, 1, 22050, 0.005, 0.05);
+    Append(crash, Tone(311.13, 0.2, 0.45, 1, 22050, 0.005, 0.05));
+    Append(crash, Tone(233.08, 0.3, 0.45, 1, 22050, 0.005, 0.1));
+    Append(crash, Tone(82.41, 0.6, 0.5, 1, 22050, 0.002, 0.5));
+    return crash;
 }
 
 /** A rising hiss-free swell, as of a wick catching. */
@@ -228,6 +252,11 @@ int main(int argc, char** argv)
     ok &= Write(data + "sound/chimes.wav", WavBytes(Chimes()));
     ok &= Write(data + "sound/step_stone.wav", WavBytes(Step(160.0)));
     ok &= Write(data + "sound/step_wood.wav", WavBytes(Step(440.0)));
+    // The dance: its polka, the crash when it is lost, the clicks of a right and a wrong pair.
+    ok &= Write(data + "sound/polka.ogg", OggBytes(Polka(), -0.1f));
+    ok &= Write(data + "sound/polka_crash.wav", WavBytes(PolkaCrash()));
+    ok &= Write(data + "sound/tanz_ok_click.wav", WavBytes(Tone(1500.0, 0.05, 0.4, 1, 22050, 0.002, 0.03)));
+    ok &= Write(data + "sound/tanz_fail_click.wav", WavBytes(Tone(140.0, 0.12, 0.45, 1, 22050, 0.004, 0.06)));
     // The cooking pot: boiling water (looped), an ingredient falling in, its hiss, the stirring.
     ok &= Write(data + "sound/kochen_wasser.wav", WavBytes(Boiling()));
     ok &= Write(data + "sound/kochen_zutat.wav", WavBytes(Tone(220.0, 0.18, 0.5, 1, 22050, 0.004, 0.14)));

@@ -9,6 +9,9 @@
 #include "gamecomponents/GameComponents.h"
 #include "gamecomponents/SequencePlayer.h"
 #include "graphics/AnimatedPatch.h"
+#include "graphics/Camera.h"
+#include "graphics/ItemManager.h"
+#include "graphics/items/PatchItem.h"
 #include "graphics/Patch.h"
 #include "graphics/Scene.h"
 #include "graphics/SceneManager.h"
@@ -309,8 +312,119 @@ void cl_GameLocation::SetPointer(en_Pointer flag, bool on)
     case POINTER_LEAVE:
         hud->SetEdgeExit(on);
         break;
+    case POINTER_SELECTED:
+        hud->SetSelectedPointer(on);
+        break;
+    case POINTER_WAIT:
+        hud->SetWaitPointer(on);
+        break;
+    case POINTER_COUNT:
+        break;
     }
     hud->UpdatePointer();
+}
+
+void cl_GameLocation::ShowHud()
+{
+    if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
+        hud->ShowHud();
+}
+
+Ogre::String cl_GameLocation::GetActiveBackdrop()
+{
+    cl_Scene* scene = Scene();
+    return scene ? scene->GetCurrentBackdropName() : Ogre::String();
+}
+
+bool cl_GameLocation::ActivateBackdrop(const Ogre::String& name)
+{
+    cl_Scene* scene = Scene();
+    if (!scene || !scene->FindBackdrop(name))
+        return false;
+    scene->ActivateBackdrop(name);
+    return true;
+}
+
+st_Shot cl_GameLocation::GetShot(const Ogre::String& id)
+{
+    cl_Camera* camera = cl_Camera::GetSingletonPtr();
+    return camera ? camera->GetShot(id) : st_Shot();
+}
+
+bool cl_GameLocation::ActivateShot(const Ogre::String& id)
+{
+    cl_Camera* camera = cl_Camera::GetSingletonPtr();
+    if (!camera || (!camera->HasShot(id) && !camera->HasShotGenerator(id)))
+        return false;
+    camera->ActivateShot(id);
+    return true;
+}
+
+void cl_GameLocation::ApplyShot(const st_Shot& shot)
+{
+    if (cl_Camera* camera = cl_Camera::GetSingletonPtr())
+        camera->ApplyShot(shot);
+}
+
+void cl_GameLocation::RunScript(const Ogre::String& chunk)
+{
+    if (cl_ScriptSystem* scripts = cl_ScriptSystem::GetSingletonPtr())
+        scripts->ExecuteString(chunk);
+}
+
+namespace
+{
+/** The chunk's results, first result last (as the script system hands them out); false when it failed. */
+bool RunWithResults(const Ogre::String& chunk, cl_ArgList& results)
+{
+    cl_ScriptSystem* scripts = cl_ScriptSystem::GetSingletonPtr();
+    return scripts && scripts->ExecuteString(chunk, &results);
+}
+} // namespace
+
+bool cl_GameLocation::RunScriptForInt(const Ogre::String& chunk, int& value)
+{
+    cl_ArgList results;
+    if (!RunWithResults(chunk, results) || results.GetCount() == 0)
+        return false;
+    const cl_Argument* first = results.Get(results.GetCount() - 1);
+    if (first->GetType() != cl_Argument::TYPE_INT && first->GetType() != cl_Argument::TYPE_DOUBLE)
+        return false;
+    value = first->GetInt();
+    return true;
+}
+
+bool cl_GameLocation::RunScriptForBool(const Ogre::String& chunk, bool& value)
+{
+    cl_ArgList results;
+    if (!RunWithResults(chunk, results))
+        return false;
+    for (int i = results.GetCount() - 1; i >= 0; --i)
+        if (results.Get(i)->GetType() == cl_Argument::TYPE_BOOL)
+        {
+            value = results.Get(i)->GetBool();
+            return true;
+        }
+    return false;
+}
+
+bool cl_GameLocation::PlayPatchAnimation(const Ogre::String& itemId, const Ogre::String& animation,
+                                         IActionInitiator* initiator)
+{
+    cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
+    st_ItemRecord* record = items ? items->GetOrLoadRecord(itemId) : nullptr;
+    if (!record || !record->patchItem)
+        return false;
+    record->patchItem->PlayAnimation(animation, initiator);
+    return true;
+}
+
+void cl_GameLocation::StopPatchAnimation(const Ogre::String& itemId, IActionInitiator* initiator)
+{
+    cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
+    cl_PatchItem* item = items ? items->GetPatchItem(itemId) : nullptr;
+    if (item && initiator && item->GetWaitingInitiator() == initiator)
+        item->StopAnimation();
 }
 
 void cl_GameLocation::HidePointer()

@@ -50,6 +50,21 @@ public:
     void HidePartyPanel() override;
     void RestorePartyPanel() override;
     void SetPointer(en_Pointer flag, bool on) override;
+    void ShowHud() override;
+
+    Ogre::String GetActiveBackdrop() override;
+    bool ActivateBackdrop(const Ogre::String& name) override;
+    st_Shot GetShot(const Ogre::String& id) override;
+    bool ActivateShot(const Ogre::String& id) override;
+    void ApplyShot(const st_Shot& shot) override;
+
+    void RunScript(const Ogre::String& chunk) override;
+    bool RunScriptForInt(const Ogre::String& chunk, int& value) override;
+    bool RunScriptForBool(const Ogre::String& chunk, bool& value) override;
+
+    bool PlayPatchAnimation(const Ogre::String& itemId, const Ogre::String& animation,
+                            IActionInitiator* initiator) override;
+    void StopPatchAnimation(const Ogre::String& itemId, IActionInitiator* initiator) override;
     void HidePointer() override;
     void ShowPointer() override;
     void GetPointerMotion(float& dx, float& dy) override;

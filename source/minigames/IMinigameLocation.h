@@ -7,6 +7,8 @@
  * location of their own. Every lookup gives null or false for what the
  * scene lacks, so the minigame can play without it.
  */
+#include "common/CameraShot.h"
+
 #include <OgrePrerequisites.h>
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 class cl_AnimatedPatch;
 class cl_Backdrop;
 class cl_Patch;
+class IActionInitiator;
 class IMixerCallback;
 
 class IMinigameLocation
@@ -24,7 +27,10 @@ public:
     {
         POINTER_USE = 0,
         POINTER_TAKE = 1,
-        POINTER_LEAVE = 2
+        POINTER_LEAVE = 2,
+        POINTER_SELECTED = 3,
+        POINTER_WAIT = 4,
+        POINTER_COUNT = 5
     };
 
     /** The current scene's name, for the warnings; "" without one. */
@@ -88,6 +94,37 @@ public:
     virtual void RestorePartyPanel() = 0;
     /** Sets the HUD's pointer flag and lets the HUD choose the pointer. */
     virtual void SetPointer(en_Pointer flag, bool on) = 0;
+    /** The HUD shown again, with the party panel while the party has more than one member. */
+    virtual void ShowHud() = 0;
+
+    // The view of puzzles that take a backdrop and a camera shot of their own while they play.
+    /** The current scene's active backdrop; "" without a scene. */
+    virtual Ogre::String GetActiveBackdrop() = 0;
+    /** False when the current scene has no backdrop of that name (nothing changes then). */
+    virtual bool ActivateBackdrop(const Ogre::String& name) = 0;
+    /** A copy of the camera's shot ("current" for the one it shows). */
+    virtual st_Shot GetShot(const Ogre::String& id) = 0;
+    /** False when the camera knows no shot or generator of that id (nothing changes then). */
+    virtual bool ActivateShot(const Ogre::String& id) = 0;
+    virtual void ApplyShot(const st_Shot& shot) = 0;
+
+    // Lua chunks of the chapter data and of the puzzles' positions.
+    virtual void RunScript(const Ogre::String& chunk) = 0;
+    /** The chunk's first result as an int; false when it gives none or no number (value stays). */
+    virtual bool RunScriptForInt(const Ogre::String& chunk, int& value) = 0;
+    /** The first of the chunk's results that is a bool; false when none is (value stays). */
+    virtual bool RunScriptForBool(const Ogre::String& chunk, bool& value) = 0;
+
+    // Patch items of the item manager.
+    /**
+     * Plays the patch item's animation for the initiator, which hears its end
+     * (0), its replacement (1) or, at once, that it could not play (2). False,
+     * and no report, when there is no patch item of that id.
+     */
+    virtual bool PlayPatchAnimation(const Ogre::String& itemId, const Ogre::String& animation,
+                                    IActionInitiator* initiator) = 0;
+    /** Ends the item's animation when it reports to that initiator (which hears 1). */
+    virtual void StopPatchAnimation(const Ogre::String& itemId, IActionInitiator* initiator) = 0;
     /** The HUD's pointer goes while the mouse steers something of the minigame, and comes back. */
     virtual void HidePointer() = 0;
     virtual void ShowPointer() = 0;

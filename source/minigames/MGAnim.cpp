@@ -11,6 +11,8 @@
 
 #include <pugixml.hpp>
 
+#include <cstring>
+
 void cl_MGAnim::FromXml(pugi::xml_node element)
 {
     m_animations.clear();
@@ -22,6 +24,7 @@ void cl_MGAnim::FromXml(pugi::xml_node element)
         st_AnimEntry entry;
         entry.entity = XmlText(child);
         entry.animation = animation;
+        entry.loop = std::strcmp(XmlAttribute(child, "loop"), "true") == 0;
         entry.where = MinigameDataWhere(child);
         m_animations.push_back(entry);
     }
@@ -58,6 +61,8 @@ void cl_MGAnim::Start(const Ogre::String& name)
         }
         entry.state->setEnabled(true);
         entry.state->setWeight(1.0f);
+        // Waiting for an animation means waiting for its end: Ogre's states loop unless told.
+        entry.state->setLoop(entry.loop);
     }
 }
 

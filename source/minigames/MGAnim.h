@@ -4,6 +4,9 @@
  * entities of the current scene at once and sends "done" when all have
  * reached their end, so a state chart can wait for them as for a minigame.
  * Escape sends "cancel". The scene, the camera and the HUD stay as they are.
+ * Each animation plays once (an entity's animations loop when the scene is
+ * loaded), unless its item asks to loop ("loop" "true"): then the wait lasts
+ * until its owner ends it.
  */
 #include "minigames/Minigame.h"
 
@@ -22,6 +25,8 @@ struct st_AnimEntry
     Ogre::String entity;
     Ogre::String animation;
     Ogre::AnimationState* state = nullptr;
+    /** "loop" is "true": the animation wraps as it plays and never ends the wait. */
+    bool loop = false;
     /** Where the entry was read, for the warning at Start. */
     Ogre::String where;
 };
@@ -37,8 +42,8 @@ public:
     void FromXml(pugi::xml_node element) override;
     /**
      * Finds each entry's entity among the current scene's plain entities and
-     * its animation, enabled with weight 1 (time and looping as the entity
-     * has them); an entity or animation the scene lacks is warned of and the
+     * its animation, enabled with weight 1, looping only when the item asks
+     * (its time as the entity has it); an entity or animation the scene lacks is warned of and the
      * entry waits for nothing.
      */
     void Start(const Ogre::String& name) override;

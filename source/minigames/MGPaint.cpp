@@ -37,13 +37,20 @@ namespace
 const char* const PAINT = "mg_paint";
 const char* const BACKGROUND = "mg_paint_background";
 const char* const BUFFER = "mg_paint_buffer";
+// Draws the buffer over the whole background: the commit's copy, without a read-back.
+const char* const COPY = "mg_paint_copy";
 const char* const SOLUTION = "mg_paint_solution.dds";
 const char* const SCENE_TEXTURE = "leinwand.dds";
 const char* const COLOURS[] = {"purple", "white", "green", "red", "orange"};
 // The keys 1 to 5 (OIS codes 2 to 6).
 const char* const KEY_COLOURS[] = {"red", "green", "white", "orange", "purple"};
 
-Ogre::TexturePtr FindTexture(const Ogre::String& name, bool load)
+/**
+ * The texture of that name, loaded; when asked to load it, also one not yet made. A texture
+ * loaded here with a number of mipmaps gets that number (the scene texture gets none: a copy
+ * into a texture with automatic mipmaps makes the engine build all its levels again).
+ */
+Ogre::TexturePtr FindTexture(const Ogre::String& name, bool load, int mipmaps = Ogre::MIP_DEFAULT)
 {
     Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
     Ogre::TexturePtr texture = textures.getByName(name, Ogre::RGN_AUTODETECT);
@@ -51,7 +58,7 @@ Ogre::TexturePtr FindTexture(const Ogre::String& name, bool load)
     {
         try
         {
-            texture = textures.load(name, Ogre::RGN_AUTODETECT);
+            texture = textures.load(name, Ogre::RGN_AUTODETECT, Ogre::TEX_TYPE_2D, mipmaps);
         }
         catch (const Ogre::Exception& error)
         {
@@ -59,6 +66,8 @@ Ogre::TexturePtr FindTexture(const Ogre::String& name, bool load)
             return Ogre::TexturePtr();
         }
     }
+    if (texture && !texture->isLoaded() && mipmaps != Ogre::MIP_DEFAULT)
+        texture->setNumMipmaps(mipmaps);
     if (texture)
         texture->load();
     return texture;
@@ -248,18 +257,16 @@ bool cl_MGPaint::CreateResources()
     Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
     try
     {
-        // The two render targets are drawn only by the minigame's canvases, which stay on them
-        // between frames: the main loop must not update (clear) them.
-        for (const char* target : {PAINT, BUFFER})
+        // The three render targets are drawn only by the minigame's canvases, which stay on them
+        // between frames: the main loop must not update (clear) them. The background is read back
+        // and judged: Ogre can read a render target, and it has no mipmaps.
+        for (const char* target : {PAINT, BACKGROUND, BUFFER})
             textures
                 .createManual(target, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, SIZE, SIZE, 0, Ogre::PF_A8R8G8B8,
                               Ogre::TU_RENDERTARGET)
                 ->getBuffer()
                 ->getRenderTarget()
                 ->setAutoUpdated(false);
-        // Read back at every commit and judged: a texture Ogre can read, without mipmaps.
-        textures.createManual(BACKGROUND, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, SIZE, SIZE, 0, Ogre::PF_A8R8G8B8,
-                              Ogre::TU_STATIC);
     }
     catch (const Ogre::Exception& error)
     {
@@ -271,6 +278,9 @@ bool cl_MGPaint::CreateResources()
     AddPass(technique, true, Ogre::SBT_REPLACE, BACKGROUND);
     AddPass(technique, false, Ogre::SBT_TRANSPARENT_ALPHA, PAINT);
     m_paintMaterial->load();
+    Ogre::MaterialPtr copy = materials.create(COPY, Ogre::RGN_DEFAULT);
+    AddPass(copy->getTechnique(0), true, Ogre::SBT_REPLACE, BUFFER);
+    copy->load();
     return true;
 }
 
@@ -348,8 +358,7 @@ void cl_MGPaint::AddStamp(float u, float v)
 void cl_MGPaint::CommitStamps()
 {
     DrawFrame(BUFFER, {FullImage(PAINT)});
-    if (m_canDraw)
-        CopyRenderTexture(BUFFER, BACKGROUND);
+    DrawFrame(BACKGROUND, {FullImage(COPY)});
     m_pendingStamps.clear();
     RedrawPaintLayer();
 }
@@ -358,8 +367,7 @@ void cl_MGPaint::ResetCanvas()
 {
     m_pendingStamps.clear();
     DrawFrame(BUFFER, {FullImage("mg_paint_canvas")});
-    if (m_canDraw)
-        CopyRenderTexture(BUFFER, BACKGROUND);
+    DrawFrame(BACKGROUND, {FullImage(COPY)});
 }
 
 void cl_MGPaint::SetColour(const Ogre::String& name)
@@ -397,26 +405,31 @@ bool cl_MGPaint::CopyRenderTexture(const Ogre::String& source, const Ogre::Strin
 
 bool cl_MGPaint::CopyPaintingToSceneTexture()
 {
-    Ogre::TexturePtr from = FindTexture(BACKGROUND, false);
-    Ogre::TexturePtr to = FindTexture(SCENE_TEXTURE, true);
-    if (!from || !to)
+    // Loaded here, the scene texture gets no mipmaps (see FindTexture).
+    FindTexture(SCENE_TEXTURE, true, 0);
+    return CopyRenderTexture(BACKGROUND, SCENE_TEXTURE);
+}
+
+bool cl_MGPaint::WriteSceneTexture(const std::vector<uint8_t>& painting, const Ogre::TexturePtr& buffer)
+{
+    Ogre::TexturePtr to = FindTexture(SCENE_TEXTURE, true, 0);
+    if (!to)
     {
-        LOG_W("The picture '%s' cannot be copied into '%s': %s is missing.", BACKGROUND, SCENE_TEXTURE,
-              from ? SCENE_TEXTURE : BACKGROUND);
+        LOG_W("The picture '%s' cannot be copied into '%s': %s is missing.", BACKGROUND, SCENE_TEXTURE, SCENE_TEXTURE);
         return false;
     }
     try
     {
-        // The painting is no render target, so the engine copies it texture to texture (scaled to
-        // the scene texture's size and converted to its pixel format) without a read-back.
-        to->getBuffer()->blit(from->getBuffer());
-        return true;
+        to->getBuffer()->blitFromMemory(Ogre::PixelBox(buffer->getWidth(), buffer->getHeight(), 1, buffer->getFormat(),
+                                                       const_cast<uint8_t*>(painting.data())));
     }
-    catch (const Ogre::Exception&)
+    catch (const Ogre::Exception& error)
     {
-        // An engine that cannot copy between these two textures goes through memory.
-        return CopyRenderTexture(BACKGROUND, SCENE_TEXTURE);
+        LOG_W("The picture '%s' could not be copied into '%s': %s", BACKGROUND, SCENE_TEXTURE,
+              error.getDescription().c_str());
+        return false;
     }
+    return true;
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -504,7 +517,12 @@ void cl_MGPaint::Finish()
     if (!m_pendingStamps.empty())
         CommitStamps();
     const bool won = Evaluate();
-    if (m_canDraw)
+    // The judged picture is the committed painting (after every commit the buffer holds what the
+    // background holds): read back once, it goes on into the scene texture as it is.
+    Ogre::TexturePtr buffer = m_canDraw ? FindTexture(BUFFER, false) : Ogre::TexturePtr();
+    if (buffer && m_paintingPixels.size() == size_t(buffer->getWidth()) * buffer->getHeight() * 4)
+        WriteSceneTexture(m_paintingPixels, buffer);
+    else if (m_canDraw)
         CopyPaintingToSceneTexture();
     SendEvent(won ? "win" : "lose");
 }

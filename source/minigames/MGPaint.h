@@ -70,11 +70,7 @@ public:
 
     /** Copies the render texture's contents into the destination's first surface; false when either is missing. */
     static bool CopyRenderTexture(const Ogre::String& source, const Ogre::String& destination);
-    /**
-     * The committed painting into "leinwand.dds"'s first surface, copied by the render engine
-     * from texture to texture (through memory only where the engine cannot); false when either
-     * texture is missing.
-     */
+    /** The committed painting into "leinwand.dds". */
     static bool CopyPaintingToSceneTexture();
 
     const Ogre::String& GetColour() const { return m_currentColour; }
@@ -98,6 +94,8 @@ private:
     void CheckDataMaterials();
     /** A canvas frame on the texture with the items in order. */
     void DrawFrame(const Ogre::String& texture, const std::vector<st_RttDrawItem>& items);
+    /** The painting read back from the buffer into "leinwand.dds"'s first surface. */
+    static bool WriteSceneTexture(const std::vector<uint8_t>& painting, const Ogre::TexturePtr& buffer);
     /** Removes the canvases that draw into the paint textures. */
     void DestroyCanvases();
     /** The solution picture at the buffer's size and pixel format, read once a run; null (warned) without it. */

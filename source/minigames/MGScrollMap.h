@@ -71,6 +71,9 @@ class cl_MGScrollMap : public cl_FullscreenMinigame
 public:
     static constexpr int KEY_D = 32;
     static constexpr const char* MARKER_ID = "intern_used_line";
+    /** The resource group of the map's materials, made at Start and destroyed at Stop. */
+    static constexpr const char* GROUP = "MGScrollMap";
+    static constexpr const char* LINE_MATERIAL = "manual1Material";
 
     cl_MGScrollMap();
     ~cl_MGScrollMap() override;
@@ -138,6 +141,8 @@ private:
     void DestroyOgreObjects();
     void SetHudSwitches(bool running);
     bool HasRenderer() const;
+    /** An alpha-blended material of one picture in GROUP, culling off. */
+    static void MakePictureMaterial(const Ogre::String& name, const Ogre::String& picture, bool clamp);
 
     float m_aspect = 4.0f / 3.0f;
     int m_viewportWidth = 1024, m_viewportHeight = 768;

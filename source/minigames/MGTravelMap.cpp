@@ -63,7 +63,7 @@ bool cl_MGTravelMap::FindIcon(const Ogre::String& name)
 {
     cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
     m_scene = scenes ? scenes->GetCurrentScene() : nullptr;
-    m_backdrop = m_scene ? m_scene->GetBackdrop() : nullptr;
+    SetStage(m_scene ? m_scene->GetBackdrop() : nullptr, m_scene ? m_scene->GetCamera() : nullptr);
     cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
     st_ItemRecord* record = items ? items->GetRecord(ICON_ITEM) : nullptr;
     m_icon = record ? record->sceneItem : nullptr;
@@ -80,17 +80,21 @@ bool cl_MGTravelMap::FindIcon(const Ogre::String& name)
     return true;
 }
 
-Ogre::Vector2 cl_MGTravelMap::IconPosition() const
+Ogre::Vector3 cl_MGTravelMap::IconWorldPosition() const
 {
     const cl_Puppet* puppet = m_icon ? m_icon->GetPuppet() : nullptr;
-    Ogre::Camera* camera = m_scene ? m_scene->GetCamera() : nullptr;
-    if (!puppet || !camera || !m_backdrop)
+    return puppet ? puppet->GetBoneWorldPosition(ICON_BONE) : Ogre::Vector3::ZERO;
+}
+
+Ogre::Vector2 cl_MGTravelMap::IconPosition() const
+{
+    if (!m_camera || !m_backdrop)
         return Ogre::Vector2::ZERO;
-    const Ogre::Vector3 world = puppet->GetBoneWorldPosition(ICON_BONE);
-    const Ogre::Vector3 projected = camera->getProjectionMatrix() * (camera->getViewMatrix() * world);
+    const Ogre::Vector3 world = IconWorldPosition();
+    const Ogre::Vector3 projected = m_camera->getProjectionMatrix() * (m_camera->getViewMatrix() * world);
     const float sx = projected.x * 0.5f + 0.5f;
     const float sy = 1.0f - (projected.y * 0.5f + 0.5f);
-    return m_backdrop->WorldToPixel(m_backdrop->RayToPlane(camera->getCameraToViewportRay(sx, sy)));
+    return m_backdrop->WorldToPixel(m_backdrop->RayToPlane(m_camera->getCameraToViewportRay(sx, sy)));
 }
 
 void cl_MGTravelMap::Stamp(const Ogre::Vector2& p)

@@ -8,6 +8,7 @@
  */
 #include "minigames/Minigame.h"
 
+#include <OgrePrerequisites.h>
 #include <OgreString.h>
 #include <OgreVector.h>
 
@@ -41,6 +42,14 @@ protected:
     virtual bool FindIcon(const Ogre::String& name);
     /** The icon's bone projected onto the backdrop, in backdrop pixels. */
     virtual Ogre::Vector2 IconPosition() const;
+    /** The icon's bone in the world; the origin when the icon or its bone is missing. */
+    virtual Ogre::Vector3 IconWorldPosition() const;
+    /** The backdrop the stamps go on and the camera that sees the icon (FindIcon takes the scene's). */
+    void SetStage(cl_Backdrop* backdrop, Ogre::Camera* camera)
+    {
+        m_backdrop = backdrop;
+        m_camera = camera;
+    }
     /** A patch of the stamp's material and size centred on p. */
     virtual void Stamp(const Ogre::Vector2& p);
 
@@ -49,6 +58,7 @@ private:
 
     cl_Scene* m_scene = nullptr;
     cl_Backdrop* m_backdrop = nullptr;
+    Ogre::Camera* m_camera = nullptr;
     cl_SceneItem* m_icon = nullptr;
     Ogre::Vector2 m_lastStamp = Ogre::Vector2::ZERO;
     Ogre::String m_patchMaterial;

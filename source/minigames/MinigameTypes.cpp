@@ -6,14 +6,17 @@
 #include "minigames/DefaultMinigame.h"
 #include "minigames/MGAlchemy.h"
 #include "minigames/MGAnim.h"
+#include "minigames/MGDance.h"
 #include "minigames/MGDummy.h"
 #include "minigames/MGMap.h"
 #include "minigames/MGEasy.h"
 #include "minigames/MGFortune.h"
 #include "minigames/MGLockpick.h"
 #include "minigames/MGPaint.h"
+#include "minigames/MGPanel.h"
 #include "minigames/MGRecipe.h"
 #include "minigames/MGScrollMap.h"
+#include "minigames/MGStoneWheels.h"
 #include "minigames/MGSymbolLock.h"
 #include "minigames/MGTable.h"
 #include "minigames/MGTest.h"
@@ -35,9 +38,9 @@ const cl_MinigameManager::st_MinigameType cl_MinigameManager::ms_types[] = {
     {"map", &Make<cl_MGMap>},
     {"wheeloffortune", &Make<cl_MGFortune>},
     {"scrollmap", &Make<cl_MGScrollMap>},
-    {"dance", nullptr},
-    {"panel", nullptr},
-    {"stonewheel", nullptr},
+    {"dance", &Make<cl_MGDance>},
+    {"panel", &Make<cl_MGPanel>},
+    {"stonewheel", &Make<cl_MGStoneWheels>},
     {"splash", &Make<cl_SplashScreen>},
     {"symbollock", &Make<cl_MGSymbolLock>},
     {"paint", &Make<cl_MGPaint>},

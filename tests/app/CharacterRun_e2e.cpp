@@ -524,8 +524,12 @@ TEST_F(CharacterRun, ABrokenChapterFileLogsItsPeoplesFaultsAndTheMarketStillShow
     const std::string errors = ReadWholeFile(Home() + "stderr.txt");
     EXPECT_NE(errors.find("Couldn't retrieve external puppet. (character 'characters_cycle_"), std::string::npos)
         << errors;
-    EXPECT_NE(errors.find("Couldn't create entity!"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("figure_hat_lost.mesh"), std::string::npos) << errors;
+    // The missing mesh's line names the trader and her puppet's element.
+    const size_t entity = errors.find("Couldn't create entity!");
+    ASSERT_NE(entity, std::string::npos) << errors;
+    const std::string line = errors.substr(entity, errors.find('\n', entity) - entity);
+    EXPECT_NE(line.find("figure_hat_lost.mesh"), std::string::npos) << line;
+    EXPECT_NE(line.find("[characters_ch01_trader: puppet/submeshes 1/submesh 3]"), std::string::npos) << line;
 }
 
 namespace

@@ -123,21 +123,40 @@ TEST_F(HudPanelsRun, TheTradersTopicsSlideUpAreLitUnderThePointerAndTakenByAClic
     Pointer(right, rows.LineMiddle(1));
     ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, rows.Line(1), PlayersColour) > 40; },
                           20.0));
-    // A repeated click finds the panel shut and takes nothing.
-    ASSERT_TRUE(ClickUntil(game, 1, [&] { return Exists("weather_taken"); }, 30.0)) << Written();
-    ASSERT_TRUE(LookUntil(game, screen, noneShown, 10.0)) << Shot(screen, "shut");
-    const auto shut = std::chrono::steady_clock::now();
-    // Her line shows as a subtitle in her speech colour (230, 170, 60), inside the picture.
+    // Her line shows as a subtitle in her speech colour (230, 170, 60), inside the picture. On a
+    // busy machine it may come and go while the panel is still seen sliding away: every look from
+    // the click on counts.
     const auto tradersColour = [](int r, int g, int b) {
         return std::abs(r - 230) < 20 && std::abs(g - 170) < 20 && std::abs(b - 60) < 30;
     };
     const st_Box picture_ = {0, band, screen.width, screen.height - band};
-    EXPECT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, picture_, tradersColour) > 100; }, 10.0))
+    st_Screen spoken;
+    bool subtitled = false;
+    const auto listen = [&](const st_Screen& s) {
+        if (!subtitled && Count(s, picture_, tradersColour) > 100)
+        {
+            spoken = s;
+            subtitled = true;
+        }
+    };
+    // A repeated click finds the panel shut and takes nothing.
+    ASSERT_TRUE(ClickUntil(game, 1, [&] { return Exists("weather_taken"); }, 30.0)) << Written();
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) {
+        listen(s);
+        return noneShown(s);
+    }, 10.0))
+        << Shot(screen, "shut");
+    const auto shut = std::chrono::steady_clock::now();
+    EXPECT_TRUE(subtitled || LookUntil(game, screen, [&](const st_Screen& s) {
+        listen(s);
+        return subtitled;
+    }, 10.0))
         << Shot(screen, "subtitle");
-    EXPECT_LT(Count(screen, {0, 0, screen.width, band}, tradersColour) +
-                  Count(screen, {0, screen.height - band, screen.width, screen.height}, tradersColour),
-              5)
-        << "kept off the bands; " << Shot(screen, "subtitle");
+    if (subtitled)
+        EXPECT_LT(Count(spoken, {0, 0, spoken.width, band}, tradersColour) +
+                      Count(spoken, {0, spoken.height - band, spoken.width, spoken.height}, tradersColour),
+                  5)
+            << "kept off the bands; " << Shot(spoken, "subtitle");
     ASSERT_TRUE(LookUntil(game, screen, allShown, 30.0)) << Shot(screen, "again") << "\n" << Written();
     EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - shut).count(), 1.0)
         << "the options came back before her line ended";
@@ -148,6 +167,58 @@ TEST_F(HudPanelsRun, TheTradersTopicsSlideUpAreLitUnderThePointerAndTakenByAClic
                           20.0));
     ASSERT_TRUE(ClickUntil(game, 3, [&] { return Exists("dialog_exit"); }, 30.0)) << Written();
     EXPECT_TRUE(LookUntil(game, screen, noneShown, 20.0)) << Shot(screen, "ended");
+    EXPECT_EQ(Quit(game), 0) << Written();
+}
+
+// With "subtitle" false her line is heard but written nowhere: from the click on the weather until
+// the options come back after it, not a pixel of her speech colour shows.
+TEST_F(HudPanelsRun, WithSubtitlesOffTheTradersLineShowsNoText)
+{
+    UseProbe("", "talk = [[sendcmd(\"game\", \"StartDialog\", \"characters_ch01_trader\")]]",
+             {{"ch01/logic/weather.scxml", {"<script>", Touch(m_root / "weather_taken")}}});
+    Prefer("subtitle", "true", "false");
+    cl_GameProcess game(m_display.Name(), Home());
+    st_Screen screen;
+    st_PictureOnScreen picture;
+    ASSERT_TRUE(EnterMarket(game, screen, picture)) << Written();
+    const int band = static_cast<int>(std::lround(screen.height * (1.0 - (1.25 / (4.0 / 3.0))) * 0.5));
+    const st_DialogRows rows(static_cast<double>(band) / screen.height, screen.width, screen.height);
+    const auto written = [&](const st_Screen& s, int line) { return Count(s, rows.Line(line), White) > 40; };
+    const auto allShown = [&](const st_Screen& s) { return written(s, 0) && written(s, 1) && written(s, 2); };
+    const auto tradersColour = [](int r, int g, int b) {
+        return std::abs(r - 230) < 20 && std::abs(g - 170) < 20 && std::abs(b - 60) < 30;
+    };
+    const st_Box whole = {0, 0, screen.width, screen.height};
+
+    Step("talk");
+    ASSERT_TRUE(LookUntil(game, screen, allShown, 30.0)) << Shot(screen, "quiet-topics") << "\n" << Written();
+    Pointer(0.85 * screen.width, rows.LineMiddle(1));
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) { return Count(s, rows.Line(1), PlayersColour) > 40; },
+                          20.0))
+        << Shot(screen, "quiet-lit");
+    ASSERT_TRUE(ClickUntil(game, 1, [&] { return Exists("weather_taken"); }, 30.0)) << Written();
+    // The panel shuts while she speaks and comes back after her line; every look counts her colour.
+    long most = 0;
+    st_Screen loudest;
+    const auto listen = [&](const st_Screen& s) {
+        const long count = Count(s, whole, tradersColour);
+        if (count > most)
+        {
+            most = count;
+            loudest = s;
+        }
+    };
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) {
+        listen(s);
+        return !written(s, 0) && !written(s, 1) && !written(s, 2);
+    }, 10.0))
+        << Shot(screen, "quiet-shut");
+    ASSERT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) {
+        listen(s);
+        return allShown(s);
+    }, 30.0))
+        << Shot(screen, "quiet-again") << "\n" << Written();
+    EXPECT_LT(most, 20) << (most > 0 ? Shot(loudest, "quiet-subtitle") : std::string());
     EXPECT_EQ(Quit(game), 0) << Written();
 }
 

@@ -3,7 +3,8 @@
 // the hardware cursor (the ".cur" file, its small one while a button is held,
 // no picture drawn), the pointer's look over the chest with the key in hand,
 // the pulse of the hot-spot markers, the hint over a dimmed screen at the
-// hard difficulty, and the pillar-box columns of a 16:9 screen.
+// hard difficulty, and the pillar-box columns of a 16:9 screen with the market's wide shot
+// between them.
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
 #include "platform/CursorImage.h"
@@ -57,16 +58,6 @@ class HudRun : public cl_HudProbeRunTest
 {
 protected:
     HudRun() : cl_HudProbeRunTest("hud") {}
-
-    /** Sets a preference of the user's configuration, which the probe's scripts wrote. */
-    void Prefer(const std::string& key, const std::string& from, const std::string& to)
-    {
-        std::string config = ReadWholeFile(UserFile("config.xml"));
-        const std::string old = "<" + key + ">" + from + "</" + key + ">";
-        ASSERT_NE(config.find(old), std::string::npos) << config;
-        config.replace(config.find(old), old.size(), "<" + key + ">" + to + "</" + key + ">");
-        std::ofstream(UserFile("config.xml")) << config;
-    }
 };
 
 TEST_F(HudRun, TheHardwareCursorIsItsCurFileSmallWhileAButtonIsHeldAndNoPictureIsDrawn)
@@ -201,6 +192,7 @@ TEST_F(HudRun, SpaceHeldPulsesTheMarkersAndAtTheHardDifficultyShowsTheHintOverAD
     EXPECT_EQ(Quit(game), 0) << Written();
 }
 
+/** A 16:9 screen, on which the market takes its wide shot. */
 class HudWideRun : public cl_HudProbeRunTest
 {
 protected:
@@ -218,6 +210,12 @@ TEST_F(HudWideRun, At16To9BlackColumnsOf96PixelsStandBesideThePicture)
     ASSERT_EQ(screen.width, 1920);
     ASSERT_EQ(screen.height, 1080);
     Pointer(960, 540);
+    // The market's wide shot lets its picture fill the screen between the columns.
+    const st_Box besideLeft = {100, 200, 108, 880}, besideRight = {1920 - 108, 200, 1920 - 100, 880};
+    EXPECT_TRUE(LookUntil(game, screen, [&](const st_Screen& s) {
+        return Count(s, besideLeft, Lit) == 8 * 680 && Count(s, besideRight, Lit) == 8 * 680;
+    }, 20.0))
+        << Shot(screen, "wide-picture");
     Step("probe");
     const st_Box left = {0, 0, 96, 1080}, right = {1920 - 96, 0, 1920, 1080};
     const st_Box between = {96, 0, 1920 - 96, 1080};

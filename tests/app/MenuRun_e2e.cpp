@@ -9,6 +9,7 @@
 #include "support/BookPoints.h"
 #include "support/GameHome.h"
 #include "support/GameProcess.h"
+#include "support/MarketRunTest.h"
 #include "support/ScreenGrab.h"
 
 #include <boost/filesystem.hpp>
@@ -271,6 +272,17 @@ TEST_F(MenuRun, TheBookStartsTheMarketAndEscapeOpensItsInGamePageWhoseQuitWrites
     StartTheMarket(game);
     if (HasFatalFailure())
         return;
+    // The book gives the window to the market, shown at full light, and the HUD's bands cover
+    // the picture's top and bottom.
+    ASSERT_TRUE(LookUntil(game, m_screen, [](const st_Screen& shown) { return FindPicture(shown).scale > 0.0; }, 120.0))
+        << "the market never showed; " << LastScreen() << Written();
+    const auto dark = [&](int x, int y) {
+        const uint32_t p = m_screen.At(x, y);
+        return ((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff) < 30;
+    };
+    EXPECT_TRUE(LookUntil(game, m_screen, [&](const st_Screen&) {
+        return dark(m_screen.width / 2, 8) && dark(m_screen.width / 2, m_screen.height - 8);
+    }, 30.0)) << "no HUD bands over the picture; " << LastScreen();
 
     // Escape opens the book on "MainPageIngame" ("Zurück zum Spiel" first); its "Beenden" quits.
     const int camerasInGame = Cameras();

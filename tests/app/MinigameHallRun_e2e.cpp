@@ -1,7 +1,9 @@
 // The demo's hall of games in the real program under a private X server: a click on a spot
 // starts its full-screen minigame, C three times sends "_cheat" to its owner, which ends the
 // minigame and quick-saves; "easy" ends on Escape and the main menu follows; a second run quick-loads what the owner
-// recorded.
+// recorded; the credits' theme is heard in a capture of what the program played.
+#include "sound/WaveCapture.h"
+
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
 #include "support/GameProcess.h"
@@ -281,20 +283,52 @@ TEST_F(MinigameHallRun, TheScreensStartFromTheirSpotsAndTheirResultsAreSavedAcro
     EXPECT_EQ(Quit(game), 0) << Written();
 }
 
-namespace
+// The credits' theme, a falling line of notes of 1.5 s each from E4 (329.63 Hz) down through D4
+// (293.66 Hz), is heard while they roll through to "done": their spot fades out the market's
+// theme, which plays on into the hall, and the credits start theirs once it has ended.
+TEST_F(MinigameHallRun, TheCreditsThemeIsHeardWhileTheyRollToDone)
 {
-/** Where the cooking pot's orange spot lies: between the hall's magenta and white spots, by the picture. */
-st_Spot PotSpotOf(const st_Screen& screen)
-{
-    const st_Spot magenta = FindSpot(screen, {16, 0}); // picture (390, 357)
-    const st_Spot white = FindSpot(screen, {16, 8, 0}); // picture (677, 585)
-    st_Spot pot;
-    pot.x = magenta.x + (439.0 - 390.0) * (white.x - magenta.x) / (677.0 - 390.0);
-    pot.y = magenta.y + (457.0 - 357.0) * (white.y - magenta.y) / (585.0 - 357.0);
-    pot.count = std::min(magenta.count, white.count);
-    return pot;
+    UseScriptsStartingInTheHall("");
+    const std::string capture = Home() + "capture.wav";
+    const std::string conf = Home() + "alsoft.conf";
+    cl_WaveCapture::WriteConfig(conf, capture);
+    cl_WaveCapture heard;
+    {
+        cl_GameProcess game(m_display.Name(), Home(), VREL_SOURCE_DIR "/data",
+                            {{"ALSOFT_DRIVERS", "wave"}, {"ALSOFT_CONF", conf}});
+        m_display.Run("xdotool mousemove 4 1020");
+        ASSERT_TRUE(WaitForScreen(game, [this] { return HallShows(); }, 120.0, true)) << Shot("theme-hall");
+        bool shown = false;
+        for (int attempt = 0; attempt < 10 && !shown; ++attempt)
+        {
+            if (HallShows())
+                ClickSpot({16});
+            m_display.Run("xdotool mousemove 4 1020");
+            shown = WaitForScreen(game, [this] { return !HallShows(); }, 5.0);
+        }
+        ASSERT_TRUE(shown) << Shot("theme-credits");
+        ASSERT_TRUE(WaitForScreen(game, [&] { return HallShows() && Save().find("done") != std::string::npos; }, 90.0))
+            << Shot("theme-ended");
+        EXPECT_EQ(Quit(game), 0) << Written();
+    }
+    ASSERT_TRUE(heard.Read(capture)) << capture;
+    const std::string kept = VREL_BINARY_DIR "/e2e-hall-theme.wav";
+    fs::copy_file(capture, kept, fs::copy_option::overwrite_if_exists);
+    SCOPED_TRACE("see " + kept);
+    // The market's theme has an E4 too: the credits' is the one that D4 and then C4 (261.63 Hz) follow.
+    double e4 = -1.0;
+    for (double onset = heard.Onset(329.63, 0.1); onset >= 0.0 && e4 < 0.0;
+         onset = heard.Onset(329.63, 0.1, onset + 0.5))
+    {
+        if (heard.MeanLevel(293.66, onset + 1.6, onset + 2.4) > 0.1 &&
+            heard.MeanLevel(261.63, onset + 3.1, onset + 3.9) > 0.1)
+            e4 = onset;
+    }
+    ASSERT_GE(e4, 0.0) << "E4, D4, C4 of 1.5 s each; " << heard.Seconds() << " s heard";
+    EXPECT_NEAR(heard.Onset(293.66, 0.1, e4 + 0.5) - e4, 1.5, 0.25) << "a note lasts 1.5 s";
+    EXPECT_GT(heard.MeanLevel(329.63, e4 + 0.2, e4 + 1.2), 4.0 * heard.MeanLevel(293.66, e4 + 0.2, e4 + 1.2))
+        << "one note at a time";
 }
-} // namespace
 
 namespace
 {

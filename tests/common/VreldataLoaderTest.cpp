@@ -457,7 +457,7 @@ TEST_F(VreldataLoaderTest, DemoChapterLoadsAndUnloads)
     EXPECT_EQ(m_localizer->GetText("ch01_market"), "Marktplatz");
     EXPECT_EQ(Joined(scenes.parsed),
               "scene ch01_market CHAPTERDATA, scene ch01_alley CHAPTERDATA, scene ch01_hall CHAPTERDATA, "
-              "scene ch01_workshop CHAPTERDATA");
+              "scene ch01_workshop CHAPTERDATA, scene ch01_vault CHAPTERDATA");
     EXPECT_EQ(Joined(m_host.leafIds),
               "spokentexts_ch01_hello=ch01_hello_001, spokentexts_ch01_bye=ch01_bye_001, "
               "spokentexts_ch01_weather=ch01_weather_001, "

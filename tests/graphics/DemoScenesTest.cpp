@@ -799,7 +799,10 @@ TEST_F(DemoScenesTest, TheAlleysDoorAndTheHallsSpotsArePickedWhereThePicturesSho
         {"ch01_workshop", 298.0f / 1024.0f, 149.0f / 768.0f, "items_ch01_workshop_table"},
         {"ch01_workshop", 718.0f / 1024.0f, 85.0f / 768.0f, "items_ch01_workshop_lock"},
         {"ch01_workshop", 740.0f / 1024.0f, 718.0f / 768.0f, "items_ch01_workshop_paint"},
+        {"ch01_vault", 298.0f / 1024.0f, 256.0f / 768.0f, "items_ch01_vault_wheels"},
+        {"ch01_vault", 726.0f / 1024.0f, 256.0f / 768.0f, "items_ch01_vault_panel"},
         {"ch01_hall", 512.0f / 1024.0f, 128.0f / 768.0f, "items_ch01_workshop_door"},
+        {"ch01_hall", 423.0f / 1024.0f, 128.0f / 768.0f, "items_ch01_vault_door"},
         {"ch01_hall", 390.0f / 1024.0f, 357.0f / 768.0f, "items_ch01_hall_default"},
         {"ch01_hall", 634.0f / 1024.0f, 357.0f / 768.0f, "items_ch01_hall_easy"},
         {"ch01_hall", 347.0f / 1024.0f, 585.0f / 768.0f, "items_ch01_hall_credits"},
@@ -807,6 +810,11 @@ TEST_F(DemoScenesTest, TheAlleysDoorAndTheHallsSpotsArePickedWhereThePicturesSho
         {"ch01_hall", 512.0f / 1024.0f, 585.0f / 768.0f, "items_ch01_hall_dummy"},
         {"ch01_hall", 594.0f / 1024.0f, 585.0f / 768.0f, "items_ch01_hall_recipe"},
         {"ch01_hall", 677.0f / 1024.0f, 585.0f / 768.0f, "items_ch01_hall_viewer"},
+        {"ch01_hall", 402.0f / 1024.0f, 225.0f / 768.0f, "items_ch01_hall_scrollmap"},
+        {"ch01_hall", 457.0f / 1024.0f, 225.0f / 768.0f, "items_ch01_hall_map"},
+        {"ch01_hall", 512.0f / 1024.0f, 225.0f / 768.0f, "items_ch01_hall_travel"},
+        {"ch01_hall", 567.0f / 1024.0f, 225.0f / 768.0f, "items_ch01_hall_dance"},
+        {"ch01_hall", 622.0f / 1024.0f, 225.0f / 768.0f, "items_ch01_hall_anim"},
         {"ch01_hall", 439.0f / 1024.0f, 457.0f / 768.0f, "items_ch01_hall_pot"},
     };
     // The application's location camera: 33.75 degrees high, 44 across the 4:3 picture.

@@ -5,9 +5,13 @@
  * (the test ticks them), and tables for the globals, the entities'
  * materials and visibility, the click entities, the assets' states and the
  * pick under the pointer, and the backdrop and pointer motion the test
- * gives. Sounds and pointer flags are written into the
- * test's list of calls as "sound <id>" and "pointer <flag> <on>".
+ * gives. Sounds and pointer flags are written into the test's list of calls
+ * as "sound <id>" and "pointer <flag> <on>". Lua chunks run in a Lua state
+ * of the fake's own (with a table _globals); patch items are names that
+ * record each animation played ("anim <item> <animation>") and keep its
+ * initiator until the test ends it.
  */
+#include "assets/IActionInitiator.h"
 #include "graphics/AnimatedPatch.h"
 #include "graphics/Patch.h"
 #include "minigames/IMinigameLocation.h"
@@ -18,6 +22,8 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreTechnique.h>
+
+#include <lua.hpp>
 
 #include <map>
 #include <memory>
@@ -38,9 +44,23 @@ public:
         Ogre::String node; // "" while unattached
     };
 
-    cl_FakeLocation(Ogre::SceneManager* ogre, std::vector<std::string>& calls) : m_ogre(ogre), m_calls(calls) {}
+    /** An animation that reports to its initiator when the test ends it. */
+    struct st_PatchPlay
+    {
+        Ogre::String item;
+        Ogre::String animation;
+        IActionInitiator* initiator = nullptr;
+    };
+
+    cl_FakeLocation(Ogre::SceneManager* ogre, std::vector<std::string>& calls) : m_ogre(ogre), m_calls(calls)
+    {
+        m_lua = luaL_newstate();
+        luaL_openlibs(m_lua);
+        Lua("_globals = {}");
+    }
     ~cl_FakeLocation()
     {
+        lua_close(m_lua);
         m_patches.clear();
         for (const auto& node : m_nodes)
             m_ogre->destroySceneNode(node.second);
@@ -248,6 +268,132 @@ public:
     void HidePartyPanel() override { partyHidden = true; }
     void RestorePartyPanel() override { partyHidden = false; }
     void SetPointer(en_Pointer flag, bool on) override { pointers[flag] = on; }
+    void ShowHud() override { m_calls.push_back("showhud"); }
+
+    Ogre::String GetActiveBackdrop() override { return activeBackdrop; }
+    bool ActivateBackdrop(const Ogre::String& name) override
+    {
+        if (!backdrops.count(name))
+            return false;
+        activeBackdrop = name;
+        return true;
+    }
+    st_Shot GetShot(const Ogre::String& id) override
+    {
+        const auto found = shots.find(id);
+        return id == "current" || found == shots.end() ? currentShot : found->second;
+    }
+    bool ActivateShot(const Ogre::String& id) override
+    {
+        const auto found = shots.find(id);
+        if (found == shots.end())
+            return false;
+        currentShot = found->second;
+        return true;
+    }
+    void ApplyShot(const st_Shot& shot) override
+    {
+        currentShot = shot;
+        ActivateBackdrop(shot.backdrop);
+    }
+
+    void RunScript(const Ogre::String& chunk) override
+    {
+        const int top = lua_gettop(m_lua);
+        Run(chunk);
+        lua_settop(m_lua, top);
+    }
+    bool RunScriptForInt(const Ogre::String& chunk, int& value) override
+    {
+        const int top = lua_gettop(m_lua);
+        const bool number = Run(chunk) && lua_gettop(m_lua) > top && lua_type(m_lua, top + 1) == LUA_TNUMBER;
+        if (number)
+            value = static_cast<int>(lua_tonumber(m_lua, top + 1));
+        lua_settop(m_lua, top);
+        return number;
+    }
+    bool RunScriptForBool(const Ogre::String& chunk, bool& value) override
+    {
+        const int top = lua_gettop(m_lua);
+        bool found = false;
+        if (Run(chunk))
+            for (int i = top + 1; i <= lua_gettop(m_lua) && !found; ++i)
+                if (lua_type(m_lua, i) == LUA_TBOOLEAN)
+                {
+                    value = lua_toboolean(m_lua, i) != 0;
+                    found = true;
+                }
+        lua_settop(m_lua, top);
+        return found;
+    }
+    /** The chunk's first result as text ("nil" for none); an error is the test's failure. */
+    std::string Lua(const std::string& chunk)
+    {
+        const int top = lua_gettop(m_lua);
+        std::string text = "error";
+        if (Run(chunk))
+        {
+            text = "nil";
+            if (lua_gettop(m_lua) > top)
+            {
+                lua_getglobal(m_lua, "tostring");
+                lua_pushvalue(m_lua, top + 1);
+                lua_call(m_lua, 1, 1);
+                text = lua_tostring(m_lua, -1);
+            }
+        }
+        lua_settop(m_lua, top);
+        return text;
+    }
+
+    bool PlayPatchAnimation(const Ogre::String& itemId, const Ogre::String& animation,
+                            IActionInitiator* initiator) override
+    {
+        if (!patchItems.count(itemId))
+            return false;
+        m_calls.push_back("anim " + itemId + " " + animation);
+        // As a patch item: what plays ends first, and its initiator hears 1.
+        EndPatchAnimation(itemId, IActionInitiator::DONE_ABORTED_WHILE_PROCESSING);
+        if (failingAnimations.count(itemId + " " + animation))
+        {
+            IActionInitiator::ReportStartedAndDone(initiator, IActionInitiator::DONE_FAILED);
+            return true;
+        }
+        if (initiator)
+        {
+            initiator->OnActionStarted();
+            patchPlays.push_back({itemId, animation, initiator});
+        }
+        return true;
+    }
+    void StopPatchAnimation(const Ogre::String& itemId, IActionInitiator* initiator) override
+    {
+        for (const st_PatchPlay& play : patchPlays)
+            if (play.item == itemId && play.initiator == initiator && initiator)
+            {
+                EndPatchAnimation(itemId, IActionInitiator::DONE_ABORTED_WHILE_PROCESSING);
+                return;
+            }
+    }
+    /** The item's animation ends: its initiator hears the code. False when none played. */
+    bool EndPatchAnimation(const Ogre::String& itemId, int code = IActionInitiator::DONE_FINISHED)
+    {
+        for (auto play = patchPlays.begin(); play != patchPlays.end(); ++play)
+            if (play->item == itemId)
+            {
+                IActionInitiator* initiator = play->initiator;
+                patchPlays.erase(play);
+                initiator->OnDone(code);
+                return true;
+            }
+        return false;
+    }
+    /** Every animation that plays ends, in the order they began. */
+    void EndPatchAnimations()
+    {
+        while (!patchPlays.empty())
+            EndPatchAnimation(patchPlays.front().item);
+    }
     void HidePointer() override { pointerHidden = true; }
     void ShowPointer() override { pointerHidden = false; }
     void GetPointerMotion(float& dx, float& dy) override
@@ -274,9 +420,27 @@ public:
     bool busy = false;
     bool inventoryMayOpen = true;
     bool partyHidden = false;
-    bool pointers[3] = {false, false, false};
+    bool pointers[POINTER_COUNT] = {};
+    std::set<Ogre::String> backdrops = {"default"};
+    Ogre::String activeBackdrop = "default";
+    std::map<Ogre::String, st_Shot> shots;
+    st_Shot currentShot;
+    std::set<Ogre::String> patchItems;
+    /** "item animation" pairs that cannot play (their initiator hears 2 at once). */
+    std::set<Ogre::String> failingAnimations;
+    std::vector<st_PatchPlay> patchPlays;
 
 private:
+    bool Run(const std::string& chunk)
+    {
+        if (luaL_loadstring(m_lua, chunk.c_str()) == 0 && lua_pcall(m_lua, 0, LUA_MULTRET, 0) == 0)
+            return true;
+        m_calls.push_back(std::string("lua error ") + lua_tostring(m_lua, -1));
+        lua_pop(m_lua, 1);
+        return false;
+    }
+
+    lua_State* m_lua = nullptr;
     Ogre::SceneManager* m_ogre;
     std::vector<std::string>& m_calls;
     std::map<Ogre::String, Ogre::SceneNode*> m_nodes;

@@ -305,8 +305,16 @@ TEST_F(MGAlchemyTest, TheRecipeRunsFromTheOpeningToRightWithoutAWrongStep)
     }
     EXPECT_EQ(Brew().splashes, 7);
     EXPECT_EQ(m_mixer.spoken.size(), 6u) << "steps 2 to 7; step 1 was spoken at the start";
+    // Nothing the pot plays reports back to it, so no report can come after its Stop.
     for (const std::string& line : m_mixer.spoken)
         EXPECT_EQ(line.find("with callback"), std::string::npos) << line;
+    EXPECT_EQ(m_mixer.plays.size(), 14u) << "two sounds for each of the seven ingredients";
+    for (const cl_RecordingMixer::st_Play& play : m_mixer.plays)
+    {
+        EXPECT_EQ(play.callback, nullptr) << play.sound;
+        EXPECT_EQ(play.channel, 2) << play.sound;
+        EXPECT_FLOAT_EQ(play.volume, 1.0f) << play.sound;
+    }
 
     // Every click at the end sends "right", one on the shelf too.
     m_pot->OnMouseReleased(0.3f, 0.5f, 0);
@@ -316,6 +324,12 @@ TEST_F(MGAlchemyTest, TheRecipeRunsFromTheOpeningToRightWithoutAWrongStep)
 
 TEST_F(MGAlchemyTest, TheOpeningZoomsOutOfThePictureAndSlidesTheShelfIn)
 {
+    Make();
+    m_world->m_minigames->StartMinigame("pot", m_world->Owner());
+    ASSERT_FALSE(m_mixer.plays.empty());
+    EXPECT_EQ(m_mixer.plays[0].sound, "chapter2\\part3\\kochen_wasser") << "the boiling water from the start";
+    EXPECT_EQ(m_mixer.plays[0].callback, nullptr);
+    m_world->m_minigames->StopMinigame();
     Start();
     m_pot->Update(1.5f);
     const float f = cl_MGAlchemy::Ease(1.0f);

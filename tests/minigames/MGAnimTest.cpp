@@ -114,8 +114,8 @@ TEST_F(MGAnimTest, NothingToWaitForGivesDoneInTheFirstFrameWithAWarningForEachMi
 
 TEST_F(MGAnimTest, EscapeCancelsButItRunsOnAndALoopNeverEnds)
 {
-    ParseMinigames(kTwo);
-    Clip("ao_bell", "swing", 2.0f, true);
+    ParseMinigames(R"(<minigame name="anim_demo" type="anim"><item anim="swing" loop="true">ao_bell</item></minigame>)");
+    Clip("ao_bell", "swing", 2.0f, false);
     m_minigames->StartMinigame("anim_demo", Owner());
     m_anim->OnKeyPressed(2);
     m_anim->OnKeyPressed(cl_Minigame::KEY_ESCAPE);
@@ -125,6 +125,22 @@ TEST_F(MGAnimTest, EscapeCancelsButItRunsOnAndALoopNeverEnds)
     EXPECT_TRUE(Running()) << "the looping swing wraps before its end";
     EXPECT_EQ(Take(), "");
     m_minigames->StopMinigame();
+}
+
+TEST_F(MGAnimTest, AnAnimationTheEntityLoopsPlaysOnceUnlessTheItemAsksForALoop)
+{
+    // The scene's entities loop their animations (Ogre's default): the wait plays each once.
+    ParseMinigames(R"(<minigame name="anim_demo" type="anim"><item anim="swing" loop="yes">ao_bell</item></minigame>)");
+    Ogre::AnimationState* bell = Clip("ao_bell", "swing", 2.0f, true);
+    m_minigames->StartMinigame("anim_demo", Owner());
+    EXPECT_FALSE(bell->getLoop()) << "only the exact text true loops";
+    int ticks = 0;
+    for (; ticks < 100 && Running(); ++ticks)
+        Tick(0.05f);
+    EXPECT_GE(ticks, 41) << "2.0 s and one tick";
+    EXPECT_LE(ticks, 42);
+    EXPECT_EQ(Take(), "owner done");
+    EXPECT_NEAR(bell->getTimePosition(), 2.0f, 1e-5f) << "it stays at its end";
 }
 
 TEST_F(MGAnimTest, AnOwnerThatStartsItAgainInsideDoneKeepsTheNewRun)

@@ -1,8 +1,12 @@
-// The scroll map with a render engine (under Xvfb): its group, materials, overlays, elements, tile
-// quads and line object exist only between Start and Stop, its tiles draw (the red tile at the
-// screen's centre), and a tile whose picture is missing is left out with one warning.
+// The scroll map and the dance with a render engine (under Xvfb): the scroll map's group,
+// materials, overlays, elements, tile quads and line object exist only between Start and Stop, its
+// tiles draw (the red tile at the screen's centre), and a tile whose picture is missing is left
+// out with one warning; the dance shows the demo's overlay script, narrowed once for the square
+// window however often it is read, makes its pairs' elements and materials, shows the marks of
+// a loss and leaves nothing of its own after Stop.
 #include "common/OgreTestFixture.h"
 #include "common/XmlHelpers.h"
+#include "minigames/MGDance.h"
 #include "minigames/MGScrollMap.h"
 #include "support/LogCapture.h"
 #include "support/OverlayFrame.h"
@@ -16,6 +20,7 @@
 #include <OgreSceneManager.h>
 #include <OgreTextureManager.h>
 #include <Overlay/OgreOverlay.h>
+#include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
 #include <Overlay/OgreOverlaySystem.h>
 
@@ -34,8 +39,12 @@ protected:
     {
         OgreTestFixture::SetUp();
         m_overlays = std::make_unique<Ogre::OverlaySystem>();
-        Ogre::ResourceGroupManager::getSingleton().createResourceGroup(GROUP);
-        Ogre::ResourceGroupManager::getSingleton().initialiseResourceGroup(GROUP);
+        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+        groups.createResourceGroup(GROUP);
+        // The demo's interface: the dance's overlay script and its materials.
+        for (const char* folder : {"/data/interface", "/data/interface/materials", "/data/interface/textures"})
+            groups.addResourceLocation(std::string(VREL_SOURCE_DIR) + folder, "FileSystem", GROUP);
+        groups.initialiseResourceGroup(GROUP);
         m_picture = Ogre::TextureManager::getSingleton().createManual("mapstest_red", GROUP, Ogre::TEX_TYPE_2D, 64, 64,
                                                                        0, Ogre::PF_BYTE_RGBA);
         std::vector<Ogre::uint8> red(64 * 64 * 4, 0);
@@ -134,4 +143,55 @@ TEST_F(MapsOnScreenTest, TheScrollMapExistsOnlyBetweenStartAndStop)
         EXPECT_FALSE(HasMaterial("manual1Material"));
     }
     EXPECT_EQ(m_log.Count("mapstest_nothere.png"), 2) << "once a run: " << m_log.Complaints();
+}
+
+TEST_F(MapsOnScreenTest, TheDanceShowsItsOverlayNarrowedOnceAndLeavesNothingOfItsOwnAfterStop)
+{
+    const char* const description = R"(<minigame picture="mapstest_red" stuffmat="x" U="1" V="1" speed="0.25"
+        fadeintimefaktor="2" fadeouttimefaktor="1" scene_object="nobody">
+      <arrow ID="l"><image key="left" U0="0" V0="0" U1="0.25" V1="1" Width="0.3" Height="0.06">Minigame/Tanzen/Pfeile</image></arrow>
+      <arrow ID="r"><image key="right" U0="0.25" V0="0" U1="0.5" V1="1" Width="0.3" Height="0.06">Minigame/Tanzen/Pfeile</image></arrow>
+      <hitbound Position="0 0.75" Size="1 0.1"/>
+      <sequence timeToWait="0"><step arrwos="l r" timeToWait="0"/><step arrwos="r l" timeToWait="1"/></sequence>
+      <animations startanimation="s" failanimation="f"/></minigame>)";
+    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+    ASSERT_TRUE(HasOverlay(cl_MGDance::OVERLAY)) << "the demo's overlay script";
+    Ogre::OverlayElement* background = overlays.getOverlayElement("Minigame/Tanzen/BG");
+    Ogre::OverlayElement* band = overlays.getOverlayElement("Minigame/Tanzen/BG/overlay");
+    cl_MGDance dance;
+    for (int run = 0; run < 2; ++run)
+    {
+        // Read again before each run, as a chapter read again does.
+        dance.Reset();
+        Read(dance, description);
+        dance.Start("dancetest");
+        EXPECT_TRUE(overlays.getByName(cl_MGDance::OVERLAY)->isVisible());
+        // The square window narrows the 4:3 layout by 4/3, keeping its right edge: once only.
+        EXPECT_NEAR(background->getWidth(), 0.4f, 1e-5f) << run;
+        EXPECT_NEAR(background->getLeft(), 0.6f, 1e-5f) << run;
+        EXPECT_NEAR(band->getWidth(), 0.4f, 1e-5f) << run;
+        EXPECT_TRUE(Ogre::ResourceGroupManager::getSingleton().resourceGroupExists("MGDance"));
+        EXPECT_TRUE(HasMaterial("dance_main_material"));
+        EXPECT_TRUE(HasMaterial("new_mat0"));
+        ASSERT_TRUE(HasElement("_dance_part0"));
+        EXPECT_TRUE(HasElement("_dance_part1"));
+        EXPECT_EQ(overlays.getOverlayElement("_dance_part0")->getParent(), background);
+        EXPECT_EQ(overlays.getOverlayElement("_dance_part0")->getMaterialName(), "new_mat0");
+        for (int i = 1; i <= 5; ++i)
+            EXPECT_FALSE(overlays.getOverlayElement("Minigame/Tanzen/BG/unten/falsch" + std::to_string(i))->isVisible());
+        dance.Update(0.5f);
+        dance.OnKeyPressed(cl_Minigame::KEY_ESCAPE);
+        for (int i = 1; i <= 5; ++i)
+            EXPECT_EQ(overlays.getOverlayElement("Minigame/Tanzen/BG/unten/falsch" + std::to_string(i))->isVisible(), i <= 3)
+                << i;
+        dance.Update(0.5f);
+        dance.Stop();
+        EXPECT_FALSE(overlays.getByName(cl_MGDance::OVERLAY)->isVisible());
+        EXPECT_FALSE(HasElement("_dance_part0"));
+        EXPECT_FALSE(HasElement("_dance_part1"));
+        EXPECT_FALSE(Ogre::ResourceGroupManager::getSingleton().resourceGroupExists("MGDance"));
+        EXPECT_FALSE(HasMaterial("dance_main_material"));
+        EXPECT_FALSE(HasMaterial("new_mat0"));
+    }
+    EXPECT_EQ(m_log.Count("nobody"), 2) << m_log.Complaints();
 }

@@ -174,7 +174,7 @@ TEST_F(MinigameManagerTest, ChapterDataUpdatesKnownMinigamesAndSkipsBadElementsW
                         "<minigame type=\"splash\"/>\n"
                         "<minigame name=\"title\" type=\"Splash\"/>\n"
                         "<minigame name=\"bare\"/>\n"
-                        "<minigame name=\"later\" type=\"dance\"/>\n"
+                        "<minigame name=\"later\" type=\"lottery\"/>\n"
                         "<minigame name=\"puzzle\" level=\"3\"/>\n");
     EXPECT_EQ(m_w->Take(), "puzzle Reset | puzzle FromXml 2 | puzzle Reset | puzzle FromXml 3")
         << "a known name is read again whatever its type says";
@@ -184,7 +184,7 @@ TEST_F(MinigameManagerTest, ChapterDataUpdatesKnownMinigamesAndSkipsBadElementsW
     EXPECT_EQ(log.Count("A minigame element in 'test.vrd' (row 2) has no name"), 1) << log.Complaints();
     EXPECT_EQ(log.Count("The minigame 'title' in 'test.vrd' (row 3) has the type 'Splash'"), 1) << log.Complaints();
     EXPECT_EQ(log.Count("The new minigame 'bare' in 'test.vrd' (row 4) has no type"), 1) << log.Complaints();
-    EXPECT_EQ(log.Count("The minigame 'later' in 'test.vrd' (row 5) has the type 'dance'"), 1) << log.Complaints();
+    EXPECT_EQ(log.Count("The minigame 'later' in 'test.vrd' (row 5) has the type 'lottery'"), 1) << log.Complaints();
     EXPECT_EQ(log.Lines().size(), 4u) << "one line per bad element";
 
     m_w->m_minigames->StartMinigame("later", nullptr);

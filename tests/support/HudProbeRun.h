@@ -111,6 +111,15 @@ protected:
         for (const auto& chart : charts)
             InsertAfter(m_scripts / chart.first, chart.second.first, "\n" + chart.second.second);
     }
+    /** Sets a preference of the user's configuration, which UseProbe wrote. */
+    void Prefer(const std::string& key, const std::string& from, const std::string& to)
+    {
+        std::string config = ReadWholeFile(UserFile("config.xml"));
+        const std::string old = "<" + key + ">" + from + "</" + key + ">";
+        ASSERT_NE(config.find(old), std::string::npos) << config;
+        config.replace(config.find(old), old.size(), "<" + key + ">" + to + "</" + key + ">");
+        std::ofstream(UserFile("config.xml")) << config;
+    }
     /** Asks the game for the step. */
     void Step(const std::string& name) { std::ofstream(Home() + "do_" + name).close(); }
     bool Exists(const std::string& name) const { return boost::filesystem::exists(Home() + name); }

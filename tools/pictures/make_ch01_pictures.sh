@@ -16,9 +16,16 @@
 #   placeholder (0, 40, 400)    -> (512, 585) blue
 #   recipe (80, 40, 400)        -> (594, 585) cyan
 #   object viewer (160, 40, 400) -> (677, 585) white
+# and in the row behind (z -350) the maps and the timing minigames:
+#   scroll map (-160, 40, -350) -> (402, 225) teal
+#   picture map (-80, 40, -350) -> (457, 225) purple
+#   travel map (0, 40, -350)    -> (512, 225) light blue
+#   dance (80, 40, -350)        -> (567, 225) pink
+#   animation wait (160, 40, -350) -> (622, 225) lime
 # and between the rows the cooking pot (-80, 40, 200) -> (439, 457) orange;
 # and the alley's door box (0, 40, -700) lies at (512, 128), as does the hall's
-# door to the workshop.
+# door to the workshop; the hall's door to the vault (-150, 40, -700) lies at
+# (423, 128).
 # The workshop's camera (cam_workshop) looks straight down from 1800 over the
 # floor with the hall's angle: a point at height h lies 1267.1 / (1800 - h)
 # pixels from the middle per unit (x to the right, z down). The top of the
@@ -31,6 +38,16 @@
 # 1 high) covers (597, 384) to (878, 595); the colour pots' boxes (z 380) lie
 # at y 654, x 612 (purple), 676 (white), 740 (green), 804 (red), 868
 # (orange); the canvas's spot box (320, 20, 470) at (740, 718) (cyan).
+# The vault's cameras look down as the workshop's. In its room (cam_vault)
+# the spot boxes' tops (x -300 and 300, 20, z -180) lie at (298|726, 256),
+# the row kept below them (z 240) at y 555. Under cam_vault_wheels and
+# cam_vault_panel (x 3000 and 6000) the wheels and circles (x -300, 0, 300
+# from the camera, z -60) lie at x 298, 512 and 726, y 341; the front mark
+# of each (z 18, 22 high) at y 397; the wheels' turn boxes (x -350, -250,
+# -50, 50, 250, 350 from the camera, z 110) at x 263, 334, 476, 548, 690,
+# 761, y 462 (left cyan, right orange); the check button's box (z 250) at
+# (512, 562) under the patch "check_button"; the panel's button (z 170) at
+# (512, 505) and its lamps' patches at (424|512|600, 84).
 # The market's wooden boards cover x -450..-150, z -50..350 of its floor
 # (surface 1 by the market's init script): (212, 364) (412, 364) (392, 550)
 # (151, 550) in the picture.
@@ -75,6 +92,12 @@ convert -size 1024x768 xc:'rgb(70,70,90)' \
   -fill 'rgb(0,0,255)' -draw "$(spot 512 585)" \
   -fill 'rgb(0,255,255)' -draw "$(spot 594 585)" \
   -fill 'rgb(255,255,255)' -draw "$(spot 677 585)" \
+  -fill 'rgb(0,160,128)' -draw "$(spot 402 225)" \
+  -fill 'rgb(128,0,255)' -draw "$(spot 457 225)" \
+  -fill 'rgb(0,128,255)' -draw "$(spot 512 225)" \
+  -fill 'rgb(255,128,192)' -draw "$(spot 567 225)" \
+  -fill 'rgb(128,255,0)' -draw "$(spot 622 225)" \
+  -fill 'rgb(40,40,75)' -draw 'rectangle 393,88 452,168' \
   -fill 'rgb(255,128,0)' -draw "$(spot 439 457)" \
   -depth 8 "PNG24:$out/ch01_hall_bg.png"
 
@@ -88,6 +111,39 @@ convert -size 1024x768 xc:'rgb(95,80,65)' \
   -fill 'rgb(0,179,0)' -draw "$(spot 740 654)" -fill 'rgb(255,0,0)' -draw "$(spot 804 654)" \
   -fill 'rgb(255,140,0)' -draw "$(spot 868 654)" -fill 'rgb(0,255,255)' -draw "$(spot 740 718)" \
   -depth 8 "PNG24:$out/ch01_workshop_bg.png"
+
+# The vault (see above): its room with the spots of the stone wheels
+# (magenta) and the symbol panel (yellow); the stone wheels' view with a
+# white pointer under each wheel's front mark and the turn spots; the
+# panel's view with the pointers and the lamps' sockets.
+convert -size 1024x768 xc:'rgb(75,75,90)' \
+  -fill 'rgb(55,55,65)' -draw 'rectangle 180,150 416,360' -draw 'rectangle 608,150 844,360' \
+  -fill 'rgb(255,0,255)' -draw "$(spot 298 256)" -fill 'rgb(255,255,0)' -draw "$(spot 726 256)" \
+  -depth 8 "PNG24:$out/ch01_vault_bg.png"
+pointers() { for x in 298 512 726; do echo "polygon $((x - 8)),430 $((x + 8)),430 $x,418"; done; }
+convert -size 1024x768 xc:'rgb(60,55,50)' \
+  -fill 'rgb(255,255,255)' -draw "$(pointers)" \
+  -fill 'rgb(0,255,255)' -draw "$(spot 263 462)" -draw "$(spot 476 462)" -draw "$(spot 690 462)" \
+  -fill 'rgb(255,140,0)' -draw "$(spot 334 462)" -draw "$(spot 548 462)" -draw "$(spot 761 462)" \
+  -depth 8 "PNG24:$out/ch01_vault_wheels_bg.png"
+convert -size 1024x768 xc:'rgb(50,55,65)' \
+  -fill 'rgb(255,255,255)' -draw "$(pointers)" \
+  -fill 'rgb(30,30,30)' -draw 'rectangle 394,54 630,114' \
+  -depth 8 "PNG24:$out/ch01_vault_panel_bg.png"
+# The check button: four frames of 64 x 64 (up, going down, down in green, up
+# again), and a lamp: four frames of 48 x 48 (red, yellow, green, red);
+# bordered as the flag.
+sheet() {
+  local size=$1 file=$2
+  shift 2
+  local frames=()
+  for colour in "$@"; do
+    frames+=( "(" -size $((size - 4))x$((size - 4)) xc:"$colour" -bordercolor "$colour" -border 2 ")" )
+  done
+  convert "${frames[@]}" +append +repage -depth 8 "PNG24:$out/$file"
+}
+sheet 64 ch01_vault_check.png 'rgb(120,120,170)' 'rgb(90,90,130)' 'rgb(60,200,60)' 'rgb(120,120,170)'
+sheet 48 ch01_vault_lamp.png 'rgb(220,30,30)' 'rgb(230,210,40)' 'rgb(40,220,40)' 'rgb(220,30,30)'
 
 # The note beside the lock.
 convert -size 60x44 xc:'rgb(230,220,180)' -fill 'rgb(120,100,80)' -draw 'rectangle 8,10 50,12' \
@@ -150,6 +206,15 @@ convert -size 16x16 xc:'rgb(150,150,160)' -depth 8 "PNG24:$mat/ch01_mirror_top.p
 convert -size 16x16 xc:'rgb(255,250,200)' -depth 8 "PNG24:$mat/ch01_mirror_glow.png"
 # The lock's rollers, bronze with a white mark.
 convert -size 16x16 xc:'rgb(150,110,50)' -depth 8 "PNG24:$mat/ch01_roller.png"
+
+# The vault's wheels and circles (data/materials/Vault.material): the stone,
+# the symbols' marks in red, green, blue and yellow, and the panel's button.
+convert -size 16x16 xc:'rgb(150,145,135)' -depth 8 "PNG24:$mat/ch01_vault_stone.png"
+convert -size 16x16 xc:'rgb(230,30,30)' -depth 8 "PNG24:$mat/ch01_vault_red.png"
+convert -size 16x16 xc:'rgb(30,210,30)' -depth 8 "PNG24:$mat/ch01_vault_green.png"
+convert -size 16x16 xc:'rgb(40,60,230)' -depth 8 "PNG24:$mat/ch01_vault_blue.png"
+convert -size 16x16 xc:'rgb(240,220,30)' -depth 8 "PNG24:$mat/ch01_vault_yellow.png"
+convert -size 16x16 xc:'rgb(170,40,40)' -depth 8 "PNG24:$mat/ch01_vault_button.png"
 
 # The foreground post.
 convert -size 48x400 xc:'rgb(70,45,25)' -depth 8 "PNG24:$out/ch01_post.png"

@@ -153,10 +153,20 @@ TEST_F(HudPanelsRun, TheTradersTopicsSlideUpAreLitUnderThePointerAndTakenByAClic
     }, 10.0))
         << Shot(screen, "subtitle");
     if (subtitled)
+    {
         EXPECT_LT(Count(spoken, {0, 0, spoken.width, band}, tradersColour) +
                       Count(spoken, {0, spoken.height - band, spoken.width, spoken.height}, tradersColour),
                   5)
             << "kept off the bands; " << Shot(spoken, "subtitle");
+        // It stands above her: below its last line begins her hat, over her dark green coat.
+        const st_Box line = Bounds(spoken, picture_, tradersColour);
+        const st_Box her = Bounds(spoken, picture_, [](int r, int g, int b) {
+            return std::abs(r - 14) < 10 && std::abs(g - 32) < 10 && std::abs(b - 18) < 10;
+        });
+        ASSERT_LT(her.left, her.right) << "the trader is seen; " << Shot(spoken, "subtitle");
+        EXPECT_LE(line.bottom, her.top) << Shot(spoken, "subtitle");
+        EXPECT_LT(line.left, her.right) << "beside her, not across the market; " << Shot(spoken, "subtitle");
+    }
     ASSERT_TRUE(LookUntil(game, screen, allShown, 30.0)) << Shot(screen, "again") << "\n" << Written();
     EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - shut).count(), 1.0)
         << "the options came back before her line ended";

@@ -52,6 +52,74 @@ std::vector<std::string> LinesWith(const std::string& log, const std::string& te
             lines.push_back(line);
     return lines;
 }
+
+/** Where two screens of the market differ by more than 24 in a channel, in picture pixels. */
+struct st_MarketChanges
+{
+    long nearBrazier = 0;
+    long atSign = 0;
+    long elsewhere = 0;
+    std::vector<std::string> strays; // the first few of elsewhere, "x,y"
+};
+
+/** The brazier's coals lie at picture pixel (780, 490); its embers rise from there. */
+const st_Area kBrazier = {680, 250, 880, 560};
+/** What else moves: the flag, the fountain and the lamp's glow, with a margin, the trader, who
+ * idles and blinks at (-550, 0, -350) with her shadows, and the weather vane on the stall's roof,
+ * whose graph turns it, with its shadow below. */
+const st_Area kMovingPatches[] = {
+    {590, 50, 678, 122}, {290, 460, 374, 544}, {140, 30, 256, 146}, {100, 130, 260, 300}, {790, 0, 900, 145}};
+/** The stall's sign, a puppet that sways on its hook. */
+const st_Area kSign = {895, 15, 1024, 150};
+
+st_MarketChanges CompareMarketScreens(const st_Screen& before, const st_Screen& after, const st_PictureOnScreen& picture)
+{
+    // The HUD's bands above and below a picture narrower than 4:3 (with the pixel they overlap it
+    // by) and its pointer in the corner are not the picture: the HUD shows them once the game
+    // takes input, which may come after the first screen.
+    const double aspect = static_cast<double>(before.width) / before.height;
+    const int band =
+        aspect < 4.0 / 3.0 ? static_cast<int>(std::ceil((1.0 - aspect * 0.75) * 0.5 * before.height)) + 2 : 0;
+    // The pointer is 0.04 of the width wide and as high (the HUD keeps it square), a few pixels more.
+    const int POINTER_BOX = static_cast<int>(std::ceil(0.04 * before.width)) + 4;
+    st_MarketChanges changes;
+    for (int y = band; y < after.height - band; ++y)
+    {
+        for (int x = 0; x < after.width; ++x)
+        {
+            if (x < POINTER_BOX && y < POINTER_BOX)
+                continue;
+            const uint32_t a = before.At(x, y), b = after.At(x, y);
+            int change = 0;
+            for (int c : {16, 8, 0})
+                change = std::max(change, std::abs(static_cast<int>((a >> c) & 0xff) - static_cast<int>((b >> c) & 0xff)));
+            if (change <= 24)
+                continue;
+            const double px = (x - picture.left) / picture.scale, py = (y - picture.top) / picture.scale;
+            if (kBrazier.Holds(px, py))
+                ++changes.nearBrazier;
+            else if (kSign.Holds(px, py))
+                ++changes.atSign;
+            else
+            {
+                bool inPatch = false;
+                for (const st_Area& patch : kMovingPatches)
+                    inPatch = inPatch || patch.Holds(px, py);
+                if (!inPatch && ++changes.elsewhere <= 5)
+                    changes.strays.push_back(std::to_string(static_cast<int>(px)) + "," + std::to_string(static_cast<int>(py)));
+            }
+        }
+    }
+    return changes;
+}
+
+std::string Strays(const st_MarketChanges& changes)
+{
+    std::string where;
+    for (const std::string& s : changes.strays)
+        where += " (" + s + ")";
+    return where;
+}
 } // namespace
 
 TEST_F(MarketRun, TheChapterStartLogsTheMarketsMeshesAndTheProgramQuitsCleanly)
@@ -111,28 +179,9 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
     st_PictureOnScreen picture;
     ASSERT_TRUE(EnterMarket(game, before, picture)) << Written();
 
-    // The brazier's coals lie at picture pixel (780, 490); its embers rise from there.
-    const st_Area brazier = {680, 250, 880, 560};
-    // What else moves: the flag, the fountain and the lamp's glow, with a margin, the trader, who
-    // idles and blinks at (-550, 0, -350) with her shadows, the weather vane on the stall's roof,
-    // whose graph turns it, with its shadow below, and the stall's sign, a puppet that sways on its hook.
-    const std::vector<st_Area> patches = {{590, 50, 678, 122}, {290, 460, 374, 544}, {140, 30, 256, 146},
-                                          {100, 130, 260, 300}, {790, 0, 900, 145}};
-    const st_Area sign = {895, 15, 1024, 150};
-    // The HUD's bands above and below a picture narrower than 4:3 (with the pixel they overlap it
-    // by) and its pointer in the corner are not the picture: the HUD shows them once the game
-    // takes input, which may come after the first screen.
-    const double aspect = static_cast<double>(before.width) / before.height;
-    const int band =
-        aspect < 4.0 / 3.0 ? static_cast<int>(std::ceil((1.0 - aspect * 0.75) * 0.5 * before.height)) + 2 : 0;
-    // The pointer is 0.04 of the width wide and as high (the HUD keeps it square), a few pixels more.
-    const int POINTER_BOX = static_cast<int>(std::ceil(0.04 * before.width)) + 4;
     auto start = std::chrono::steady_clock::now();
     st_Screen after;
-    long nearBrazier = 0;
-    long atSign = 0;
-    long elsewhere = 0;
-    std::vector<std::string> strays;
+    st_MarketChanges changes;
     // A second apart at least; on a loaded machine game time may pass more slowly, so look again.
     const auto end = start + std::chrono::seconds(60);
     do
@@ -149,47 +198,63 @@ TEST_F(MarketRun, TheEmbersMoveAroundTheBrazierAndNowhereElse)
             start = std::chrono::steady_clock::now();
             continue;
         }
-        nearBrazier = atSign = elsewhere = 0;
-        strays.clear();
-        for (int y = band; y < after.height - band; ++y)
-        {
-            for (int x = 0; x < after.width; ++x)
-            {
-                if (x < POINTER_BOX && y < POINTER_BOX)
-                    continue;
-                const uint32_t a = before.At(x, y), b = after.At(x, y);
-                int change = 0;
-                for (int c : {16, 8, 0})
-                    change = std::max(change, std::abs(static_cast<int>((a >> c) & 0xff) - static_cast<int>((b >> c) & 0xff)));
-                if (change <= 24)
-                    continue;
-                const double px = (x - picture.left) / picture.scale, py = (y - picture.top) / picture.scale;
-                if (brazier.Holds(px, py))
-                    ++nearBrazier;
-                else if (sign.Holds(px, py))
-                    ++atSign;
-                else
-                {
-                    bool inPatch = false;
-                    for (const st_Area& patch : patches)
-                        inPatch = inPatch || patch.Holds(px, py);
-                    if (!inPatch && ++elsewhere <= 5)
-                        strays.push_back(std::to_string(static_cast<int>(px)) + "," + std::to_string(static_cast<int>(py)));
-                }
-            }
-        }
-    } while ((nearBrazier < 20 || atSign < 20) && std::chrono::steady_clock::now() < end);
+        changes = CompareMarketScreens(before, after, picture);
+    } while ((changes.nearBrazier < 20 || changes.atSign < 20) && std::chrono::steady_clock::now() < end);
     const std::string first = VREL_BINARY_DIR "/e2e-embers-1.ppm", second = VREL_BINARY_DIR "/e2e-embers-2.ppm";
     before.WritePpm(first);
     after.WritePpm(second);
-    EXPECT_GE(nearBrazier, 20) << "see " << first << " and " << second;
-    EXPECT_GE(atSign, 20) << "the sign sways; see " << first << " and " << second;
-    std::string where;
-    for (const std::string& s : strays)
-        where += " (" + s + ")";
-    EXPECT_EQ(elsewhere, 0) << "changed picture pixels far from the brazier, such as" << where << "; see " << first
-                            << " and " << second;
+    EXPECT_GE(changes.nearBrazier, 20) << "see " << first << " and " << second;
+    EXPECT_GE(changes.atSign, 20) << "the sign sways; see " << first << " and " << second;
+    EXPECT_EQ(changes.elsewhere, 0) << "changed picture pixels far from the brazier, such as" << Strays(changes)
+                                    << "; see " << first << " and " << second;
     EXPECT_EQ(Quit(game), 0) << Written();
+}
+
+// Half a second of the market: the sign sways, and nothing moves but it and the known animated
+// patches (the brazier's embers among them). The run prints no warning or error.
+TEST_F(MarketRun, ScreensHalfASecondApartDifferAtTheSignAndTheKnownPatchesOnly)
+{
+    UseScriptsWithoutIntro();
+    cl_GameProcess game(m_display.Name(), Home());
+    st_Screen before;
+    st_PictureOnScreen picture;
+    ASSERT_TRUE(EnterMarket(game, before, picture)) << Written();
+    st_Screen after;
+    st_MarketChanges changes;
+    long strays = 0;
+    std::string where;
+    int pairs = 0;
+    // On a loaded machine half a second may hold little game time: take pairs until the sign is seen to move.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do
+    {
+        ASSERT_TRUE(Grab(m_display.Name(), before));
+        ASSERT_EQ(game.Wait(0.5), -1) << Written();
+        ASSERT_TRUE(Grab(m_display.Name(), after));
+        const st_PictureOnScreen first = FindPicture(before), second = FindPicture(after);
+        if (first.scale <= 0.0 || second.scale <= 0.0 || std::abs(first.left - picture.left) > 2.0 ||
+            std::abs(second.left - picture.left) > 2.0 || std::abs(second.top - picture.top) > 2.0)
+        {
+            // A late Escape opened the menu over the market: enter again.
+            ASSERT_TRUE(EnterMarket(game, before, picture)) << Written();
+            continue;
+        }
+        changes = CompareMarketScreens(before, after, picture);
+        ++pairs;
+        strays += changes.elsewhere;
+        if (changes.elsewhere > 0 && where.empty())
+            where = Strays(changes);
+    } while (changes.atSign < 20 && std::chrono::steady_clock::now() < end);
+    const std::string first = VREL_BINARY_DIR "/e2e-half-second-1.ppm", second = VREL_BINARY_DIR "/e2e-half-second-2.ppm";
+    before.WritePpm(first);
+    after.WritePpm(second);
+    EXPECT_GE(changes.atSign, 20) << "the sign sways within half a second; see " << first << " and " << second;
+    EXPECT_EQ(strays, 0) << "in " << pairs << " pairs, changed picture pixels outside the known patches, such as"
+                         << where;
+    ASSERT_EQ(Quit(game), 0) << Written();
+    const std::string console = ReadWholeFile(Home() + "stderr.txt");
+    EXPECT_TRUE(LinesWith(console, "WARNING").empty()) << console;
+    EXPECT_TRUE(LinesWith(console, "ERROR").empty()) << console;
 }
 
 TEST_F(MarketRun, AClickAtTheMarketsLeftEdgeLeavesForTheAlley)

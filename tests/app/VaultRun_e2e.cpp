@@ -11,6 +11,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace fs = boost::filesystem;
@@ -194,4 +196,70 @@ TEST_F(VaultRun, TheWheelsAndThePanelAreSolvedByHandAndTheirSymbolsComeBackWithA
     m_display.Run("xdotool key Escape");
     ASSERT_TRUE(WaitForScreen(game, [this] { return RoomShows(); }, 30.0)) << Shot("loaded-room-last");
     EXPECT_EQ(Quit(game), 0) << Written();
+}
+
+// The room's lower row: the wheel of fortune spun onto the colour the scripts chose, and Escape
+// during a spin; the lock pick's pin dragged through the barriers' holes by relative moves, and a
+// press at the left edge giving up. Each ending quick-saves; the program complains of nothing.
+TEST_F(VaultRun, TheWheelOfFortuneAndTheLockPickPlayInTheRoom)
+{
+    // The third colour (blue) for the first round.
+    UseScriptsGoingTo("ch01_vault", "_globals.gluecksrad = {round = 1, selected = 0, answers = {3}}");
+    cl_GameProcess game(m_display.Name(), Home());
+    m_display.Run("xdotool mousemove 4 1020");
+    ASSERT_TRUE(WaitForScreen(game, [this] { return RoomShows(); }, 120.0, true)) << Shot("room");
+    MeasureRoom();
+
+    // The wheel (its middle at (300, 554)) spins three rounds and rests with a blue field under
+    // its mark (the field's middle at (300, 504)).
+    const st_PicturePoint wheel = {300, 554}, underTheMark = {300, 504};
+    EXPECT_EQ(Colour(PixelAt(underTheMark)), 'g') << "at rest field 5 (green) " << Shot("wheel-start");
+    Click(wheel);
+    ASSERT_TRUE(WaitForScreen(game, [this] { return Saved("gameDone"); }, 120.0)) << Shot("wheel") << Save();
+    ASSERT_TRUE(Grab(m_display.Name(), m_screen));
+    EXPECT_EQ(Colour(PixelAt(underTheMark)), 'b') << Shot("wheel-done");
+    // Started again (back at its start, green under the mark), Escape during the spin tells the
+    // owner "exit", which ends it.
+    Click(wheel, 1, 0.0);
+    ASSERT_TRUE(WaitForScreen(game, [&] { return Colour(PixelAt(underTheMark)) != 'b'; }, 60.0)) << Shot("wheel-again");
+    m_display.Run("xdotool key Escape");
+    ASSERT_TRUE(WaitForScreen(game, [this] { return Saved("gameDone exit"); }, 30.0)) << Shot("wheel-exit") << Save();
+
+    // The lock pick (its spot blue at (726, 555)) lays its plate over the room's middle.
+    const st_PicturePoint plate = {512, 250}, grip = {340, 384};
+    auto plateShows = [this, plate] {
+        const uint32_t pixel = PixelAt(plate);
+        return std::abs(int((pixel >> 16) & 0xff) - 150) < 20 && std::abs(int((pixel >> 8) & 0xff) - 115) < 20 &&
+               std::abs(int(pixel & 0xff) - 55) < 20;
+    };
+    Click({726, 555});
+    ASSERT_TRUE(WaitForScreen(game, plateShows, 30.0)) << Shot("lock");
+    // The pin's tip follows the relative motion (fractions of the window, as wide as the screen)
+    // from (0.05, 0.5) along the keyhole's height: 8 pixels a step, pressed again from the grip
+    // after every 45 steps.
+    const int step = 8;
+    const int steps = int(0.96 * m_screen.width / step) + 1;
+    for (int done = 0; done < steps && !Saved(" win"); done += 45)
+    {
+        m_display.Run("xdotool mousemove " + ScreenPoint(grip) + " sleep 0.3 mousedown 1 sleep 0.3");
+        for (int i = done; i < std::min(steps, done + 45); ++i)
+            m_display.Run("xdotool mousemove_relative -- " + std::to_string(step) + " 0 sleep 0.03");
+        m_display.Run("xdotool sleep 0.3 mouseup 1 sleep 0.3");
+    }
+    ASSERT_TRUE(WaitForScreen(game, [this] { return Saved("gameDone exit win"); }, 30.0)) << Shot("lock-win") << Save();
+    ASSERT_TRUE(WaitForScreen(game, [&] { return !plateShows(); }, 30.0)) << "the lock goes at Stop " << Shot("lock-gone");
+
+    // Started again, a press at the left edge gives up.
+    Click({726, 555});
+    ASSERT_TRUE(WaitForScreen(game, plateShows, 30.0)) << Shot("lock-again");
+    // The window fills the screen's width (the picture is wider and cut at both sides): 20 pixels
+    // in from its left edge is the border strip.
+    m_display.Run("xdotool mousemove 20 " + ScreenPoint(grip).substr(ScreenPoint(grip).find(' ') + 1) +
+                  " sleep 0.3 click 1 sleep 0.3");
+    ASSERT_TRUE(WaitForScreen(game, [this] { return Saved("gameDone exit win lose"); }, 30.0))
+        << Shot("lock-lose") << Save();
+    EXPECT_EQ(Quit(game), 0) << Written();
+    const std::string log = ReadWholeFile(Home() + "stderr.txt");
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
 }

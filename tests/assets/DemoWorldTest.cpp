@@ -245,8 +245,8 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
     EXPECT_EQ(Complaints(), "");
 
     const std::map<std::string, size_t> expectedCounts = {
-        {"items", 36}, {"texts", 43}, {"scenes", 5}, {"topics", 5}, {"characters", 3},
-        {"cutscenes", 0}, {"minigames", 18}, {"sequences", 10}, {"spokentexts", 10}, {"tasks", 2}};
+        {"items", 38}, {"texts", 45}, {"scenes", 5}, {"topics", 5}, {"characters", 3},
+        {"cutscenes", 0}, {"minigames", 20}, {"sequences", 10}, {"spokentexts", 10}, {"tasks", 2}};
     for (cl_AssetPool* pool : m_world.m_pools.GetPools())
     {
         std::list<cl_Asset*> assets;
@@ -276,6 +276,8 @@ TEST_F(DemoWorldTest, EveryAssetLoadsWithItsChartAndStartsWithoutAComplaint)
         {"items_ch01_vault_door", "closed"},
         {"items_ch01_vault_wheels", "waiting"}, {"minigames_demo_wheels", "watching"},
         {"items_ch01_vault_panel", "waiting"}, {"minigames_demo_panel", "watching"},
+        {"items_ch01_vault_fortune", "waiting"}, {"minigames_demo_fortune", "watching"},
+        {"items_ch01_vault_lockpick", "waiting"}, {"minigames_demo_lockpick", "watching"},
         {"tasks_items_silberner_kerzenhalter", "tisch"}, {"tasks_items_silberner_kerzenhalter", "yes1"},
         {"topics_ch01_weather", "asked"},           {"topics_ch01_wares", "new"},
         {"characters_ch01_joss", "helping"}};
@@ -339,7 +341,7 @@ TEST_F(DemoWorldTest, StartingDocumentNamesOnlyAssetsThatExist)
         for (const char* key : {"text_unlit", "text_lit", "text_open", "text_curious"})
             if (!asset->GetLogic()->GetParam(key).empty())
                 textIds.push_back(asset->GetLogic()->GetParam(key));
-    EXPECT_EQ(textIds.size(), 42u);
+    EXPECT_EQ(textIds.size(), 44u);
     for (const Ogre::String& id : textIds)
     {
         EXPECT_NE(m_localizer->GetText(id), id) << id << " has no line in ch01_texts.csv";

@@ -801,6 +801,8 @@ TEST_F(DemoScenesTest, TheAlleysDoorAndTheHallsSpotsArePickedWhereThePicturesSho
         {"ch01_workshop", 740.0f / 1024.0f, 718.0f / 768.0f, "items_ch01_workshop_paint"},
         {"ch01_vault", 298.0f / 1024.0f, 256.0f / 768.0f, "items_ch01_vault_wheels"},
         {"ch01_vault", 726.0f / 1024.0f, 256.0f / 768.0f, "items_ch01_vault_panel"},
+        {"ch01_vault", 298.0f / 1024.0f, 555.0f / 768.0f, "items_ch01_vault_fortune"},
+        {"ch01_vault", 726.0f / 1024.0f, 555.0f / 768.0f, "items_ch01_vault_lockpick"},
         {"ch01_hall", 512.0f / 1024.0f, 128.0f / 768.0f, "items_ch01_workshop_door"},
         {"ch01_hall", 423.0f / 1024.0f, 128.0f / 768.0f, "items_ch01_vault_door"},
         {"ch01_hall", 390.0f / 1024.0f, 357.0f / 768.0f, "items_ch01_hall_default"},

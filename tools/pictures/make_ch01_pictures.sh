@@ -113,12 +113,15 @@ convert -size 1024x768 xc:'rgb(95,80,65)' \
   -depth 8 "PNG24:$out/ch01_workshop_bg.png"
 
 # The vault (see above): its room with the spots of the stone wheels
-# (magenta) and the symbol panel (yellow); the stone wheels' view with a
+# (magenta), the symbol panel (yellow) and the lock pick (blue, at (726, 555)
+# in the row below; the wheel of fortune left of it is a mesh of its own,
+# tools/meshes/chapters/ch01/ch01_fortune_wheel.txt); the stone wheels' view with a
 # white pointer under each wheel's front mark and the turn spots; the
 # panel's view with the pointers and the lamps' sockets.
 convert -size 1024x768 xc:'rgb(75,75,90)' \
   -fill 'rgb(55,55,65)' -draw 'rectangle 180,150 416,360' -draw 'rectangle 608,150 844,360' \
   -fill 'rgb(255,0,255)' -draw "$(spot 298 256)" -fill 'rgb(255,255,0)' -draw "$(spot 726 256)" \
+  -fill 'rgb(0,0,255)' -draw "$(spot 726 555)" \
   -depth 8 "PNG24:$out/ch01_vault_bg.png"
 pointers() { for x in 298 512 726; do echo "polygon $((x - 8)),430 $((x + 8)),430 $x,418"; done; }
 convert -size 1024x768 xc:'rgb(60,55,50)' \

@@ -14,7 +14,6 @@
 #include <OgrePass.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
-#include <OgreStringConverter.h>
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 #include <OgreTextureUnitState.h>
@@ -46,15 +45,6 @@ Ogre::MaterialPtr MakeMaterial(const Ogre::String& name, const Ogre::String& tex
 }
 
 } // namespace
-
-bool st_PictureMapArea::Contains(float x, float y) const
-{
-    if (type == "circle")
-        return (x - cx) * (x - cx) + (y - cy) * (y - cy) < radius * radius;
-    if (type == "rect")
-        return x1 <= x && x <= x2 && y1 <= y && y <= y2;
-    return false;
-}
 
 cl_MGMap::cl_MGMap() = default;
 
@@ -114,29 +104,8 @@ void cl_MGMap::FromXml(pugi::xml_node element)
         if (!owner)
             continue;
         st_PictureMapArea area;
-        area.type = type;
-        if (area.type == "rect")
-        {
-            if (const pugi::xml_node corner = XmlFirstElement(child, "upperleft"))
-            {
-                ParseMinigamePoint(XmlText(corner), area.x1, area.y1);
-                if (const pugi::xml_node other = XmlFirstElement(child, "bottomright"))
-                    ParseMinigamePoint(XmlText(other), area.x2, area.y2);
-            }
-        }
-        else if (area.type == "circle")
-        {
-            if (const pugi::xml_node centre = XmlFirstElement(child, "center"))
-            {
-                ParseMinigamePoint(XmlText(centre), area.cx, area.cy);
-                if (const pugi::xml_node radius = XmlFirstElement(child, "radius"))
-                    area.radius = Ogre::StringConverter::parseReal(XmlText(radius), 0.0f);
-            }
-        }
-        else
-        {
+        if (!area.Read(child, type))
             continue;
-        }
         owner->areas.push_back(area);
     }
 }

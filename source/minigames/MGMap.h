@@ -6,6 +6,7 @@
  * and the HUD's "leave" pointer; a click sends the place's event, a click
  * elsewhere the map's "ElseEvent"; Escape sends "exit" and closes the map.
  */
+#include "minigames/MapShape.h"
 #include "minigames/Minigame.h"
 
 #include <OgreString.h>
@@ -22,13 +23,8 @@ class OverlayElement;
 }
 
 /** A clickable area of a place: a rectangle or a circle, in map fractions until placed, then in overlay units. */
-struct st_PictureMapArea
+struct st_PictureMapArea : st_MapShape
 {
-    Ogre::String type;
-    float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
-    float cx = 0.0f, cy = 0.0f, radius = 0.0f;
-
-    bool Contains(float x, float y) const;
 };
 
 /** A place of the map with its areas, its highlight and what a click on it sends. */

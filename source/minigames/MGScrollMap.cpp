@@ -62,22 +62,6 @@ Ogre::ManualObject* MakeScreenObject(Ogre::SceneManager* scene, const Ogre::Stri
 }
 } // namespace
 
-bool st_MapArea::Contains(float x, float y) const
-{
-    if (type == "circle")
-        return (x - cx) * (x - cx) + (y - cy) * (y - cy) < radius * radius;
-    if (type == "rect")
-        return x1 <= x && x <= x2 && y1 <= y && y <= y2;
-    return false;
-}
-
-Ogre::Vector2 st_MapArea::Centre() const
-{
-    if (type == "rect")
-        return Ogre::Vector2((x1 + x2) * 0.5f, (y1 + y2) * 0.5f);
-    return Ogre::Vector2(cx, cy);
-}
-
 cl_MGScrollMap::cl_MGScrollMap() = default;
 
 cl_MGScrollMap::~cl_MGScrollMap()
@@ -147,32 +131,11 @@ void cl_MGScrollMap::ReadArea(pugi::xml_node element)
     if (owner == m_parts.end())
         return;
     st_MapArea area;
-    area.type = type;
     area.logic = XmlAttribute(element, "logic", nullptr) ? XmlAttribute(element, "logic") : "";
     area.action = XmlChildText(element, "action");
     area.elseAction = XmlChildText(element, "elseaction");
-    if (area.type == "rect")
-    {
-        if (const pugi::xml_node corner = XmlFirstElement(element, "upperleft"))
-        {
-            ParseMinigamePoint(XmlText(corner), area.x1, area.y1);
-            if (const pugi::xml_node other = XmlFirstElement(element, "bottomright"))
-                ParseMinigamePoint(XmlText(other), area.x2, area.y2);
-        }
-    }
-    else if (area.type == "circle")
-    {
-        if (const pugi::xml_node centre = XmlFirstElement(element, "center"))
-        {
-            ParseMinigamePoint(XmlText(centre), area.cx, area.cy);
-            if (const pugi::xml_node radius = XmlFirstElement(element, "radius"))
-                area.radius = Ogre::StringConverter::parseReal(XmlText(radius), 0.0f);
-        }
-    }
-    else
-    {
+    if (!area.Read(element, type))
         return;
-    }
     // An area without "logic" never matches a click: no click number is empty.
     (*owner)->areas.push_back(area);
 }

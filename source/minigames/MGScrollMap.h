@@ -10,6 +10,7 @@
  * Escape sends "exit"; D marks the centre of every area.
  */
 #include "minigames/FullscreenMinigame.h"
+#include "minigames/MapShape.h"
 
 #include <OgreColourValue.h>
 #include <OgreString.h>
@@ -27,19 +28,11 @@ class OverlayElement;
 }
 
 /** A clickable area of a tile: a rectangle or a circle, in map coordinates once placed. */
-struct st_MapArea
+struct st_MapArea : st_MapShape
 {
     Ogre::String logic;
     Ogre::String action;
     Ogre::String elseAction;
-    Ogre::String type;
-    float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
-    float cx = 0.0f, cy = 0.0f, radius = 0.0f;
-
-    /** A circle strictly inside its radius; a rectangle with its edges. */
-    bool Contains(float x, float y) const;
-    /** A circle's centre; a rectangle's middle. */
-    Ogre::Vector2 Centre() const;
 };
 
 /** A tile of the map, or a route marker (id "intern_used_line"). */

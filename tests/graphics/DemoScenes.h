@@ -22,6 +22,16 @@ namespace demo
 {
 inline const std::string kData = std::string(VREL_SOURCE_DIR) + "/data/";
 
+/** A point of a 1024 x 768 location picture as fractions of the viewport. */
+struct st_At
+{
+    float x, y;
+};
+inline st_At At(float px, float py)
+{
+    return {px / 1024.0f, py / 768.0f};
+}
+
 class cl_DemoHost
 {
 protected:

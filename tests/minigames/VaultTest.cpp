@@ -20,14 +20,8 @@
 
 namespace
 {
-struct st_At
-{
-    float x, y;
-};
-st_At At(float px, float py)
-{
-    return {px / 1024.0f, py / 768.0f};
-}
+using demo::At;
+using demo::st_At;
 
 class VaultTest : public demo::DemoScenesTest
 {

@@ -17,15 +17,8 @@
 
 namespace
 {
-/** A point of the 1024 x 768 picture as fractions of the viewport. */
-struct st_At
-{
-    float x, y;
-};
-st_At At(float px, float py)
-{
-    return {px / 1024.0f, py / 768.0f};
-}
+using demo::At;
+using demo::st_At;
 
 class WorkshopTest : public demo::DemoScenesTest
 {

@@ -232,6 +232,11 @@ void cl_Screensaver::SetCaption(const Ogre::String& text)
         width = 0.0f;
     m_caption->setDimensions(width, kCharHeight);
     m_caption->setPosition((1.0f - m_framePanel->getLeft() - width) * 0.5f, 1.0f - kCharHeight);
+    // A picture without a caption costs no draw of an empty text.
+    if (text.empty())
+        m_caption->hide();
+    else
+        m_caption->show();
 }
 
 void cl_Screensaver::SetAlpha(float alpha)

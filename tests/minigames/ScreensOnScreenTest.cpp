@@ -184,7 +184,7 @@ TEST_F(ScreensOnScreenTest, TheScreensaverMakesItsFramePictureAndCaptionAtStartA
     m_sceneManager->removeRenderQueueListener(m_overlays.get());
     cl_Screensaver saver;
     Read(saver, R"(<minigame><image caption="Red" texsize="64" width="64" height="64">screenstest_red</image>
-      <image caption="Again">screenstest_red</image></minigame>)");
+      <image caption="Again">screenstest_red</image><image>screenstest_red</image></minigame>)");
     const char* const names[] = {"_screensaver_panel", "_screensaver_currentimage", "_screensaver_caption"};
     for (int run = 0; run < 2; ++run)
     {
@@ -196,8 +196,13 @@ TEST_F(ScreensOnScreenTest, TheScreensaverMakesItsFramePictureAndCaptionAtStartA
         EXPECT_EQ(caption->getCaption(), "Red");
         EXPECT_GT(caption->getWidth(), 0.0f) << "measured";
         EXPECT_NEAR(caption->getTop(), 0.9625f, 1e-5f);
+        EXPECT_TRUE(caption->isVisible());
         EXPECT_TRUE(saver.Update(11.0f));
         EXPECT_EQ(caption->getCaption(), "Again");
+        EXPECT_TRUE(caption->isVisible());
+        // A picture without a caption draws no text; the next run shows its captions again.
+        EXPECT_TRUE(saver.Update(11.0f));
+        EXPECT_FALSE(caption->isVisible());
         saver.Stop();
         EXPECT_FALSE(HasOverlay("screensavertest"));
         for (const char* name : names)
@@ -233,8 +238,18 @@ TEST_F(ScreensOnScreenTest, TheCreditsMakeTheirPanelsAndMaterialsAtStartAndNoneA
         Ogre::OverlayElement* text = Ogre::OverlayManager::getSingleton().getOverlayElement(names[2]);
         EXPECT_FLOAT_EQ(text->getWidth(), 256.0f);
         EXPECT_FLOAT_EQ(text->getLeft(), (float(GetWindow()->getWidth()) - 256.0f) / 2.0f);
+        Ogre::OverlayElement* image = Ogre::OverlayManager::getSingleton().getOverlayElement(names[1]);
+        EXPECT_TRUE(image->isVisible());
         EXPECT_TRUE(credits.Update(1.5f));
         EXPECT_NEAR(credits.GetImageAlpha(), 0.5f, 1e-5f);
+        // Once the last picture has faded out its panel is not drawn; the text scrolls on.
+        EXPECT_TRUE(credits.Update(0.5f));
+        EXPECT_EQ(credits.GetIndex(), 1);
+        EXPECT_TRUE(image->isVisible());
+        EXPECT_TRUE(credits.Update(2.0f));
+        EXPECT_EQ(credits.GetIndex(), -1);
+        EXPECT_FALSE(image->isVisible());
+        EXPECT_TRUE(text->isVisible());
         credits.Stop();
         EXPECT_FALSE(HasOverlay("credits_overlay"));
         for (const char* name : names)

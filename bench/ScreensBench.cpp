@@ -117,12 +117,13 @@ const char* const kCredits = R"(<minigame duration="100000"><music>none</music>
   <image time="100000" fadetime="2" width="1024" height="512">credits_1.png</image>
   <image>credits_2.png</image></minigame>)";
 
-// What a bare frame draws over its picture besides.
+// What a bare frame draws besides its picture.
 enum en_Over
 {
-    OVER_NOTHING,
-    OVER_CAPTION, // the screensaver's first caption, in its font, size and place
-    OVER_TEXT     // the credits' text at its start, on a panel of its size, blended
+    OVER_NOTHING = 0,
+    OVER_CAPTION = 1, // the screensaver's first caption, in its font, size and place
+    OVER_TEXT = 2,    // the credits' text at its start, on a panel of its size, blended
+    UNDER_NEXT = 4    // the next picture underneath, the picture at half alpha over it
 };
 
 /** A material of one picture without lighting or depth check, blended or not. */
@@ -139,7 +140,7 @@ Ogre::MaterialPtr BareMaterial(const char* name, const char* picture, bool blend
 }
 
 /** The same picture on one full-screen overlay panel of a bare scene manager, and what is over it. */
-void BarePanelFrames(benchmark::State& state, const char* picture, const char* uv, en_Over over = OVER_NOTHING)
+void BarePanelFrames(benchmark::State& state, const char* picture, const char* uv, int over = OVER_NOTHING)
 {
     cl_ScreensWorld world;
     if (!world.Start(state))
@@ -148,16 +149,28 @@ void BarePanelFrames(benchmark::State& state, const char* picture, const char* u
     Ogre::Root& root = Ogre::Root::getSingleton();
     Ogre::SceneManager* scene = root.createSceneManager();
     Ogre::Camera* camera = scene->createCamera("screensbench/bare");
-    BareMaterial("screensbench/bare", picture, false);
+    Ogre::MaterialPtr bare = BareMaterial("screensbench/bare", picture, (over & UNDER_NEXT) != 0);
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
     Ogre::Overlay* overlay = overlays.create("screensbench/bare");
+    if (over & UNDER_NEXT)
+    {
+        bare->getTechnique(0)->getPass(0)->getTextureUnitState(0)->setAlphaOperation(
+            Ogre::LBX_MODULATE, Ogre::LBS_MANUAL, Ogre::LBS_TEXTURE, 0.5f);
+        BareMaterial("screensbench/next", "screensaver_2.png", false);
+        auto* next = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", "screensbench/next"));
+        next->setMetricsMode(Ogre::GMM_RELATIVE);
+        next->setDimensions(1.0f, 1.0f);
+        next->setMaterialName("screensbench/next");
+        next->setParameter("uv_coords", uv);
+        overlay->add2D(next);
+    }
     auto* panel = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", "screensbench/panel"));
     panel->setMetricsMode(Ogre::GMM_RELATIVE);
     panel->setDimensions(1.0f, 1.0f);
     panel->setMaterialName("screensbench/bare");
     panel->setParameter("uv_coords", uv);
     overlay->add2D(panel);
-    if (over == OVER_CAPTION)
+    if (over & OVER_CAPTION)
     {
         Ogre::OverlayElement* caption = overlays.createOverlayElement("VrelTextArea", "screensbench/caption");
         caption->setMetricsMode(Ogre::GMM_RELATIVE);
@@ -173,7 +186,7 @@ void BarePanelFrames(benchmark::State& state, const char* picture, const char* u
         caption->setPosition((1.0f - width) * 0.5f, 1.0f - 0.0375f);
         panel->addChild(caption);
     }
-    else if (over == OVER_TEXT)
+    if (over & OVER_TEXT)
     {
         Ogre::MaterialPtr material = BareMaterial("screensbench/text", "credits_text.png", true);
         Ogre::TextureUnitState* unit = material->getTechnique(0)->getPass(0)->getTextureUnitState(0);
@@ -192,14 +205,14 @@ void BarePanelFrames(benchmark::State& state, const char* picture, const char* u
         world.Frame();
     world.Hide();
     overlay->clear();
-    for (const char* name : {"screensbench/caption", "screensbench/text", "screensbench/panel"})
+    for (const char* name : {"screensbench/caption", "screensbench/text", "screensbench/panel", "screensbench/next"})
     {
         if (overlays.hasOverlayElement(name))
             overlays.destroyOverlayElement(name);
     }
     overlays.destroy(overlay);
     root.destroySceneManager(scene);
-    for (const char* name : {"screensbench/bare", "screensbench/text"})
+    for (const char* name : {"screensbench/bare", "screensbench/text", "screensbench/next"})
     {
         if (Ogre::MaterialManager::getSingleton().getByName(name, kGroup))
             Ogre::MaterialManager::getSingleton().remove(name, kGroup);
@@ -240,6 +253,37 @@ void BM_ScreensaverFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ScreensaverFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
+
+void BM_BareScreensaverCrossFadeFrame(benchmark::State& state)
+{
+    BarePanelFrames(state, "screensaver_1.png", "0 0 1 0.625", UNDER_NEXT | OVER_CAPTION);
+}
+BENCHMARK(BM_BareScreensaverCrossFadeFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
+
+/** Halfway through the first picture's cross-fade into the second, its alpha set at every frame. */
+void BM_ScreensaverCrossFadeFrame(benchmark::State& state)
+{
+    cl_ScreensWorld world;
+    if (!world.Start(state))
+        return;
+    world.DrawOnce();
+    {
+        cl_Screensaver saver;
+        pugi::xml_document document;
+        Read(saver, document, kScreensaver);
+        saver.Start("screensbench");
+        saver.Update(100000.5f);
+        world.Show(saver.GetCamera());
+        for (auto _ : state)
+        {
+            saver.Update(0.0f);
+            world.Frame();
+        }
+        world.Hide();
+        saver.Stop();
+    }
+}
+BENCHMARK(BM_ScreensaverCrossFadeFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 
 void BM_ScreensaverUpdate(benchmark::State& state)
 {

@@ -160,7 +160,7 @@ st_Ink CaptionInk(const st_Screen& screen)
 {
     st_Ink ink;
     ink.left = screen.width;
-    for (int y = screen.height * 95 / 100; y < screen.height; ++y)
+    for (int y = screen.height * 88 / 100; y < screen.height; ++y)
     {
         for (int x = screen.width * 15 / 100; x < screen.width * 85 / 100; ++x)
         {

@@ -12,8 +12,9 @@
 
 #include <boost/filesystem.hpp>
 
-#include <string>
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace fs = boost::filesystem;
@@ -160,6 +161,37 @@ st_Mean UpperMean(const st_Screen& screen)
     return mean;
 }
 
+/**
+ * The screensaver's white caption ink in the bottom band of the screen's middle, where the
+ * caption is placed: the pictures are dark there, and the pointer is kept at the left edge.
+ */
+struct st_Ink
+{
+    long count = 0;
+    int left = 0;
+    int right = -1;
+    int Width() const { return right - left + 1; }
+};
+st_Ink CaptionInk(const st_Screen& screen)
+{
+    st_Ink ink;
+    ink.left = screen.width;
+    for (int y = screen.height * 88 / 100; y < screen.height; ++y)
+    {
+        for (int x = screen.width * 15 / 100; x < screen.width * 85 / 100; ++x)
+        {
+            const uint32_t pixel = screen.At(x, y);
+            if (((pixel >> 16) & 0xff) > 180 && ((pixel >> 8) & 0xff) > 180 && (pixel & 0xff) > 180)
+            {
+                ++ink.count;
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+            }
+        }
+    }
+    return ink;
+}
+
 /** Many dark and many light pixels in the screen's middle: the viewer's chess board (tinted by the light). */
 bool ChessShows(const st_Screen& screen)
 {
@@ -209,19 +241,42 @@ TEST_F(MinigameHallRun, TheScreensStartFromTheirSpotsAndTheirResultsAreSavedAcro
                                   30.0))
             << Shot("recipe-ended");
 
-        // The screensaver: its red, green and blue pictures in turn, then the hall again.
+        // The screensaver: its red, green and blue pictures in turn, each under its white caption, then
+        // the hall again. The captions "The market", "The alley" and "The hall" are told apart by
+        // their widths. A picture's last capture counts: its first may still show the caption before
+        // it while the picture before fades out over it.
         ASSERT_TRUE(StartFromSpot(game, {8}, [this] { return !HallShows(); })) << Shot("screensaver");
         int seen = 0; // 1 red, 2 green, 3 blue, in this order
+        st_Ink captions[4];
+        st_Screen captures[4];
         ASSERT_TRUE(WaitForScreen(game, [&] {
             const st_Mean mean = UpperMean(m_screen);
-            if (seen == 0 && mean.r > mean.g + 20 && mean.r > mean.b + 20)
-                seen = 1;
-            else if (seen == 1 && mean.g > mean.r + 20 && mean.g > mean.b + 10)
-                seen = 2;
-            else if (seen == 2 && mean.b > mean.r + 20 && mean.b > mean.g + 20)
-                seen = 3;
+            int picture = 0;
+            if (mean.r > mean.g + 20 && mean.r > mean.b + 20)
+                picture = 1;
+            else if (mean.g > mean.r + 20 && mean.g > mean.b + 10)
+                picture = 2;
+            else if (mean.b > mean.r + 20 && mean.b > mean.g + 20)
+                picture = 3;
+            if (picture == seen + 1)
+                seen = picture;
+            if (picture > 0 && picture == seen)
+            {
+                captions[picture] = CaptionInk(m_screen);
+                captures[picture] = m_screen;
+            }
             return seen == 3 && HallShows();
         }, 60.0)) << "pictures seen: " << seen << "; " << Shot("screensaver-ended");
+        const auto shotOf = [&](int picture) {
+            std::swap(m_screen, captures[picture]);
+            const std::string shot = Shot("screensaver-" + std::to_string(picture));
+            std::swap(m_screen, captures[picture]);
+            return shot;
+        };
+        for (int picture = 1; picture <= 3; ++picture)
+            EXPECT_GE(captions[picture].count, 100) << "picture " << picture << " without its caption; " << shotOf(picture);
+        EXPECT_GT(captions[1].Width(), captions[2].Width() + 10) << "\"The market\" under the red picture; " << shotOf(1);
+        EXPECT_GT(captions[2].Width(), captions[3].Width() + 10) << "\"The alley\" under the green picture; " << shotOf(2);
 
         // The object viewer: the chess board in texture mode once the ambient light is up; EXIT leaves.
         ASSERT_TRUE(StartFromSpot(game, {16, 8, 0}, [this] { return !HallShows(); }, "640 300")) << Shot("viewer");

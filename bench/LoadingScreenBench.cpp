@@ -1,8 +1,10 @@
 // The chapter loading screen's costs: one redraw of its progress texture by
 // the canvas beside the same three pieces drawn by a bare Ogre render-texture
 // update of an overlay, and one whole loading step (the texture, the
-// background tick and a 1280 x 1024 window). Neither waits for the GPU.
+// background tick and a 1280 x 1024 window). Each iteration waits until the
+// render engine has drawn it.
 #include "BenchRoot.h"
+#include "RenderDone.h"
 #include "gui/ChapterLoadingScreen.h"
 #include "gui/RttCanvas.h"
 #include "gui/VrelTextAreaOverlayElementFactory.h"
@@ -125,8 +127,10 @@ void BM_ChapterTextureRedrawByCanvas(benchmark::State& state)
     cl_RttCanvas canvas;
     canvas.Create(texture->getName(), world.m_scene);
     std::map<std::string, st_RttDrawItem> items = HalfwayItems();
+    cl_RenderDone done(world.m_root);
     for (auto _ : state)
     {
+        done.Begin();
         canvas.BeginFrame();
         for (auto& entry : items)
         {
@@ -140,6 +144,7 @@ void BM_ChapterTextureRedrawByCanvas(benchmark::State& state)
             renderer->_endFrame();
             canvas.ClearRenderSystem();
         }
+        done.Wait();
     }
     canvas.Destroy();
     Ogre::TextureManager::getSingleton().remove(texture);
@@ -189,8 +194,13 @@ void BM_ChapterTextureRedrawByBareOverlayUpdate(benchmark::State& state)
         page->addChild(element);
     }
     overlay->show();
+    cl_RenderDone done(world.m_root);
     for (auto _ : state)
+    {
+        done.Begin();
         target->update();
+        done.Wait();
+    }
     overlay->hide();
     for (const auto& entry : items)
         overlays.destroyOverlayElement("bench-bare/" + entry.first);
@@ -226,8 +236,13 @@ void BM_ChapterLoadingStepAt1280x1024(benchmark::State& state)
     screen->OnStart();
     // A group of many resources, so that the steps keep the bar below its end.
     screen->resourceGroupLoadStarted("CHAPTERDATA", 1000000);
+    cl_RenderDone done(world.m_root);
     for (auto _ : state)
+    {
+        done.Begin();
         screen->resourceLoadEnded();
+        done.Wait();
+    }
     screen->OnEnd();
     screen->SetWindow(nullptr);
     screen.reset();

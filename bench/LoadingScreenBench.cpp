@@ -34,6 +34,8 @@
 
 namespace
 {
+/** Frames drawn before the timing: a new render engine makes its shaders at their first use. */
+constexpr int kWarmFrames = 3;
 const char* const kInfo = "Der Brunnen plätschert, die Tauben gurren...";
 
 /** The shared root with the overlays, the interface data and its fonts, and one scene. */
@@ -128,8 +130,7 @@ void BM_ChapterTextureRedrawByCanvas(benchmark::State& state)
     canvas.Create(texture->getName(), world.m_scene);
     std::map<std::string, st_RttDrawItem> items = HalfwayItems();
     cl_RenderDone done(world.m_root);
-    for (auto _ : state)
-    {
+    auto redraw = [&]() {
         done.Begin();
         canvas.BeginFrame();
         for (auto& entry : items)
@@ -145,7 +146,11 @@ void BM_ChapterTextureRedrawByCanvas(benchmark::State& state)
             canvas.ClearRenderSystem();
         }
         done.Wait();
-    }
+    };
+    for (int warm = 0; warm < kWarmFrames; ++warm)
+        redraw();
+    for (auto _ : state)
+        redraw();
     canvas.Destroy();
     Ogre::TextureManager::getSingleton().remove(texture);
 }
@@ -195,12 +200,15 @@ void BM_ChapterTextureRedrawByBareOverlayUpdate(benchmark::State& state)
     }
     overlay->show();
     cl_RenderDone done(world.m_root);
-    for (auto _ : state)
-    {
+    auto redraw = [&]() {
         done.Begin();
         target->update();
         done.Wait();
-    }
+    };
+    for (int warm = 0; warm < kWarmFrames; ++warm)
+        redraw();
+    for (auto _ : state)
+        redraw();
     overlay->hide();
     for (const auto& entry : items)
         overlays.destroyOverlayElement("bench-bare/" + entry.first);
@@ -237,12 +245,15 @@ void BM_ChapterLoadingStepAt1280x1024(benchmark::State& state)
     // A group of many resources, so that the steps keep the bar below its end.
     screen->resourceGroupLoadStarted("CHAPTERDATA", 1000000);
     cl_RenderDone done(world.m_root);
-    for (auto _ : state)
-    {
+    auto step = [&]() {
         done.Begin();
         screen->resourceLoadEnded();
         done.Wait();
-    }
+    };
+    for (int warm = 0; warm < kWarmFrames; ++warm)
+        step();
+    for (auto _ : state)
+        step();
     screen->OnEnd();
     screen->SetWindow(nullptr);
     screen.reset();

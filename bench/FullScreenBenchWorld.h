@@ -1,7 +1,8 @@
 #pragma once
-// For the benchmarks of what fills the window (the maps, the dance, the cooking pot, the screens,
-// the splash): the shared GL root with the PNG codec and the overlay system, one resource group
-// of the demo's data folders and the window at 1280 x 1024. Needs a display (run under xvfb-run).
+// For the benchmarks of what fills the screen (the maps, the dance, the cooking pot, the chapter's
+// loading screen): the shared GL root with the PNG codec and the overlay system, one resource
+// group of the demo's data folders and the window, at 1280 x 1024 unless asked otherwise. Needs a
+// display (run under xvfb-run).
 #include "BenchRoot.h"
 #include "gui/VrelTextAreaOverlayElementFactory.h"
 
@@ -29,6 +30,8 @@ enum en_WorldOption : unsigned
     GROUP_IN_GLOBAL_POOL = 1,
     /** The game's text element ("VrelTextArea") for overlays with texts. */
     TEXT_AREAS = 2,
+    /** The window keeps the size it has (for a world that draws into windows or textures of its own). */
+    KEEP_WINDOW_SIZE = 4,
 };
 
 class cl_FullScreenWorld
@@ -62,7 +65,8 @@ public:
             groups.addResourceLocation(data + folder, "FileSystem", m_group);
         groups.initialiseResourceGroup(m_group);
         m_window = static_cast<Ogre::RenderWindow*>(m_root->getRenderSystem()->getRenderTarget("vrel-bench"));
-        m_window->resize(1280, 1024);
+        if (!(options & KEEP_WINDOW_SIZE))
+            m_window->resize(1280, 1024);
         return true;
     }
     ~cl_FullScreenWorld()
@@ -90,6 +94,7 @@ public:
         m_root->destroySceneManager(scene);
     }
     Ogre::RenderWindow* Window() const { return m_window; }
+    Ogre::OverlaySystem* Overlays() const { return m_overlays.get(); }
 
 private:
     Ogre::Root* m_root = nullptr;

@@ -1,11 +1,15 @@
 // The screens' costs beside what Ogre or Lua alone would need: a frame of the screensaver and of
-// the credits in a 1280 x 1024 window against a bare frame of the same picture on one full-screen
+// the credits on a 1280 x 1024 target against a bare frame of the same picture on one full-screen
 // overlay panel, their own updates, the object viewer's page change over 2,000 materials against
 // a plain walk of the material manager, and the recipe sheet's Start with 20 conditions against
-// the same conditions run through the Lua script system. No frame waits for the GPU.
+// the same conditions run through the Lua script system. Each frame is drawn whole and waited for.
+// Beside the bare frames, the same frame with what the screen draws over its picture as well (the
+// screensaver's caption, the credits' text): the cost of that second draw is the renderer's.
 #include "BenchRoot.h"
+#include "FullFrameTarget.h"
 #include "common/ArgList.h"
 #include "common/LuaScriptSystem.h"
+#include "gui/VrelTextAreaOverlayElement.h"
 #include "gui/VrelTextAreaOverlayElementFactory.h"
 #include "minigames/Credits.h"
 #include "minigames/MGRecipe.h"
@@ -18,11 +22,11 @@
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
 #include <OgreRenderSystem.h>
-#include <OgreRenderWindow.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreTechnique.h>
+#include <OgreTextureUnitState.h>
 #include <OgreViewport.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
@@ -64,39 +68,38 @@ public:
         for (const char* folder : {"interface/materials", "interface/textures", "screensaver", "fonts"})
             groups.addResourceLocation(data + folder, "FileSystem", kGroup);
         groups.initialiseResourceGroup(kGroup);
-        m_window = static_cast<Ogre::RenderWindow*>(m_root->getRenderSystem()->getRenderTarget("vrel-bench"));
-        m_window->resize(1280, 1024);
+        m_target = std::make_unique<cl_FullFrameTarget>("screensbench/target");
         return true;
     }
     ~cl_ScreensWorld()
     {
         if (!m_root)
             return;
-        m_window->removeAllViewports();
+        m_target.reset();
         Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup(kGroup);
         m_overlays.reset();
     }
-    /** Shows the camera in the window with the overlays drawn over its scene. */
+    /** Shows the camera on the target with the overlays drawn over its scene. */
     void Show(Ogre::Camera* camera)
     {
-        m_window->removeAllViewports();
         camera->getSceneManager()->addRenderQueueListener(m_overlays.get());
-        m_window->addViewport(camera)->setBackgroundColour(Ogre::ColourValue::Black);
+        m_target->Show(camera);
     }
+    void Hide() { m_target->Hide(); }
     /** One frame, so that overlays know the viewport's size before a screen starts. */
     void DrawOnce()
     {
         Ogre::SceneManager* scene = m_root->createSceneManager();
         Show(scene->createCamera("screensbench/first"));
-        m_window->update(false);
-        m_window->removeAllViewports();
+        m_target->Frame();
+        Hide();
         m_root->destroySceneManager(scene);
     }
-    Ogre::RenderWindow* Window() const { return m_window; }
+    void Frame() { m_target->Frame(); }
 
 private:
     Ogre::Root* m_root = nullptr;
-    Ogre::RenderWindow* m_window = nullptr;
+    std::unique_ptr<cl_FullFrameTarget> m_target;
     std::unique_ptr<Ogre::OverlaySystem> m_overlays;
 };
 
@@ -114,37 +117,106 @@ const char* const kCredits = R"(<minigame duration="100000"><music>none</music>
   <image time="100000" fadetime="2" width="1024" height="512">credits_1.png</image>
   <image>credits_2.png</image></minigame>)";
 
-/** The same picture on one full-screen overlay panel of a bare scene manager. */
-void BarePanelFrames(benchmark::State& state, const char* picture, const char* uv)
+// What a bare frame draws besides its picture.
+enum en_Over
 {
-    cl_ScreensWorld world;
-    if (!world.Start(state))
-        return;
-    Ogre::Root& root = Ogre::Root::getSingleton();
-    Ogre::SceneManager* scene = root.createSceneManager();
-    Ogre::Camera* camera = scene->createCamera("screensbench/bare");
-    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create("screensbench/bare", kGroup);
+    OVER_NOTHING = 0,
+    OVER_CAPTION = 1, // the screensaver's first caption, in its font, size and place
+    OVER_TEXT = 2,    // the credits' text at its start, on a panel of its size, blended
+    UNDER_NEXT = 4    // the next picture underneath, the picture at half alpha over it
+};
+
+/** A material of one picture without lighting or depth check, blended or not. */
+Ogre::MaterialPtr BareMaterial(const char* name, const char* picture, bool blended)
+{
+    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create(name, kGroup);
     Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
     pass->setLightingEnabled(false);
     pass->setDepthCheckEnabled(false);
     pass->createTextureUnitState(picture);
+    if (blended)
+        pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
+    return material;
+}
+
+/** The same picture on one full-screen overlay panel of a bare scene manager, and what is over it. */
+void BarePanelFrames(benchmark::State& state, const char* picture, const char* uv, int over = OVER_NOTHING)
+{
+    cl_ScreensWorld world;
+    if (!world.Start(state))
+        return;
+    world.DrawOnce();
+    Ogre::Root& root = Ogre::Root::getSingleton();
+    Ogre::SceneManager* scene = root.createSceneManager();
+    Ogre::Camera* camera = scene->createCamera("screensbench/bare");
+    Ogre::MaterialPtr bare = BareMaterial("screensbench/bare", picture, (over & UNDER_NEXT) != 0);
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
     Ogre::Overlay* overlay = overlays.create("screensbench/bare");
+    if (over & UNDER_NEXT)
+    {
+        bare->getTechnique(0)->getPass(0)->getTextureUnitState(0)->setAlphaOperation(
+            Ogre::LBX_MODULATE, Ogre::LBS_MANUAL, Ogre::LBS_TEXTURE, 0.5f);
+        BareMaterial("screensbench/next", "screensaver_2.png", false);
+        auto* next = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", "screensbench/next"));
+        next->setMetricsMode(Ogre::GMM_RELATIVE);
+        next->setDimensions(1.0f, 1.0f);
+        next->setMaterialName("screensbench/next");
+        next->setParameter("uv_coords", uv);
+        overlay->add2D(next);
+    }
     auto* panel = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", "screensbench/panel"));
     panel->setMetricsMode(Ogre::GMM_RELATIVE);
     panel->setDimensions(1.0f, 1.0f);
     panel->setMaterialName("screensbench/bare");
     panel->setParameter("uv_coords", uv);
     overlay->add2D(panel);
+    if (over & OVER_CAPTION)
+    {
+        Ogre::OverlayElement* caption = overlays.createOverlayElement("VrelTextArea", "screensbench/caption");
+        caption->setMetricsMode(Ogre::GMM_RELATIVE);
+        caption->setParameter("font_name", "FormalOutline");
+        caption->setParameter("char_height", "0.0375");
+        caption->setParameter("spacing_offset", "-0.002");
+        caption->setParameter("line_spacing", "1");
+        caption->setColour(Ogre::ColourValue::White);
+        static_cast<cl_VrelTextAreaOverlayElement*>(caption)->SetAdaptWrapWidth(false);
+        caption->setCaption("The market");
+        const float width = static_cast<cl_VrelTextAreaOverlayElement*>(caption)->GetTextWidth();
+        caption->setDimensions(width, 0.0375f);
+        caption->setPosition((1.0f - width) * 0.5f, 1.0f - 0.0375f);
+        panel->addChild(caption);
+    }
+    if (over & OVER_TEXT)
+    {
+        Ogre::MaterialPtr material = BareMaterial("screensbench/text", "credits_text.png", true);
+        Ogre::TextureUnitState* unit = material->getTechnique(0)->getPass(0)->getTextureUnitState(0);
+        unit->setTextureVScale(2048.0f / float(cl_FullFrameTarget::HEIGHT));
+        unit->setTextureVScroll(0.0f);
+        auto* text = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", "screensbench/text"));
+        text->setMetricsMode(Ogre::GMM_PIXELS);
+        text->setDimensions(512.0f, float(cl_FullFrameTarget::HEIGHT));
+        text->setPosition(float(cl_FullFrameTarget::WIDTH - 512) * 0.5f, 0.0f);
+        text->setMaterialName("screensbench/text");
+        overlay->add2D(text);
+    }
     overlay->show();
     world.Show(camera);
     for (auto _ : state)
-        world.Window()->update(false);
-    world.Window()->removeAllViewports();
-    overlays.destroyOverlayElement(panel);
+        world.Frame();
+    world.Hide();
+    overlay->clear();
+    for (const char* name : {"screensbench/caption", "screensbench/text", "screensbench/panel", "screensbench/next"})
+    {
+        if (overlays.hasOverlayElement(name))
+            overlays.destroyOverlayElement(name);
+    }
     overlays.destroy(overlay);
     root.destroySceneManager(scene);
-    Ogre::MaterialManager::getSingleton().remove(material);
+    for (const char* name : {"screensbench/bare", "screensbench/text", "screensbench/next"})
+    {
+        if (Ogre::MaterialManager::getSingleton().getByName(name, kGroup))
+            Ogre::MaterialManager::getSingleton().remove(name, kGroup);
+    }
 }
 
 void BM_BareScreensaverPanelFrame(benchmark::State& state)
@@ -152,6 +224,12 @@ void BM_BareScreensaverPanelFrame(benchmark::State& state)
     BarePanelFrames(state, "screensaver_1.png", "0 0 1 0.625");
 }
 BENCHMARK(BM_BareScreensaverPanelFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
+
+void BM_BareScreensaverPanelWithCaptionFrame(benchmark::State& state)
+{
+    BarePanelFrames(state, "screensaver_1.png", "0 0 1 0.625", OVER_CAPTION);
+}
+BENCHMARK(BM_BareScreensaverPanelWithCaptionFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 
 void BM_ScreensaverFrame(benchmark::State& state)
 {
@@ -168,13 +246,44 @@ void BM_ScreensaverFrame(benchmark::State& state)
         for (auto _ : state)
         {
             saver.Update(0.001f);
-            world.Window()->update(false);
+            world.Frame();
         }
-        world.Window()->removeAllViewports();
+        world.Hide();
         saver.Stop();
     }
 }
 BENCHMARK(BM_ScreensaverFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
+
+void BM_BareScreensaverCrossFadeFrame(benchmark::State& state)
+{
+    BarePanelFrames(state, "screensaver_1.png", "0 0 1 0.625", UNDER_NEXT | OVER_CAPTION);
+}
+BENCHMARK(BM_BareScreensaverCrossFadeFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
+
+/** Halfway through the first picture's cross-fade into the second, its alpha set at every frame. */
+void BM_ScreensaverCrossFadeFrame(benchmark::State& state)
+{
+    cl_ScreensWorld world;
+    if (!world.Start(state))
+        return;
+    world.DrawOnce();
+    {
+        cl_Screensaver saver;
+        pugi::xml_document document;
+        Read(saver, document, kScreensaver);
+        saver.Start("screensbench");
+        saver.Update(100000.5f);
+        world.Show(saver.GetCamera());
+        for (auto _ : state)
+        {
+            saver.Update(0.0f);
+            world.Frame();
+        }
+        world.Hide();
+        saver.Stop();
+    }
+}
+BENCHMARK(BM_ScreensaverCrossFadeFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 
 void BM_ScreensaverUpdate(benchmark::State& state)
 {
@@ -198,6 +307,12 @@ void BM_BareCreditsPanelFrame(benchmark::State& state)
 }
 BENCHMARK(BM_BareCreditsPanelFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 
+void BM_BareCreditsPanelWithTextFrame(benchmark::State& state)
+{
+    BarePanelFrames(state, "credits_1.png", "0 0 1 1", OVER_TEXT);
+}
+BENCHMARK(BM_BareCreditsPanelWithTextFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
+
 void BM_CreditsFrame(benchmark::State& state)
 {
     cl_ScreensWorld world;
@@ -213,9 +328,9 @@ void BM_CreditsFrame(benchmark::State& state)
         for (auto _ : state)
         {
             credits.Update(0.001f);
-            world.Window()->update(false);
+            world.Frame();
         }
-        world.Window()->removeAllViewports();
+        world.Hide();
         credits.Stop();
     }
 }

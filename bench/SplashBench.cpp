@@ -1,16 +1,15 @@
-// The splash screen's costs: one frame of a 1280 x 1024 window showing its picture beside a
+// The splash screen's costs: one frame of a 1280 x 1024 target showing its picture beside a
 // bare Ogre frame showing the same picture on one full-screen overlay panel, and the splash's
-// own Update alone. Neither frame waits for the GPU.
+// own Update alone. Each frame is drawn whole and waited for.
 #include "BenchRoot.h"
+#include "FullFrameTarget.h"
 #include "minigames/SplashScreen.h"
-#include "support/OverlayFrame.h"
 
 #include <OgreCamera.h>
 #include <OgreCodec.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
 #include <OgreRenderSystem.h>
-#include <OgreRenderWindow.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
@@ -54,30 +53,38 @@ public:
         for (const char* folder : {"interface/materials", "screensaver"})
             groups.addResourceLocation(data + folder, "FileSystem", kGroup);
         groups.initialiseResourceGroup(kGroup);
-        m_window = static_cast<Ogre::RenderWindow*>(m_root->getRenderSystem()->getRenderTarget("vrel-bench"));
-        m_window->resize(1280, 1024);
+        m_target = std::make_unique<cl_FullFrameTarget>("splashbench/target");
         return true;
     }
     ~cl_SplashWorld()
     {
         if (!m_root)
             return;
-        m_window->removeAllViewports();
+        m_target.reset();
         Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup(kGroup);
         m_overlays.reset();
     }
-    /** Shows the camera in the window with the overlays drawn over its scene. */
+    /** Shows the camera on the target with the overlays drawn over its scene. */
     void Show(Ogre::Camera* camera)
     {
-        m_window->removeAllViewports();
         camera->getSceneManager()->addRenderQueueListener(m_overlays.get());
-        m_window->addViewport(camera)->setBackgroundColour(Ogre::ColourValue::Black);
+        m_target->Show(camera);
     }
-    Ogre::RenderWindow* Window() const { return m_window; }
+    void Hide() { m_target->Hide(); }
+    /** One frame, so that overlays know the viewport's size before a screen starts. */
+    void DrawOnce()
+    {
+        Ogre::SceneManager* scene = m_root->createSceneManager();
+        Show(scene->createCamera("splashbench/first"));
+        m_target->Frame();
+        Hide();
+        m_root->destroySceneManager(scene);
+    }
+    void Frame() { m_target->Frame(); }
 
 private:
     Ogre::Root* m_root = nullptr;
-    Ogre::RenderWindow* m_window = nullptr;
+    std::unique_ptr<cl_FullFrameTarget> m_target;
     std::unique_ptr<Ogre::OverlaySystem> m_overlays;
 };
 
@@ -96,6 +103,7 @@ void BM_SplashFrame(benchmark::State& state)
     cl_SplashWorld world;
     if (!world.Start(state))
         return;
+    world.DrawOnce();
     {
         cl_SplashScreen splash;
         pugi::xml_document document;
@@ -104,9 +112,9 @@ void BM_SplashFrame(benchmark::State& state)
         for (auto _ : state)
         {
             splash.Update(0.001f);
-            world.Window()->update(false);
+            world.Frame();
         }
-        world.Window()->removeAllViewports();
+        world.Hide();
         splash.Stop();
     }
 }
@@ -117,6 +125,7 @@ void BM_BarePanelFrame(benchmark::State& state)
     cl_SplashWorld world;
     if (!world.Start(state))
         return;
+    world.DrawOnce();
     Ogre::Root& root = Ogre::Root::getSingleton();
     Ogre::SceneManager* scene = root.createSceneManager();
     Ogre::Camera* camera = scene->createCamera("barebench");
@@ -136,8 +145,8 @@ void BM_BarePanelFrame(benchmark::State& state)
     overlay->show();
     world.Show(camera);
     for (auto _ : state)
-        world.Window()->update(false);
-    world.Window()->removeAllViewports();
+        world.Frame();
+    world.Hide();
     overlays.destroyOverlayElement(panel);
     overlays.destroy(overlay);
     root.destroySceneManager(scene);

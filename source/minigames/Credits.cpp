@@ -307,9 +307,11 @@ void cl_Credits::ShowImage(int index)
     }
     else
     {
-        // Past the last picture: it has faded out and nothing follows.
+        // Past the last picture: it has faded out and nothing follows; its panel is not drawn any more.
         SetImageAlpha(0.0f);
         m_index = -1;
+        if (m_imagePanel)
+            m_imagePanel->hide();
     }
     if (index + 1 < count)
     {

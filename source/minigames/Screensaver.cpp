@@ -105,9 +105,14 @@ void cl_Screensaver::FromXml(pugi::xml_node element)
 void cl_Screensaver::Start(const Ogre::String& name)
 {
     EnterFullscreen(name);
-    // The frame is a 16:10 area of full height between the HUD's own pillar boxes.
+    // The frame is a 16:10 area of full height between the HUD's own pillar boxes. On a window
+    // narrower than 4:3 the HUD's bands cover the frame's top and bottom; the caption stays above them.
+    m_captionBottom = 1.0f;
     if (cl_IngameMenu* hud = cl_GUISystem::FindIngameMenu())
+    {
         hud->SetPillarBoxAspectRange(1.3333334f, 1.6f);
+        m_captionBottom -= hud->GetTopBar();
+    }
     if (Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr())
     {
         m_frameWidth = FrameWidth(float(overlays->getViewportWidth()), float(overlays->getViewportHeight()));
@@ -133,7 +138,10 @@ void cl_Screensaver::Start(const Ogre::String& name)
         m_caption->show();
         if (auto* text = dynamic_cast<cl_VrelTextAreaOverlayElement*>(m_caption))
             text->SetAdaptWrapWidth(false);
-        static_cast<Ogre::OverlayContainer*>(m_framePanel)->addChild(m_caption);
+        // A container draws its children in the order of their names, which would put the caption
+        // under the picture; as the picture's child it is drawn over it. The picture fills the
+        // frame from its corner, so the caption's place in the frame stays the same.
+        static_cast<Ogre::OverlayContainer*>(m_imagePanel)->addChild(m_caption);
     }
     m_current = -1;
     m_next = -1;
@@ -231,7 +239,12 @@ void cl_Screensaver::SetCaption(const Ogre::String& text)
     if (!std::isfinite(width) || width < 0.0f)
         width = 0.0f;
     m_caption->setDimensions(width, kCharHeight);
-    m_caption->setPosition((1.0f - m_framePanel->getLeft() - width) * 0.5f, 1.0f - kCharHeight);
+    m_caption->setPosition((1.0f - m_framePanel->getLeft() - width) * 0.5f, m_captionBottom - kCharHeight);
+    // A picture without a caption costs no draw of an empty text.
+    if (text.empty())
+        m_caption->hide();
+    else
+        m_caption->show();
 }
 
 void cl_Screensaver::SetAlpha(float alpha)

@@ -80,5 +80,7 @@ private:
     float m_remaining = 0.0f;
     float m_alpha = 1.0f;
     float m_frameWidth = 1.0f;
+    /** Where the caption ends at the bottom: above the HUD's lower band on a window narrower than 4:3. */
+    float m_captionBottom = 1.0f;
     Ogre::String m_captionText;
 };

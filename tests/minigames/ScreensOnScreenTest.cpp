@@ -184,7 +184,7 @@ TEST_F(ScreensOnScreenTest, TheScreensaverMakesItsFramePictureAndCaptionAtStartA
     m_sceneManager->removeRenderQueueListener(m_overlays.get());
     cl_Screensaver saver;
     Read(saver, R"(<minigame><image caption="Red" texsize="64" width="64" height="64">screenstest_red</image>
-      <image caption="Again">screenstest_red</image></minigame>)");
+      <image caption="Again">screenstest_red</image><image>screenstest_red</image></minigame>)");
     const char* const names[] = {"_screensaver_panel", "_screensaver_currentimage", "_screensaver_caption"};
     for (int run = 0; run < 2; ++run)
     {
@@ -196,14 +196,68 @@ TEST_F(ScreensOnScreenTest, TheScreensaverMakesItsFramePictureAndCaptionAtStartA
         EXPECT_EQ(caption->getCaption(), "Red");
         EXPECT_GT(caption->getWidth(), 0.0f) << "measured";
         EXPECT_NEAR(caption->getTop(), 0.9625f, 1e-5f);
+        EXPECT_TRUE(caption->isVisible());
         EXPECT_TRUE(saver.Update(11.0f));
         EXPECT_EQ(caption->getCaption(), "Again");
+        EXPECT_TRUE(caption->isVisible());
+        // A picture without a caption draws no text; the next run shows its captions again.
+        EXPECT_TRUE(saver.Update(11.0f));
+        EXPECT_FALSE(caption->isVisible());
         saver.Stop();
         EXPECT_FALSE(HasOverlay("screensavertest"));
         for (const char* name : names)
             EXPECT_FALSE(HasElement(name)) << name;
     }
     EXPECT_FALSE(GetRoot()->hasSceneManager("minigame_screensavertest"));
+    EXPECT_EQ(m_log.Complaints(), "");
+}
+
+TEST_F(ScreensOnScreenTest, TheScreensaverCaptionIsDrawnOverItsPicture)
+{
+    // The frame and the caption are placed by the viewport overlays were last drawn into: the target's.
+    Ogre::Camera* first = m_sceneManager->createCamera("screenstest/first");
+    m_sceneManager->addRenderQueueListener(m_overlays.get());
+    {
+        cl_ReadBackTarget sizing("screenstest/sizing", first, 512);
+        sizing.Draw();
+    }
+    m_sceneManager->removeRenderQueueListener(m_overlays.get());
+    m_sceneManager->destroyCamera(first);
+    cl_Screensaver saver;
+    Read(saver, R"(<minigame><image caption="Red red red" texsize="64" width="64" height="64">screenstest_red</image>
+      <image texsize="64" width="64" height="64">screenstest_red</image></minigame>)");
+    saver.Start("screensavertest");
+    // The overlay numbers its elements' drawing order anew (as when its own order changes): the
+    // caption must still come after the picture.
+    Ogre::OverlayManager::getSingleton().getByName("screensavertest")->setZOrder(200);
+    saver.GetSceneManager()->addRenderQueueListener(m_overlays.get());
+    {
+        cl_ReadBackTarget target("screenstest/target", saver.GetCamera(), 512);
+        target.Viewport()->setBackgroundColour(Ogre::ColourValue::Black);
+        // White ink on the red picture in the bottom rows; nothing but red above them.
+        const auto ink = [&target] {
+            long count = 0;
+            for (int y = 0; y < target.Size(); ++y)
+            {
+                for (int x = 0; x < target.Size(); ++x)
+                {
+                    const Ogre::ColourValue colour = target.Pixel(x, y);
+                    if (colour.g > 0.7f && colour.b > 0.7f)
+                        count += y >= target.Size() * 9 / 10 ? 1 : 1000000;
+                }
+            }
+            return count;
+        };
+        target.Draw();
+        EXPECT_GT(target.Pixel(256, 100).r, 0.95f) << "the picture";
+        EXPECT_GT(ink(), 30) << "the caption over the picture";
+        EXPECT_LT(ink(), 1000000) << "ink only in the caption's rows";
+        EXPECT_TRUE(saver.Update(11.0f));
+        target.Draw();
+        EXPECT_EQ(ink(), 0) << "no caption under the second picture";
+    }
+    saver.GetSceneManager()->removeRenderQueueListener(m_overlays.get());
+    saver.Stop();
     EXPECT_EQ(m_log.Complaints(), "");
 }
 
@@ -233,8 +287,18 @@ TEST_F(ScreensOnScreenTest, TheCreditsMakeTheirPanelsAndMaterialsAtStartAndNoneA
         Ogre::OverlayElement* text = Ogre::OverlayManager::getSingleton().getOverlayElement(names[2]);
         EXPECT_FLOAT_EQ(text->getWidth(), 256.0f);
         EXPECT_FLOAT_EQ(text->getLeft(), (float(GetWindow()->getWidth()) - 256.0f) / 2.0f);
+        Ogre::OverlayElement* image = Ogre::OverlayManager::getSingleton().getOverlayElement(names[1]);
+        EXPECT_TRUE(image->isVisible());
         EXPECT_TRUE(credits.Update(1.5f));
         EXPECT_NEAR(credits.GetImageAlpha(), 0.5f, 1e-5f);
+        // Once the last picture has faded out its panel is not drawn; the text scrolls on.
+        EXPECT_TRUE(credits.Update(0.5f));
+        EXPECT_EQ(credits.GetIndex(), 1);
+        EXPECT_TRUE(image->isVisible());
+        EXPECT_TRUE(credits.Update(2.0f));
+        EXPECT_EQ(credits.GetIndex(), -1);
+        EXPECT_FALSE(image->isVisible());
+        EXPECT_TRUE(text->isVisible());
         credits.Stop();
         EXPECT_FALSE(HasOverlay("credits_overlay"));
         for (const char* name : names)

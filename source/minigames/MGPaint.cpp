@@ -314,9 +314,28 @@ void cl_MGPaint::DrawFrame(const Ogre::String& texture, const std::vector<st_Rtt
         canvas->Create(texture, m_ogreSceneManager);
     }
     canvas->BeginFrame();
+    // A missing data material was warned about at Start: its items are left out. Items come in
+    // runs of one material (the stamps), so each run's material is looked up once.
+    const Ogre::String* looked = nullptr;
+    bool exists = false;
+    bool allExist = true;
     for (const st_RttDrawItem& item : items)
-        if (materials.resourceExists(item.text, Ogre::RGN_AUTODETECT))
-            canvas->DrawImage(item);
+    {
+        if (!looked || *looked != item.text)
+            exists = materials.resourceExists(item.text, Ogre::RGN_AUTODETECT);
+        looked = &item.text;
+        allExist = allExist && exists;
+    }
+    if (allExist)
+        canvas->DrawImages(items);
+    else
+    {
+        std::vector<st_RttDrawItem> present;
+        for (const st_RttDrawItem& item : items)
+            if (materials.resourceExists(item.text, Ogre::RGN_AUTODETECT))
+                present.push_back(item);
+        canvas->DrawImages(present);
+    }
     if (Ogre::RenderSystem* renderer = canvas->GetRenderSystem())
     {
         renderer->_endFrame();
@@ -333,9 +352,13 @@ void cl_MGPaint::DestroyCanvases()
 
 void cl_MGPaint::RedrawPaintLayer()
 {
-    std::vector<st_RttDrawItem> items = m_pendingStamps;
-    items.push_back(FullImage("mg_paint_" + m_currentColour));
-    DrawFrame(PAINT, items);
+    // The frame's list is kept from stamp to stamp, so that drawing a stamp allocates nothing.
+    // The colour multiplies what the stamps left: over none (a cleared layer) it leaves the
+    // layer clear, so it is drawn only over stamps.
+    m_paintLayerItems.assign(m_pendingStamps.begin(), m_pendingStamps.end());
+    if (!m_paintLayerItems.empty())
+        m_paintLayerItems.push_back(FullImage("mg_paint_" + m_currentColour));
+    DrawFrame(PAINT, m_paintLayerItems);
 }
 
 void cl_MGPaint::AddStamp(float u, float v)

@@ -107,6 +107,8 @@ private:
     float m_brush = 0.05f;
     Ogre::String m_currentColour = "red";
     std::vector<st_RttDrawItem> m_pendingStamps;
+    /** The paint layer's items: the pending stamps and the colour over them. */
+    std::vector<st_RttDrawItem> m_paintLayerItems;
     bool m_painting = false;
     Ogre::RaySceneQuery* m_rayQuery = nullptr;
     Ogre::SceneManager* m_ogreSceneManager = nullptr;

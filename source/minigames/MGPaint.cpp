@@ -42,6 +42,11 @@ const char* const COPY = "mg_paint_copy";
 const char* const SOLUTION = "mg_paint_solution.dds";
 const char* const SCENE_TEXTURE = "leinwand.dds";
 const char* const COLOURS[] = {"purple", "white", "green", "red", "orange"};
+// The layout of the pictures in memory: R, G, B, A bytes. The render engine keeps the paint
+// textures and the scene texture as such bytes (GL's RGBA8), so a read or a write in this layout
+// is a plain copy, where another order makes it swap every pixel's bytes (on the software
+// renderer it then took four to nine times as long). The judge ignores the fourth byte (alpha).
+const Ogre::PixelFormat BYTES = Ogre::PF_BYTE_RGBA;
 // The keys 1 to 5 (OIS codes 2 to 6).
 const char* const KEY_COLOURS[] = {"red", "green", "white", "orange", "purple"};
 
@@ -411,7 +416,7 @@ bool cl_MGPaint::CopyRenderTexture(const Ogre::String& source, const Ogre::Strin
     const uint32_t width = from->getWidth();
     const uint32_t height = from->getHeight();
     std::vector<uint8_t> memory(size_t(width) * height * 4);
-    const Ogre::PixelBox box(width, height, 1, Ogre::PF_A8R8G8B8, memory.data());
+    const Ogre::PixelBox box(width, height, 1, BYTES, memory.data());
     try
     {
         from->getBuffer()->blitToMemory(box);
@@ -443,7 +448,7 @@ bool cl_MGPaint::WriteSceneTexture(const std::vector<uint8_t>& painting, const O
     }
     try
     {
-        to->getBuffer()->blitFromMemory(Ogre::PixelBox(buffer->getWidth(), buffer->getHeight(), 1, buffer->getFormat(),
+        to->getBuffer()->blitFromMemory(Ogre::PixelBox(buffer->getWidth(), buffer->getHeight(), 1, BYTES,
                                                        const_cast<uint8_t*>(painting.data())));
     }
     catch (const Ogre::Exception& error)
@@ -493,9 +498,9 @@ const std::vector<uint8_t>* cl_MGPaint::Solution(const Ogre::TexturePtr& buffer)
     try
     {
         // The solution does not change during a run: it is read (and scaled and converted to the
-        // buffer's layout) once.
+        // painting's layout) once.
         solution->getBuffer()->blitToMemory(
-            Ogre::PixelBox(buffer->getWidth(), buffer->getHeight(), 1, buffer->getFormat(), pixels.data()));
+            Ogre::PixelBox(buffer->getWidth(), buffer->getHeight(), 1, BYTES, pixels.data()));
     }
     catch (const Ogre::Exception& error)
     {
@@ -524,7 +529,7 @@ bool cl_MGPaint::Evaluate()
     m_paintingPixels.resize(size_t(width) * height * 4);
     try
     {
-        buffer->getBuffer()->blitToMemory(Ogre::PixelBox(width, height, 1, buffer->getFormat(), m_paintingPixels.data()));
+        buffer->getBuffer()->blitToMemory(Ogre::PixelBox(width, height, 1, BYTES, m_paintingPixels.data()));
     }
     catch (const Ogre::Exception& error)
     {

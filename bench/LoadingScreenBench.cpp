@@ -1,8 +1,10 @@
 // The chapter loading screen's costs: one redraw of its progress texture by
 // the canvas beside the same three pieces drawn by a bare Ogre render-texture
 // update of an overlay, and one whole loading step (the texture, the
-// background tick and a 1280 x 1024 window). Neither waits for the GPU.
+// background tick and a 1280 x 1024 window). Each iteration waits until the
+// render engine has drawn it.
 #include "BenchRoot.h"
+#include "RenderDone.h"
 #include "gui/ChapterLoadingScreen.h"
 #include "gui/RttCanvas.h"
 #include "gui/VrelTextAreaOverlayElementFactory.h"
@@ -32,6 +34,8 @@
 
 namespace
 {
+/** Frames drawn before the timing: a new render engine makes its shaders at their first use. */
+constexpr int kWarmFrames = 3;
 const char* const kInfo = "Der Brunnen plätschert, die Tauben gurren...";
 
 /** The shared root with the overlays, the interface data and its fonts, and one scene. */
@@ -125,8 +129,9 @@ void BM_ChapterTextureRedrawByCanvas(benchmark::State& state)
     cl_RttCanvas canvas;
     canvas.Create(texture->getName(), world.m_scene);
     std::map<std::string, st_RttDrawItem> items = HalfwayItems();
-    for (auto _ : state)
-    {
+    cl_RenderDone done(world.m_root);
+    auto redraw = [&]() {
+        done.Begin();
         canvas.BeginFrame();
         for (auto& entry : items)
         {
@@ -140,7 +145,12 @@ void BM_ChapterTextureRedrawByCanvas(benchmark::State& state)
             renderer->_endFrame();
             canvas.ClearRenderSystem();
         }
-    }
+        done.Wait();
+    };
+    for (int warm = 0; warm < kWarmFrames; ++warm)
+        redraw();
+    for (auto _ : state)
+        redraw();
     canvas.Destroy();
     Ogre::TextureManager::getSingleton().remove(texture);
 }
@@ -189,8 +199,16 @@ void BM_ChapterTextureRedrawByBareOverlayUpdate(benchmark::State& state)
         page->addChild(element);
     }
     overlay->show();
-    for (auto _ : state)
+    cl_RenderDone done(world.m_root);
+    auto redraw = [&]() {
+        done.Begin();
         target->update();
+        done.Wait();
+    };
+    for (int warm = 0; warm < kWarmFrames; ++warm)
+        redraw();
+    for (auto _ : state)
+        redraw();
     overlay->hide();
     for (const auto& entry : items)
         overlays.destroyOverlayElement("bench-bare/" + entry.first);
@@ -226,8 +244,16 @@ void BM_ChapterLoadingStepAt1280x1024(benchmark::State& state)
     screen->OnStart();
     // A group of many resources, so that the steps keep the bar below its end.
     screen->resourceGroupLoadStarted("CHAPTERDATA", 1000000);
-    for (auto _ : state)
+    cl_RenderDone done(world.m_root);
+    auto step = [&]() {
+        done.Begin();
         screen->resourceLoadEnded();
+        done.Wait();
+    };
+    for (int warm = 0; warm < kWarmFrames; ++warm)
+        step();
+    for (auto _ : state)
+        step();
     screen->OnEnd();
     screen->SetWindow(nullptr);
     screen.reset();

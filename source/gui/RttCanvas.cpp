@@ -91,6 +91,8 @@ void cl_RttCanvas::Create(const Ogre::String& textureName, Ogre::SceneManager* s
         CreateElements();
         Ogre::RenderTarget* target = m_texture->getBuffer(0, 0)->getRenderTarget();
         m_viewport = target->addViewport(m_camera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
+        // BeginFrame clears the texture itself; an update of the whole target would clear it the same
+        // way and draw nothing of the scene.
         m_viewport->setClearEveryFrame(true, Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL);
         m_viewport->setBackgroundColour(Ogre::ColourValue(0.0f, 0.0f, 0.0f, 0.0f));
         m_viewport->setDepthClear(1.0f);
@@ -177,12 +179,22 @@ void cl_RttCanvas::BeginFrame()
     if (!m_viewport)
         return;
     m_renderSystem = Ogre::Root::getSingleton().getRenderSystem();
-    // The viewport's own update clears the texture to transparent black and draws nothing of the scene
-    // (no objects, no overlays); it also makes the canvas camera the scene manager's current one, which
-    // rendering an element as a renderable needs.
-    m_viewport->update();
-    m_renderSystem->_setViewport(m_viewport);
+    MakeViewportCurrent();
+    m_renderSystem->clearFrameBuffer(Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL,
+                                     Ogre::ColourValue(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
     m_renderSystem->_beginFrame();
+}
+
+void cl_RttCanvas::MakeViewportCurrent()
+{
+    // Rendering an element as a renderable needs the canvas camera as the scene manager's current one,
+    // which otherwise only a render of the scene sets. Resuming a paused frame with the canvas's viewport
+    // and camera sets them (and the camera's matrices and the viewport's target) and renders nothing:
+    // an empty scene pass per frame cost as much as drawing the items.
+    Ogre::SceneManager::RenderContext* context = m_sceneManager->_pauseRendering();
+    context->viewport = m_viewport;
+    context->camera = m_camera;
+    m_sceneManager->_resumeRendering(context);
 }
 
 void cl_RttCanvas::DrawText(st_RttDrawItem& item)
@@ -313,9 +325,11 @@ void cl_RttCanvas::Render(Ogre::OverlayElement* element, Ogre::Pass* pass)
         return;
     element->_update();
     // As a renderable, not as a bare render operation: the scene manager then sets every state the pass
-    // needs, where a bare operation drawn after the window had drawn a mesh left the texture empty.
-    m_sceneManager->manualRender(element, pass, m_viewport, m_camera->getViewMatrix(),
-                                 m_camera->getProjectionMatrixRS(), false);
+    // needs, where a bare operation drawn after the window had drawn a mesh left the texture empty. It
+    // renders into the viewport and with the camera that BeginFrame made current; the viewport is made
+    // the render system's again, as another canvas may have drawn in between.
+    m_renderSystem->_setViewport(m_viewport);
+    m_sceneManager->_injectRenderWithPass(pass, element, false, true);
 }
 
 void cl_RttCanvas::Destroy()

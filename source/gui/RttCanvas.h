@@ -107,6 +107,8 @@ private:
     bool FindTexture(const Ogre::String& textureName);
     void CreateCamera();
     void CreateElements();
+    /** Makes the viewport the render system's and the camera the scene manager's current one. */
+    void MakeViewportCurrent();
     /** Renders the element with the pass through the scene manager into the viewport. */
     void Render(Ogre::OverlayElement* element, Ogre::Pass* pass);
     /** Whether the item may be drawn in one run with the run's first item. */

@@ -314,8 +314,12 @@ bool cl_RttCanvas::DrawRun(const std::vector<st_RttDrawItem>& items, size_t firs
         const st_RttDrawItem& item = items[index];
         m_batch.Add(LeftEdge(item.x, item.width, item.alignment), item.y, item.width, item.height);
     }
-    m_batch.Render(material->getTechnique(0)->getPass(0), m_sceneManager, m_viewport, m_camera->getViewMatrix(),
-                   m_camera->getProjectionMatrixRS());
+    if (Ogre::Renderable* quads = m_batch.GetRenderable())
+    {
+        // As Render draws an element: into the viewport and with the camera that BeginFrame made current.
+        m_renderSystem->_setViewport(m_viewport);
+        m_sceneManager->_injectRenderWithPass(material->getTechnique(0)->getPass(0), quads, false, true);
+    }
     return true;
 }
 

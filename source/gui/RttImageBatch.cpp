@@ -7,7 +7,6 @@
 #include <OgreRenderSystem.h>
 #include <OgreRenderable.h>
 #include <OgreRoot.h>
-#include <OgreSceneManager.h>
 #include <OgreTechnique.h>
 
 #include <algorithm>
@@ -167,19 +166,18 @@ void cl_RttImageBatch::Add(float left, float top, float width, float height)
     m_written = false;
 }
 
-void cl_RttImageBatch::Render(Ogre::Pass* pass, Ogre::SceneManager* sceneManager, Ogre::Viewport* viewport,
-                              const Ogre::Affine3& view, const Ogre::Matrix4& projection)
+Ogre::Renderable* cl_RttImageBatch::GetRenderable()
 {
-    if (!m_renderable || m_quads.empty() || !pass || !sceneManager)
-        return;
-    // The quads are written once a run; a material's further passes draw the same buffer.
+    if (!m_renderable || m_quads.empty())
+        return nullptr;
+    // Written once a run; a material's further passes draw the same buffer.
     if (!m_written)
     {
         m_renderable->Reserve(m_quads.size(), LayersOf(m_renderable->material));
         m_renderable->Write(m_quads);
         m_written = true;
     }
-    sceneManager->manualRender(m_renderable.get(), pass, viewport, view, projection, false);
+    return m_renderable.get();
 }
 
 void cl_RttImageBatch::Release()

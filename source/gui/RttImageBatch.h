@@ -26,11 +26,11 @@ public:
     /** The quads added since Begin. */
     size_t GetCount() const { return m_quads.size(); }
     /**
-     * Renders the quads with the pass (one of the material's) into the viewport, as the canvas
-     * renders an element: through the scene manager, which sets every state the pass needs.
+     * The quads as one renderable (no world or view transform, clip-space corners like the
+     * panel's), written into the vertex buffer at the first call after they changed; null
+     * without quads. It stays valid until the next Begin or Release.
      */
-    void Render(Ogre::Pass* pass, Ogre::SceneManager* sceneManager, Ogre::Viewport* viewport,
-                const Ogre::Affine3& view, const Ogre::Matrix4& projection);
+    Ogre::Renderable* GetRenderable();
     /** Gives the vertex and index buffers back; a later run makes them again. */
     void Release();
 

@@ -176,6 +176,8 @@ bool ToArgument(cl_Argument* out, lua_State* state, int index, st_TablePath& pat
     switch (value.GetType())
     {
     case cl_Argument::TYPE_INT:
+        lua_pushnumber(state, value.GetInt());
+        return true;
     case cl_Argument::TYPE_DOUBLE:
         lua_pushnumber(state, value.GetDouble());
         return true;
@@ -300,7 +302,6 @@ struct st_ReceiverSlot
 {
     const char* text = nullptr;
     ICommandReceiver* receiver = nullptr;
-    const cl_CommandDistributor* distributor = nullptr;
     std::uint64_t generation = 0;
 };
 constexpr int c_ReceiverSlots = 8;
@@ -328,7 +329,7 @@ st_ReceiverSlot& SlotOf(const char* text)
     {
         lua_pushvalue(state, 1); // a string by now, as lua_tolstring made it one
         lua_rawseti(state, -2, static_cast<int>(&slot - g_receiverSlots) + 1);
-        slot = {text, receiver, &system, system.GetReceiverGeneration()};
+        slot = {text, receiver, system.GetReceiverGeneration()};
     }
     lua_pop(state, 1);
     return receiver;
@@ -339,8 +340,8 @@ ICommandReceiver* FindReceiverByText(lua_State* state, cl_CommandDistributor& sy
                                      const char* text, size_t length)
 {
     const st_ReceiverSlot& slot = SlotOf(text);
-    if (slot.text == text && slot.distributor == &system &&
-        slot.generation == system.GetReceiverGeneration())
+    // No two distributors share a generation: the same generation is the same distributor.
+    if (slot.text == text && slot.generation == system.GetReceiverGeneration())
         return slot.receiver;
     return FindAndKeepReceiver(state, system, text, length);
 }

@@ -228,11 +228,12 @@ void VrelApp::LoadResources()
     m_loadingScreen->OnStart();
     m_window->update();
     resources.addResourceGroupListener(m_loadingScreen);
-    // The HUD's and the chapter loading screen's materials are no part of the start's loading:
-    // neither shows on the title. The HUD's follow at once below, so that it is built with
-    // them; the chapter screen parses its own when it first starts.
+    // The HUD's, the chapter loading screen's and the minigame screens' materials are no part of
+    // the start's loading: none of them shows on the title. The HUD's follow at once below, so
+    // that it is built with them; the others are parsed by their screens when first needed.
     if (!m_deferredScripts)
-        m_deferredScripts = new cl_DeferredScripts({"Gui.material", "ChapterLoadScreen.material"});
+        m_deferredScripts = new cl_DeferredScripts(
+            {"Gui.material", "ChapterLoadScreen.material", "Minigame.material", "Minigame.overlay"});
     resources.addResourceGroupListener(m_deferredScripts);
 
     m_sceneManager->addSpecialCaseRenderQueue(Ogre::RENDER_QUEUE_OVERLAY);

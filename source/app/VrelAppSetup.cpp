@@ -46,7 +46,7 @@ namespace
 {
 // What the start-up parses and loads behind the game loading screen, so that its bar ends full:
 // the scripts of Ogre's "General", "OgreInternal" and "OgreAutodetect" and of "INTERFACEDATA"
-// and "GAMEDATA", then the loading of "General" (its world geometry alone), "INTERFACEDATA" and "GAMEDATA".
+// and "GAMEDATA", then the loading of "General", "INTERFACEDATA" and "GAMEDATA".
 const int kScriptGroupCount = 5;
 const int kResourceGroupCount = 3;
 
@@ -240,12 +240,10 @@ void VrelApp::LoadResources()
     m_sceneManager->setSpecialCaseRenderQueueMode(Ogre::SceneManager::SCRQM_INCLUDE);
 
     resources.initialiseAllResourceGroups();
-    // Of the world group ("General") only its world geometry loads here: its fonts, location and
-    // minigame materials with their pictures and programs load when something first shows them,
-    // so the title does not wait for what it never draws.
-    const Ogre::String worldGroup = resources.getWorldResourceGroupName();
-    OgreLog("load group " + worldGroup);
-    resources.loadResourceGroup(worldGroup, false, true);
+    // Ogre 1.12 has no world geometry of its own; its place is taken by the default group.
+    const Ogre::String defaultGroup = Ogre::RGN_DEFAULT;
+    OgreLog("load group " + defaultGroup);
+    resources.loadResourceGroup(defaultGroup);
     resources.loadResourceGroup("INTERFACEDATA");
     resources.loadResourceGroup("GAMEDATA");
 

@@ -16,6 +16,7 @@
 #include "assets/PoolManager.h"
 #include "common/Argument.h"
 #include "common/ControllerManager.h"
+#include "common/DeferredScripts.h"
 #include "common/FileHelpers.h"
 #include "common/Localizer.h"
 #include "common/Logger.h"
@@ -219,6 +220,7 @@ void VrelApp::DeleteManagers()
     DeleteManager(m_valueSources);
     DeleteManager(m_sound);
     DeleteManager(m_particles);
+    DeleteManager(m_deferredScripts);
     DeleteManager(m_gameTime);
     DeleteManager(m_stateCharts);
     DeleteManager(m_rootReceiver);

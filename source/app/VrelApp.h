@@ -31,6 +31,7 @@ class cl_CharacterManager;
 class cl_ControllerManager;
 class cl_EffectManager;
 class cl_GameComponents;
+class cl_DeferredScripts;
 class cl_GameLoadingScreen;
 class cl_GameState;
 class cl_GUISystem;
@@ -281,6 +282,7 @@ protected:
     float m_pointerX = 0.0f;
     float m_pointerY = 0.0f;
     cl_GameLoadingScreen* m_loadingScreen = nullptr;
+    cl_DeferredScripts* m_deferredScripts = nullptr;
     /** How the chapter-data loader reaches the managers above the core services. */
     cl_ChapterHost* m_chapterHost = nullptr;
     /** How the save games reach the application states, scenes, HUD and minigames. */

@@ -3,6 +3,7 @@
 
 #include "app/services/Preferences.h"
 #include "app/services/VrelLog.h"
+#include "common/DeferredScripts.h"
 #include "common/FileHelpers.h"
 #include "common/LuaCommandReceiver.h"
 #include "common/LuaScriptSystem.h"
@@ -227,6 +228,13 @@ void VrelApp::LoadResources()
     m_loadingScreen->OnStart();
     m_window->update();
     resources.addResourceGroupListener(m_loadingScreen);
+    // The HUD's, the chapter loading screen's and the minigame screens' materials are no part of
+    // the start's loading: none of them shows on the title. The HUD's follow at once below, so
+    // that it is built with them; the others are parsed by their screens when first needed.
+    if (!m_deferredScripts)
+        m_deferredScripts = new cl_DeferredScripts(
+            {"Gui.material", "ChapterLoadScreen.material", "Minigame.material", "Minigame.overlay"});
+    resources.addResourceGroupListener(m_deferredScripts);
 
     m_sceneManager->addSpecialCaseRenderQueue(Ogre::RENDER_QUEUE_OVERLAY);
     m_sceneManager->setSpecialCaseRenderQueueMode(Ogre::SceneManager::SCRQM_INCLUDE);
@@ -246,6 +254,8 @@ void VrelApp::LoadResources()
     resources.removeResourceGroupListener(m_loadingScreen);
     delete m_loadingScreen;
     m_loadingScreen = nullptr;
+    resources.removeResourceGroupListener(m_deferredScripts);
+    m_deferredScripts->Parse("Gui.material");
     m_window->setVSyncEnabled(vsync);
 }
 

@@ -1,5 +1,6 @@
 #include "gui/ChapterLoadingScreen.h"
 
+#include "common/DeferredScripts.h"
 #include "common/GameTime.h"
 #include "common/Localizer.h"
 #include "common/Logger.h"
@@ -34,6 +35,7 @@ const char* const kMaterialName = "_LoadingBarRTT";
 const char* const kPlaneEntityName = "_ChapterLoadingPlaneEntity";
 const char* const kPlaneMesh = "ladeplane.mesh";
 const char* const kGroup = "INTERFACEDATA";
+const char* const kMaterialScript = "ChapterLoadScreen.material";
 const int kTileCount = 4;
 const float kTileWidth = 0.64f;
 /** The bar's image spans this share of the texture at full progress. */
@@ -96,6 +98,8 @@ void cl_ChapterLoadingScreen::OnStart()
 {
     if (m_overlay || !m_sceneManager)
         return;
+    // The start-up leaves the screen's material script to its first showing.
+    cl_DeferredScripts::ParseIfDeferred(kMaterialScript);
     CreateTiles();
     PlaceCamera();
     PrepareTexture();

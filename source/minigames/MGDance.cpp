@@ -219,6 +219,7 @@ void cl_MGDance::Reset()
 
 void cl_MGDance::Start(const Ogre::String& name)
 {
+    ParseMinigameScreenScripts();
     ++m_runs;
     m_running = true;
     m_misses = 0;

@@ -3,6 +3,7 @@
 #include "common/Logger.h"
 #include "common/XmlHelpers.h"
 #include "minigames/MinigameDataWhere.h"
+#include "minigames/MinigameValues.h"
 #include "statechart/SCLuaDataBinding.h"
 #include "statechart/StateChartSystem.h"
 
@@ -84,6 +85,7 @@ void cl_MGRecipe::FromXml(pugi::xml_node element)
 
 void cl_MGRecipe::Start(const Ogre::String& name)
 {
+    ParseMinigameScreenScripts();
     Destroy();
     m_open = true;
     Ogre::OverlayManager* overlays = Ogre::OverlayManager::getSingletonPtr();

@@ -81,6 +81,7 @@ Ogre::Vector2 cl_MGTravelMap::IconPosition() const
 
 void cl_MGTravelMap::Stamp(const Ogre::Vector2& p)
 {
+    ParseMinigameScreenScripts();
     if (m_backdrop)
         m_backdrop->AddPatch(m_patchMaterial, -1.0f, 0, 0, p.x - m_patchSize.x / 2.0f, p.y - m_patchSize.y / 2.0f,
                              0.0f, 0.0f, m_patchSize.x, m_patchSize.y);

@@ -1,5 +1,6 @@
 #include "minigames/MinigameValues.h"
 
+#include "common/DeferredScripts.h"
 #include "common/XmlHelpers.h"
 
 #include <OgreResourceGroupManager.h>
@@ -85,4 +86,11 @@ Ogre::TextureUnitState* AddMinigamePicture(Ogre::Pass* pass, const Ogre::String&
         }
     }
     return pass->createTextureUnitState(image);
+}
+
+void ParseMinigameScreenScripts()
+{
+    // The overlay's panels name the materials: they come first.
+    cl_DeferredScripts::ParseIfDeferred("Minigame.material");
+    cl_DeferredScripts::ParseIfDeferred("Minigame.overlay");
 }

@@ -29,3 +29,9 @@ bool MinigamePictureExists(const Ogre::String& image);
  * would otherwise make a second, empty one); else the name, loaded on use.
  */
 Ogre::TextureUnitState* AddMinigamePicture(Ogre::Pass* pass, const Ogre::String& image);
+/**
+ * The minigame screens' interface scripts ("Minigame.material", then
+ * "Minigame.overlay" with the dance's panel), parsed when the start-up left
+ * them to the first screen that needs them; nothing when they are parsed.
+ */
+void ParseMinigameScreenScripts();

@@ -178,14 +178,19 @@ void BM_PaintStampOfAStroke(benchmark::State& state)
     world.m_paint->OnMousePressed(0.5f, 0.5f, 0);
     cl_RenderDone done(world.m_root);
     int step = 0;
-    for (auto _ : state)
-    {
+    auto stamp = [&]() {
         const float x = 0.1f + 0.8f * float(step % 97) / 97.0f;
         done.Begin();
         world.m_paint->OnMouseMoved(x, 0.3f + 0.4f * float(step % 13) / 13.0f);
         done.Wait();
         ++step;
-    }
+    };
+    // Every run has a new render engine, which makes its shaders at their first use: one stroke
+    // with a commit first, as the bare render draws its frames first.
+    for (size_t warm = 0; warm <= cl_MGPaint::MAX_PENDING; ++warm)
+        stamp();
+    for (auto _ : state)
+        stamp();
     world.m_paint->OnMouseReleased(0.5f, 0.5f, 0);
 }
 BENCHMARK(BM_PaintStampOfAStroke)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
@@ -232,12 +237,15 @@ void BM_BareRenderOfTenAlphaQuads(benchmark::State& state)
     quads->end();
     bare->getRootSceneNode()->attachObject(quads);
     cl_RenderDone done(world.m_root);
-    for (auto _ : state)
-    {
+    auto frame = [&]() {
         done.Begin();
         texture->update();
         done.Wait();
-    }
+    };
+    for (size_t warm = 0; warm <= cl_MGPaint::MAX_PENDING; ++warm)
+        frame();
+    for (auto _ : state)
+        frame();
     texture->removeAllViewports();
     world.m_root->destroySceneManager(bare);
     Ogre::TextureManager::getSingleton().remove(target);

@@ -250,6 +250,8 @@ void cl_RttCanvas::DrawImage(const st_RttDrawItem& item)
     }
     m_backPanel->setParameter("uv_coords", "0 0 1 1");
     ApplyParameters(m_backPanel, item.parameters);
+    for (const auto& parameter : item.parameters)
+        m_panelKeepsParameters = m_panelKeepsParameters || parameter.first != "uv_coords";
     m_backPanel->setDimensions(item.width, item.height);
     m_backPanel->setPosition(LeftEdge(item.x, item.width, item.alignment), item.y);
 
@@ -259,6 +261,66 @@ void cl_RttCanvas::DrawImage(const st_RttDrawItem& item)
     Ogre::Technique* technique = material->getTechnique(0);
     for (unsigned short index = 0; index < technique->getNumPasses(); ++index)
         Render(m_backPanel, technique->getPass(index));
+}
+
+void cl_RttCanvas::DrawImages(const std::vector<st_RttDrawItem>& items)
+{
+    size_t first = 0;
+    while (first < items.size())
+    {
+        size_t end = first + 1;
+        while (end < items.size() && JoinsRun(items[first], items[end]))
+            ++end;
+        if (end - first == 1 || !DrawRun(items, first, end))
+        {
+            for (size_t index = first; index < end; ++index)
+                DrawImage(items[index]);
+        }
+        first = end;
+    }
+}
+
+bool cl_RttCanvas::JoinsRun(const st_RttDrawItem& first, const st_RttDrawItem& item)
+{
+    // Parameters may set anything on the panel (a crop, another layout): such items go one by one.
+    return !first.text.empty() && item.text == first.text && first.parameters.empty() && item.parameters.empty();
+}
+
+bool cl_RttCanvas::DrawRun(const std::vector<st_RttDrawItem>& items, size_t first, size_t end)
+{
+    if (!m_renderSystem || !m_backPanel || !m_holder)
+        return true;
+    // A parameter set by an earlier item stays on the panel and shapes every later image: the run's
+    // own quads would not show it.
+    if (m_panelKeepsParameters)
+        return false;
+    try
+    {
+        // The panel's own lookup (and load) of the material, so that a run finds what DrawImage finds.
+        m_backPanel->setMaterialName(items[first].text);
+    }
+    catch (const Ogre::Exception&)
+    {
+        return false;
+    }
+    const Ogre::MaterialPtr& material = m_backPanel->getMaterial();
+    // With several passes, one by one draws each item's passes before the next item: only a
+    // single pass gives the same picture when all quads go at once.
+    if (!material || material->getNumTechniques() == 0 || material->getTechnique(0)->getNumPasses() != 1)
+        return false;
+    m_batch.Begin(material);
+    for (size_t index = first; index < end; ++index)
+    {
+        const st_RttDrawItem& item = items[index];
+        m_batch.Add(LeftEdge(item.x, item.width, item.alignment), item.y, item.width, item.height);
+    }
+    if (Ogre::Renderable* quads = m_batch.GetRenderable())
+    {
+        // As Render draws an element: into the viewport and with the camera that BeginFrame made current.
+        m_renderSystem->_setViewport(m_viewport);
+        m_sceneManager->_injectRenderWithPass(material->getTechnique(0)->getPass(0), quads, false, true);
+    }
+    return true;
 }
 
 void cl_RttCanvas::Render(Ogre::OverlayElement* element, Ogre::Pass* pass)
@@ -279,6 +341,7 @@ void cl_RttCanvas::Destroy()
     if (m_texture)
         m_texture->getBuffer(0, 0)->getRenderTarget()->removeAllViewports();
     m_viewport = nullptr;
+    m_batch.Release();
     if (m_sceneManager && m_camera)
         m_sceneManager->destroyCamera(m_camera);
     if (m_sceneManager && m_cameraNode)

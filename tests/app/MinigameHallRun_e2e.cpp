@@ -456,6 +456,28 @@ TEST_F(MinigameHallRun, TheCookingPotIsBrewedToRightAndAWrongFirstIngredientGive
             }
             m_display.Run(moves);
         };
+        // The same circle, a sector a step, each step held until the program has drawn two new frames
+        // around the pot: the second frame read the pointer after the step, however slowly it draws
+        // (it reads the pointer once a frame, so quicker steps may look to it like skips or a turn back).
+        auto stirSeen = [&](int sectors, bool clockwise) {
+            auto potView = [&] {
+                st_Screen view;
+                Grab(m_display.Name(), view, kPotMiddle.x - 150, kPotMiddle.y - 100, 300, 260);
+                return view.pixels;
+            };
+            for (int i = 0; i < sectors && !game.Poll(); ++i)
+            {
+                angle += clockwise ? 45.0 : -45.0;
+                const double a = angle * 3.14159265 / 180.0;
+                m_display.Run("xdotool mousemove " + std::to_string(int(kPotMiddle.x + 180 * std::sin(a))) + " " +
+                              std::to_string(int(kPotMiddle.y - 180 * std::cos(a))));
+                for (int frame = 0; frame < 2; ++frame)
+                {
+                    const std::vector<uint32_t> shown = potView();
+                    WaitUntil(game, [&] { return potView() != shown; }, 5.0);
+                }
+            }
+        };
         auto text = [&] {
             Grab(m_display.Name(), m_screen);
             return StepText(m_screen);
@@ -480,9 +502,10 @@ TEST_F(MinigameHallRun, TheCookingPotIsBrewedToRightAndAWrongFirstIngredientGive
         const char before = BrewHue(m_screen);
         drop(0);
         bool green = false;
-        for (int burst = 0; burst < 40 && !green; ++burst)
+        const auto stirUntil = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+        while (!green && std::chrono::steady_clock::now() < stirUntil && !game.Poll())
         {
-            stir(16, false);
+            stirSeen(8, false);
             Grab(m_display.Name(), m_screen);
             green = BrewHue(m_screen) == 'g';
         }

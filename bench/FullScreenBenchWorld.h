@@ -1,9 +1,11 @@
 #pragma once
-// For the benchmarks of what fills the screen (the maps, the dance, the cooking pot, the chapter's
-// loading screen): the shared GL root with the PNG codec and the overlay system, one resource
-// group of the demo's data folders and the window, at 1280 x 1024 unless asked otherwise. Needs a
-// display (run under xvfb-run).
+// For the benchmarks of what fills the screen (the maps, the dance, the cooking pot, the screens,
+// the splash, the chapter's loading screen): the shared GL root with the PNG codec and the overlay
+// system, one resource group of the demo's data folders, and the window at 1280 x 1024 (unless
+// asked otherwise) or a 1280 x 1024 target whose frames are drawn whole. Needs a display (run
+// under xvfb-run).
 #include "BenchRoot.h"
+#include "FullFrameTarget.h"
 #include "gui/VrelTextAreaOverlayElementFactory.h"
 
 #include <OgreCamera.h>
@@ -32,6 +34,8 @@ enum en_WorldOption : unsigned
     TEXT_AREAS = 2,
     /** The window keeps the size it has (for a world that draws into windows or textures of its own). */
     KEEP_WINDOW_SIZE = 4,
+    /** Show, Frame and Hide use a cl_FullFrameTarget instead of the window (which keeps its size). */
+    FULL_FRAME_TARGET = 8,
 };
 
 class cl_FullScreenWorld
@@ -65,7 +69,9 @@ public:
             groups.addResourceLocation(data + folder, "FileSystem", m_group);
         groups.initialiseResourceGroup(m_group);
         m_window = static_cast<Ogre::RenderWindow*>(m_root->getRenderSystem()->getRenderTarget("vrel-bench"));
-        if (!(options & KEEP_WINDOW_SIZE))
+        if (options & FULL_FRAME_TARGET)
+            m_target = std::make_unique<cl_FullFrameTarget>("fullscreenbench/target");
+        else if (!(options & KEEP_WINDOW_SIZE))
             m_window->resize(1280, 1024);
         return true;
     }
@@ -73,24 +79,45 @@ public:
     {
         if (!m_root)
             return;
+        m_target.reset();
         m_window->removeAllViewports();
         Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup(m_group);
         m_overlays.reset();
     }
-    /** Shows the camera in the window with the overlays drawn over its scene. */
+    /** Shows the camera in the window (or on the target) with the overlays drawn over its scene. */
     void Show(Ogre::Camera* camera)
     {
-        m_window->removeAllViewports();
         camera->getSceneManager()->addRenderQueueListener(m_overlays.get());
+        if (m_target)
+        {
+            m_target->Show(camera);
+            return;
+        }
+        m_window->removeAllViewports();
         m_window->addViewport(camera)->setBackgroundColour(Ogre::ColourValue::Black);
+    }
+    void Hide()
+    {
+        if (m_target)
+            m_target->Hide();
+        else
+            m_window->removeAllViewports();
+    }
+    /** One frame of what is shown; on the target it is waited for. */
+    void Frame()
+    {
+        if (m_target)
+            m_target->Frame();
+        else
+            m_window->update(false);
     }
     /** One frame, so that overlays know the viewport's size before anything places them. */
     void DrawOnce()
     {
         Ogre::SceneManager* scene = m_root->createSceneManager();
         Show(scene->createCamera("fullscreenbench/first"));
-        m_window->update(false);
-        m_window->removeAllViewports();
+        Frame();
+        Hide();
         m_root->destroySceneManager(scene);
     }
     Ogre::RenderWindow* Window() const { return m_window; }
@@ -100,6 +127,7 @@ private:
     Ogre::Root* m_root = nullptr;
     Ogre::RenderWindow* m_window = nullptr;
     std::unique_ptr<Ogre::OverlaySystem> m_overlays;
+    std::unique_ptr<cl_FullFrameTarget> m_target;
     std::string m_group;
 };
 } // namespace fullscreenbench

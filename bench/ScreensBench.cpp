@@ -5,12 +5,10 @@
 // the same conditions run through the Lua script system. Each frame is drawn whole and waited for.
 // Beside the bare frames, the same frame with what the screen draws over its picture as well (the
 // screensaver's caption, the credits' text): the cost of that second draw is the renderer's.
-#include "BenchRoot.h"
-#include "FullFrameTarget.h"
+#include "FullScreenBenchWorld.h"
 #include "common/ArgList.h"
 #include "common/LuaScriptSystem.h"
 #include "gui/VrelTextAreaOverlayElement.h"
-#include "gui/VrelTextAreaOverlayElementFactory.h"
 #include "minigames/Credits.h"
 #include "minigames/MGRecipe.h"
 #include "minigames/MGTest.h"
@@ -18,10 +16,8 @@
 #include "statechart/StateChartSystem.h"
 
 #include <OgreCamera.h>
-#include <OgreCodec.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
-#include <OgreRenderSystem.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
@@ -31,7 +27,6 @@
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
-#include <Overlay/OgreOverlaySystem.h>
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>
@@ -46,61 +41,15 @@ namespace
 const char* const kGroup = "GAMEDATA";
 
 /** The shared root with the overlays, the text element, the screens' materials, fonts and pictures. */
-class cl_ScreensWorld
+class cl_ScreensWorld : public fullscreenbench::cl_FullScreenWorld
 {
 public:
     bool Start(benchmark::State& state)
     {
-        std::string error;
-        m_root = BenchRoot(&error);
-        if (!m_root)
-        {
-            state.SkipWithError(("Ogre could not start: " + error).c_str());
-            return false;
-        }
-        if (!Ogre::Codec::isCodecRegistered("png"))
-            m_root->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/Codec_STBI");
-        m_overlays = std::make_unique<Ogre::OverlaySystem>();
-        cl_VrelTextAreaOverlayElementFactory::Register();
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        const std::string data = std::string(VREL_SOURCE_DIR) + "/data/";
-        groups.createResourceGroup(kGroup, true);
-        for (const char* folder : {"interface/materials", "interface/textures", "screensaver", "fonts"})
-            groups.addResourceLocation(data + folder, "FileSystem", kGroup);
-        groups.initialiseResourceGroup(kGroup);
-        m_target = std::make_unique<cl_FullFrameTarget>("screensbench/target");
-        return true;
+        return cl_FullScreenWorld::Start(
+            state, kGroup, {"interface/materials", "interface/textures", "screensaver", "fonts"},
+            fullscreenbench::GROUP_IN_GLOBAL_POOL | fullscreenbench::TEXT_AREAS | fullscreenbench::FULL_FRAME_TARGET);
     }
-    ~cl_ScreensWorld()
-    {
-        if (!m_root)
-            return;
-        m_target.reset();
-        Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup(kGroup);
-        m_overlays.reset();
-    }
-    /** Shows the camera on the target with the overlays drawn over its scene. */
-    void Show(Ogre::Camera* camera)
-    {
-        camera->getSceneManager()->addRenderQueueListener(m_overlays.get());
-        m_target->Show(camera);
-    }
-    void Hide() { m_target->Hide(); }
-    /** One frame, so that overlays know the viewport's size before a screen starts. */
-    void DrawOnce()
-    {
-        Ogre::SceneManager* scene = m_root->createSceneManager();
-        Show(scene->createCamera("screensbench/first"));
-        m_target->Frame();
-        Hide();
-        m_root->destroySceneManager(scene);
-    }
-    void Frame() { m_target->Frame(); }
-
-private:
-    Ogre::Root* m_root = nullptr;
-    std::unique_ptr<cl_FullFrameTarget> m_target;
-    std::unique_ptr<Ogre::OverlaySystem> m_overlays;
 };
 
 void Read(cl_Minigame& minigame, pugi::xml_document& document, const char* xml)

@@ -1,16 +1,12 @@
 // The splash screen's costs: one frame of a 1280 x 1024 target showing its picture beside a
 // bare Ogre frame showing the same picture on one full-screen overlay panel, and the splash's
 // own Update alone. Each frame is drawn whole and waited for.
-#include "BenchRoot.h"
-#include "FullFrameTarget.h"
+#include "FullScreenBenchWorld.h"
 #include "minigames/SplashScreen.h"
 
 #include <OgreCamera.h>
-#include <OgreCodec.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
-#include <OgreRenderSystem.h>
-#include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreTechnique.h>
@@ -18,7 +14,6 @@
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
-#include <Overlay/OgreOverlaySystem.h>
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>
@@ -32,60 +27,14 @@ const char* const kPicture = "splash_start.png";
 const char* const kGroup = "SPLASHBENCH";
 
 /** The shared root with the overlays, the splash material and the demo's splash picture. */
-class cl_SplashWorld
+class cl_SplashWorld : public fullscreenbench::cl_FullScreenWorld
 {
 public:
     bool Start(benchmark::State& state)
     {
-        std::string error;
-        m_root = BenchRoot(&error);
-        if (!m_root)
-        {
-            state.SkipWithError(("Ogre could not start: " + error).c_str());
-            return false;
-        }
-        if (!Ogre::Codec::isCodecRegistered("png"))
-            m_root->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/Codec_STBI");
-        m_overlays = std::make_unique<Ogre::OverlaySystem>();
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        const std::string data = std::string(VREL_SOURCE_DIR) + "/data/";
-        groups.createResourceGroup(kGroup);
-        for (const char* folder : {"interface/materials", "screensaver"})
-            groups.addResourceLocation(data + folder, "FileSystem", kGroup);
-        groups.initialiseResourceGroup(kGroup);
-        m_target = std::make_unique<cl_FullFrameTarget>("splashbench/target");
-        return true;
+        return cl_FullScreenWorld::Start(state, kGroup, {"interface/materials", "screensaver"},
+                                         fullscreenbench::FULL_FRAME_TARGET);
     }
-    ~cl_SplashWorld()
-    {
-        if (!m_root)
-            return;
-        m_target.reset();
-        Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup(kGroup);
-        m_overlays.reset();
-    }
-    /** Shows the camera on the target with the overlays drawn over its scene. */
-    void Show(Ogre::Camera* camera)
-    {
-        camera->getSceneManager()->addRenderQueueListener(m_overlays.get());
-        m_target->Show(camera);
-    }
-    void Hide() { m_target->Hide(); }
-    /** One frame, so that overlays know the viewport's size before a screen starts. */
-    void DrawOnce()
-    {
-        Ogre::SceneManager* scene = m_root->createSceneManager();
-        Show(scene->createCamera("splashbench/first"));
-        m_target->Frame();
-        Hide();
-        m_root->destroySceneManager(scene);
-    }
-    void Frame() { m_target->Frame(); }
-
-private:
-    Ogre::Root* m_root = nullptr;
-    std::unique_ptr<cl_FullFrameTarget> m_target;
-    std::unique_ptr<Ogre::OverlaySystem> m_overlays;
 };
 
 /** A splash of one picture held for longer than any run. */

@@ -7,12 +7,11 @@
 // - a warm Start and Stop against creating and destroying the same scene manager, camera,
 //   nodes, entity, quads, overlay elements and value sources bare, with the brew's particle
 //   system built by the particle layer (cl_Mixture) as the pot builds it.
-#include "BenchRoot.h"
+#include "FullScreenBenchWorld.h"
 #include "common/FloatNoise.h"
 #include "common/ValueSourceManager.h"
 #include "graphics/effects/ParticleSystem.h"
 #include "graphics/effects/ParticleSystemManager.h"
-#include "gui/VrelTextAreaOverlayElementFactory.h"
 #include "minigames/FilledCircleEmitterFactory.h"
 #include "minigames/LiquidAffectorFactory.h"
 #include "minigames/MGAlchemy.h"
@@ -20,23 +19,17 @@
 
 #include <OgreBillboardSet.h>
 #include <OgreCamera.h>
-#include <OgreCodec.h>
 #include <OgreEntity.h>
 #include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
 #include <OgreTechnique.h>
-#include <OgreRenderSystem.h>
-#include <OgreRenderWindow.h>
-#include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
-#include <OgreViewport.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
-#include <Overlay/OgreOverlaySystem.h>
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -59,63 +52,28 @@ protected:
 };
 
 /** The shared root with the overlays, the pot's materials, fonts and pictures and the particle layer. */
-class cl_PotWorld
+class cl_PotWorld : public fullscreenbench::cl_FullScreenWorld
 {
 public:
     bool Start(benchmark::State& state)
     {
-        std::string error;
-        m_root = BenchRoot(&error);
-        if (!m_root)
-        {
-            state.SkipWithError(("Ogre could not start: " + error).c_str());
+        if (!cl_FullScreenWorld::Start(state, kGroup, {"fonts", "materials", "materials/kochtopf"},
+                                       fullscreenbench::TEXT_AREAS))
             return false;
-        }
-        if (!Ogre::Codec::isCodecRegistered("png"))
-            m_root->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/Codec_STBI");
-        m_overlays = std::make_unique<Ogre::OverlaySystem>();
-        cl_VrelTextAreaOverlayElementFactory::Register();
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        const std::string data = std::string(VREL_SOURCE_DIR) + "/data/";
-        groups.createResourceGroup(kGroup);
-        for (const char* folder : {"fonts", "materials", "materials/kochtopf"})
-            groups.addResourceLocation(data + folder, "FileSystem", kGroup);
-        groups.initialiseResourceGroup(kGroup);
         m_values = std::make_unique<cl_ValueSourceManager>();
         m_particles = std::make_unique<cl_ParticleSystemManager>();
         m_particles->AddEmitterFactory(new cl_FilledCircleEmitterFactory());
         m_particles->AddAffectorFactory(new cl_LiquidAffectorFactory());
-        std::ifstream script(data + "chapters/ch01/Alchemy.vparticle");
+        std::ifstream script(std::string(VREL_SOURCE_DIR) + "/data/chapters/ch01/Alchemy.vparticle");
         std::ostringstream text;
         text << script.rdbuf();
         m_particles->ParseScript(text.str(), "Alchemy.vparticle");
-        m_window = static_cast<Ogre::RenderWindow*>(m_root->getRenderSystem()->getRenderTarget("vrel-bench"));
-        m_window->resize(1280, 1024);
         return true;
     }
-    ~cl_PotWorld()
-    {
-        if (!m_root)
-            return;
-        m_window->removeAllViewports();
-        m_particles.reset();
-        m_values.reset();
-        Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup(kGroup);
-        m_overlays.reset();
-    }
-    void Show(Ogre::Camera* camera)
-    {
-        m_window->removeAllViewports();
-        camera->getSceneManager()->addRenderQueueListener(m_overlays.get());
-        m_window->addViewport(camera)->setBackgroundColour(Ogre::ColourValue::Black);
-    }
-    Ogre::RenderWindow* Window() const { return m_window; }
     cl_ParticleSystemManager* Particles() const { return m_particles.get(); }
 
 private:
-    Ogre::Root* m_root = nullptr;
-    Ogre::RenderWindow* m_window = nullptr;
-    std::unique_ptr<Ogre::OverlaySystem> m_overlays;
+    // Gone before the group and the overlays.
     std::unique_ptr<cl_ValueSourceManager> m_values;
     std::unique_ptr<cl_ParticleSystemManager> m_particles;
 };

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -126,7 +127,11 @@ private:
     }
 };
 
-/** A fresh home whose config takes the demo data, with the given frame cap. */
+/**
+ * A fresh home whose config takes the demo data, with the given frame cap;
+ * the environment it changes and the working folder come back at its end, so
+ * the benchmarks after it run as they run alone.
+ */
 class cl_BenchHome
 {
 public:
@@ -141,6 +146,11 @@ public:
             << "/data/</gamedata>\n    <trubdata>" << VREL_SOURCE_DIR << "/data/scripts/</trubdata>\n"
             << "    <fpscap>" << fpscap << "</fpscap>\n</config>\n";
         m_oldCwd = fs::current_path().string();
+        for (const char* name : {"HOME", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME", "ALSOFT_DRIVERS"})
+        {
+            const char* value = std::getenv(name);
+            m_oldEnv.push_back({name, value != nullptr, value ? value : ""});
+        }
         setenv("HOME", m_root.string().c_str(), 1);
         unsetenv("XDG_DOCUMENTS_DIR");
         unsetenv("XDG_CONFIG_HOME");
@@ -150,13 +160,28 @@ public:
     ~cl_BenchHome()
     {
         boost::filesystem::current_path(m_oldCwd);
+        for (const st_Variable& variable : m_oldEnv)
+        {
+            if (variable.set)
+                setenv(variable.name, variable.value.c_str(), 1);
+            else
+                unsetenv(variable.name);
+        }
         boost::system::error_code ignored;
         boost::filesystem::remove_all(m_root, ignored);
     }
 
 private:
+    struct st_Variable
+    {
+        const char* name;
+        bool set;
+        std::string value;
+    };
+
     boost::filesystem::path m_root;
     std::string m_oldCwd;
+    std::vector<st_Variable> m_oldEnv;
 };
 
 void BM_StartupToFirstFrame(benchmark::State& state)

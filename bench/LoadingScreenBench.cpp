@@ -1,20 +1,19 @@
 // The chapter loading screen's costs: one redraw of its progress texture by
 // the canvas beside the same three pieces drawn by a bare Ogre render-texture
 // update of an overlay, and one whole loading step (the texture, the
-// background tick and a 1280 x 1024 window). Neither waits for the GPU.
-#include "BenchRoot.h"
+// background tick and a 1280 x 1024 window). Each iteration waits until the
+// render engine has drawn it.
+#include "FullScreenBenchWorld.h"
+#include "RenderDone.h"
 #include "gui/ChapterLoadingScreen.h"
 #include "gui/RttCanvas.h"
-#include "gui/VrelTextAreaOverlayElementFactory.h"
 #include "support/OverlayFrame.h"
 
 #include <OgreCamera.h>
-#include <OgreCodec.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreRenderSystem.h>
 #include <OgreRenderTexture.h>
 #include <OgreRenderWindow.h>
-#include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -23,7 +22,6 @@
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
-#include <Overlay/OgreOverlaySystem.h>
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -32,51 +30,35 @@
 
 namespace
 {
+/** Frames drawn before the timing: a new render engine makes its shaders at their first use. */
+constexpr int kWarmFrames = 3;
 const char* const kInfo = "Der Brunnen plätschert, die Tauben gurren...";
 
 /** The shared root with the overlays, the interface data and its fonts, and one scene. */
-class cl_ScreenWorld
+class cl_ScreenWorld : public fullscreenbench::cl_FullScreenWorld
 {
 public:
     bool Start(benchmark::State& state)
     {
-        std::string error;
-        m_root = BenchRoot(&error);
-        if (!m_root)
-        {
-            state.SkipWithError(("Ogre could not start: " + error).c_str());
+        // The window keeps its size: the loading step draws into a window of its own.
+        if (!cl_FullScreenWorld::Start(state, "INTERFACEDATA",
+                                       {"interface", "interface/materials", "interface/textures", "fonts"},
+                                       fullscreenbench::TEXT_AREAS | fullscreenbench::KEEP_WINDOW_SIZE))
             return false;
-        }
-        // The interface pictures are PNG files.
-        if (!Ogre::Codec::isCodecRegistered("png"))
-            m_root->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/Codec_STBI");
-        m_overlays = std::make_unique<Ogre::OverlaySystem>();
-        cl_VrelTextAreaOverlayElementFactory::Register();
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        const std::string data = std::string(VREL_SOURCE_DIR) + "/data/";
-        groups.createResourceGroup("INTERFACEDATA");
-        for (const char* folder : {"interface", "interface/materials", "interface/textures", "fonts"})
-            groups.addResourceLocation(data + folder, "FileSystem", "INTERFACEDATA");
-        groups.initialiseResourceGroup("INTERFACEDATA");
+        m_root = Ogre::Root::getSingletonPtr();
         m_scene = m_root->createSceneManager();
-        m_scene->addRenderQueueListener(m_overlays.get());
-        DrawOneOverlayFrame(FirstWindow(), m_scene);
+        m_scene->addRenderQueueListener(Overlays());
+        DrawOneOverlayFrame(Window(), m_scene);
         return true;
     }
     ~cl_ScreenWorld()
     {
         if (!m_root)
             return;
-        m_scene->removeRenderQueueListener(m_overlays.get());
+        m_scene->removeRenderQueueListener(Overlays());
         m_root->destroySceneManager(m_scene);
-        Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup("INTERFACEDATA");
-        m_overlays.reset();
     }
 
-    Ogre::RenderWindow* FirstWindow() const
-    {
-        return static_cast<Ogre::RenderWindow*>(m_root->getRenderSystem()->getRenderTarget("vrel-bench"));
-    }
     static Ogre::TexturePtr MakeTarget(const char* name)
     {
         Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().createManual(
@@ -86,7 +68,6 @@ public:
     }
 
     Ogre::Root* m_root = nullptr;
-    std::unique_ptr<Ogre::OverlaySystem> m_overlays;
     Ogre::SceneManager* m_scene = nullptr;
 };
 
@@ -125,8 +106,9 @@ void BM_ChapterTextureRedrawByCanvas(benchmark::State& state)
     cl_RttCanvas canvas;
     canvas.Create(texture->getName(), world.m_scene);
     std::map<std::string, st_RttDrawItem> items = HalfwayItems();
-    for (auto _ : state)
-    {
+    cl_RenderDone done(world.m_root);
+    auto redraw = [&]() {
+        done.Begin();
         canvas.BeginFrame();
         for (auto& entry : items)
         {
@@ -140,7 +122,12 @@ void BM_ChapterTextureRedrawByCanvas(benchmark::State& state)
             renderer->_endFrame();
             canvas.ClearRenderSystem();
         }
-    }
+        done.Wait();
+    };
+    for (int warm = 0; warm < kWarmFrames; ++warm)
+        redraw();
+    for (auto _ : state)
+        redraw();
     canvas.Destroy();
     Ogre::TextureManager::getSingleton().remove(texture);
 }
@@ -189,8 +176,16 @@ void BM_ChapterTextureRedrawByBareOverlayUpdate(benchmark::State& state)
         page->addChild(element);
     }
     overlay->show();
-    for (auto _ : state)
+    cl_RenderDone done(world.m_root);
+    auto redraw = [&]() {
+        done.Begin();
         target->update();
+        done.Wait();
+    };
+    for (int warm = 0; warm < kWarmFrames; ++warm)
+        redraw();
+    for (auto _ : state)
+        redraw();
     overlay->hide();
     for (const auto& entry : items)
         overlays.destroyOverlayElement("bench-bare/" + entry.first);
@@ -226,8 +221,16 @@ void BM_ChapterLoadingStepAt1280x1024(benchmark::State& state)
     screen->OnStart();
     // A group of many resources, so that the steps keep the bar below its end.
     screen->resourceGroupLoadStarted("CHAPTERDATA", 1000000);
-    for (auto _ : state)
+    cl_RenderDone done(world.m_root);
+    auto step = [&]() {
+        done.Begin();
         screen->resourceLoadEnded();
+        done.Wait();
+    };
+    for (int warm = 0; warm < kWarmFrames; ++warm)
+        step();
+    for (auto _ : state)
+        step();
     screen->OnEnd();
     screen->SetWindow(nullptr);
     screen.reset();

@@ -4,27 +4,22 @@
 //   rebuilding 64 clip-space quads and one line strip of 800 vertices by hand;
 // - the dance's Update with 30 falling and 30 judged pairs, against moving (and shrinking and
 //   fading) the same 120 overlay elements by hand; and one key judgement (a chord's two presses).
-#include "BenchRoot.h"
+#include "FullScreenBenchWorld.h"
 
 #include "minigames/MGDance.h"
 #include "minigames/MGScrollMap.h"
 
-#include <OgreCodec.h>
 #include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
 #include <OgrePass.h>
-#include <OgreRenderWindow.h>
-#include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreTechnique.h>
 #include <OgreTextureUnitState.h>
-#include <OgreViewport.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
-#include <Overlay/OgreOverlaySystem.h>
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>
@@ -41,50 +36,18 @@ const int kSegments = 200;
 const int kPairs = 30;
 
 /** The shared root with the overlays and the demo's interface (the dance's overlay script and pictures). */
-class cl_MapsWorld
+class cl_MapsWorld : public fullscreenbench::cl_FullScreenWorld
 {
 public:
     bool Start(benchmark::State& state)
     {
-        std::string error;
-        m_root = BenchRoot(&error);
-        if (!m_root)
-        {
-            state.SkipWithError(("Ogre could not start: " + error).c_str());
+        if (!cl_FullScreenWorld::Start(state, kGroup,
+                                       {"interface", "interface/materials", "interface/textures", "MGDance"},
+                                       fullscreenbench::GROUP_IN_GLOBAL_POOL))
             return false;
-        }
-        if (!Ogre::Codec::isCodecRegistered("png"))
-            m_root->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/Codec_STBI");
-        m_overlays = std::make_unique<Ogre::OverlaySystem>();
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        const std::string data = std::string(VREL_SOURCE_DIR) + "/data/";
-        groups.createResourceGroup(kGroup, true);
-        for (const char* folder : {"interface", "interface/materials", "interface/textures", "MGDance"})
-            groups.addResourceLocation(data + folder, "FileSystem", kGroup);
-        groups.initialiseResourceGroup(kGroup);
-        m_window = static_cast<Ogre::RenderWindow*>(m_root->getRenderSystem()->getRenderTarget("vrel-bench"));
-        m_window->resize(1280, 1024);
-        // One frame, so that overlays know the viewport's size.
-        Ogre::SceneManager* scene = m_root->createSceneManager();
-        scene->addRenderQueueListener(m_overlays.get());
-        m_window->addViewport(scene->createCamera("mapsbench/first"));
-        m_window->update(false);
-        m_window->removeAllViewports();
-        m_root->destroySceneManager(scene);
+        DrawOnce();
         return true;
     }
-    ~cl_MapsWorld()
-    {
-        if (!m_root)
-            return;
-        Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup(kGroup);
-        m_overlays.reset();
-    }
-
-private:
-    Ogre::Root* m_root = nullptr;
-    Ogre::RenderWindow* m_window = nullptr;
-    std::unique_ptr<Ogre::OverlaySystem> m_overlays;
 };
 
 std::string EightByEightTiles()

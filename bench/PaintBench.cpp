@@ -5,6 +5,7 @@
 // finish (judge and copy into "leinwand.dds") against a bare read-back of the painting and a
 // plain pass over its bytes. Needs a display.
 #include "BenchRoot.h"
+#include "RenderDone.h"
 #include "gui/VrelTextAreaOverlayElementFactory.h"
 #include "minigames/IMinigameLocation.h"
 #include "minigames/MGPaint.h"
@@ -13,7 +14,6 @@
 #include <OgreCamera.h>
 #include <OgreCodec.h>
 #include <OgreEntity.h>
-#include <OgreHardwareOcclusionQuery.h>
 #include <OgreRenderSystem.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreManualObject.h>
@@ -90,32 +90,6 @@ public:
     Ogre::SceneManager* sceneManager = nullptr;
     Ogre::Camera* camera = nullptr;
     Ogre::Entity* canvas = nullptr;
-};
-
-/**
- * Waits until the render engine has carried out what was drawn since Begin. A software
- * renderer draws a frame only when its result is needed (and drops a frame that the next clear
- * covers), so without the wait a loop of frames into one texture measures only their commands.
- */
-class cl_RenderDone
-{
-public:
-    explicit cl_RenderDone(Ogre::Root* root) : m_renderer(root->getRenderSystem())
-    {
-        m_query = m_renderer->createHardwareOcclusionQuery();
-    }
-    ~cl_RenderDone() { m_renderer->destroyHardwareOcclusionQuery(m_query); }
-    void Begin() { m_query->beginOcclusionQuery(); }
-    void Wait()
-    {
-        m_query->endOcclusionQuery();
-        unsigned int fragments = 0;
-        m_query->pullOcclusionQuery(&fragments);
-    }
-
-private:
-    Ogre::RenderSystem* m_renderer;
-    Ogre::HardwareOcclusionQuery* m_query = nullptr;
 };
 
 /** The shared window, the demo's paint data, a canvas square filling a camera's view, the minigame started. */
@@ -204,14 +178,19 @@ void BM_PaintStampOfAStroke(benchmark::State& state)
     world.m_paint->OnMousePressed(0.5f, 0.5f, 0);
     cl_RenderDone done(world.m_root);
     int step = 0;
-    for (auto _ : state)
-    {
+    auto stamp = [&]() {
         const float x = 0.1f + 0.8f * float(step % 97) / 97.0f;
         done.Begin();
         world.m_paint->OnMouseMoved(x, 0.3f + 0.4f * float(step % 13) / 13.0f);
         done.Wait();
         ++step;
-    }
+    };
+    // Every run has a new render engine, which makes its shaders at their first use: one stroke
+    // with a commit first, as the bare render draws its frames first.
+    for (size_t warm = 0; warm <= cl_MGPaint::MAX_PENDING; ++warm)
+        stamp();
+    for (auto _ : state)
+        stamp();
     world.m_paint->OnMouseReleased(0.5f, 0.5f, 0);
 }
 BENCHMARK(BM_PaintStampOfAStroke)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
@@ -258,12 +237,15 @@ void BM_BareRenderOfTenAlphaQuads(benchmark::State& state)
     quads->end();
     bare->getRootSceneNode()->attachObject(quads);
     cl_RenderDone done(world.m_root);
-    for (auto _ : state)
-    {
+    auto frame = [&]() {
         done.Begin();
         texture->update();
         done.Wait();
-    }
+    };
+    for (size_t warm = 0; warm <= cl_MGPaint::MAX_PENDING; ++warm)
+        frame();
+    for (auto _ : state)
+        frame();
     texture->removeAllViewports();
     world.m_root->destroySceneManager(bare);
     Ogre::TextureManager::getSingleton().remove(target);

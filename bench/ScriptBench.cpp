@@ -42,6 +42,21 @@ int AddFunction(lua_State* state)
     return 1;
 }
 
+// sendcmd's own calls of the Lua interface and nothing else: the two names, the
+// count, the two numbers, the result. What sendcmd costs beyond it is the command.
+int LuaCallsOfSendcmd(lua_State* state)
+{
+    const int count = lua_gettop(state);
+    size_t receiverLength = 0;
+    size_t nameLength = 0;
+    const char* receiver = lua_tolstring(state, 1, &receiverLength);
+    const char* name = lua_tolstring(state, 2, &nameLength);
+    if (count < 4 || !receiver || !name)
+        return 0;
+    lua_pushnumber(state, lua_tonumber(state, 3) + lua_tonumber(state, 4));
+    return 1;
+}
+
 /** Runs the loop as the program calls into Lua; without the budget, the call is a bare lua_pcall. */
 void RunLoop(benchmark::State& state, const char* loopFunction, bool budget = true)
 {
@@ -50,10 +65,13 @@ void RunLoop(benchmark::State& state, const char* loopFunction, bool budget = tr
     lua.RegisterCmdReceiver("charactermanager", &receiver); // longer than a short-string buffer
     lua_register(lua.GetLuaState(), "empty", &EmptyFunction);
     lua_register(lua.GetLuaState(), "add", &AddFunction);
+    lua_register(lua.GetLuaState(), "luacalls", &LuaCallsOfSendcmd);
     lua.ExecuteString("function SendLoop(n) local sum = 0 for i = 1, n do"
                       "  sum = sum + sendcmd('charactermanager', 'Add', i, 2) end return sum end\n"
                       "function EmptyLoop(n) local sum = 0 for i = 1, n do"
                       "  empty('charactermanager', 'Add', i, 2) sum = sum + i end return sum end\n"
+                      "function LuaCallsLoop(n) local sum = 0 for i = 1, n do"
+                      "  sum = sum + luacalls('charactermanager', 'Add', i, 2) end return sum end\n"
                       "function AddLoop(n) local sum = 0 for i = 1, n do"
                       "  sum = sum + add(i, 2) end return sum end");
     lua_State* L = lua.GetLuaState();
@@ -95,6 +113,13 @@ void BM_BareCFunctionTwoArgumentsOneResult(benchmark::State& state)
     RunLoop(state, "AddLoop");
 }
 BENCHMARK(BM_BareCFunctionTwoArgumentsOneResult);
+
+// The Lua side of sendcmd alone: the same call, the same reads of its values, no command.
+void BM_SendcmdLuaSideAlone(benchmark::State& state)
+{
+    RunLoop(state, "LuaCallsLoop");
+}
+BENCHMARK(BM_SendcmdLuaSideAlone);
 
 // The floor: the same Lua loop calling a C function that does nothing.
 void BM_EmptyCFunctionCall(benchmark::State& state)

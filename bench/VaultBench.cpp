@@ -4,6 +4,7 @@
 // turns it makes, done bare.
 #include "DemoSceneBenchWorld.h"
 
+#include "minigames/ButtonPuzzle.h"
 #include "minigames/MGPanel.h"
 #include "minigames/MGStoneWheels.h"
 
@@ -57,11 +58,11 @@ const float kTick = 1e-9f;
 void PickAlone(benchmark::State& state, cl_VaultBenchWorld& world, float x, float y, const char* expected)
 {
     cl_Scene* vault = world.m_scenes->GetCurrentScene();
-    const st_ScreenRayResult hit = vault->PickScreenRay(x, y, cl_MGStoneWheels::PICK_MASK);
+    const st_ScreenRayResult hit = vault->PickScreenRay(x, y, cl_ButtonPuzzle::PICK_MASK);
     if (!hit.entity || hit.entity->getName() != expected)
         state.SkipWithError((std::string("no ") + expected + " under the point").c_str());
     for (auto _ : state)
-        benchmark::DoNotOptimize(vault->PickScreenRay(x, y, cl_MGStoneWheels::PICK_MASK));
+        benchmark::DoNotOptimize(vault->PickScreenRay(x, y, cl_ButtonPuzzle::PICK_MASK));
 }
 
 void BM_StoneWheelsHoverInTheVault(benchmark::State& state)

@@ -13,6 +13,7 @@
 #include "common/XmlHelpers.h"
 #include "minigames/Minigame.h"
 #include "minigames/MinigameManager.h"
+#include "platform/WindowIcon.h"
 #include "statechart/StateChartInterpreter.h"
 #include "statechart/StateChartLoader.h"
 
@@ -182,11 +183,19 @@ int FuzzMinigame(const uint8_t* data, size_t size)
     return 0;
 }
 
-const st_FuzzTarget kFuzzTargets[17] = {
+int FuzzIcon(const uint8_t* data, size_t size)
+{
+    std::vector<Platform::st_IconImage> images;
+    std::string error;
+    Platform::ParseIconFile(Text(data, size), images, error);
+    return 0;
+}
+
+const st_FuzzTarget kFuzzTargets[18] = {
     {"statechart", FuzzStateChart}, {"globals", FuzzGlobals},     {"config", FuzzConfig},
     {"chapterdata", FuzzChapterData}, {"pool", FuzzPool},         {"gamestate", FuzzGameState},
     {"sounds", FuzzSounds},         {"soundfile", FuzzSoundFile}, {"scene", FuzzScene},
     {"sequence", FuzzSequence},     {"savegame", FuzzSaveGame},   {"theora", FuzzTheora},
     {"puppet", FuzzPuppet},         {"mainmenu", FuzzMainMenu},   {"controls", FuzzControls},
-    {"minigame", FuzzMinigame},     {"character", FuzzCharacter},
+    {"minigame", FuzzMinigame},     {"character", FuzzCharacter}, {"icon", FuzzIcon},
 };

@@ -31,6 +31,7 @@ int FuzzMainMenu(const uint8_t* data, size_t size);
 int FuzzControls(const uint8_t* data, size_t size);
 int FuzzMinigame(const uint8_t* data, size_t size);
 int FuzzCharacter(const uint8_t* data, size_t size);
+int FuzzIcon(const uint8_t* data, size_t size);
 
 /** Every target by the name of its corpus folder ("statechart", "globals", ...). */
-extern const st_FuzzTarget kFuzzTargets[17];
+extern const st_FuzzTarget kFuzzTargets[18];

@@ -1,7 +1,9 @@
 #include "app/BaseApplication.h"
 
 #include "common/OgreWorkQueue.h"
+#include "common/Logger.h"
 #include "platform/Desktop.h"
+#include "platform/WindowIcon.h"
 
 #include <OgreCamera.h>
 #include <OgreConfigFile.h>
@@ -116,7 +118,22 @@ bool BaseApplication::Configure()
 
     m_window = m_root->initialise(true, WINDOW_TITLE);
     m_debugText = WINDOW_TITLE;
+    SetWindowIcon();
     return true;
+}
+
+void BaseApplication::SetWindowIcon()
+{
+    const std::string file = GetIconFile();
+    if (file.empty())
+        return;
+    unsigned long window = 0;
+    m_window->getCustomAttribute("WINDOW", &window);
+    std::vector<Platform::st_IconImage> icon;
+    std::string error;
+    // Without its icon the window still works: the window manager shows its own.
+    if (!Platform::ReadIconFile(file, icon, error) || !Platform::SetWindowIcon(window, icon, error))
+        LOG_W("The window has no icon (%s).", error.c_str());
 }
 
 void BaseApplication::ChooseSceneManager()

@@ -15,6 +15,8 @@
 #include <OISKeyboard.h>
 #include <OISMouse.h>
 
+#include <string>
+
 namespace OIS
 {
 class InputManager;
@@ -54,6 +56,8 @@ public:
     virtual void SetupResources() {}
     virtual void LoadResources();
     virtual void UpdateStats();
+    /** The program's icon file for the window (platform/WindowIcon.h); "" for none. */
+    virtual std::string GetIconFile() const { return ""; }
 
     void windowResized(Ogre::RenderWindow* window) override;
     void windowClosed(Ogre::RenderWindow* window) override;
@@ -73,6 +77,8 @@ public:
 protected:
     /** Destroys the OIS devices and the input system. */
     void DestroyInput();
+    /** Gives the window the icon of GetIconFile; a warning when it cannot be read or set. */
+    void SetWindowIcon();
 
     Ogre::Root* m_root = nullptr;
     Ogre::Camera* m_camera = nullptr;

@@ -100,6 +100,8 @@ public:
     void InitSystems() override;
     void SetupResources() override;
     void LoadResources() override;
+    /** "interface/textures/window_icon.pam" in the data folder, beside the cursors. */
+    std::string GetIconFile() const override;
 
     /** Ends the run at the next frame end (through the end splash when there is one). */
     virtual void RequestQuit();

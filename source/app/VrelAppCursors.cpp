@@ -1,10 +1,16 @@
-// The cursor pairs of "interface/textures" and the arrow that stands in for a missing one.
+// The cursor pairs of "interface/textures", the arrow that stands in for a missing one, and the
+// window's icon beside them.
 #include "app/VrelApp.h"
 
 #include "app/services/Preferences.h"
 #include "common/Logger.h"
 
 #include <OgreRenderWindow.h>
+
+std::string VrelApp::GetIconFile() const
+{
+    return (m_preferences ? m_preferences->GetDataPath() : "") + "interface/textures/window_icon.pam";
+}
 
 void VrelApp::BindCursorsToWindow()
 {

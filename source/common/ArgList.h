@@ -64,7 +64,7 @@ private:
     [[gnu::always_inline]] cl_Argument* Append()
     {
         if (m_count < INLINE_COUNT)
-            return new (m_inline + sizeof(cl_Argument) * m_count++) cl_Argument();
+            return new (m_inline + sizeof(cl_Argument) * m_count++) cl_Argument; // nil, no zeroing first
         return AppendToMore();
     }
     [[gnu::noinline]] cl_Argument* AppendToMore()

@@ -6,7 +6,9 @@
 #include "common/StringHelpers.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 
 cl_Argument::cl_Argument(const cl_Argument& other)
@@ -18,43 +20,66 @@ cl_Argument& cl_Argument::operator=(const cl_Argument& other)
 {
     if (this != &other)
     {
-        // Copy first: other may live inside the list or table we release.
+        // Copy first: other may live inside the text, list or table we release.
         cl_Argument copy(other);
         Release();
-        m_type = copy.m_type;
-        m_value = copy.m_value;
-        m_text.swap(copy.m_text);
-        copy.m_type = TYPE_NIL;
+        TakeFrom(copy);
     }
     return *this;
 }
 
 void cl_Argument::ReleaseOwned()
 {
-    if (m_type == TYPE_LIST)
+    if (m_type == TYPE_STRING)
+        m_value.text.~basic_string();
+    else if (m_type == TYPE_LIST)
         delete m_value.list;
     else if (m_type == TYPE_TABLE)
         delete m_value.table;
 }
 
-void cl_Argument::CopyFrom(const cl_Argument& other)
+void cl_Argument::TakeFrom(cl_Argument& other)
 {
     m_type = other.m_type;
-    m_text = other.m_text;
-    if (other.m_type == TYPE_LIST)
+    if (other.m_type == TYPE_STRING)
+    {
+        new (&m_value.text) Ogre::String(std::move(other.m_value.text));
+        other.m_value.text.~basic_string();
+    }
+    else
+    {
+        std::memcpy(static_cast<void*>(&m_value), &other.m_value, sizeof(double));
+    }
+    other.m_type = TYPE_NIL;
+    other.m_value.d = 0.0;
+}
+
+void cl_Argument::CopyFrom(const cl_Argument& other)
+{
+    if (other.m_type == TYPE_STRING)
+        new (&m_value.text) Ogre::String(other.m_value.text);
+    else if (other.m_type == TYPE_LIST)
         m_value.list = new cl_ArgList(*other.m_value.list);
     else if (other.m_type == TYPE_TABLE)
         m_value.table = new cl_ArgTable(*other.m_value.table);
     else
-        m_value = other.m_value;
+        std::memcpy(static_cast<void*>(&m_value), &other.m_value, sizeof(double));
+    // Set last: a copy that throws leaves a nil argument, which frees nothing.
+    m_type = other.m_type;
 }
 
 void cl_Argument::SetString(Ogre::String value)
 {
     // value is our own copy, so it survives even when it came from our list.
     Release();
+    new (&m_value.text) Ogre::String(std::move(value));
     m_type = TYPE_STRING;
-    m_text = std::move(value);
+}
+
+const Ogre::String& cl_Argument::NoText()
+{
+    static const Ogre::String empty;
+    return empty;
 }
 
 void cl_Argument::SetEmptyList()
@@ -133,7 +158,7 @@ bool cl_Argument::KeyEquals(const cl_Argument& other) const
     case TYPE_DOUBLE:
         return m_value.d == other.m_value.d;
     case TYPE_STRING:
-        return m_text == other.m_text;
+        return m_value.text == other.m_value.text;
     case TYPE_BOOL:
         return m_value.b == other.m_value.b;
     case TYPE_POINTER:
@@ -152,7 +177,7 @@ Ogre::String cl_Argument::ToString() const
     case TYPE_DOUBLE:
         return FormatString("%g", m_value.d);
     case TYPE_STRING:
-        return m_text;
+        return m_value.text;
     case TYPE_BOOL:
         return m_value.b ? "true" : "false";
     case TYPE_POINTER:

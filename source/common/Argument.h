@@ -34,7 +34,7 @@ public:
     cl_Argument& operator=(const cl_Argument& other);
     ~cl_Argument()
     {
-        if (m_type >= TYPE_LIST)
+        if (Owns())
             ReleaseOwned();
     }
 
@@ -96,11 +96,11 @@ public:
     Ogre::String GetString() const
     {
         if (m_type == TYPE_STRING)
-            return m_text;
+            return m_value.text;
         return WarnNotString();
     }
     /** The text of a string argument without a copy; empty for every other kind. */
-    const Ogre::String& GetText() const { return m_text; }
+    const Ogre::String& GetText() const { return m_type == TYPE_STRING ? m_value.text : NoText(); }
 
     cl_ArgList* GetList() const;
     cl_ArgTable* GetTable() const;
@@ -112,17 +112,21 @@ public:
     Ogre::String ToString() const;
 
 private:
-    /** Drops an owned list or table and the text; the argument is nil afterwards. */
+    /** True for the kinds that hold something to free: a text, a list, a table. */
+    bool Owns() const { return ((1u << m_type) & OWNING_KINDS) != 0; }
+    /** Drops an owned text, list or table; the argument is nil afterwards. */
     void Release()
     {
-        if (m_type >= TYPE_LIST)
+        if (Owns())
             ReleaseOwned();
-        else if (m_type == TYPE_STRING)
-            m_text.clear(); // only a string argument has a text
         m_type = TYPE_NIL;
         m_value.d = 0.0;
     }
+    /** Frees what a string, list or table argument holds, leaving the value slot raw. */
     void ReleaseOwned();
+    /** Takes over what other holds; other is nil afterwards. This argument holds nothing to free. */
+    void TakeFrom(cl_Argument& other);
+    static const Ogre::String& NoText();
     void CopyFrom(const cl_Argument& other);
     static int ClampToInt(double value);
     int WarnNotInt() const;
@@ -130,15 +134,23 @@ private:
     bool WarnNotBool() const;
     Ogre::String WarnNotString() const;
 
-    int32_t m_type = TYPE_NIL;
-    union
+    static constexpr unsigned OWNING_KINDS = (1u << TYPE_STRING) | (1u << TYPE_LIST) | (1u << TYPE_TABLE);
+
+    // The text shares the slot of the other kinds' values: a number or nil argument has no
+    // text to build or free, and a short text still lives inside the argument.
+    union u_Value
     {
+        u_Value() : d(0.0) {}
+        ~u_Value() {}
         int32_t i;
         double d;
         bool b;
         void* p;
         cl_ArgList* list;
         cl_ArgTable* table;
-    } m_value{};
-    Ogre::String m_text;
+        Ogre::String text; // constructed only while the type is string
+    };
+
+    int32_t m_type = TYPE_NIL;
+    u_Value m_value;
 };

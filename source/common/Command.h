@@ -5,13 +5,17 @@
  */
 #include "common/ArgList.h"
 
+#include <memory>
 #include <string_view>
 #include <utility>
 
 class cl_Command final
 {
 public:
-    explicit cl_Command(Ogre::String name) : m_ownName(std::move(name)), m_name(m_ownName) {}
+    explicit cl_Command(Ogre::String name)
+        : m_ownName(std::make_unique<Ogre::String>(std::move(name))), m_name(*m_ownName)
+    {
+    }
     /**
      * A command whose name is a text the caller keeps alive and unchanged
      * while the command lives, as a script's string on the Lua stack is
@@ -23,8 +27,8 @@ public:
     }
     // A copy owns its name: it may outlive the text the original borrowed.
     cl_Command(const cl_Command& other)
-        : m_arguments(other.m_arguments), m_results(other.m_results), m_ownName(other.m_name),
-          m_name(m_ownName)
+        : m_arguments(other.m_arguments), m_results(other.m_results),
+          m_ownName(std::make_unique<Ogre::String>(other.m_name)), m_name(*m_ownName)
     {
     }
     cl_Command& operator=(const cl_Command& other)
@@ -33,8 +37,10 @@ public:
         {
             m_arguments = other.m_arguments;
             m_results = other.m_results;
-            m_ownName.assign(other.m_name.data(), other.m_name.size());
-            m_name = m_ownName;
+            // other's name may be our own: the new text is made before the old one goes.
+            auto name = std::make_unique<Ogre::String>(other.m_name);
+            m_ownName = std::move(name);
+            m_name = *m_ownName;
         }
         return *this;
     }
@@ -54,6 +60,6 @@ private:
 
     cl_ArgList m_arguments;
     cl_ArgList m_results;
-    Ogre::String m_ownName; // empty while the name is borrowed
+    std::unique_ptr<Ogre::String> m_ownName; // null while the name is borrowed
     std::string_view m_name;
 };

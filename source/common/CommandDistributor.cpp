@@ -35,8 +35,6 @@ bool cl_CommandDistributor::UnRegisterCmdReceiver(const Ogre::String& name)
 
 bool cl_CommandDistributor::SendCmd(std::string_view receiverName, cl_Command& command)
 {
-    if (m_lastFound != m_receivers.end() && m_lastFound->first == receiverName)
-        return Execute(*m_lastFound->second, command);
     const auto it = m_receivers.find(receiverName);
     if (it == m_receivers.end())
     {
@@ -44,7 +42,6 @@ bool cl_CommandDistributor::SendCmd(std::string_view receiverName, cl_Command& c
               static_cast<int>(receiverName.size()), receiverName.data());
         return false;
     }
-    m_lastFound = it;
     return Execute(*it->second, command);
 }
 

@@ -55,15 +55,11 @@ private:
     }
     void ReceiversChanged()
     {
-        m_lastFound = m_receivers.end();
         m_generation = ++ms_lastGeneration;
     }
 
     using ReceiverMap = std::map<Ogre::String, ICommandReceiver*, std::less<>>;
     ReceiverMap m_receivers;
-    // Scripts send to the same receiver many times in a row: the last one
-    // found is tried first. Any change of the map forgets it.
-    ReceiverMap::const_iterator m_lastFound = m_receivers.end();
     int m_depth = 0;
     // One counter for all distributors, so that no two ever share a generation.
     static inline std::uint64_t ms_lastGeneration = 0;

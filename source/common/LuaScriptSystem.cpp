@@ -64,6 +64,36 @@ const char* ErrorText(lua_State* state)
         out->SetDouble(number);
 }
 
+/**
+ * Reads a text as Lua reads a string as a number (lua_isnumber, lua_tonumber):
+ * strtod, a hexadecimal constant through strtoul, then nothing but spaces.
+ * Doing it here reads the text once where the two calls would read it twice.
+ */
+bool ReadNumber(const char* text, lua_Number& number)
+{
+    char* end = nullptr;
+    number = std::strtod(text, &end);
+    if (end == text)
+        return false;
+    if (*end == 'x' || *end == 'X')
+        number = static_cast<lua_Number>(std::strtoul(text, &end, 16));
+    while (std::isspace(static_cast<unsigned char>(*end)))
+        ++end;
+    return *end == '\0';
+}
+
+/** A string: the number it spells, else its text. */
+void StringToArgument(cl_Argument* out, lua_State* state, int index)
+{
+    size_t length = 0;
+    const char* text = lua_tolstring(state, index, &length);
+    lua_Number number = 0;
+    if (ReadNumber(text, number))
+        SetNumber(out, number);
+    else
+        out->SetString(Ogre::String(text, length));
+}
+
 /** True when the keys come as 1, 2, 3, ... in traversal order to the end. */
 bool HasListKeys(lua_State* state, int index)
 {
@@ -130,18 +160,9 @@ bool ToArgument(cl_Argument* out, lua_State* state, int index, st_TablePath& pat
         out->SetBool(lua_toboolean(state, index) != 0);
         return true;
     case LUA_TSTRING:
-    {
         // A string that spells a number arrives as that number.
-        if (lua_isnumber(state, index))
-        {
-            SetNumber(out, lua_tonumber(state, index));
-            return true;
-        }
-        size_t length = 0;
-        const char* text = lua_tolstring(state, index, &length);
-        out->SetString(Ogre::String(text, length));
+        StringToArgument(out, state, index);
         return true;
-    }
     case LUA_TTABLE:
         return TableToArgument(out, state, index, path);
     default:
@@ -155,6 +176,8 @@ bool ToArgument(cl_Argument* out, lua_State* state, int index, st_TablePath& pat
     switch (value.GetType())
     {
     case cl_Argument::TYPE_INT:
+        lua_pushnumber(state, value.GetInt());
+        return true;
     case cl_Argument::TYPE_DOUBLE:
         lua_pushnumber(state, value.GetDouble());
         return true;
@@ -279,7 +302,6 @@ struct st_ReceiverSlot
 {
     const char* text = nullptr;
     ICommandReceiver* receiver = nullptr;
-    const cl_CommandDistributor* distributor = nullptr;
     std::uint64_t generation = 0;
 };
 constexpr int c_ReceiverSlots = 8;
@@ -307,7 +329,7 @@ st_ReceiverSlot& SlotOf(const char* text)
     {
         lua_pushvalue(state, 1); // a string by now, as lua_tolstring made it one
         lua_rawseti(state, -2, static_cast<int>(&slot - g_receiverSlots) + 1);
-        slot = {text, receiver, &system, system.GetReceiverGeneration()};
+        slot = {text, receiver, system.GetReceiverGeneration()};
     }
     lua_pop(state, 1);
     return receiver;
@@ -318,8 +340,8 @@ ICommandReceiver* FindReceiverByText(lua_State* state, cl_CommandDistributor& sy
                                      const char* text, size_t length)
 {
     const st_ReceiverSlot& slot = SlotOf(text);
-    if (slot.text == text && slot.distributor == &system &&
-        slot.generation == system.GetReceiverGeneration())
+    // No two distributors share a generation: the same generation is the same distributor.
+    if (slot.text == text && slot.generation == system.GetReceiverGeneration())
         return slot.receiver;
     return FindAndKeepReceiver(state, system, text, length);
 }
@@ -524,43 +546,27 @@ int cl_LuaScriptSystem::lua_sendcmd(lua_State* state)
 {
     const int count = lua_gettop(state);
     if (count < 2)
-    {
-        VREL_LOG_AT(LOG_ERROR, "cl_LuaScriptSystem::lua_sendcmd",
-                    "'sendcmd' failed. Not enough arguments!");
-        return 0;
-    }
+        return RefuseCall(state, 0);
     // The names stay on the stack, which keeps their texts alive during the call.
     size_t receiverLength = 0;
     size_t nameLength = 0;
     const char* receiver = lua_tolstring(state, 1, &receiverLength);
     const char* name = lua_tolstring(state, 2, &nameLength);
     if (!receiver || !name)
-    {
-        VREL_LOG_AT(LOG_ERROR, "cl_LuaScriptSystem::lua_sendcmd",
-                    "'sendcmd' failed. Couldn't handle argument %i!", receiver ? 2 : 1);
-        return 0;
-    }
+        return RefuseCall(state, receiver ? 2 : 1);
 
     cl_Command command = cl_Command::WithBorrowedName(name, nameLength);
     cl_ArgList& arguments = command.GetArguments();
     for (int i = 3; i <= count; ++i)
     {
-        cl_Argument* const argument = arguments.Get(-1);
         // Numbers are most arguments: they need no walk of the general conversion. Every
         // value that neither is nor spells a number gives 0, so only 0 needs a second look.
         const lua_Number number = lua_tonumber(state, i);
+        cl_Argument* const argument = arguments.Get(-1);
         if (number != 0)
-        {
             SetNumber(argument, number);
-            continue;
-        }
-        if (!LuaToArgument(argument, state, i))
-        {
-            VREL_LOG_AT(LOG_ERROR, "cl_LuaScriptSystem::lua_sendcmd",
-                        "'sendcmd' failed. Couldn't handle argument %i!", i);
-            lua_settop(state, 0);
-            return 0;
-        }
+        else if (!LuaToArgument(argument, state, i))
+            return RefuseArgument(state, i);
     }
 
     cl_ScriptSystem* system = cl_ScriptSystem::GetSingletonPtr();
@@ -572,11 +578,38 @@ int cl_LuaScriptSystem::lua_sendcmd(lua_State* state)
     else
         system->SendCmd(std::string_view(receiver, receiverLength), command);
 
+    // A C function may push LUA_MINSTACK values without asking for room: most commands give one.
     const cl_ArgList& results = command.GetResults();
+    const int resultCount = results.GetCount();
+    if (resultCount == 1 && PushPlainValue(*results.Get(0), state))
+        return 1;
+    return resultCount == 0 ? 0 : PushResults(state, results);
+}
+
+int cl_LuaScriptSystem::RefuseCall(lua_State* state, int argument)
+{
+    if (argument == 0)
+        VREL_LOG_AT(LOG_ERROR, "cl_LuaScriptSystem::lua_sendcmd",
+                    "'sendcmd' failed. Not enough arguments!");
+    else
+        VREL_LOG_AT(LOG_ERROR, "cl_LuaScriptSystem::lua_sendcmd",
+                    "'sendcmd' failed. Couldn't handle argument %i!", argument);
+    return 0;
+}
+
+int cl_LuaScriptSystem::RefuseArgument(lua_State* state, int argument)
+{
+    VREL_LOG_AT(LOG_ERROR, "cl_LuaScriptSystem::lua_sendcmd",
+                "'sendcmd' failed. Couldn't handle argument %i!", argument);
+    lua_settop(state, 0);
+    return 0;
+}
+
+int cl_LuaScriptSystem::PushResults(lua_State* state, const cl_ArgList& results)
+{
     const int resultCount = results.GetCount();
     for (int i = 0; i < resultCount; ++i)
     {
-        // A C function may push LUA_MINSTACK values without asking for room.
         if (i < LUA_MINSTACK && PushPlainValue(*results.Get(i), state))
             continue;
         if (!ArgumentToLua(results.Get(i), state))

@@ -72,6 +72,10 @@ private:
     static int Panic(lua_State* state);
 
     static int lua_sendcmd(lua_State* state);
+    // The rare ends of a sendcmd, out of its way: each logs and gives the values returned.
+    [[gnu::noinline, gnu::cold]] static int RefuseCall(lua_State* state, int argument);
+    [[gnu::noinline, gnu::cold]] static int RefuseArgument(lua_State* state, int argument);
+    [[gnu::noinline]] static int PushResults(lua_State* state, const cl_ArgList& results);
     static int lua_execute(lua_State* state);
     static int lua_testfunc(lua_State* state);
 

@@ -399,6 +399,23 @@ void cl_ItemManager::StopPatchAnimations()
     }
 }
 
+bool cl_ItemManager::PlayPatchAnimation(const Ogre::String& itemId, const Ogre::String& animation,
+                                        IActionInitiator* initiator)
+{
+    st_ItemRecord* record = GetOrLoadRecord(itemId);
+    if (!record || !record->patchItem)
+        return false;
+    record->patchItem->PlayAnimation(animation, initiator);
+    return true;
+}
+
+void cl_ItemManager::StopPatchAnimation(const Ogre::String& itemId, IActionInitiator* initiator)
+{
+    cl_PatchItem* item = GetPatchItem(itemId);
+    if (item && initiator && item->GetWaitingInitiator() == initiator)
+        item->StopAnimation();
+}
+
 bool cl_ItemManager::AddItem(const Ogre::String& name)
 {
     st_ItemRecord* record = LoadItem(name);

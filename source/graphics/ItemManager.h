@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 
+class IActionInitiator;
 class cl_Command;
 class cl_PatchItem;
 class cl_SceneItem;
@@ -89,6 +90,13 @@ public:
     void RemoveAllItemsFromScene();
     /** Every patch item's animation ends (its initiator hears 1): the scene's patches are about to go. */
     void StopPatchAnimations();
+    /**
+     * The patch item of the id (loaded on first use) plays the animation for the initiator;
+     * false when the id names no patch item.
+     */
+    bool PlayPatchAnimation(const Ogre::String& itemId, const Ogre::String& animation, IActionInitiator* initiator);
+    /** Ends the patch item's animation only while it still waits for this initiator (never for null). */
+    void StopPatchAnimation(const Ogre::String& itemId, IActionInitiator* initiator);
     /** Into the current scene's root (or detached at the origin without a scene). */
     bool AddItem(const Ogre::String& name);
     bool AddItem(const Ogre::String& name, const Ogre::String& location);

@@ -135,19 +135,13 @@ bool cl_SequenceStage::PlayPatchAnimation(const Ogre::String& itemId, const Ogre
                                           IActionInitiator* initiator)
 {
     cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
-    st_ItemRecord* record = items ? items->GetOrLoadRecord(itemId) : nullptr;
-    if (!record || !record->patchItem)
-        return false;
-    record->patchItem->PlayAnimation(animation, initiator);
-    return true;
+    return items && items->PlayPatchAnimation(itemId, animation, initiator);
 }
 
 void cl_SequenceStage::StopPatchAnimation(const Ogre::String& itemId, IActionInitiator* initiator)
 {
-    cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
-    cl_PatchItem* item = items ? items->GetPatchItem(itemId) : nullptr;
-    if (item && initiator && item->GetWaitingInitiator() == initiator)
-        item->StopAnimation();
+    if (cl_ItemManager* items = cl_ItemManager::GetSingletonPtr())
+        items->StopPatchAnimation(itemId, initiator);
 }
 
 bool cl_SequenceStage::SetPatchItemVisualState(const Ogre::String& itemId, const Ogre::String& state)

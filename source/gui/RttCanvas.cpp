@@ -91,6 +91,8 @@ void cl_RttCanvas::Create(const Ogre::String& textureName, Ogre::SceneManager* s
         CreateElements();
         Ogre::RenderTarget* target = m_texture->getBuffer(0, 0)->getRenderTarget();
         m_viewport = target->addViewport(m_camera, 0, 0.0f, 0.0f, 1.0f, 1.0f);
+        // BeginFrame clears the texture itself; an update of the whole target would clear it the same
+        // way and draw nothing of the scene.
         m_viewport->setClearEveryFrame(true, Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL);
         m_viewport->setBackgroundColour(Ogre::ColourValue(0.0f, 0.0f, 0.0f, 0.0f));
         m_viewport->setDepthClear(1.0f);
@@ -177,12 +179,22 @@ void cl_RttCanvas::BeginFrame()
     if (!m_viewport)
         return;
     m_renderSystem = Ogre::Root::getSingleton().getRenderSystem();
-    // The viewport's own update clears the texture to transparent black and draws nothing of the scene
-    // (no objects, no overlays); it also makes the canvas camera the scene manager's current one, which
-    // rendering an element as a renderable needs.
-    m_viewport->update();
-    m_renderSystem->_setViewport(m_viewport);
+    MakeViewportCurrent();
+    m_renderSystem->clearFrameBuffer(Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL,
+                                     Ogre::ColourValue(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
     m_renderSystem->_beginFrame();
+}
+
+void cl_RttCanvas::MakeViewportCurrent()
+{
+    // Rendering an element as a renderable needs the canvas camera as the scene manager's current one,
+    // which otherwise only a render of the scene sets. Resuming a paused frame with the canvas's viewport
+    // and camera sets them (and the camera's matrices and the viewport's target) and renders nothing:
+    // an empty scene pass per frame cost as much as drawing the items.
+    Ogre::SceneManager::RenderContext* context = m_sceneManager->_pauseRendering();
+    context->viewport = m_viewport;
+    context->camera = m_camera;
+    m_sceneManager->_resumeRendering(context);
 }
 
 void cl_RttCanvas::DrawText(st_RttDrawItem& item)
@@ -238,6 +250,8 @@ void cl_RttCanvas::DrawImage(const st_RttDrawItem& item)
     }
     m_backPanel->setParameter("uv_coords", "0 0 1 1");
     ApplyParameters(m_backPanel, item.parameters);
+    for (const auto& parameter : item.parameters)
+        m_panelKeepsParameters = m_panelKeepsParameters || parameter.first != "uv_coords";
     m_backPanel->setDimensions(item.width, item.height);
     m_backPanel->setPosition(LeftEdge(item.x, item.width, item.alignment), item.y);
 
@@ -249,15 +263,77 @@ void cl_RttCanvas::DrawImage(const st_RttDrawItem& item)
         Render(m_backPanel, technique->getPass(index));
 }
 
+void cl_RttCanvas::DrawImages(const std::vector<st_RttDrawItem>& items)
+{
+    size_t first = 0;
+    while (first < items.size())
+    {
+        size_t end = first + 1;
+        while (end < items.size() && JoinsRun(items[first], items[end]))
+            ++end;
+        if (end - first == 1 || !DrawRun(items, first, end))
+        {
+            for (size_t index = first; index < end; ++index)
+                DrawImage(items[index]);
+        }
+        first = end;
+    }
+}
+
+bool cl_RttCanvas::JoinsRun(const st_RttDrawItem& first, const st_RttDrawItem& item)
+{
+    // Parameters may set anything on the panel (a crop, another layout): such items go one by one.
+    return !first.text.empty() && item.text == first.text && first.parameters.empty() && item.parameters.empty();
+}
+
+bool cl_RttCanvas::DrawRun(const std::vector<st_RttDrawItem>& items, size_t first, size_t end)
+{
+    if (!m_renderSystem || !m_backPanel || !m_holder)
+        return true;
+    // A parameter set by an earlier item stays on the panel and shapes every later image: the run's
+    // own quads would not show it.
+    if (m_panelKeepsParameters)
+        return false;
+    try
+    {
+        // The panel's own lookup (and load) of the material, so that a run finds what DrawImage finds.
+        m_backPanel->setMaterialName(items[first].text);
+    }
+    catch (const Ogre::Exception&)
+    {
+        return false;
+    }
+    const Ogre::MaterialPtr& material = m_backPanel->getMaterial();
+    // With several passes, one by one draws each item's passes before the next item: only a
+    // single pass gives the same picture when all quads go at once.
+    if (!material || material->getNumTechniques() == 0 || material->getTechnique(0)->getNumPasses() != 1)
+        return false;
+    m_batch.Begin(material);
+    for (size_t index = first; index < end; ++index)
+    {
+        const st_RttDrawItem& item = items[index];
+        m_batch.Add(LeftEdge(item.x, item.width, item.alignment), item.y, item.width, item.height);
+    }
+    if (Ogre::Renderable* quads = m_batch.GetRenderable())
+    {
+        // As Render draws an element: into the viewport and with the camera that BeginFrame made current.
+        m_renderSystem->_setViewport(m_viewport);
+        m_sceneManager->_injectRenderWithPass(material->getTechnique(0)->getPass(0), quads, false, true);
+    }
+    return true;
+}
+
 void cl_RttCanvas::Render(Ogre::OverlayElement* element, Ogre::Pass* pass)
 {
     if (!m_holder)
         return;
     element->_update();
     // As a renderable, not as a bare render operation: the scene manager then sets every state the pass
-    // needs, where a bare operation drawn after the window had drawn a mesh left the texture empty.
-    m_sceneManager->manualRender(element, pass, m_viewport, m_camera->getViewMatrix(),
-                                 m_camera->getProjectionMatrixRS(), false);
+    // needs, where a bare operation drawn after the window had drawn a mesh left the texture empty. It
+    // renders into the viewport and with the camera that BeginFrame made current; the viewport is made
+    // the render system's again, as another canvas may have drawn in between.
+    m_renderSystem->_setViewport(m_viewport);
+    m_sceneManager->_injectRenderWithPass(pass, element, false, true);
 }
 
 void cl_RttCanvas::Destroy()
@@ -265,6 +341,7 @@ void cl_RttCanvas::Destroy()
     if (m_texture)
         m_texture->getBuffer(0, 0)->getRenderTarget()->removeAllViewports();
     m_viewport = nullptr;
+    m_batch.Release();
     if (m_sceneManager && m_camera)
         m_sceneManager->destroyCamera(m_camera);
     if (m_sceneManager && m_cameraNode)

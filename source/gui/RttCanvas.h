@@ -25,10 +25,13 @@
  * render target logs the name at Create and draws nothing; its render system
  * stays null.
  */
+#include "gui/RttImageBatch.h"
+
 #include <OgreColourValue.h>
 #include <OgrePrerequisites.h>
 
 #include <map>
+#include <vector>
 
 namespace Ogre
 {
@@ -81,6 +84,12 @@ public:
     void DrawText(st_RttDrawItem& item);
     /** Draws an image item with every pass of its material's first technique. */
     void DrawImage(const st_RttDrawItem& item);
+    /**
+     * Draws the items in order as images, the same as DrawImage for each: a run of consecutive
+     * items of one single-pass material without parameters is drawn with one render operation
+     * (later quads over earlier ones, as one by one).
+     */
+    void DrawImages(const std::vector<st_RttDrawItem>& items);
     /** Removes the viewport, the camera and the elements. */
     void Destroy();
 
@@ -98,8 +107,14 @@ private:
     bool FindTexture(const Ogre::String& textureName);
     void CreateCamera();
     void CreateElements();
+    /** Makes the viewport the render system's and the camera the scene manager's current one. */
+    void MakeViewportCurrent();
     /** Renders the element with the pass through the scene manager into the viewport. */
     void Render(Ogre::OverlayElement* element, Ogre::Pass* pass);
+    /** Whether the item may be drawn in one run with the run's first item. */
+    static bool JoinsRun(const st_RttDrawItem& first, const st_RttDrawItem& item);
+    /** Draws items [first, end) of one material as one run; false (nothing drawn) when its material has not one pass. */
+    bool DrawRun(const std::vector<st_RttDrawItem>& items, size_t first, size_t end);
 
     Ogre::Viewport* m_viewport = nullptr;
     Ogre::SceneManager* m_sceneManager = nullptr;
@@ -112,5 +127,9 @@ private:
     Ogre::Overlay* m_holder = nullptr;
     Ogre::OverlayContainer* m_holderRoot = nullptr;
     Ogre::RenderSystem* m_renderSystem = nullptr;
+    /** Draws the runs of DrawImages. */
+    cl_RttImageBatch m_batch;
+    /** Set once an image item has left a parameter other than its crop on the panel. */
+    bool m_panelKeepsParameters = false;
     int m_number = 0;
 };

@@ -11,7 +11,6 @@
 #include "graphics/AnimatedPatch.h"
 #include "graphics/Camera.h"
 #include "graphics/ItemManager.h"
-#include "graphics/items/PatchItem.h"
 #include "graphics/Patch.h"
 #include "graphics/Scene.h"
 #include "graphics/SceneManager.h"
@@ -412,19 +411,13 @@ bool cl_GameLocation::PlayPatchAnimation(const Ogre::String& itemId, const Ogre:
                                          IActionInitiator* initiator)
 {
     cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
-    st_ItemRecord* record = items ? items->GetOrLoadRecord(itemId) : nullptr;
-    if (!record || !record->patchItem)
-        return false;
-    record->patchItem->PlayAnimation(animation, initiator);
-    return true;
+    return items && items->PlayPatchAnimation(itemId, animation, initiator);
 }
 
 void cl_GameLocation::StopPatchAnimation(const Ogre::String& itemId, IActionInitiator* initiator)
 {
-    cl_ItemManager* items = cl_ItemManager::GetSingletonPtr();
-    cl_PatchItem* item = items ? items->GetPatchItem(itemId) : nullptr;
-    if (item && initiator && item->GetWaitingInitiator() == initiator)
-        item->StopAnimation();
+    if (cl_ItemManager* items = cl_ItemManager::GetSingletonPtr())
+        items->StopPatchAnimation(itemId, initiator);
 }
 
 void cl_GameLocation::HidePointer()

@@ -42,6 +42,11 @@ const char* const COPY = "mg_paint_copy";
 const char* const SOLUTION = "mg_paint_solution.dds";
 const char* const SCENE_TEXTURE = "leinwand.dds";
 const char* const COLOURS[] = {"purple", "white", "green", "red", "orange"};
+// The layout of the pictures in memory: R, G, B, A bytes. The render engine keeps the paint
+// textures and the scene texture as such bytes (GL's RGBA8), so a read or a write in this layout
+// is a plain copy, where another order makes it swap every pixel's bytes (on the software
+// renderer it then took four to nine times as long). The judge ignores the fourth byte (alpha).
+const Ogre::PixelFormat BYTES = Ogre::PF_BYTE_RGBA;
 // The keys 1 to 5 (OIS codes 2 to 6).
 const char* const KEY_COLOURS[] = {"red", "green", "white", "orange", "purple"};
 
@@ -314,9 +319,28 @@ void cl_MGPaint::DrawFrame(const Ogre::String& texture, const std::vector<st_Rtt
         canvas->Create(texture, m_ogreSceneManager);
     }
     canvas->BeginFrame();
+    // A missing data material was warned about at Start: its items are left out. Items come in
+    // runs of one material (the stamps), so each run's material is looked up once.
+    const Ogre::String* looked = nullptr;
+    bool exists = false;
+    bool allExist = true;
     for (const st_RttDrawItem& item : items)
-        if (materials.resourceExists(item.text, Ogre::RGN_AUTODETECT))
-            canvas->DrawImage(item);
+    {
+        if (!looked || *looked != item.text)
+            exists = materials.resourceExists(item.text, Ogre::RGN_AUTODETECT);
+        looked = &item.text;
+        allExist = allExist && exists;
+    }
+    if (allExist)
+        canvas->DrawImages(items);
+    else
+    {
+        std::vector<st_RttDrawItem> present;
+        for (const st_RttDrawItem& item : items)
+            if (materials.resourceExists(item.text, Ogre::RGN_AUTODETECT))
+                present.push_back(item);
+        canvas->DrawImages(present);
+    }
     if (Ogre::RenderSystem* renderer = canvas->GetRenderSystem())
     {
         renderer->_endFrame();
@@ -333,9 +357,13 @@ void cl_MGPaint::DestroyCanvases()
 
 void cl_MGPaint::RedrawPaintLayer()
 {
-    std::vector<st_RttDrawItem> items = m_pendingStamps;
-    items.push_back(FullImage("mg_paint_" + m_currentColour));
-    DrawFrame(PAINT, items);
+    // The frame's list is kept from stamp to stamp, so that drawing a stamp allocates nothing.
+    // The colour multiplies what the stamps left: over none (a cleared layer) it leaves the
+    // layer clear, so it is drawn only over stamps.
+    m_paintLayerItems.assign(m_pendingStamps.begin(), m_pendingStamps.end());
+    if (!m_paintLayerItems.empty())
+        m_paintLayerItems.push_back(FullImage("mg_paint_" + m_currentColour));
+    DrawFrame(PAINT, m_paintLayerItems);
 }
 
 void cl_MGPaint::AddStamp(float u, float v)
@@ -388,7 +416,7 @@ bool cl_MGPaint::CopyRenderTexture(const Ogre::String& source, const Ogre::Strin
     const uint32_t width = from->getWidth();
     const uint32_t height = from->getHeight();
     std::vector<uint8_t> memory(size_t(width) * height * 4);
-    const Ogre::PixelBox box(width, height, 1, Ogre::PF_A8R8G8B8, memory.data());
+    const Ogre::PixelBox box(width, height, 1, BYTES, memory.data());
     try
     {
         from->getBuffer()->blitToMemory(box);
@@ -420,7 +448,7 @@ bool cl_MGPaint::WriteSceneTexture(const std::vector<uint8_t>& painting, const O
     }
     try
     {
-        to->getBuffer()->blitFromMemory(Ogre::PixelBox(buffer->getWidth(), buffer->getHeight(), 1, buffer->getFormat(),
+        to->getBuffer()->blitFromMemory(Ogre::PixelBox(buffer->getWidth(), buffer->getHeight(), 1, BYTES,
                                                        const_cast<uint8_t*>(painting.data())));
     }
     catch (const Ogre::Exception& error)
@@ -470,9 +498,9 @@ const std::vector<uint8_t>* cl_MGPaint::Solution(const Ogre::TexturePtr& buffer)
     try
     {
         // The solution does not change during a run: it is read (and scaled and converted to the
-        // buffer's layout) once.
+        // painting's layout) once.
         solution->getBuffer()->blitToMemory(
-            Ogre::PixelBox(buffer->getWidth(), buffer->getHeight(), 1, buffer->getFormat(), pixels.data()));
+            Ogre::PixelBox(buffer->getWidth(), buffer->getHeight(), 1, BYTES, pixels.data()));
     }
     catch (const Ogre::Exception& error)
     {
@@ -501,7 +529,7 @@ bool cl_MGPaint::Evaluate()
     m_paintingPixels.resize(size_t(width) * height * 4);
     try
     {
-        buffer->getBuffer()->blitToMemory(Ogre::PixelBox(width, height, 1, buffer->getFormat(), m_paintingPixels.data()));
+        buffer->getBuffer()->blitToMemory(Ogre::PixelBox(width, height, 1, BYTES, m_paintingPixels.data()));
     }
     catch (const Ogre::Exception& error)
     {

@@ -98,7 +98,7 @@ private:
     static bool WriteSceneTexture(const std::vector<uint8_t>& painting, const Ogre::TexturePtr& buffer);
     /** Removes the canvases that draw into the paint textures. */
     void DestroyCanvases();
-    /** The solution picture at the buffer's size and pixel format, read once a run; null (warned) without it. */
+    /** The solution picture at the buffer's size as R, G, B, A bytes, read once a run; null (warned) without it. */
     const std::vector<uint8_t>* Solution(const Ogre::TexturePtr& buffer);
     void Lacks(const char* kind, const Ogre::String& name);
 
@@ -107,6 +107,8 @@ private:
     float m_brush = 0.05f;
     Ogre::String m_currentColour = "red";
     std::vector<st_RttDrawItem> m_pendingStamps;
+    /** The paint layer's items: the pending stamps and the colour over them. */
+    std::vector<st_RttDrawItem> m_paintLayerItems;
     bool m_painting = false;
     Ogre::RaySceneQuery* m_rayQuery = nullptr;
     Ogre::SceneManager* m_ogreSceneManager = nullptr;

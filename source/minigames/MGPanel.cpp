@@ -2,7 +2,6 @@
 
 #include "common/Logger.h"
 #include "common/XmlHelpers.h"
-#include "graphics/Scene.h"
 #include "minigames/GameLocation.h"
 #include "minigames/MinigameDataWhere.h"
 #include "minigames/PuzzlePositions.h"
@@ -11,6 +10,8 @@
 #include <OgreSceneNode.h>
 
 #include <pugixml.hpp>
+
+#include <algorithm>
 
 namespace
 {
@@ -31,7 +32,7 @@ Ogre::Quaternion st_PanelCircle::RestingOrientation() const
 }
 
 cl_MGPanel::cl_MGPanel(IMinigameLocation* location)
-    : m_location(location ? location : &cl_GameLocation::Get())
+    : m_location(location ? location : &cl_GameLocation::Get()), m_puzzle(*m_location)
 {
 }
 
@@ -43,10 +44,11 @@ cl_MGPanel::~cl_MGPanel() = default;
 
 void cl_MGPanel::FromXml(pugi::xml_node element)
 {
-    m_name = XmlAttribute(element, "name");
+    m_puzzle.SetName(XmlAttribute(element, "name"));
+    st_ButtonPuzzleNames& names = m_puzzle.Names();
     const char* const required[] = {"backdrop", "shot", "clickobject", "buttonnode", "turnsound", "buttonsound"};
-    Ogre::String* const fields[] = {&m_backdrop,       &m_shot,      &m_buttonClickObject,
-                                    &m_buttonNodeName, &m_turnSound, &m_buttonSound};
+    Ogre::String* const fields[] = {&names.backdrop,  &names.shot,      &names.buttonClickObject,
+                                    &m_buttonNodeName, &names.turnSound, &names.buttonSound};
     for (int i = 0; i < 6; ++i)
     {
         *fields[i] = XmlAttribute(element, required[i]);
@@ -109,7 +111,7 @@ void cl_MGPanel::ReadScoreboard(pugi::xml_node scoreboard)
 
 void cl_MGPanel::Lacks(const char* kind, const Ogre::String& name)
 {
-    LOG_W("The symbol panel '%s' in scene '%s' has no %s '%s'; it plays without it.", m_name.c_str(),
+    LOG_W("The symbol panel '%s' in scene '%s' has no %s '%s'; it plays without it.", m_puzzle.GetName().c_str(),
           m_location->GetSceneName().c_str(), kind, name.c_str());
 }
 
@@ -119,11 +121,8 @@ void cl_MGPanel::Lacks(const char* kind, const Ogre::String& name)
 void cl_MGPanel::Start(const Ogre::String& name)
 {
     ++m_run;
-    if (!name.empty())
-        m_name = name;
-    m_running = true;
     m_targets.clear();
-    m_view.Take(*m_location, m_backdrop, m_shot, "The symbol panel '" + m_name + "'");
+    m_puzzle.Begin(name, "The symbol panel");
     m_pendingResult.clear();
     for (const std::unique_ptr<st_PanelCircle>& circle : m_circles)
     {
@@ -157,7 +156,7 @@ void cl_MGPanel::Start(const Ogre::String& name)
 void cl_MGPanel::Stop()
 {
     ++m_run;
-    m_running = false;
+    m_puzzle.End();
     for (const std::unique_ptr<st_ScoreboardLamp>& lamp : m_lamps)
         lamp->initiator.Stop();
     m_pendingResult.clear();
@@ -166,8 +165,7 @@ void cl_MGPanel::Stop()
         m_buttonNode->setPosition(m_buttonRest);
     m_pressTimer = 0.0f;
     m_location->ShowHud();
-    m_location->SetPointer(IMinigameLocation::POINTER_SELECTED, false);
-    m_location->SetPointer(IMinigameLocation::POINTER_LEAVE, false);
+    m_puzzle.ClearPointers();
     OpenPositionTable(*m_location, GLOBALS);
     for (const std::unique_ptr<st_PanelCircle>& circle : m_circles)
     {
@@ -178,7 +176,7 @@ void cl_MGPanel::Stop()
         const Ogre::Quaternion shown = circle->node ? circle->node->getOrientation() : circle->RestingOrientation();
         StorePosition(*m_location, GLOBALS, circle->id, YawDegrees(shown), circle->index);
     }
-    m_view.GiveBack(*m_location);
+    m_puzzle.GiveViewBack();
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -270,7 +268,7 @@ bool cl_MGPanel::IsSettled() const
 
 bool cl_MGPanel::Update(float seconds)
 {
-    if (!m_running)
+    if (!m_puzzle.IsRunning())
         return true;
     const unsigned run = m_run;
     bool pressEnded = false;
@@ -343,7 +341,7 @@ void cl_MGPanel::TurnCircle(int index, int direction)
     if (index < 0 || index >= static_cast<int>(m_circles.size()))
         return;
     st_PanelCircle& circle = *m_circles[static_cast<size_t>(index)];
-    m_location->PlaySound(m_turnSound, nullptr);
+    m_puzzle.PlayTurnSound();
     circle.turning = true;
     circle.turningBack = direction < 0;
     const int count = static_cast<int>(circle.symbols.size());
@@ -358,25 +356,13 @@ void cl_MGPanel::PressButton()
     if (m_pressTimer > 0.0f)
         return;
     m_pressTimer = PRESS_SECONDS;
-    m_location->PlaySound(m_buttonSound, nullptr);
+    m_puzzle.PlayButtonSound();
 }
 
 void cl_MGPanel::OnMouseReleased(float x, float y, int button)
 {
-    if (IsNearScreenEdge(x, y))
-    {
-        SendEvent("exit");
-        return;
-    }
-    const Ogre::String picked = m_location->Pick(x, y, PICK_MASK);
-    if (picked.empty())
-        return;
-    if (picked == m_buttonClickObject)
-    {
-        PressButton();
-        return;
-    }
-    if (m_pressTimer > 0.0f)
+    const Ogre::String picked = m_puzzle.Release(*this, x, y, [this] { PressButton(); });
+    if (picked.empty() || m_pressTimer > 0.0f)
         return;
     for (size_t i = 0; i < m_circles.size(); ++i)
         if (m_circles[i]->clickObject == picked && !m_circles[i]->turning)
@@ -385,12 +371,11 @@ void cl_MGPanel::OnMouseReleased(float x, float y, int button)
 
 void cl_MGPanel::OnMouseMoved(float x, float y)
 {
-    m_location->SetPointer(IMinigameLocation::POINTER_LEAVE, IsNearScreenEdge(x, y));
-    const Ogre::String picked = m_location->Pick(x, y, PICK_MASK);
-    bool selected = !picked.empty() && picked == m_buttonClickObject;
-    for (size_t i = 0; !selected && !picked.empty() && i < m_circles.size(); ++i)
-        selected = m_circles[i]->clickObject == picked && !m_circles[i]->turning;
-    m_location->SetPointer(IMinigameLocation::POINTER_SELECTED, selected);
+    m_puzzle.Hover(x, y, [this](const Ogre::String& picked) {
+        return std::any_of(m_circles.begin(), m_circles.end(), [&](const std::unique_ptr<st_PanelCircle>& circle) {
+            return circle->clickObject == picked && !circle->turning;
+        });
+    });
 }
 
 void cl_MGPanel::OnKeyPressed(int key)
@@ -401,5 +386,5 @@ void cl_MGPanel::OnKeyPressed(int key)
 
 void cl_MGPanel::AdjustHotspots(std::vector<st_HotSpot>& hotSpots)
 {
-    MarkStartButton(*m_location, m_buttonClickObject, MARKER, hotSpots);
+    m_puzzle.MarkButton(hotSpots);
 }

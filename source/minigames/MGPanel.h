@@ -11,7 +11,7 @@
  * backdrop and a camera shot of its own; the circles' positions live in
  * _globals.mg_mastermind, indexed by the circles' ids.
  */
-#include "minigames/BorrowedView.h"
+#include "minigames/ButtonPuzzle.h"
 #include "minigames/Minigame.h"
 #include "minigames/PatchWait.h"
 
@@ -72,7 +72,6 @@ struct st_ScoreboardLamp
 class cl_MGPanel : public cl_Minigame
 {
 public:
-    static constexpr uint32_t PICK_MASK = 4;
     static constexpr float PRESS_SECONDS = 1.5f;
     static constexpr float PRESS_DEPTH = 2.0f;
     /** Seconds of a press left over that count as its end. */
@@ -80,7 +79,6 @@ public:
     /** Symbol steps a second. */
     static constexpr float TURN_SPEED = 1.0f;
     static constexpr const char* GLOBALS = "mg_mastermind";
-    static constexpr const char* MARKER = "mg_stonewheels_startbutton";
 
     /** Without a location the game's own is used. */
     explicit cl_MGPanel(IMinigameLocation* location = nullptr);
@@ -110,7 +108,7 @@ public:
     const std::vector<int>& GetTargets() const { return m_targets; }
     const Ogre::String& GetPendingResult() const { return m_pendingResult; }
     float GetPressTimer() const { return m_pressTimer; }
-    const cl_BorrowedView& GetView() const { return m_view; }
+    const cl_BorrowedView& GetView() const { return m_puzzle.GetView(); }
 
 private:
     void ReadCircles(pugi::xml_node element);
@@ -124,14 +122,9 @@ private:
     void Lacks(const char* kind, const Ogre::String& name);
 
     IMinigameLocation* m_location;
-    Ogre::String m_backdrop;
-    Ogre::String m_shot;
-    Ogre::String m_buttonClickObject;
+    cl_ButtonPuzzle m_puzzle;
     Ogre::String m_buttonNodeName;
-    Ogre::String m_turnSound;
-    Ogre::String m_buttonSound;
     Ogre::String m_scoreboardSound;
-    Ogre::String m_name;
     std::vector<std::unique_ptr<st_PanelCircle>> m_circles;
     std::vector<std::unique_ptr<st_ScoreboardLamp>> m_lamps;
     std::vector<int> m_targets;
@@ -139,8 +132,6 @@ private:
     float m_pressTimer = 0.0f;
     Ogre::SceneNode* m_buttonNode = nullptr;
     Ogre::Vector3 m_buttonRest = Ogre::Vector3::ZERO;
-    cl_BorrowedView m_view;
-    bool m_running = false;
     /** Counts starts and stops: a script that changed it stopped or restarted the panel. */
     unsigned m_run = 0;
 };

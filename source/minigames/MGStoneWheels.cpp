@@ -3,7 +3,6 @@
 #include "common/Logger.h"
 #include "common/XmlHelpers.h"
 #include "graphics/Patch.h"
-#include "graphics/Scene.h"
 #include "minigames/GameLocation.h"
 #include "minigames/MinigameDataWhere.h"
 #include "minigames/PuzzlePositions.h"
@@ -30,14 +29,14 @@ Ogre::Quaternion st_StoneWheel::RestingOrientation() const
 }
 
 cl_MGStoneWheels::cl_MGStoneWheels(IMinigameLocation* location)
-    : m_location(location ? location : &cl_GameLocation::Get())
+    : m_location(location ? location : &cl_GameLocation::Get()), m_puzzle(*m_location)
 {
 }
 
 cl_MGStoneWheels::~cl_MGStoneWheels()
 {
     // A button animation that outlives the lock must not report to it.
-    m_running = false;
+    m_puzzle.End();
     m_location->StopPatchAnimation(CHECK_BUTTON, this);
 }
 
@@ -46,9 +45,11 @@ cl_MGStoneWheels::~cl_MGStoneWheels()
 
 void cl_MGStoneWheels::FromXml(pugi::xml_node element)
 {
-    m_name = XmlAttribute(element, "name");
+    m_puzzle.SetName(XmlAttribute(element, "name"));
+    st_ButtonPuzzleNames& names = m_puzzle.Names();
     const char* const required[] = {"turnsound", "buttonsound", "backdrop", "shot", "co_check"};
-    Ogre::String* const fields[] = {&m_turnSound, &m_buttonSound, &m_backdrop, &m_shot, &m_checkClickObject};
+    Ogre::String* const fields[] = {&names.turnSound, &names.buttonSound, &names.backdrop, &names.shot,
+                                    &names.buttonClickObject};
     for (int i = 0; i < 5; ++i)
     {
         *fields[i] = XmlAttribute(element, required[i]);
@@ -116,7 +117,7 @@ void cl_MGStoneWheels::ReadCombinations(pugi::xml_node codes)
 
 void cl_MGStoneWheels::Lacks(const char* kind, const Ogre::String& name)
 {
-    LOG_W("The stone wheels '%s' in scene '%s' have no %s '%s'; they play without it.", m_name.c_str(),
+    LOG_W("The stone wheels '%s' in scene '%s' have no %s '%s'; they play without it.", m_puzzle.GetName().c_str(),
           m_location->GetSceneName().c_str(), kind, name.c_str());
 }
 
@@ -125,13 +126,10 @@ void cl_MGStoneWheels::Lacks(const char* kind, const Ogre::String& name)
 
 void cl_MGStoneWheels::Start(const Ogre::String& name)
 {
-    if (!name.empty())
-        m_name = name;
-    m_running = true;
     m_checkButtonWarned = false;
     // A press of an earlier run reports to nobody.
     m_location->StopPatchAnimation(CHECK_BUTTON, this);
-    m_view.Take(*m_location, m_backdrop, m_shot, "The stone wheels '" + m_name + "'");
+    m_puzzle.Begin(name, "The stone wheels");
     UpdateHelp(true);
     InitWheels();
 }
@@ -171,7 +169,7 @@ void cl_MGStoneWheels::UpdateHelp(bool show)
 
 void cl_MGStoneWheels::Stop()
 {
-    m_running = false;
+    m_puzzle.End();
     m_location->StopPatchAnimation(CHECK_BUTTON, this);
     UpdateHelp(false);
     OpenPositionTable(*m_location, GLOBALS);
@@ -185,12 +183,11 @@ void cl_MGStoneWheels::Stop()
         StorePosition(*m_location, GLOBALS, wheel->id, YawDegrees(resting), wheel->currentSymbol);
     }
     m_turning.clear();
-    m_location->SetPointer(IMinigameLocation::POINTER_SELECTED, false);
-    m_location->SetPointer(IMinigameLocation::POINTER_LEAVE, false);
+    m_puzzle.ClearPointers();
     m_location->SetPointer(IMinigameLocation::POINTER_WAIT, false);
     m_waitShown = false;
     m_location->ShowHud();
-    m_view.GiveBack(*m_location);
+    m_puzzle.GiveViewBack();
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -235,7 +232,7 @@ void cl_MGStoneWheels::StartTurn(int index, int direction)
     if (index < 0 || index >= static_cast<int>(m_wheels.size()))
         return;
     st_StoneWheel& wheel = *m_wheels[static_cast<size_t>(index)];
-    m_location->PlaySound(m_turnSound, nullptr);
+    m_puzzle.PlayTurnSound();
     wheel.turnDirection = direction;
     m_turning.push_back(index);
     const int position = wheel.PositionOf(wheel.currentSymbol);
@@ -252,7 +249,7 @@ void cl_MGStoneWheels::StartTurn(int index, int direction)
 
 void cl_MGStoneWheels::PressCheckButton()
 {
-    m_location->PlaySound(m_buttonSound, nullptr);
+    m_puzzle.PlayButtonSound();
     if (m_location->PlayPatchAnimation(CHECK_BUTTON, CHECK_ANIMATION, this))
         return;
     // Without the button nothing would ever report its end: the combinations are checked at once.
@@ -265,7 +262,7 @@ void cl_MGStoneWheels::PressCheckButton()
 void cl_MGStoneWheels::OnDone(int code)
 {
     // A replaced animation is followed by the one that replaced it; a report after Stop finds nothing to check.
-    if (!m_running || (code != DONE_FINISHED && code != DONE_FAILED))
+    if (!m_puzzle.IsRunning() || (code != DONE_FINISHED && code != DONE_FAILED))
         return;
     EvaluateCombinations();
 }
@@ -318,19 +315,9 @@ void cl_MGStoneWheels::OnMouseReleased(float x, float y, int button)
 {
     if (!m_turning.empty())
         return;
-    if (IsNearScreenEdge(x, y))
-    {
-        SendEvent("exit");
-        return;
-    }
-    const Ogre::String picked = m_location->Pick(x, y, PICK_MASK);
+    const Ogre::String picked = m_puzzle.Release(*this, x, y, [this] { PressCheckButton(); });
     if (picked.empty())
         return;
-    if (picked == m_checkClickObject)
-    {
-        PressCheckButton();
-        return;
-    }
     int direction = 0;
     const int wheel = WheelOf(picked, direction);
     if (wheel >= 0)
@@ -339,11 +326,10 @@ void cl_MGStoneWheels::OnMouseReleased(float x, float y, int button)
 
 void cl_MGStoneWheels::OnMouseMoved(float x, float y)
 {
-    m_location->SetPointer(IMinigameLocation::POINTER_LEAVE, IsNearScreenEdge(x, y));
-    const Ogre::String picked = m_location->Pick(x, y, PICK_MASK);
-    int direction = 0;
-    const bool selected = !picked.empty() && (picked == m_checkClickObject || WheelOf(picked, direction) >= 0);
-    m_location->SetPointer(IMinigameLocation::POINTER_SELECTED, selected);
+    m_puzzle.Hover(x, y, [this](const Ogre::String& picked) {
+        int direction = 0;
+        return WheelOf(picked, direction) >= 0;
+    });
 }
 
 void cl_MGStoneWheels::OnKeyPressed(int key)
@@ -354,5 +340,5 @@ void cl_MGStoneWheels::OnKeyPressed(int key)
 
 void cl_MGStoneWheels::AdjustHotspots(std::vector<st_HotSpot>& hotSpots)
 {
-    MarkStartButton(*m_location, m_checkClickObject, MARKER, hotSpots);
+    m_puzzle.MarkButton(hotSpots);
 }

@@ -11,7 +11,7 @@
  * _globals.mg_stonewheels, indexed by the wheels' ids.
  */
 #include "assets/ISyncedActionInitiator.h"
-#include "minigames/BorrowedView.h"
+#include "minigames/ButtonPuzzle.h"
 #include "minigames/Minigame.h"
 
 #include <OgreQuaternion.h>
@@ -67,13 +67,11 @@ struct st_WheelCombination
 class cl_MGStoneWheels : public cl_Minigame, public ISyncedActionInitiator
 {
 public:
-    static constexpr uint32_t PICK_MASK = 4;
     /** Symbol steps a second. */
     static constexpr float ROTATION_SPEED = 1.0f;
     static constexpr const char* CHECK_BUTTON = "ao_mg_check_button";
     static constexpr const char* CHECK_ANIMATION = "in";
     static constexpr const char* GLOBALS = "mg_stonewheels";
-    static constexpr const char* MARKER = "mg_stonewheels_startbutton";
     /** StartTurn's directions: towards the previous symbol, towards the next. */
     static constexpr int TURN_BACK = 1;
     static constexpr int TURN_ON = -2;
@@ -106,7 +104,7 @@ public:
     bool IsTurning() const { return !m_turning.empty(); }
     const std::vector<std::unique_ptr<st_StoneWheel>>& GetWheels() const { return m_wheels; }
     const std::vector<std::unique_ptr<st_WheelCombination>>& GetCombinations() const { return m_combinations; }
-    const cl_BorrowedView& GetView() const { return m_view; }
+    const cl_BorrowedView& GetView() const { return m_puzzle.GetView(); }
 
 private:
     void ReadWheels(pugi::xml_node element);
@@ -119,21 +117,14 @@ private:
     int WheelOf(const Ogre::String& entity, int& direction) const;
 
     IMinigameLocation* m_location;
+    cl_ButtonPuzzle m_puzzle;
     std::vector<int> m_turning;
     std::vector<std::unique_ptr<st_WheelCombination>> m_combinations;
     std::vector<std::unique_ptr<st_StoneWheel>> m_wheels;
-    Ogre::String m_turnSound;
-    Ogre::String m_buttonSound;
     Ogre::String m_helpPatch;
     Ogre::String m_helpCondition;
     Ogre::String m_rightEvent;
     Ogre::String m_wrongEvent;
-    Ogre::String m_checkClickObject;
-    Ogre::String m_backdrop;
-    Ogre::String m_shot;
-    Ogre::String m_name;
-    cl_BorrowedView m_view;
-    bool m_running = false;
     bool m_checkButtonWarned = false;
     bool m_waitShown = false;
 };

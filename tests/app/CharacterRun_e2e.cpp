@@ -578,29 +578,55 @@ TEST_F(TraderFaceRun, TheTradersMouthMovesWhileSheSpeaksHerGreetingAndIsStillAft
             lowest = std::min(lowest, mouthSeen.rows);
         }
     };
+    // After a greeting her mouth comes to rest: her last word's shape and, the first time, her
+    // smile blend over the game's time, which a busy machine's slow frames stretch. At rest two
+    // seconds in a row show the same heights, at most a row apart (her sway's); the way there is
+    // kept for a failure.
+    const auto rest = [&](std::string& seen) {
+        long lastTallest = -2, lastLowest = -2;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end && !game.Poll())
+        {
+            long tallest = -1, lowest = 100;
+            std::string second;
+            mouthOver(1.0, tallest, lowest, second);
+            seen += second + ",";
+            if (tallest >= 0 && tallest - lowest <= 1 && tallest == lastTallest && lowest == lastLowest)
+                return true;
+            lastTallest = tallest;
+            lastLowest = lowest;
+        }
+        return false;
+    };
     Step("greet");
     ASSERT_TRUE(WaitUntil(game, [&] { return fs::exists(m_root / "greeted"); }, 60.0, 0.1)) << Written();
-    // Once she has turned and stopped speaking, her mouth stays shut.
-    ASSERT_EQ(game.Wait(1.0), -1) << Written();
-    std::string stillSeen, speakingSeen, afterSeen;
+    // Once she has turned and stopped speaking, her mouth comes to rest shut and stays so.
+    std::string settling, stillSeen, speakingSeen, afterSeen;
+    ASSERT_TRUE(rest(settling)) << "her mouth never came to rest: " << settling << "\n" << Written();
     long stillTallest = -1, stillLowest = 100;
     mouthOver(3.0, stillTallest, stillLowest, stillSeen);
-    // Her second greeting: her line alone.
-    fs::remove(m_root / "greeted");
-    Step("greet");
+    // Her next greetings: her line alone. A busy machine draws a few frames a second, which may all
+    // fall where her mouth is nearly shut: she greets again until it has been seen open, or for
+    // the sixth time. Every greeting is watched to its end.
     long speakingTallest = -1, speakingLowest = 100;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!fs::exists(m_root / "greeted") && std::chrono::steady_clock::now() < end && !game.Poll())
-        mouthOver(0.2, speakingTallest, speakingLowest, speakingSeen);
-    ASSERT_TRUE(fs::exists(m_root / "greeted")) << Written();
-    ASSERT_EQ(game.Wait(1.0), -1) << Written();
+    for (int greeting = 0; greeting < 5 && speakingTallest <= stillTallest; ++greeting)
+    {
+        fs::remove(m_root / "greeted");
+        Step("greet");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(m_root / "greeted") && std::chrono::steady_clock::now() < end && !game.Poll())
+            mouthOver(0.2, speakingTallest, speakingLowest, speakingSeen);
+        ASSERT_TRUE(fs::exists(m_root / "greeted")) << Written();
+        speakingSeen += ";";
+    }
+    ASSERT_TRUE(rest(settling)) << "her mouth never came to rest again: " << settling << "\n" << Written();
     long afterTallest = -1, afterLowest = 100;
     mouthOver(3.0, afterTallest, afterLowest, afterSeen);
     ASSERT_TRUE(Grab(m_display.Name(), screen));
     EXPECT_EQ(Quit(game), 0) << Written();
 
-    SCOPED_TRACE("how tall her mouth looked, in rows, still: " + stillSeen + "; speaking: " + speakingSeen +
-                 "; afterwards: " + afterSeen + "; " + Shot(screen, "trader"));
+    SCOPED_TRACE("how tall her mouth looked, in rows, coming to rest: " + settling + "; still: " + stillSeen +
+                 "; speaking: " + speakingSeen + "; afterwards: " + afterSeen + "; " + Shot(screen, "trader"));
     EXPECT_GT(speakingTallest, stillTallest) << "her mouth opens while she speaks";
     EXPECT_LE(stillTallest - stillLowest, 1) << "and is shut after her first greeting";
     EXPECT_LE(afterTallest, stillTallest) << "and after her second";

@@ -11,6 +11,7 @@
 #include "support/ScreenGrab.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <boost/filesystem.hpp>
@@ -733,4 +734,107 @@ TEST_F(GameRun, AChapterListNestedTooDeepDoesNotStopTheProgram)
     EXPECT_EQ(game.Wait(60.0), 0) << Written();
     EXPECT_NE(ReadWholeFile(UserFile("quab.log")).find("Parsing script chapters.vrd"), std::string::npos)
         << "the file was read";
+}
+
+namespace
+{
+/** The "_NET_WM_ICON" items of the program's window (named by its title) on the display; empty when none. */
+std::vector<unsigned long> WindowIcon(const std::string& displayName)
+{
+    std::vector<unsigned long> items;
+    Display* const display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        return items;
+    const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    std::vector<Window> pending = {DefaultRootWindow(display)};
+    while (!pending.empty() && items.empty())
+    {
+        const Window window = pending.back();
+        pending.pop_back();
+        char* name = nullptr;
+        const bool ours = XFetchName(display, window, &name) && name && std::string(name) == "Marrowick: Die Stallrunde";
+        if (name)
+            XFree(name);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, left = 0;
+        unsigned char* data = nullptr;
+        if (ours && XGetWindowProperty(display, window, icon, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count,
+                                       &left, &data) == Success && data && format == 32)
+        {
+            // Xlib hands 32-bit items over as longs, sign-extended.
+            const long* values = reinterpret_cast<const long*>(data);
+            for (unsigned long i = 0; i < count; ++i)
+                items.push_back(static_cast<unsigned long>(values[i]) & 0xffffffffUL);
+        }
+        if (data)
+            XFree(data);
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int childCount = 0;
+        if (XQueryTree(display, window, &root, &parent, &children, &childCount))
+        {
+            pending.insert(pending.end(), children, children + childCount);
+            if (children)
+                XFree(children);
+        }
+    }
+    XCloseDisplay(display);
+    return items;
+}
+
+/** A game data folder that is the demo's without the file (a path below data/): links to everything else. */
+std::string GameDataWithout(const fs::path& root, const fs::path& missing)
+{
+    const fs::path source = VREL_SOURCE_DIR "/data";
+    fs::path from = source, to = root / "gamedata";
+    fs::create_directories(to);
+    for (const fs::path& part : missing)
+    {
+        for (fs::directory_iterator it(from), end; it != end; ++it)
+            if (it->path().filename() != part)
+                fs::create_symlink(it->path(), to / it->path().filename());
+        from /= part;
+        to /= part;
+        if (fs::is_directory(from))
+            fs::create_directories(to);
+    }
+    return (root / "gamedata").string() + "/";
+}
+} // namespace
+
+// The window carries the program's icon from "interface/textures/window_icon.pam" of the data
+// folder at both its sizes, 32 and 64 pixels a side, for the window manager to show. Without
+// that file the program runs all the same and says so in one warning.
+TEST_F(GameRun, TheWindowCarriesTheProgramsIconAndAMissingIconFileOnlyWarns)
+{
+    {
+        cl_GameProcess game(m_display.Name(), Home());
+        ASSERT_TRUE(WaitForWindow(60.0)) << Written();
+        std::vector<unsigned long> icon;
+        EXPECT_TRUE(WaitUntil(game, [&] { return !(icon = WindowIcon(m_display.Name())).empty(); }, 60.0, 0.1))
+            << Written();
+        ASSERT_EQ(icon.size(), 2u + 32 * 32 + 2 + 64 * 64) << Written();
+        EXPECT_EQ(icon[0], 32u);
+        EXPECT_EQ(icon[1], 32u);
+        EXPECT_EQ(icon[2 + 32 * 32], 64u);
+        EXPECT_EQ(icon[3 + 32 * 32], 64u);
+        EXPECT_EQ(icon[2] >> 24, 0u) << "a transparent corner";
+        EXPECT_EQ(icon[2 + 16 * 32 + 16] >> 24, 255u) << "an opaque middle";
+        EXPECT_EQ(Quit(game), 0) << Written();
+        EXPECT_EQ(ErrorAndWarningLines(ReadWholeFile(Home() + "stderr.txt")), "") << Written();
+    }
+
+    WriteUserConfig(VREL_SOURCE_DIR "/data/scripts/", GameDataWithout(m_root, "interface/textures/window_icon.pam"));
+    cl_GameProcess game(m_display.Name(), Home());
+    ASSERT_TRUE(WaitForWindow(60.0)) << Written();
+    // The start screen comes after the set-up; the icon would have been set before it.
+    ASSERT_TRUE(WaitUntil(game, [&] { return ReadWholeFile(UserFile("quab.log")).find("Load Resources:") !=
+                                             std::string::npos; }, 120.0, 0.1))
+        << Written();
+    EXPECT_TRUE(WindowIcon(m_display.Name()).empty());
+    EXPECT_EQ(Quit(game), 0) << Written();
+    const std::string warnings = ErrorAndWarningLines(ReadWholeFile(Home() + "stderr.txt"));
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+    EXPECT_NE(warnings.find("window_icon.pam"), std::string::npos) << warnings;
 }

@@ -12,10 +12,13 @@
 #include "support/LocationRunTest.h"
 #include "support/ScreenSpots.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -125,6 +128,38 @@ protected:
         return -1.0;
     }
 
+    /**
+     * Grabs the screen until the measures all show (none is negative) and read the same in at least
+     * four captures over a quiet while: a second, or three times the longest gap seen between two
+     * changes when the program draws slowly. The map scrolls on until the program has taken the
+     * pointer's move off the edge, which on a busy machine may be several frames and captures later.
+     */
+    bool WaitUntilSteady(cl_GameProcess& game, const std::function<std::vector<double>()>& measure, double seconds)
+    {
+        using Clock = std::chrono::steady_clock;
+        std::vector<double> last;
+        Clock::time_point changed = Clock::now();
+        double longestGap = 0.0;
+        int sameLooks = 0;
+        return WaitForScreen(game, [&] {
+            const std::vector<double> now = measure();
+            const Clock::time_point at = Clock::now();
+            if (now != last)
+            {
+                if (!last.empty())
+                    longestGap = std::max(longestGap, std::chrono::duration<double>(at - changed).count());
+                last = now;
+                changed = at;
+                sameLooks = 0;
+                return false;
+            }
+            ++sameLooks;
+            const bool shows = std::all_of(now.begin(), now.end(), [](double value) { return value >= 0.0; });
+            return shows && sameLooks >= 3 &&
+                   std::chrono::duration<double>(at - changed).count() >= std::max(1.0, 3.0 * longestGap);
+        }, seconds);
+    }
+
     /** Pixels of the airship's trail dots (200, 30, 30) over the hall. */
     long TrailPixels() const
     {
@@ -213,8 +248,10 @@ TEST_F(MapsHallRun, TheMapsAndTheTimingGamesArePlayedFromTheHallAndTheirResultsC
             const double start = TileStartInRow(0.15, 1);
             return start > 0.12 && start < 0.35;
         }, 30.0)) << Shot("scrollmap-right");
-        m_display.Run("xdotool mousemove " + ScreenPoint(0.5, 0.5) + " sleep 0.5");
-        ASSERT_TRUE(WaitForScreen(game, [this] { return TileStartInRow(0.15, 1) > 0.0; }, 10.0));
+        m_display.Run("xdotool mousemove " + ScreenPoint(0.5, 0.5));
+        ASSERT_TRUE(WaitUntilSteady(game, [this] { return std::vector<double>{TileStartInRow(0.15, 1)}; }, 30.0))
+            << Shot("scrollmap-right-stopped");
+        ASSERT_GT(TileStartInRow(0.15, 1), 0.0) << Shot("scrollmap-right-stopped");
         EXPECT_NE(m_screen.pixels, before.pixels) << "the scrolled map";
         // Tile 1 begins 1.0667 screens right of the map's origin (4:3 tiles on a 5:4 screen).
         const double tile1 = TileStartInRow(0.15, 1);
@@ -229,10 +266,15 @@ TEST_F(MapsHallRun, TheMapsAndTheTimingGamesArePlayedFromTheHallAndTheirResultsC
             const double start = TileStartInColumn(0.9, 3);
             return start > 0.12 && start < 0.35;
         }, 30.0)) << Shot("scrollmap-down");
-        m_display.Run("xdotool mousemove " + ScreenPoint(0.5, 0.5) + " sleep 0.5");
-        ASSERT_TRUE(WaitForScreen(game, [this] { return TileStartInColumn(0.9, 3) > 0.0; }, 10.0));
+        m_display.Run("xdotool mousemove " + ScreenPoint(0.5, 0.5));
+        // Both of tile 3's edges from the stopped map: the row through its lower part shows it
+        // however far the map went up (the row of tile 1 may no longer cross tile 1).
+        ASSERT_TRUE(WaitUntilSteady(game, [this] {
+            return std::vector<double>{TileStartInColumn(0.9, 3), TileStartInRow(0.9, 3)};
+        }, 30.0)) << Shot("scrollmap-down-stopped");
+        ASSERT_GT(TileStartInColumn(0.9, 3), 0.0) << Shot("scrollmap-down-stopped");
         const double originY = TileStartInColumn(0.9, 3) - 1.0;
-        ClickAt(TileStartInRow(0.15, 1) - 1.0667 + 1.6, originY + 1.5);
+        ClickAt(TileStartInRow(0.9, 3) - 1.0667 + 1.6, originY + 1.5);
         ASSERT_TRUE(WaitForScreen(game, [this] { return HallShows() && Saved("a b miss b c"); }, 30.0))
             << Save() << Shot("scrollmap-ended");
 

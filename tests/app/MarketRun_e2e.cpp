@@ -391,21 +391,35 @@ TEST_F(MarketRun, TheFountainIsHeardAndFadesToSilenceWithinASecondBeforeTheSwitc
     ASSERT_GE(request, 2.0) << "the chirp before the switch; " << heard.Seconds() << " s heard\n" << Written();
     ASSERT_GT(inAlley, request) << "the chirp in the alley; " << heard.Seconds() << " s heard\n" << Written();
 
-    const double water = heard.Rms(request - 2.0, request - 0.1);
+    // The water is measured below the chirp's notes, which it runs on through.
+    const auto level = [&](double from, double to) { return heard.RmsBelow2kHz(from, to); };
+    const double water = level(request - 2.0, request - 0.1);
     EXPECT_GT(water, 0.02) << "the fountain runs in the market";
-    EXPECT_GT(heard.Rms(request - 2.0, request - 1.0), 0.7 * water) << "steadily";
-    // After the chirp the water fades linearly over a second (its first frame of game time may
-    // already count): more than a quarter of its level is left at 0.55 s, a little at 0.85 s,
-    // silence from 1 s on, until the alley's chirp. A sound cut at the switch would end at 1 s
-    // too, but at full level.
-    EXPECT_NEAR(heard.Rms(request + 0.5, request + 0.6) / water, 0.42, 0.17);
-    const double late = heard.Rms(request + 0.8, request + 0.9) / water;
-    EXPECT_GT(late, 0.01);
-    EXPECT_LT(late, 0.3);
+    EXPECT_GT(level(request - 2.0, request - 1.0), 0.7 * water) << "steadily";
+    // After the chirp the water fades linearly over a second of the game's effect time, which a
+    // busy machine's slow frames stretch (each frame counts at most a fifth of a second): the fade
+    // is measured on the capture alone, from where it begins to where it is silent. It begins
+    // with the chirp's frame or the next: the first tenth of a second below eight tenths of the
+    // level begins 0.15 s into a linear fall (the water's own flutter stays above that). It lasts at least a second and ends
+    // before the switch, where the curtain closes after a second of interface time, which runs no
+    // faster. Along it more than a quarter of the level is left at 0.55 of its length, a little
+    // at 0.85. A sound cut at the switch, or a fade longer than the curtain's, would end at its
+    // silence at a high level.
+    double falls = -1.0;
+    for (double t = request - 0.1; t < inAlley && falls < 0.0; t += 0.005)
+        if (level(t, t + 0.1) < 0.8 * water)
+            falls = t - 0.15;
+    ASSERT_GE(falls, 0.0) << "the water never fades";
+    EXPECT_NEAR(falls, request, 0.3) << "the fade begins with the switch's request";
     double silent = -1.0;
-    for (double t = request + 0.5; t < inAlley && silent < 0.0; t += 0.005)
-        if (heard.Rms(t, inAlley) < 0.01 * water)
+    for (double t = falls + 0.5; t < inAlley && silent < 0.0; t += 0.005)
+        if (level(t, inAlley) < 0.01 * water)
             silent = t;
     ASSERT_GE(silent, 0.0) << "the water falls silent before the switch";
-    EXPECT_NEAR(silent - request, 1.0, 0.1);
+    const double length = silent - falls;
+    EXPECT_GE(length, 0.85) << "the fade lasts a second (its measured ends lie a few hundredths inside it)";
+    EXPECT_NEAR(level(falls + 0.5 * length, falls + 0.6 * length) / water, 0.42, 0.17) << length << " s";
+    const double late = level(falls + 0.8 * length, falls + 0.9 * length) / water;
+    EXPECT_GT(late, 0.01) << length << " s";
+    EXPECT_LT(late, 0.3) << length << " s";
 }

@@ -413,8 +413,14 @@ TEST_F(MenuRun, AGameSavedUnderATypedNameIsListedAndLoadsAfterARestart)
         ASSERT_TRUE(Click(game, save)) << "\"Speichern\"; " << LastScreen();
         ASSERT_TRUE(WaitUntil(game, [&] { return !SaveNamed("Markt").empty(); }, 30.0))
             << "no save \"Markt\"; " << LastScreen() << Written();
-        // Opened again, the page lists the save below the new slot's row.
+        // Opened again, the page lists the save below the new slot's row. The in-game page's
+        // "Spiel speichern" stands where that row will: the listing is looked at once the save
+        // page shows its button and its selected new slot.
         ASSERT_TRUE(Click(game, saveEntry)) << "\"Spiel speichern\" again; " << LastScreen();
+        ASSERT_TRUE(WaitForInk(game, save)) << "the save page again; " << LastScreen();
+        ASSERT_TRUE(LookUntil(game, m_screen, [&](const st_Screen& shown) { return SelectedPixels(shown, newSlot) > 60; },
+                              30.0))
+            << "the new slot's row is not selected again; " << LastScreen();
         EXPECT_TRUE(WaitForInk(game, secondRow)) << "the save is not listed; " << LastScreen();
         EXPECT_TRUE(Light(game, secondRow, 30.0)) << "the listed save is no row; " << LastScreen();
         ASSERT_TRUE(Click(game, back)) << "\"Zurück\"; " << LastScreen();

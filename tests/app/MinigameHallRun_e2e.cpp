@@ -56,6 +56,47 @@ protected:
         return count;
     }
     std::string Shot(const std::string& name) { return cl_LocationRunTest::Shot("hall-" + name); }
+
+    /**
+     * Clicks the spot of the colour while the hall shows and moves the pointer to park (when
+     * given) until the minigame shows it has started: ten tries of five seconds each, since a
+     * click in the hall's first frames may be lost.
+     */
+    bool StartFromSpot(cl_GameProcess& game, std::initializer_list<int> colour, const std::function<bool()>& started,
+                       const char* park = "4 1020")
+    {
+        for (int attempt = 0; attempt < 10; ++attempt)
+        {
+            if (HallShows())
+                ClickSpot(colour);
+            if (park)
+                m_display.Run(std::string("xdotool mousemove ") + park);
+            if (WaitForScreen(game, started, 5.0))
+                return true;
+        }
+        return false;
+    }
+
+    /** The run wrote no error or warning line. */
+    void ExpectQuietLog()
+    {
+        const std::string log = ReadWholeFile(Home() + "stderr.txt");
+        EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+        EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
+    }
+
+    /** A second run quick-loads the save in the hall; the owners' record comes with it. */
+    void ExpectQuickLoadBrings(const std::string& events)
+    {
+        const fs::path written = m_root / "events.txt";
+        UseScriptsStartingInTheHall("if _globals.minigame_events then local f = io.open(\"" + written.string() +
+                                        "\", \"w\") f:write(_globals.minigame_events) f:close() end",
+                                    true);
+        cl_GameProcess game(m_display.Name(), Home());
+        WaitForFile(game, written, 120.0);
+        EXPECT_EQ(ReadWholeFile(written.string()), events) << Written();
+        EXPECT_EQ(Quit(game), 0) << Written();
+    }
 };
 } // namespace
 
@@ -71,14 +112,7 @@ TEST_F(MinigameHallRun, EverySpotStartsItsMinigameAndTheCheatIsRecordedAcrossAQu
         // "default": black without the HUD until the cheat ends it through its owner; its camera
         // is shown and the location's given back.
         const int switches = CameraSwitches();
-        bool black = false;
-        for (int attempt = 0; attempt < 10 && !black; ++attempt)
-        {
-            if (HallShows())
-                ClickSpot({16, 0});
-            black = WaitForScreen(game, [this] { return BlackScreen(); }, 5.0);
-        }
-        ASSERT_TRUE(black) << Shot("default");
+        ASSERT_TRUE(StartFromSpot(game, {16, 0}, [this] { return BlackScreen(); }, nullptr)) << Shot("default");
         m_display.Run("xdotool mousemove 4 1020 key --delay 150 c c c");
         ASSERT_TRUE(WaitForScreen(game, [this] { return HallShows() && Save().find("_cheat") != std::string::npos; },
                                   30.0))
@@ -87,31 +121,13 @@ TEST_F(MinigameHallRun, EverySpotStartsItsMinigameAndTheCheatIsRecordedAcrossAQu
         EXPECT_EQ(CameraSwitches(), switches + 2);
 
         // "easy": black until Escape ends it, and the main menu follows it.
-        black = false;
-        for (int attempt = 0; attempt < 10 && !black; ++attempt)
-        {
-            if (HallShows())
-                ClickSpot({16, 8});
-            black = WaitForScreen(game, [this] { return BlackScreen(); }, 5.0);
-        }
-        ASSERT_TRUE(black) << Shot("easy");
+        ASSERT_TRUE(StartFromSpot(game, {16, 8}, [this] { return BlackScreen(); }, nullptr)) << Shot("easy");
         m_display.Run("xdotool mousemove 4 1020 key Escape");
         EXPECT_TRUE(WaitForScreen(game, [this] { return !HallShows() && !BlackScreen(); }, 30.0)) << Shot("menu");
         EXPECT_EQ(Quit(game), 0) << Written();
     }
-    const std::string log = ReadWholeFile(Home() + "stderr.txt");
-    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-    EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
-
-    // The second run quick-loads the save in the hall; the owner's record comes with it.
-    const fs::path events = m_root / "events.txt";
-    UseScriptsStartingInTheHall("if _globals.minigame_events then local f = io.open(\"" + events.string() +
-                                    "\", \"w\") f:write(_globals.minigame_events) f:close() end",
-                                true);
-    cl_GameProcess game(m_display.Name(), Home());
-    WaitForFile(game, events, 120.0);
-    EXPECT_EQ(ReadWholeFile(events.string()), "_cheat") << Written();
-    EXPECT_EQ(Quit(game), 0) << Written();
+    ExpectQuietLog();
+    ExpectQuickLoadBrings("_cheat");
 }
 
 namespace
@@ -205,30 +221,17 @@ TEST_F(MinigameHallRun, TheScreensStartFromTheirSpotsAndTheirResultsAreSavedAcro
         const long white = FindSpot(m_screen, {16, 8, 0}).count;
 
         // The placeholder writes its white texts over the hall; 2 sends "b", 1 sends "a", which ends it.
-        bool shown = false;
-        for (int attempt = 0; attempt < 10 && !shown; ++attempt)
-        {
-            if (HallShows())
-                ClickSpot({0});
-            m_display.Run("xdotool mousemove 4 1020");
-            shown = WaitForScreen(game, [&] { return FindSpot(m_screen, {16, 8, 0}).count > white + 300; }, 5.0);
-        }
-        ASSERT_TRUE(shown) << Shot("placeholder");
+        ASSERT_TRUE(StartFromSpot(game, {0}, [&] { return FindSpot(m_screen, {16, 8, 0}).count > white + 300; }))
+            << Shot("placeholder");
         m_display.Run("xdotool key --delay 300 2 1");
         ASSERT_TRUE(WaitForScreen(game, [&] {
             return Save().find("b a") != std::string::npos && FindSpot(m_screen, {16, 8, 0}).count < white + 300;
         }, 30.0)) << Shot("placeholder-ended");
 
         // The recipe sheet covers the left of the hall with one red mark at its second line; a click ends it.
-        shown = false;
-        for (int attempt = 0; attempt < 10 && !shown; ++attempt)
-        {
-            if (HallShows())
-                ClickSpot({8, 0});
-            m_display.Run("xdotool mousemove 1270 10");
-            shown = WaitForScreen(game, [this] { return !HallShows() && FindSpot(m_screen, {16}).count > 100; }, 5.0);
-        }
-        ASSERT_TRUE(shown) << Shot("recipe");
+        ASSERT_TRUE(StartFromSpot(game, {8, 0}, [this] { return !HallShows() && FindSpot(m_screen, {16}).count > 100; },
+                                  "1270 10"))
+            << Shot("recipe");
         const st_Spot mark = FindSpot(m_screen, {16});
         EXPECT_GT(mark.y, 0.35 * m_screen.height) << Shot("recipe-mark");
         EXPECT_LT(mark.y, 0.5 * m_screen.height) << Shot("recipe-mark");
@@ -242,15 +245,7 @@ TEST_F(MinigameHallRun, TheScreensStartFromTheirSpotsAndTheirResultsAreSavedAcro
         // the hall again. The captions "The market", "The alley" and "The hall" are told apart by
         // their widths. A picture's last capture counts: its first may still show the caption before
         // it while the picture before fades out over it.
-        shown = false;
-        for (int attempt = 0; attempt < 10 && !shown; ++attempt)
-        {
-            if (HallShows())
-                ClickSpot({8});
-            m_display.Run("xdotool mousemove 4 1020");
-            shown = WaitForScreen(game, [this] { return !HallShows(); }, 5.0);
-        }
-        ASSERT_TRUE(shown) << Shot("screensaver");
+        ASSERT_TRUE(StartFromSpot(game, {8}, [this] { return !HallShows(); })) << Shot("screensaver");
         int seen = 0; // 1 red, 2 green, 3 blue, in this order
         st_Ink captions[4];
         st_Screen captures[4];
@@ -284,15 +279,7 @@ TEST_F(MinigameHallRun, TheScreensStartFromTheirSpotsAndTheirResultsAreSavedAcro
         EXPECT_GT(captions[2].Width(), captions[3].Width() + 10) << "\"The alley\" under the green picture; " << shotOf(2);
 
         // The object viewer: the chess board in texture mode once the ambient light is up; EXIT leaves.
-        shown = false;
-        for (int attempt = 0; attempt < 10 && !shown; ++attempt)
-        {
-            if (HallShows())
-                ClickSpot({16, 8, 0});
-            m_display.Run("xdotool mousemove 640 300");
-            shown = WaitForScreen(game, [this] { return !HallShows(); }, 5.0);
-        }
-        ASSERT_TRUE(shown) << Shot("viewer");
+        ASSERT_TRUE(StartFromSpot(game, {16, 8, 0}, [this] { return !HallShows(); }, "640 300")) << Shot("viewer");
         // Texture mode, and the test plane again (numeric pad 0) with the chess material on it.
         m_display.Run("xdotool key --delay 100 KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add");
         m_display.Run("xdotool mousemove " + std::to_string(m_screen.width * 9 / 10) + " " +
@@ -306,15 +293,7 @@ TEST_F(MinigameHallRun, TheScreensStartFromTheirSpotsAndTheirResultsAreSavedAcro
         // The credits: Escape gives "cancel"; started again they run through to "done".
         for (const char* result : {"b a exit cancel", "b a exit cancel done"})
         {
-            shown = false;
-            for (int attempt = 0; attempt < 10 && !shown; ++attempt)
-            {
-                if (HallShows())
-                    ClickSpot({16});
-                m_display.Run("xdotool mousemove 4 1020");
-                shown = WaitForScreen(game, [this] { return !HallShows(); }, 5.0);
-            }
-            ASSERT_TRUE(shown) << Shot("credits");
+            ASSERT_TRUE(StartFromSpot(game, {16}, [this] { return !HallShows(); })) << Shot("credits");
             if (std::string(result).find("done") == std::string::npos)
                 m_display.Run("xdotool key Escape");
             ASSERT_TRUE(WaitForScreen(game, [&] { return HallShows() && Save().find(result) != std::string::npos; },
@@ -323,19 +302,8 @@ TEST_F(MinigameHallRun, TheScreensStartFromTheirSpotsAndTheirResultsAreSavedAcro
         }
         EXPECT_EQ(Quit(game), 0) << Written();
     }
-    const std::string log = ReadWholeFile(Home() + "stderr.txt");
-    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-    EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
-
-    // The second run quick-loads the save in the hall; the owners' record comes with it.
-    const fs::path events = m_root / "events.txt";
-    UseScriptsStartingInTheHall("if _globals.minigame_events then local f = io.open(\"" + events.string() +
-                                    "\", \"w\") f:write(_globals.minigame_events) f:close() end",
-                                true);
-    cl_GameProcess game(m_display.Name(), Home());
-    WaitForFile(game, events, 120.0);
-    EXPECT_EQ(ReadWholeFile(events.string()), "b a exit cancel done") << Written();
-    EXPECT_EQ(Quit(game), 0) << Written();
+    ExpectQuietLog();
+    ExpectQuickLoadBrings("b a exit cancel done");
 }
 
 // The credits' theme, a falling line of notes of 1.5 s each from E4 (329.63 Hz) down through D4
@@ -353,15 +321,7 @@ TEST_F(MinigameHallRun, TheCreditsThemeIsHeardWhileTheyRollToDone)
                             {{"ALSOFT_DRIVERS", "wave"}, {"ALSOFT_CONF", conf}});
         m_display.Run("xdotool mousemove 4 1020");
         ASSERT_TRUE(WaitForScreen(game, [this] { return HallShows(); }, 120.0, true)) << Shot("theme-hall");
-        bool shown = false;
-        for (int attempt = 0; attempt < 10 && !shown; ++attempt)
-        {
-            if (HallShows())
-                ClickSpot({16});
-            m_display.Run("xdotool mousemove 4 1020");
-            shown = WaitForScreen(game, [this] { return !HallShows(); }, 5.0);
-        }
-        ASSERT_TRUE(shown) << Shot("theme-credits");
+        ASSERT_TRUE(StartFromSpot(game, {16}, [this] { return !HallShows(); })) << Shot("theme-credits");
         ASSERT_TRUE(WaitForScreen(game, [&] { return HallShows() && Save().find("done") != std::string::npos; }, 90.0))
             << Shot("theme-ended");
         EXPECT_EQ(Quit(game), 0) << Written();
@@ -496,6 +456,28 @@ TEST_F(MinigameHallRun, TheCookingPotIsBrewedToRightAndAWrongFirstIngredientGive
             }
             m_display.Run(moves);
         };
+        // The same circle, a sector a step, each step held until the program has drawn two new frames
+        // around the pot: the second frame read the pointer after the step, however slowly it draws
+        // (it reads the pointer once a frame, so quicker steps may look to it like skips or a turn back).
+        auto stirSeen = [&](int sectors, bool clockwise) {
+            auto potView = [&] {
+                st_Screen view;
+                Grab(m_display.Name(), view, kPotMiddle.x - 150, kPotMiddle.y - 100, 300, 260);
+                return view.pixels;
+            };
+            for (int i = 0; i < sectors && !game.Poll(); ++i)
+            {
+                angle += clockwise ? 45.0 : -45.0;
+                const double a = angle * 3.14159265 / 180.0;
+                m_display.Run("xdotool mousemove " + std::to_string(int(kPotMiddle.x + 180 * std::sin(a))) + " " +
+                              std::to_string(int(kPotMiddle.y - 180 * std::cos(a))));
+                for (int frame = 0; frame < 2; ++frame)
+                {
+                    const std::vector<uint32_t> shown = potView();
+                    WaitUntil(game, [&] { return potView() != shown; }, 5.0);
+                }
+            }
+        };
         auto text = [&] {
             Grab(m_display.Name(), m_screen);
             return StepText(m_screen);
@@ -520,9 +502,10 @@ TEST_F(MinigameHallRun, TheCookingPotIsBrewedToRightAndAWrongFirstIngredientGive
         const char before = BrewHue(m_screen);
         drop(0);
         bool green = false;
-        for (int burst = 0; burst < 40 && !green; ++burst)
+        const auto stirUntil = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+        while (!green && std::chrono::steady_clock::now() < stirUntil && !game.Poll())
         {
-            stir(16, false);
+            stirSeen(8, false);
             Grab(m_display.Name(), m_screen);
             green = BrewHue(m_screen) == 'g';
         }
@@ -580,17 +563,6 @@ TEST_F(MinigameHallRun, TheCookingPotIsBrewedToRightAndAWrongFirstIngredientGive
         EXPECT_TRUE(Saved("right wrong _cheat")) << Save();
         EXPECT_EQ(Quit(game), 0) << Written();
     }
-    const std::string log = ReadWholeFile(Home() + "stderr.txt");
-    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-    EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
-
-    // The second run quick-loads the save in the hall; the owner's record comes with it.
-    const fs::path events = m_root / "events.txt";
-    UseScriptsStartingInTheHall("if _globals.minigame_events then local f = io.open(\"" + events.string() +
-                                    "\", \"w\") f:write(_globals.minigame_events) f:close() end",
-                                true);
-    cl_GameProcess game(m_display.Name(), Home());
-    WaitForFile(game, events, 120.0);
-    EXPECT_EQ(ReadWholeFile(events.string()), "right wrong _cheat") << Written();
-    EXPECT_EQ(Quit(game), 0) << Written();
+    ExpectQuietLog();
+    ExpectQuickLoadBrings("right wrong _cheat");
 }

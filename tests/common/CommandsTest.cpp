@@ -174,6 +174,37 @@ TEST(Argument, CopiesOfListsAndTablesAreDeep)
     EXPECT_EQ(assigned.GetInt(), 99);
 }
 
+TEST(Argument, StringsAreCopiedAndAssignedWithTheirOwnText)
+{
+    // One text short enough to live inside the argument, one long enough to live outside it.
+    for (const std::string text : {std::string("short"), std::string(100, 'x')})
+    {
+        cl_Argument original;
+        original.SetString(text);
+        cl_Argument copy(original);
+        original.SetString("changed");
+        EXPECT_EQ(copy.GetString(), text);
+
+        cl_Argument assigned = MakeList({1, 2});
+        assigned = copy;
+        EXPECT_EQ(assigned.GetType(), cl_Argument::TYPE_STRING);
+        EXPECT_EQ(assigned.GetText(), text);
+        assigned = original;
+        EXPECT_EQ(assigned.GetText(), "changed");
+        assigned.SetInt(3);
+        EXPECT_EQ(assigned.GetText(), "");
+
+        // A string element of the argument's own list, assigned to the argument.
+        cl_Argument holder;
+        holder.SetEmptyList();
+        holder.GetList()->Get(-1)->SetString(text);
+        holder = *holder.GetList()->Get(0);
+        EXPECT_EQ(holder.GetString(), text);
+        EXPECT_TRUE(holder.KeyEquals(copy));
+        EXPECT_EQ(holder.ToString(), text);
+    }
+}
+
 TEST(ArgList, GetAppendsForNegativeIndexAndGivesNullPastTheEnd)
 {
     cl_ArgList list;

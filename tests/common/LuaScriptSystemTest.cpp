@@ -31,6 +31,11 @@ INSTANTIATE_TEST_SUITE_P(
                       st_ArrivalCase{"'0'", "int:0"}, st_ArrivalCase{"' 7 '", "int:7"},
                       st_ArrivalCase{"'12'", "int:12"}, st_ArrivalCase{"'12a'", "string:12a"},
                       st_ArrivalCase{"''", "string:"}, st_ArrivalCase{"1.5", "double:1.5"},
+                      // Strings are read as Lua reads them: hexadecimal, exponents, spaces around.
+                      st_ArrivalCase{"'0x10'", "int:16"}, st_ArrivalCase{"'1e3'", "int:1000"},
+                      st_ArrivalCase{"' 0.0 '", "int:0"}, st_ArrivalCase{"'2.5'", "double:2.5"},
+                      st_ArrivalCase{"'0x'", "string:0x"}, st_ArrivalCase{"'0 x'", "string:0 x"},
+                      st_ArrivalCase{"'x0'", "string:x0"},
                       st_ArrivalCase{"true", "bool:true"}, st_ArrivalCase{"false", "bool:false"},
                       // A whole number beyond 32 bits keeps its value as a double.
                       st_ArrivalCase{"3000000000", "double:3e+09"},

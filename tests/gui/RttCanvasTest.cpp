@@ -61,7 +61,7 @@ protected:
         if (m_texture)
             Ogre::TextureManager::getSingleton().remove(m_texture);
         m_texture.reset();
-        for (const char* material : {"canvas-test-additive", "canvas-test-halves"})
+        for (const char* material : {"canvas-test-additive", "canvas-test-halves", "canvas-test-grey", "canvas-test-dark"})
         {
             if (Ogre::MaterialManager::getSingleton().resourceExists(material, Ogre::RGN_DEFAULT))
                 Ogre::MaterialManager::getSingleton().remove(material, Ogre::RGN_DEFAULT);
@@ -177,6 +177,20 @@ protected:
                                        Ogre::ColourValue(0.2f, 0.2f, 0.2f));
             unit->setAlphaOperation(Ogre::LBX_SOURCE1, Ogre::LBS_MANUAL, Ogre::LBS_CURRENT, 0.2f);
         }
+        material->load();
+    }
+    /** One pass that blends a grey of the given level at half opacity over what is there. */
+    static void MakeHalfGreyMaterial(const char* name, float level)
+    {
+        Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create(name, Ogre::RGN_DEFAULT);
+        Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+        pass->setLightingEnabled(false);
+        pass->setDepthCheckEnabled(false);
+        pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
+        Ogre::TextureUnitState* unit = pass->createTextureUnitState();
+        unit->setColourOperationEx(Ogre::LBX_SOURCE1, Ogre::LBS_MANUAL, Ogre::LBS_CURRENT,
+                                   Ogre::ColourValue(level, level, level));
+        unit->setAlphaOperation(Ogre::LBX_SOURCE1, Ogre::LBS_MANUAL, Ogre::LBS_CURRENT, 0.5f);
         material->load();
     }
     /** A two-texel texture, white on the left and black on the right, drawn unfiltered. */
@@ -363,4 +377,47 @@ TEST_F(RttCanvasTest, TwoCanvasesLiveAndDrawAtOnce)
         EXPECT_FALSE(m_sceneManager->hasCamera("RTTCamera#1"));
     }
     Ogre::TextureManager::getSingleton().remove(second);
+}
+
+// A list drawn at once gives the texels that drawing its items one by one gives: runs of one
+// single-pass material go as one draw (overlapping half-transparent quads in their order), an
+// item with parameters, a material of three passes and a missing material go one by one.
+TEST_F(RttCanvasTest, ImagesDrawnAsAListEqualThemDrawnOneByOne)
+{
+    MakeAdditiveMaterial();
+    MakeHalvesMaterial();
+    MakeHalfGreyMaterial("canvas-test-grey", 0.8f);
+    MakeHalfGreyMaterial("canvas-test-dark", 0.2f);
+    st_RttDrawItem cropped = Image("canvas-test-halves", 0.1f, 0.6f, 0.3f, 0.3f, 0);
+    cropped.parameters["uv_coords"] = "0 0 0.5 1";
+    std::vector<st_RttDrawItem> items;
+    for (int i = 0; i < 12; ++i)
+        items.push_back(Image(i % 5 == 4 ? "canvas-test-dark" : "canvas-test-grey", 0.05f * i, 0.03f * i, 0.3f, 0.2f,
+                              i % 3));
+    items.push_back(cropped);
+    items.push_back(Image("canvas-test-additive", 0.5f, 0.5f, 0.3f, 0.3f, 0));
+    items.push_back(Image("canvas-test-additive", 0.6f, 0.6f, 0.3f, 0.3f, 0));
+    items.push_back(Image("", 0.0f, 0.0f, 1.0f, 1.0f, 0));
+    items.push_back(Image("canvas-test-grey", 0.0f, 0.0f, 1.0f, 1.0f, 0));
+    items.push_back(Image("canvas-test-grey", 0.25f, 0.25f, 0.5f, 0.5f, 1));
+
+    Frame(items);
+    const std::vector<Ogre::uint8> oneByOne = m_pixels;
+
+    m_canvas.BeginFrame();
+    Ogre::RenderSystem* renderer = m_canvas.GetRenderSystem();
+    ASSERT_NE(renderer, nullptr);
+    const unsigned int before = renderer->_getBatchCount();
+    m_canvas.DrawImages(items);
+    const unsigned int draws = renderer->_getBatchCount() - before;
+    renderer->_endFrame();
+    m_canvas.ClearRenderSystem();
+    m_pixels.assign(kSize * kSize * 4, 0);
+    m_texture->getBuffer()->blitToMemory(Ogre::PixelBox(kSize, kSize, 1, Ogre::PF_BYTE_RGBA, m_pixels.data()));
+
+    // Grey runs of 4, 1, 4, 1, 2, the crop, 2 x 3 additive passes, the last run of 2.
+    EXPECT_EQ(draws, 5u + 1u + 6u + 1u);
+    EXPECT_EQ(m_pixels, oneByOne);
+    EXPECT_GT(Texel(kSize / 2, kSize / 2)[3], 128) << "half-transparent quads over each other";
+    EXPECT_EQ(Texel(kSize - 1, 0)[3], 64) << "a corner only the full half-transparent quad covers";
 }

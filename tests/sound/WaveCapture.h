@@ -13,7 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -203,6 +205,41 @@ public:
         for (size_t i = a; i < b; ++i)
             sum += m_left[i] * m_left[i];
         return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0.0;
+    }
+
+    /**
+     * The root mean square of the sound below some 2 kHz over [from, to): the signal through two
+     * 16-sample running means, which pass 600 Hz at 0.86 and 2.4 kHz and above at less than 0.03:
+     * a low noise measured through a high whistle over it.
+     */
+    double RmsBelow2kHz(double from, double to) const
+    {
+        const size_t a = static_cast<size_t>(std::max(0.0, from) * RATE);
+        const size_t b = std::min(m_left.size(), static_cast<size_t>(std::max(0.0, to) * RATE));
+        if (b <= a)
+            return 0.0;
+        const size_t n = 16;
+        const auto mean = [&](const std::vector<double>& in, size_t i) {
+            double sum = 0.0;
+            for (size_t k = 0; k < n; ++k)
+                sum += in[i - k];
+            return sum / n;
+        };
+        // The samples before the range fill the means: a range at the start begins with fewer.
+        const size_t first = a >= 2 * n ? a - 2 * n : 0;
+        std::vector<double> once(m_left.begin() + static_cast<std::ptrdiff_t>(first),
+                                 m_left.begin() + static_cast<std::ptrdiff_t>(b));
+        std::vector<double> twice(once.size(), 0.0);
+        for (size_t i = n - 1; i < once.size(); ++i)
+            twice[i] = mean(once, i);
+        double sum = 0.0;
+        size_t count = 0;
+        for (size_t i = std::max(a - first, 2 * n - 2); i < twice.size(); ++i, ++count)
+        {
+            const double value = mean(twice, i);
+            sum += value * value;
+        }
+        return count ? std::sqrt(sum / static_cast<double>(count)) : 0.0;
     }
 
 private:

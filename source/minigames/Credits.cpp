@@ -333,7 +333,15 @@ void cl_Credits::SetImageAlpha(float alpha)
 {
     m_imageAlpha = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha);
     if (Ogre::TextureUnitState* unit = m_imagePanel ? UnitOf(kImageName) : nullptr)
+    {
         unit->setAlphaOperation(Ogre::LBX_MODULATE, Ogre::LBS_MANUAL, Ogre::LBS_TEXTURE, m_imageAlpha);
+        // A picture without an alpha channel at full alpha hides what is under it: drawn without
+        // blending it looks the same and costs less.
+        const Ogre::TexturePtr& texture = unit->_getTexturePtr();
+        const bool opaque = m_imageAlpha >= 1.0f && texture && texture->isLoaded() &&
+                            texture->getFormat() != Ogre::PF_UNKNOWN && !texture->hasAlpha();
+        unit->getParent()->setSceneBlending(opaque ? Ogre::SBT_REPLACE : Ogre::SBT_TRANSPARENT_ALPHA);
+    }
     UpdateNextPanel();
 }
 

@@ -20,6 +20,9 @@
 
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreTechnique.h>
+#include <OgreTextureUnitState.h>
 #include <OgreStringConverter.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
@@ -313,6 +316,43 @@ TEST_F(ScreensOnScreenTest, TheCreditsMakeTheirPanelsAndMaterialsAtStartAndNoneA
     Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup("GAMEDATA");
     EXPECT_EQ(m_log.Count("screenstest_nothere.png"), 2) << "once a run: " << m_log.Complaints();
     EXPECT_EQ(m_log.Count("cannot be loaded"), 2) << "nothing else: " << m_log.Complaints();
+}
+
+TEST_F(ScreensOnScreenTest, AnOpaqueCreditsPictureIsBlendedOnlyWhileItFades)
+{
+    DrawOverlaysOnce();
+    Ogre::ResourceGroupManager::getSingleton().createResourceGroup("GAMEDATA", true);
+    Ogre::TexturePtr opaque = Ogre::TextureManager::getSingleton().createManual(
+        "creditstest_opaque", "GAMEDATA", Ogre::TEX_TYPE_2D, 64, 64, 0, Ogre::PF_BYTE_RGB);
+    Ogre::TexturePtr clear = Ogre::TextureManager::getSingleton().createManual(
+        "creditstest_clear", "GAMEDATA", Ogre::TEX_TYPE_2D, 64, 64, 0, Ogre::PF_BYTE_RGBA);
+    cl_Credits credits;
+    // The second picture has an alpha channel: it is blended even when it is shown whole.
+    Read(credits, R"(<minigame duration="10"><music>none</music>
+      <image time="1" fadetime="1" width="2" height="1">creditstest_opaque</image>
+      <image>creditstest_clear</image></minigame>)");
+    credits.Start("creditstest");
+    const auto blended = [] {
+        return Ogre::MaterialManager::getSingleton()
+            .getByName("credits_background", Ogre::RGN_AUTODETECT)
+            ->getTechnique(0)
+            ->getPass(0)
+            ->isTransparent();
+    };
+    EXPECT_FALSE(blended()) << "whole and without alpha";
+    EXPECT_TRUE(credits.Update(1.5f));
+    EXPECT_TRUE(blended()) << "fading";
+    EXPECT_TRUE(credits.Update(0.5f));
+    EXPECT_EQ(credits.GetIndex(), 1);
+    EXPECT_TRUE(blended()) << "a picture with alpha";
+    credits.Stop();
+    for (Ogre::TexturePtr* texture : {&opaque, &clear})
+    {
+        Ogre::TextureManager::getSingleton().remove(*texture);
+        texture->reset();
+    }
+    Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup("GAMEDATA");
+    EXPECT_EQ(m_log.Complaints(), "");
 }
 
 TEST_F(ScreensOnScreenTest, TheRecipeSheetShowsAMarkForEachLineThatIsDoneAndNothingAfterStop)

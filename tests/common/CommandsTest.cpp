@@ -177,7 +177,7 @@ TEST(Argument, CopiesOfListsAndTablesAreDeep)
 TEST(Argument, StringsAreCopiedAndAssignedWithTheirOwnText)
 {
     // One text short enough to live inside the argument, one long enough to live outside it.
-    for (const std::string text : {std::string("short"), std::string(100, 'x')})
+    for (const std::string& text : {std::string("short"), std::string(100, 'x')})
     {
         cl_Argument original;
         original.SetString(text);

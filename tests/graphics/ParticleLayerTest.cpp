@@ -467,7 +467,9 @@ TEST_F(ParticleLayerTest, EmittedSizesAreDynamicAndRotatorsTurnEachParticle)
             EXPECT_GE(particle.height, c.minHeight) << c.technique;
             EXPECT_LE(particle.height, c.maxHeight) << c.technique;
             if (c.square)
+            {
                 EXPECT_FLOAT_EQ(particle.width, particle.height);
+            }
             differ = differ || particle.width != technique->GetParticles()[0].width;
         }
         EXPECT_EQ(differ, c.maxWidth > c.minWidth) << c.technique << ": a random size is read for each particle";

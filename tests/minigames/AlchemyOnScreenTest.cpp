@@ -159,9 +159,13 @@ TEST_F(AlchemyOnScreenTest, ThePotsSurfaceTakesTheBrewsColour)
             const Ogre::ColourValue middle = target.DrawCentre();
             const float channels[] = {middle.r, middle.g, middle.b};
             for (int other = 0; other < 3; ++other)
+            {
                 if (other != c.channel)
+                {
                     EXPECT_GT(channels[c.channel], channels[other] + 0.05f)
                         << c.channel << ": " << middle.r << " " << middle.g << " " << middle.b;
+                }
+            }
         }
     }
     scene->removeRenderQueueListener(m_overlays.get());

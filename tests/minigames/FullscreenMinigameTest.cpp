@@ -138,7 +138,9 @@ TEST_F(FullscreenMinigameTest, TheScreensSetTheHudsInventorySwitchAndPillarBoxes
         ASSERT_NE(m_minigames->GetCurrentMinigame(), nullptr) << c.name;
         EXPECT_EQ(Hud().GetInventoryMayOpen(), c.inventoryWhileRunning) << c.name;
         if (std::string(c.name) == "screensaver")
+        {
             EXPECT_NEAR(Hud().GetSideBar(), 0.05f, 1e-5f) << "its frame lies between the HUD's own boxes";
+        }
         m_minigames->StopMinigame();
         EXPECT_TRUE(Hud().GetInventoryMayOpen()) << c.name;
         EXPECT_NEAR(Hud().GetSideBar(), c.sideBarAfter, 1e-5f) << c.name;

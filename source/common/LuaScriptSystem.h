@@ -34,6 +34,11 @@ public:
     /** The state every script runs in; null when it could not be created. */
     lua_State* GetLuaState() const { return m_state; }
 
+    /**
+     * Table nesting deeper than this has no script form, neither as arguments nor in a save:
+     * it bounds the C recursion and the Lua stack that a conversion needs.
+     */
+    static constexpr int MAX_TABLE_DEPTH = 64;
     /** Bytes the state may hold: far above any game's need, so that a runaway script cannot take the machine. */
     static constexpr size_t MEMORY_CEILING = size_t(512) << 20;
     /**

@@ -335,6 +335,7 @@ void cl_ChapterLoadingScreen::UpdateProgress()
 
 void cl_ChapterLoadingScreen::OnEnd()
 {
+    RedrawLeftOutStep();
     if (m_planeEntity)
     {
         if (m_planeNode)

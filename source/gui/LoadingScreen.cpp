@@ -6,6 +6,7 @@
 #include <OgreResource.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace
 {
@@ -107,6 +108,27 @@ void cl_LoadingScreen::StepEnded()
 
 void cl_LoadingScreen::Redraw(bool swap)
 {
-    if (m_window)
-        m_window->update(swap);
+    if (!m_window)
+        return;
+    const double now = m_clock ? m_clock()
+                               : std::chrono::duration<double>(
+                                     std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (m_drawn && now - m_lastRedraw < kRedrawInterval)
+    {
+        m_swapLeftOut = m_swapLeftOut || swap;
+        return;
+    }
+    // A finished step whose swap was left out is shown by this redraw.
+    m_window->update(swap || m_swapLeftOut);
+    m_drawn = true;
+    m_lastRedraw = now;
+    m_swapLeftOut = false;
+}
+
+void cl_LoadingScreen::RedrawLeftOutStep()
+{
+    if (!m_window || !m_swapLeftOut)
+        return;
+    m_window->update(true);
+    m_swapLeftOut = false;
 }

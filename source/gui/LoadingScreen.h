@@ -10,9 +10,9 @@
  * The window is redrawn at most once a display frame (1/60 s, by a steady
  * clock): a step that ends sooner after the last redraw only updates what the
  * screen shows, since more redraws would show the player nothing and each
- * costs a buffer swap. The first redraw always happens, and OnEnd first draws
- * the last step if its redraw was left out, so the window keeps the exact
- * end of the load.
+ * costs a buffer swap. The first redraw always happens, and so do those of a
+ * full bar; OnEnd first draws the last step if its redraw was left out, so the
+ * window keeps the exact end of the load.
  * The set-up shows the game loading screen while all resources load; chapter
  * loads show theirs.
  *
@@ -88,21 +88,32 @@ public:
 protected:
     /**
      * The render window's update, with the buffer swap unless told otherwise; left out when the
-     * last one is less than a display frame ago.
+     * last one was less than a display frame before the step.
      */
     void Redraw(bool swap = true);
+    /**
+     * Whether the step being handled redraws the window (always true without a window): what
+     * only the window shows may be drawn then alone, and at the end if left out.
+     */
+    bool RedrawDue() const { return m_redrawDue; }
     /** Redraws (with the swap) if the last step's redraw was left out; the subclasses' OnEnd calls it first. */
     void RedrawLeftOutStep();
+    /** Called just before the window is updated. */
+    virtual void BeforeRedraw() {}
     /** True for a screen that shows the status text: a step's start is then swapped onto the window too. */
     virtual bool ShowsStatusText() const { return false; }
 
 private:
     void StepStarted(const Ogre::String& text);
     void StepEnded();
+    /** Reads the clock once for the step: its redraw is due a display frame after the last. */
+    void DecideRedraw();
 
     Ogre::RenderWindow* m_window = nullptr;
     std::function<double()> m_clock;
     bool m_drawn = false;
+    bool m_redrawDue = true;
+    double m_now = 0.0;
     double m_lastRedraw = 0.0;
     /** A swap was left out since the last redraw. */
     bool m_swapLeftOut = false;

@@ -2,13 +2,20 @@
 // window (bench/bare/BareWindow.cpp), both started as processes on the
 // benchmark's display, in turn, in the demo's data folder:
 // - first_pixels_ms: launch to the first lit pixels on the screen;
+//   first_pixels_in_loading_bar: the share of runs whose first lit pixels
+//   were the start's loading bar (1: all of them);
 // - quit_to_exit_ms: once the program has shown its screen for three
 //   seconds (the game: its title, with the main loop running), Q with the
 //   left Windows key (any key for the bare program) to process exit. The
 //   keys come from xdotool, whose start counts in: xdotool_ms is how long
-//   it takes to press them with nobody listening;
+//   it takes to press them with nobody listening. The game's quit plays its
+//   end splash first: after_last_lit_frame_ms is the part from the last lit
+//   frame on the screen (the splash's end) to process exit;
 // - launch_to_exit_ms: the quit keys pressed every 50 ms from the launch on,
-//   to process exit.
+//   to process exit. Of the game's run: at_once_first_picture_ms, launch to
+//   the first lit pixels outside the loading bar's band (the end splash, as
+//   the quit comes before the start splash), and at_once_last_lit_frame_ms,
+//   launch to the last lit frame (the end splash's end).
 // Each figure is the median of the runs; the manual time is the game's
 // launch to exit. Needs a display (scripts/bench.sh).
 #include "common/TempFolder.h"
@@ -22,6 +29,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -43,30 +51,58 @@ double Median(std::vector<double> values)
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-/** Any lit pixel in five small squares of the screen (its middle and near its corners). */
-bool ScreenLit(Display* display)
+/** Where a lit pixel was found on the screen: y is -1 when the screen is dark. */
+struct st_LitPixel
+{
+    int x = -1;
+    int y = -1;
+    explicit operator bool() const { return y >= 0; }
+};
+
+/**
+ * The first lit pixel of rows across the whole screen, one row in 32: the
+ * smallest thing a player may see first, the start's loading bar (from 0.1 of
+ * the width on, at 0.9 of the height, 0.05 of it high), spans at least one of
+ * them. Outside the bar, the rows above and below its band only.
+ */
+st_LitPixel FindLitPixel(Display* display, bool outsideTheBar = false)
 {
     const Window root = DefaultRootWindow(display);
     const int width = DisplayWidth(display, DefaultScreen(display));
     const int height = DisplayHeight(display, DefaultScreen(display));
-    const int spots[5][2] = {{width / 2, height / 2}, {40, 40}, {width - 48, 40}, {40, height - 48}, {width - 48, height - 48}};
-    for (const auto& spot : spots)
+    st_LitPixel found;
+    for (int y = 16; y < height && !found; y += 32)
     {
-        XImage* image = XGetImage(display, root, spot[0], spot[1], 8, 8, AllPlanes, ZPixmap);
+        if (outsideTheBar && y >= height * 9 / 10 - 16 && y <= height * 95 / 100 + 16)
+            continue;
+        XImage* image = XGetImage(display, root, 0, y, width, 1, AllPlanes, ZPixmap);
         if (!image)
             continue;
-        bool lit = false;
-        for (int y = 0; y < 8 && !lit; ++y)
-            for (int x = 0; x < 8 && !lit; ++x)
+        for (int x = 0; x < width && !found; ++x)
+        {
+            const unsigned long pixel = XGetPixel(image, x, 0);
+            if (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) > 24)
             {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                lit = ((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) > 24;
+                found.x = x;
+                found.y = y;
             }
+        }
         XDestroyImage(image);
-        if (lit)
-            return true;
     }
-    return false;
+    return found;
+}
+
+bool ScreenLit(Display* display)
+{
+    return static_cast<bool>(FindLitPixel(display));
+}
+
+/** Whether the pixel lies where the start's loading bar is drawn. */
+bool InLoadingBar(Display* display, const st_LitPixel& pixel)
+{
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    return pixel && pixel.x >= width / 10 && pixel.y >= height * 9 / 10 && pixel.y <= height * 95 / 100;
 }
 
 /** The program started in the demo's data folder with the home folder; its output goes nowhere. */
@@ -102,12 +138,56 @@ void PressQuitKeys()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+/** The quit keys pressed by a process of their own, so that the caller goes on watching meanwhile. */
+pid_t StartPressingQuitKeys()
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr))
+            _exit(126);
+        execlp("xdotool", "xdotool", "key", "super+q", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+/** Forgets the presses that have ended; with wait, waits for all of them. */
+void ReapPresses(std::vector<pid_t>& presses, bool wait)
+{
+    presses.erase(std::remove_if(presses.begin(), presses.end(),
+                                 [wait](pid_t press) { return waitpid(press, nullptr, wait ? 0 : WNOHANG) != 0; }),
+                  presses.end());
+}
+
 struct st_RunFigures
 {
     double firstPixels = -1.0;
+    bool firstPixelsInBar = false;
     double quitToExit = -1.0;
+    double afterLastLit = -1.0;
     double launchToExit = -1.0;
+    double launchToPicture = -1.0;
+    double lastLit = -1.0;
 };
+
+/** The program's end, with the screen watched meanwhile; false when it did not end in time. */
+bool WaitForExit(Display* display, pid_t pid, Clock::time_point from, Clock::duration limit, Clock::time_point& lastLit)
+{
+    bool ended = false;
+    while (!(ended = Ended(pid)) && Clock::now() < from + limit)
+    {
+        if (ScreenLit(display))
+            lastLit = Clock::now();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (!ended)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    return ended;
+}
 
 /** One run to the first pixels and, three seconds on, the quit; false when the program misbehaved. */
 bool RunToQuit(Display* display, const std::string& program, const std::string& home, st_RunFigures& figures)
@@ -118,21 +198,19 @@ bool RunToQuit(Display* display, const std::string& program, const std::string& 
     const Clock::time_point launch = Clock::now();
     const pid_t pid = Launch(program, home);
     const Clock::time_point giveUp = launch + std::chrono::seconds(60);
-    while (!ScreenLit(display) && Clock::now() < giveUp && !Ended(pid))
+    st_LitPixel first;
+    while (!(first = FindLitPixel(display)) && Clock::now() < giveUp && !Ended(pid))
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     figures.firstPixels = Ms(Clock::now() - launch);
+    figures.firstPixelsInBar = InLoadingBar(display, first);
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const Clock::time_point quit = Clock::now();
+    Clock::time_point lastLit = quit;
     PressQuitKeys();
-    bool ended = false;
-    while (!(ended = Ended(pid)) && Clock::now() < quit + std::chrono::seconds(30))
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    figures.quitToExit = Ms(Clock::now() - quit);
-    if (!ended)
-    {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
+    const bool ended = WaitForExit(display, pid, quit, std::chrono::seconds(30), lastLit);
+    const Clock::time_point exit = Clock::now();
+    figures.quitToExit = Ms(exit - quit);
+    figures.afterLastLit = Ms(exit - lastLit);
     return ended;
 }
 
@@ -143,23 +221,40 @@ bool RunQuittingAtOnce(Display* display, const std::string& program, const std::
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const Clock::time_point launch = Clock::now();
     const pid_t pid = Launch(program, home);
-    bool ended = false;
-    Clock::time_point nextPress = launch;
+    Clock::time_point nextPress = launch, picture = launch, lastLit = launch;
+    bool ended = false, pictureSeen = false;
+    // The presses overlap when one takes longer than 50 ms; the watching never waits for them.
+    std::vector<pid_t> presses;
     while (!(ended = Ended(pid)) && Clock::now() < launch + std::chrono::seconds(60))
     {
         if (Clock::now() >= nextPress)
         {
-            PressQuitKeys();
+            const pid_t press = StartPressingQuitKeys();
+            if (press > 0)
+                presses.push_back(press);
             nextPress += std::chrono::milliseconds(50);
         }
+        ReapPresses(presses, false);
+        // The first thing lit outside the loading bar's band: the first picture after the loading.
+        if (!pictureSeen && FindLitPixel(display, true))
+        {
+            picture = Clock::now();
+            pictureSeen = true;
+        }
+        if (ScreenLit(display))
+            lastLit = Clock::now();
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    figures.launchToExit = Ms(Clock::now() - launch);
+    const Clock::time_point exit = Clock::now();
+    figures.launchToExit = Ms(exit - launch);
+    figures.launchToPicture = Ms(picture - launch);
+    figures.lastLit = Ms(lastLit - launch);
     if (!ended)
     {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
+    ReapPresses(presses, true);
     return ended;
 }
 
@@ -179,7 +274,7 @@ void BM_StartAndExitAgainstABareWindow(benchmark::State& state)
         // A first run of the game writes the user's files; the measured runs find them.
         st_RunFigures warmUp;
         RunQuittingAtOnce(display, game, home.Path() + "/", warmUp);
-        std::vector<double> gamePixels, gameQuit, gameExit, barePixels, bareQuit, bareExit;
+        std::map<std::string, std::vector<double>> figures;
         for (int run = 0; run < runs; ++run)
         {
             st_RunFigures g, b;
@@ -191,19 +286,21 @@ void BM_StartAndExitAgainstABareWindow(benchmark::State& state)
                 XCloseDisplay(display);
                 return;
             }
-            gamePixels.push_back(g.firstPixels);
-            gameQuit.push_back(g.quitToExit);
-            gameExit.push_back(g.launchToExit);
-            barePixels.push_back(b.firstPixels);
-            bareQuit.push_back(b.quitToExit);
-            bareExit.push_back(b.launchToExit);
+            figures["game_first_pixels_ms"].push_back(g.firstPixels);
+            figures["game_first_pixels_in_loading_bar"].push_back(g.firstPixelsInBar ? 1.0 : 0.0);
+            figures["game_quit_to_exit_ms"].push_back(g.quitToExit);
+            figures["game_after_last_lit_frame_ms"].push_back(g.afterLastLit);
+            figures["game_launch_to_exit_ms"].push_back(g.launchToExit);
+            figures["game_at_once_first_picture_ms"].push_back(g.launchToPicture);
+            figures["game_at_once_last_lit_frame_ms"].push_back(g.lastLit);
+            figures["bare_first_pixels_ms"].push_back(b.firstPixels);
+            figures["bare_quit_to_exit_ms"].push_back(b.quitToExit);
+            figures["bare_after_last_lit_frame_ms"].push_back(b.afterLastLit);
+            figures["bare_launch_to_exit_ms"].push_back(b.launchToExit);
         }
-        state.SetIterationTime(Median(gameExit) / 1000.0);
-        state.counters["game_first_pixels_ms"] = Median(gamePixels);
-        state.counters["bare_first_pixels_ms"] = Median(barePixels);
-        state.counters["game_quit_to_exit_ms"] = Median(gameQuit);
-        state.counters["bare_quit_to_exit_ms"] = Median(bareQuit);
-        state.counters["game_launch_to_exit_ms"] = Median(gameExit);
+        state.SetIterationTime(Median(figures["game_launch_to_exit_ms"]) / 1000.0);
+        for (const auto& figure : figures)
+            state.counters[figure.first] = Median(figure.second);
         std::vector<double> xdotool;
         for (int press = 0; press < runs; ++press)
         {
@@ -212,7 +309,6 @@ void BM_StartAndExitAgainstABareWindow(benchmark::State& state)
             xdotool.push_back(Ms(Clock::now() - before));
         }
         state.counters["xdotool_ms"] = Median(xdotool);
-        state.counters["bare_launch_to_exit_ms"] = Median(bareExit);
     }
     XCloseDisplay(display);
 }

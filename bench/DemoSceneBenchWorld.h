@@ -1,10 +1,10 @@
 #pragma once
 /**
- * The demo chapter for the benchmarks of the puzzles played in its
- * locations, headless: the data folder as game data, the chapter loaded
- * with its gamestate.xml installed, the owners' recording function
- * silenced, the location camera as the application sets it up, one scene
- * entered, and the minigame manager.
+ * The demo chapter for the benchmarks of its locations and of the puzzles
+ * played in them, headless: the data folder as game data, the chapter
+ * loaded with its gamestate.xml installed, the location camera as the
+ * application sets it up, one scene entered; for the puzzles the owners'
+ * recording function silenced and the minigame manager.
  */
 #include "assets/Asset.h"
 #include "graphics/SceneWorld.h"
@@ -29,14 +29,16 @@ protected:
     cl_SceneChapterHost m_host{kData};
 };
 
-class cl_DemoSceneBenchWorld : protected cl_DemoHost, public cl_SceneWorld
+/** The demo chapter headless, with the steps its worlds take to enter one of its scenes as the game does. */
+class cl_DemoChapterBenchWorld : protected cl_DemoHost, public cl_SceneWorld
 {
 public:
-    /** extraLua runs after the chapter's functions are in place (the backdrops' scripts may call it). */
-    explicit cl_DemoSceneBenchWorld(const std::string& scene, const std::string& extraLua = "")
-        : cl_SceneWorld(&m_host), m_scene(scene)
+    cl_DemoChapterBenchWorld() : cl_SceneWorld(&m_host) {}
+
+protected:
+    /** The data folder as game data, the chapter "ch01" loaded and its gamestate.xml installed. */
+    void LoadChapter()
     {
-        m_minigames = std::make_unique<cl_MinigameManager>();
         Groups().createResourceGroup("GAMEDATA", true);
         for (const char* folder : {"", "common", "lang/de", "sound"})
             Groups().addResourceLocation(kData + folder, "FileSystem", "GAMEDATA", false);
@@ -49,16 +51,35 @@ public:
         std::ostringstream text;
         text << in.rdbuf();
         m_world->Install(text.str());
-        if (!extraLua.empty())
-            m_world->Lua(extraLua);
-        m_world->Lua("function MinigameDemoHeard(owner, event) end");
+    }
+
+    /** The location camera as the application sets it up, on a node of its own at 4:3, and the scene entered behind the curtain. */
+    void Enter(const std::string& scene)
+    {
         m_ogre->getRootSceneNode()->createChildSceneNode("camera_home")->attachObject(m_camera);
         m_camera->setAspectRatio(4.0f / 3.0f);
-        m_camera->setFOVy(Ogre::Degree(33.75f));
         m_scenes->GetCurtain()->FadeToBlack(0.0f);
         m_scenes->SwitchScene(scene, "default", true, false);
         SettleCurtain();
         m_ogre->getRootSceneNode()->_update(true, false);
+    }
+
+    bool m_loaded = false;
+};
+
+class cl_DemoSceneBenchWorld : public cl_DemoChapterBenchWorld
+{
+public:
+    /** extraLua runs after the chapter's functions are in place (the backdrops' scripts may call it). */
+    explicit cl_DemoSceneBenchWorld(const std::string& scene, const std::string& extraLua = "") : m_scene(scene)
+    {
+        m_minigames = std::make_unique<cl_MinigameManager>();
+        LoadChapter();
+        if (!extraLua.empty())
+            m_world->Lua(extraLua);
+        m_world->Lua("function MinigameDemoHeard(owner, event) end");
+        m_camera->setFOVy(Ogre::Degree(33.75f));
+        Enter(scene);
     }
     ~cl_DemoSceneBenchWorld() { m_minigames.reset(); }
 
@@ -84,6 +105,5 @@ public:
 
 private:
     std::string m_scene;
-    bool m_loaded = false;
 };
 } // namespace demobench

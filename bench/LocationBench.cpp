@@ -2,11 +2,12 @@
 // game state, the managers a location plays with, and the engine's work per
 // frame with the hover pick and the triggers; beside it the hover pick over
 // 40 interactive click boxes and the HUD's hot spots with 30 entries.
+#include "DemoSceneBenchWorld.h"
+
 #include "assets/ItemAsset.h"
 #include "assets/ItemPool.h"
 #include "assets/SceneAsset.h"
 #include "common/XmlHelpers.h"
-#include "graphics/SceneWorld.h"
 
 #include <OgreEntity.h>
 
@@ -14,44 +15,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace
 {
-const std::string kMarketData = std::string(VREL_SOURCE_DIR) + "/data/";
-
-class cl_MarketHost
-{
-protected:
-    cl_SceneChapterHost m_host{kMarketData};
-};
-
 /** The demo chapter loaded with its game state and the market entered behind the curtain, as a new game does. */
-class cl_MarketBenchWorld : protected cl_MarketHost, public cl_SceneWorld
+class cl_MarketBenchWorld : public demobench::cl_DemoChapterBenchWorld
 {
 public:
-    cl_MarketBenchWorld() : cl_SceneWorld(&m_host)
+    cl_MarketBenchWorld()
     {
-        Groups().createResourceGroup("GAMEDATA", true);
-        for (const char* folder : {"", "common", "lang/de", "sound"})
-            Groups().addResourceLocation(kMarketData + folder, "FileSystem", "GAMEDATA", false);
-        Groups().initialiseResourceGroup("GAMEDATA");
-        AddShadowMaterialStandIns("GAMEDATA");
-        m_loader->SetCurrentChapterId("ch01");
-        m_world->m_gameState.Reset();
-        m_loaded = m_loader->LoadChapter("ch01");
-        std::ifstream in(m_loader->GetChapterPath() + "/gamestate.xml", std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        m_world->Install(text.str());
-        // As the application sets the location camera up: on a node of its own.
-        m_ogre->getRootSceneNode()->createChildSceneNode("camera_home")->attachObject(m_camera);
-        m_camera->setAspectRatio(4.0f / 3.0f);
-        m_scenes->GetCurtain()->FadeToBlack(0.0f);
-        m_scenes->SwitchScene(m_loader->GetStartScene(), "default", true, false);
-        SettleCurtain();
-        m_ogre->getRootSceneNode()->_update(true, false);
+        LoadChapter();
+        Enter(m_loader->GetStartScene());
     }
 
     /** The market, or null with the benchmark skipped. */
@@ -68,9 +41,6 @@ public:
     {
         market->WorldToScreen(m_ogre->getEntity("co_chest")->getWorldBoundingBox(true).getCenter(), true, x, y);
     }
-
-private:
-    bool m_loaded = false;
 };
 
 /**

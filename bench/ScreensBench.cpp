@@ -180,26 +180,44 @@ void BM_BareScreensaverPanelWithCaptionFrame(benchmark::State& state)
 }
 BENCHMARK(BM_BareScreensaverPanelWithCaptionFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 
-void BM_ScreensaverFrame(benchmark::State& state)
+/**
+ * A screen read from its description and started, then moved on by `step` seconds an iteration;
+ * with `draw` each iteration's frame is drawn whole as well. `before` seconds pass once first.
+ */
+template <class Screen>
+void ScreenIterations(benchmark::State& state, const char* xml, bool draw, float step, float before = 0.0f)
 {
     cl_ScreensWorld world;
     if (!world.Start(state))
         return;
     world.DrawOnce();
+    Screen screen;
+    pugi::xml_document document;
+    Read(screen, document, xml);
+    screen.Start("screensbench");
+    if (before > 0.0f)
+        screen.Update(before);
+    if (draw)
     {
-        cl_Screensaver saver;
-        pugi::xml_document document;
-        Read(saver, document, kScreensaver);
-        saver.Start("screensbench");
-        world.Show(saver.GetCamera());
+        world.Show(screen.GetCamera());
         for (auto _ : state)
         {
-            saver.Update(0.001f);
+            screen.Update(step);
             world.Frame();
         }
         world.Hide();
-        saver.Stop();
     }
+    else
+    {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(screen.Update(step));
+    }
+    screen.Stop();
+}
+
+void BM_ScreensaverFrame(benchmark::State& state)
+{
+    ScreenIterations<cl_Screensaver>(state, kScreensaver, true, 0.001f);
 }
 BENCHMARK(BM_ScreensaverFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 
@@ -212,41 +230,13 @@ BENCHMARK(BM_BareScreensaverCrossFadeFrame)->Unit(benchmark::kMicrosecond)->Tear
 /** Halfway through the first picture's cross-fade into the second, its alpha set at every frame. */
 void BM_ScreensaverCrossFadeFrame(benchmark::State& state)
 {
-    cl_ScreensWorld world;
-    if (!world.Start(state))
-        return;
-    world.DrawOnce();
-    {
-        cl_Screensaver saver;
-        pugi::xml_document document;
-        Read(saver, document, kScreensaver);
-        saver.Start("screensbench");
-        saver.Update(100000.5f);
-        world.Show(saver.GetCamera());
-        for (auto _ : state)
-        {
-            saver.Update(0.0f);
-            world.Frame();
-        }
-        world.Hide();
-        saver.Stop();
-    }
+    ScreenIterations<cl_Screensaver>(state, kScreensaver, true, 0.0f, 100000.5f);
 }
 BENCHMARK(BM_ScreensaverCrossFadeFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 
 void BM_ScreensaverUpdate(benchmark::State& state)
 {
-    cl_ScreensWorld world;
-    if (!world.Start(state))
-        return;
-    world.DrawOnce();
-    cl_Screensaver saver;
-    pugi::xml_document document;
-    Read(saver, document, kScreensaver);
-    saver.Start("screensbench");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(saver.Update(0.001f));
-    saver.Stop();
+    ScreenIterations<cl_Screensaver>(state, kScreensaver, false, 0.001f);
 }
 BENCHMARK(BM_ScreensaverUpdate)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 
@@ -264,40 +254,13 @@ BENCHMARK(BM_BareCreditsPanelWithTextFrame)->Unit(benchmark::kMicrosecond)->Tear
 
 void BM_CreditsFrame(benchmark::State& state)
 {
-    cl_ScreensWorld world;
-    if (!world.Start(state))
-        return;
-    world.DrawOnce();
-    {
-        cl_Credits credits;
-        pugi::xml_document document;
-        Read(credits, document, kCredits);
-        credits.Start("screensbench");
-        world.Show(credits.GetCamera());
-        for (auto _ : state)
-        {
-            credits.Update(0.001f);
-            world.Frame();
-        }
-        world.Hide();
-        credits.Stop();
-    }
+    ScreenIterations<cl_Credits>(state, kCredits, true, 0.001f);
 }
 BENCHMARK(BM_CreditsFrame)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 
 void BM_CreditsUpdate(benchmark::State& state)
 {
-    cl_ScreensWorld world;
-    if (!world.Start(state))
-        return;
-    world.DrawOnce();
-    cl_Credits credits;
-    pugi::xml_document document;
-    Read(credits, document, kCredits);
-    credits.Start("screensbench");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(credits.Update(0.001f));
-    credits.Stop();
+    ScreenIterations<cl_Credits>(state, kCredits, false, 0.001f);
 }
 BENCHMARK(BM_CreditsUpdate)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 

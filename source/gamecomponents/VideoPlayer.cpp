@@ -114,9 +114,11 @@ void cl_VideoPlayer::InitVideoScene()
     m_camera->setFOVy(Ogre::Degree(45.0f));
     m_camera->setNearClipDistance(5.0f);
     m_root = m_sceneManager->getRootSceneNode()->createChildSceneNode("video_root");
-    m_root->attachObject(m_camera);
-    m_camera->setPosition(Ogre::Vector3(0.0f, 0.0f, -100.0f));
-    m_camera->lookAt(Ogre::Vector3::ZERO);
+    // 100 units before the quad, upright, looking at it.
+    Ogre::SceneNode* eye = m_root->createChildSceneNode("video_eye", Ogre::Vector3(0.0f, 0.0f, -100.0f));
+    eye->setFixedYawAxis(true);
+    eye->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
+    eye->attachObject(m_camera);
     m_quad = m_sceneManager->createManualObject("video_quad");
     m_quad->setUseIdentityProjection(true);
     m_quad->setUseIdentityView(true);

@@ -203,12 +203,7 @@ void cl_MGDance::CountPairedSteps()
 
 void cl_MGDance::Reset()
 {
-    for (const auto& part : m_active)
-        DestroyPart(*part);
-    m_active.clear();
-    for (st_JudgedPart& judged : m_judged)
-        DestroyPart(*judged.part);
-    m_judged.clear();
+    DestroyParts();
     m_arrows.clear();
     m_steps.clear();
     m_pairedSteps = 0;
@@ -393,12 +388,7 @@ void cl_MGDance::Stop()
         m_dancer->AbortAnimation();
     }
     m_dancer = nullptr;
-    for (const auto& part : m_active)
-        DestroyPart(*part);
-    m_active.clear();
-    for (st_JudgedPart& judged : m_judged)
-        DestroyPart(*judged.part);
-    m_judged.clear();
+    DestroyParts();
     m_animationQueue.clear();
     m_heldKeys.clear();
     if (m_overlay)

@@ -170,6 +170,8 @@ private:
     bool CheckVerdictWithoutDancer();
     void SendVerdict();
     void DestroyPart(st_DancePart& part);
+    /** Every part on its way and every judged part still showing its verdict. */
+    void DestroyParts();
     void PlayMusic(const Ogre::String& id, float fadeOut, bool loop);
     void PlaySound(const Ogre::String& id);
     cl_SoundMixer* Mixer() const;

@@ -212,6 +212,16 @@ void cl_MGDance::DestroyPart(st_DancePart& part)
     }
 }
 
+void cl_MGDance::DestroyParts()
+{
+    for (const auto& part : m_active)
+        DestroyPart(*part);
+    m_active.clear();
+    for (st_JudgedPart& judged : m_judged)
+        DestroyPart(*judged.part);
+    m_judged.clear();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Keys and judgements
 

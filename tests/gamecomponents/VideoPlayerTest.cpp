@@ -154,6 +154,12 @@ TEST_F(VideoPlayerTest, MoviePlaysOnItsOwnScreenAndGivesEverythingBackAtItsEnd)
     EXPECT_EQ(m_host->m_shown, m_player->GetCamera());
     EXPECT_EQ(m_player->GetCamera()->getName(), "video_cam");
     EXPECT_EQ(m_player->GetCamera()->getSceneManager()->getName(), "video_");
+    // 100 units before the quad, upright, looking at it (the quad itself ignores the view).
+    const Ogre::Camera* camera = m_player->GetCamera();
+    EXPECT_TRUE(camera->getDerivedPosition().positionEquals(Ogre::Vector3(0.0f, 0.0f, -100.0f), 1e-3f))
+        << camera->getDerivedPosition();
+    EXPECT_TRUE(camera->getDerivedDirection().positionEquals(Ogre::Vector3::UNIT_Z, 1e-5f)) << camera->getDerivedDirection();
+    EXPECT_TRUE(camera->getDerivedUp().positionEquals(Ogre::Vector3::UNIT_Y, 1e-5f)) << camera->getDerivedUp();
     EXPECT_FALSE(m_host->m_hud);
     EXPECT_EQ(m_host->m_calls,
               (std::vector<std::string>{"camera video_cam", "curtain off", "hud off", "pointer"}));

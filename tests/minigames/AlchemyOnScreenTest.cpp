@@ -2,26 +2,23 @@
 // surface, the brew's particle system, the overlay and its panels and texts, the value sources)
 // and Stop takes down again but for the plane mesh, five runs in a row that leave nothing
 // registered, and the pot's surface drawn with the brew's colour in the middle of the picture.
-#include "common/OgreTestFixture.h"
+#include "MinigameRenderTest.h"
+
 #include "common/FloatSource.h"
 #include "common/LuaScriptSystem.h"
 #include "common/OgreGameTime.h"
 #include "common/ValueSourceManager.h"
 #include "graphics/effects/ParticleSystemManager.h"
-#include "gui/VrelTextAreaOverlayElementFactory.h"
 #include "minigames/FilledCircleEmitterFactory.h"
 #include "minigames/LiquidAffectorFactory.h"
 #include "minigames/MGAlchemy.h"
 #include "support/LogCapture.h"
 #include "support/ReadBackTarget.h"
 
-#include <OgreCodec.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
-#include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <Overlay/OgreOverlayManager.h>
-#include <Overlay/OgreOverlaySystem.h>
 
 #include <memory>
 
@@ -40,24 +37,16 @@ protected:
     float ViewportAspect() const override { return aspect; }
 };
 
-class AlchemyOnScreenTest : public OgreTestFixture
+class AlchemyOnScreenTest : public MinigameRenderTest
 {
 protected:
+    AlchemyOnScreenTest() : MinigameRenderTest(GROUP, {"/data/fonts", "/data/materials", "/data/materials/kochtopf"}) {}
+
     void SetUp() override
     {
-        OgreTestFixture::SetUp();
+        MinigameRenderTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The kitchen's tiles are PNG files, which the game reads with this codec.
-        if (!Ogre::Codec::isCodecRegistered("png"))
-            GetRoot()->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/Codec_STBI");
-        m_overlays = std::make_unique<Ogre::OverlaySystem>();
-        cl_VrelTextAreaOverlayElementFactory::Register();
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.createResourceGroup(GROUP);
-        for (const char* folder : {"/data/fonts", "/data/materials", "/data/materials/kochtopf"})
-            groups.addResourceLocation(std::string(VREL_SOURCE_DIR) + folder, "FileSystem", GROUP);
-        groups.initialiseResourceGroup(GROUP);
         m_particles = std::make_unique<cl_ParticleSystemManager>();
         m_particles->AddEmitterFactory(new cl_FilledCircleEmitterFactory());
         m_particles->AddAffectorFactory(new cl_LiquidAffectorFactory());
@@ -69,9 +58,7 @@ protected:
     {
         m_values.reset();
         m_particles.reset();
-        m_overlays.reset();
-        Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup(GROUP);
-        OgreTestFixture::TearDown();
+        MinigameRenderTest::TearDown();
     }
     static std::string ReadFile(const std::string& path)
     {
@@ -85,7 +72,6 @@ protected:
     cl_LogCapture m_log;
     cl_LuaScriptSystem m_scripts;
     cl_OgreGameTime m_clock;
-    std::unique_ptr<Ogre::OverlaySystem> m_overlays;
     std::unique_ptr<cl_ParticleSystemManager> m_particles;
     std::unique_ptr<cl_ValueSourceManager> m_values = std::make_unique<cl_ValueSourceManager>();
 };

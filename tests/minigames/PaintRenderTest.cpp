@@ -3,22 +3,18 @@
 // on a copy of the solution picture, and "leinwand.dds" holding the finished painting.
 #include "FakeLocation.h"
 
-#include "common/OgreTestFixture.h"
-#include "gui/VrelTextAreaOverlayElementFactory.h"
+#include "MinigameRenderTest.h"
 #include "minigames/MGPaint.h"
 #include "support/OverlayFrame.h"
 
 #include <OgreCamera.h>
-#include <OgreCodec.h>
 #include <OgreEntity.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
-#include <OgreResourceGroupManager.h>
 #include <OgreSubEntity.h>
 #include <OgreTextureManager.h>
-#include <Overlay/OgreOverlaySystem.h>
 
 #include <pugixml.hpp>
 
@@ -47,24 +43,16 @@ std::string Colour(const std::vector<uint8_t>& bytes, uint32_t width, uint32_t x
     return std::to_string(p[2]) + "," + std::to_string(p[1]) + "," + std::to_string(p[0]);
 }
 
-class PaintRenderTest : public OgreTestFixture
+class PaintRenderTest : public MinigameRenderTest
 {
 protected:
+    PaintRenderTest() : MinigameRenderTest(GROUP, {"/data/fonts", "/data/materials/paint"}) {}
+
     void SetUp() override
     {
-        OgreTestFixture::SetUp();
+        MinigameRenderTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The canvas's pictures are PNG files, which the game reads with this codec.
-        if (!Ogre::Codec::isCodecRegistered("png"))
-            GetRoot()->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/Codec_STBI");
-        m_overlays = std::make_unique<Ogre::OverlaySystem>();
-        cl_VrelTextAreaOverlayElementFactory::Register();
-        Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
-        groups.createResourceGroup(GROUP);
-        groups.addResourceLocation(std::string(VREL_SOURCE_DIR) + "/data/fonts", "FileSystem", GROUP);
-        groups.addResourceLocation(std::string(VREL_SOURCE_DIR) + "/data/materials/paint", "FileSystem", GROUP);
-        groups.initialiseResourceGroup(GROUP);
         m_sceneManager->addRenderQueueListener(m_overlays.get());
         DrawOneOverlayFrame(GetWindow(), m_sceneManager);
 
@@ -111,9 +99,7 @@ protected:
             m_sceneManager->destroyAllEntities();
         }
         Ogre::MeshManager::getSingleton().remove("painttest_quad", GROUP);
-        m_overlays.reset();
-        Ogre::ResourceGroupManager::getSingleton().destroyResourceGroup(GROUP);
-        OgreTestFixture::TearDown();
+        MinigameRenderTest::TearDown();
     }
     /** A press on the canvas at (x, y), a move to (x2, y), the release. */
     void Stroke(float x, float y, float x2)
@@ -124,7 +110,6 @@ protected:
         m_paint->OnMouseReleased(x2, y, 0);
     }
 
-    std::unique_ptr<Ogre::OverlaySystem> m_overlays;
     std::vector<std::string> m_calls;
     std::unique_ptr<cl_FakeLocation> m_fake;
     std::unique_ptr<cl_MGPaint> m_paint;

@@ -2,65 +2,32 @@
 // are picked where tools/pictures/make_ch01_pictures.sh draws them, their backdrops and shots are
 // shown while they play, the check button and the lamps are the chapter's patch items, and the
 // kept symbols turn the wheels and circles when their backdrop is shown again.
-#include "graphics/DemoScenes.h"
+#include "DemoRoomTest.h"
 
-#include "assets/Asset.h"
-#include "assets/AssetLogic.h"
-#include "assets/PoolManager.h"
 #include "graphics/AnimatedPatch.h"
-#include "gui/GUISystem.h"
 #include "minigames/MGPanel.h"
 #include "minigames/MGStoneWheels.h"
-#include "minigames/MinigameManager.h"
 
 #include <OgreSceneNode.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace
 {
 using demo::At;
 using demo::st_At;
 
-class VaultTest : public demo::DemoScenesTest
+class VaultTest : public demo::DemoRoomTest
 {
 protected:
     void SetUp() override
     {
-        demo::DemoScenesTest::SetUp();
-        // The demo's functions (the backdrops' scripts call them); the owners' chart only records here.
-        std::ifstream in(demo::kData + "scripts/Functions.lua");
-        std::ostringstream functions;
-        functions << in.rdbuf();
-        ASSERT_TRUE(m_world->Lua(functions.str()));
-        ASSERT_TRUE(m_world->Lua("heard = '' function MinigameDemoHeard(owner, event) heard = heard .. ' ' .. event end"));
-        m_camera->setFOVy(Ogre::Degree(33.75f));
-        StartWithTheCamera(0);
-        m_scenes->RequestScene("ch01_vault");
-        SettleCurtain();
-        ASSERT_EQ(m_scenes->GetCurrentSceneName(), "ch01_vault");
-        m_ogre->getRootSceneNode()->_update(true, false);
-        m_world->m_log.Clear();
+        demo::DemoRoomTest::SetUp();
+        Enter("ch01_vault", true);
     }
-    void TearDown() override { m_minigames->StopMinigame(); }
 
-    void Start(const char* minigame, const char* owner)
-    {
-        m_minigames->StartMinigame(minigame, m_world->m_pools.FindAsset(owner)->GetLogic());
-        m_ogre->getRootSceneNode()->_update(true, false);
-    }
     void Release(st_At at, int button = 0)
     {
         m_minigames->GetCurrentMinigame()->OnMouseReleased(at.x, at.y, button);
     }
-    void Play(float seconds)
-    {
-        for (int frame = 0; frame < int(seconds * 20.0f + 0.5f); ++frame)
-            m_world->Tick(0.05f);
-        m_ogre->getRootSceneNode()->_update(true, false);
-    }
-    std::string Heard() { return m_world->Value("heard"); }
     std::string Backdrop() { return m_scenes->GetCurrentScene()->GetCurrentBackdropName(); }
     /** Where the node's symbol mark of position 0 (at +z in the mesh) points, as a world direction. */
     Ogre::Vector3 Front(const char* node) { return m_ogre->getSceneNode(node)->getOrientation() * Ogre::Vector3::UNIT_Z; }
@@ -69,9 +36,6 @@ protected:
         auto* found = dynamic_cast<cl_AnimatedPatch*>(m_scenes->GetCurrentScene()->FindPatch(patch));
         return found ? found->GetCurrentFrame() : -1;
     }
-
-    std::unique_ptr<cl_GUISystem> m_gui = std::make_unique<cl_GUISystem>();
-    std::unique_ptr<cl_MinigameManager> m_minigames = std::make_unique<cl_MinigameManager>();
 };
 } // namespace
 

@@ -1,17 +1,12 @@
 // The demo's workshop with the game's own location: the table's and the lock's parts are picked
 // where tools/pictures/make_ch01_pictures.sh draws them, with the pick the minigames use, and
 // their globals, nodes, patches and the note's asset change as in the game.
-#include "graphics/DemoScenes.h"
+#include "DemoRoomTest.h"
 
-#include "assets/Asset.h"
-#include "assets/AssetLogic.h"
-#include "assets/PoolManager.h"
 #include "graphics/AnimatedPatch.h"
-#include "gui/GUISystem.h"
 #include "minigames/MGPaint.h"
 #include "minigames/MGSymbolLock.h"
 #include "minigames/MGTable.h"
-#include "minigames/MinigameManager.h"
 
 #include <OgreSceneNode.h>
 
@@ -20,44 +15,20 @@ namespace
 using demo::At;
 using demo::st_At;
 
-class WorkshopTest : public demo::DemoScenesTest
+class WorkshopTest : public demo::DemoRoomTest
 {
 protected:
     void SetUp() override
     {
-        demo::DemoScenesTest::SetUp();
-        // The owners' chart calls the demo's script function: here it only records.
-        ASSERT_TRUE(m_world->Lua("heard = '' function MinigameDemoHeard(owner, event) heard = heard .. ' ' .. event end"));
-        m_camera->setFOVy(Ogre::Degree(33.75f));
-        StartWithTheCamera(0);
-        m_scenes->RequestScene("ch01_workshop");
-        SettleCurtain();
-        ASSERT_EQ(m_scenes->GetCurrentSceneName(), "ch01_workshop");
-        m_ogre->getRootSceneNode()->_update(true, false);
-        m_world->m_log.Clear();
+        demo::DemoRoomTest::SetUp();
+        Enter("ch01_workshop", false);
     }
-    void TearDown() override { m_minigames->StopMinigame(); }
 
-    void Start(const char* minigame, const char* owner)
-    {
-        m_minigames->StartMinigame(minigame, m_world->m_pools.FindAsset(owner)->GetLogic());
-        m_ogre->getRootSceneNode()->_update(true, false);
-    }
     void Press(st_At at)
     {
         m_minigames->MinigameMousePressed(at.x, at.y, 0);
     }
-    void Play(float seconds)
-    {
-        for (int frame = 0; frame < int(seconds * 20.0f + 0.5f); ++frame)
-            m_world->Tick(0.05f);
-        m_ogre->getRootSceneNode()->_update(true, false);
-    }
-    std::string Heard() { return m_world->Value("heard"); }
     std::string Global(const std::string& name) { return m_world->Value("_globals." + name); }
-
-    std::unique_ptr<cl_GUISystem> m_gui = std::make_unique<cl_GUISystem>();
-    std::unique_ptr<cl_MinigameManager> m_minigames = std::make_unique<cl_MinigameManager>();
 };
 } // namespace
 

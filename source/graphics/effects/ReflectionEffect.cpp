@@ -82,7 +82,10 @@ Ogre::MaterialPtr cl_ReflectionEffect::CreateMaterial(const Ogre::TexturePtr& su
 void cl_ReflectionEffect::Follow(Ogre::Camera* camera, const Ogre::Camera* game) const
 {
     // The reflection keeps the camera mirrored.
-    camera->setOrientation(game->getDerivedOrientation());
-    camera->setPosition(game->getDerivedPosition());
+    if (Ogre::SceneNode* node = camera->getParentSceneNode())
+    {
+        node->setOrientation(game->getDerivedOrientation());
+        node->setPosition(game->getDerivedPosition());
+    }
     camera->getProjectionMatrix(); // brings the projection up to date
 }

@@ -117,7 +117,10 @@ void cl_RefractionEffect::SetConstants(pugi::xml_node element, const Ogre::Mater
 void cl_RefractionEffect::Follow(Ogre::Camera* camera, const Ogre::Camera* game) const
 {
     camera->setCustomProjectionMatrix(true, game->getProjectionMatrix());
-    camera->setOrientation(game->getDerivedOrientation());
-    camera->setPosition(game->getDerivedPosition());
+    if (Ogre::SceneNode* node = camera->getParentSceneNode())
+    {
+        node->setOrientation(game->getDerivedOrientation());
+        node->setPosition(game->getDerivedPosition());
+    }
     camera->setFOVy(game->getFOVy());
 }

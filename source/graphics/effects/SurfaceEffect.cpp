@@ -51,6 +51,8 @@ Ogre::Camera* cl_SurfaceEffect::AddCamera(const Ogre::String& name)
 {
     st_View view;
     view.camera = m_sceneManager->createCamera(name);
+    // The view follows the game's camera on a node of its own, in world space.
+    m_sceneManager->getRootSceneNode()->createChildSceneNode()->attachObject(view.camera);
     m_views.push_back(view);
     return view.camera;
 }
@@ -121,7 +123,11 @@ void cl_SurfaceEffect::Unload()
     for (const st_View& view : m_views)
         ReleaseRenderTexture(view.texture, this);
     for (const st_View& view : m_views)
+    {
+        if (Ogre::SceneNode* node = view.camera->getParentSceneNode())
+            m_sceneManager->destroySceneNode(node);
         m_sceneManager->destroyCamera(view.camera);
+    }
     if (m_entity)
         m_sceneManager->destroyEntity(m_entity);
     if (!m_materialName.empty())

@@ -9,13 +9,13 @@
 //   left Windows key (any key for the bare program) to process exit. The
 //   keys come from xdotool, whose start counts in: xdotool_ms is how long
 //   it takes to press them with nobody listening. The game's quit plays its
-//   end splash first: after_last_lit_frame_ms is the part from the last lit
-//   frame on the screen (the splash's end) to process exit;
+//   end splash first: after_end_splash_ms is the part from the splash's last
+//   frame (the last change of the lit screen) to process exit;
 // - launch_to_exit_ms: the quit keys pressed every 50 ms from the launch on,
 //   to process exit. Of the game's run: at_once_first_picture_ms, launch to
 //   the first lit pixels outside the loading bar's band (the end splash, as
-//   the quit comes before the start splash), and at_once_last_lit_frame_ms,
-//   launch to the last lit frame (the end splash's end).
+//   the quit comes before the start splash), and at_once_last_frame_ms,
+//   launch to the last frame drawn (the end splash's end).
 // Each figure is the median of the runs; the manual time is the game's
 // launch to exit. Needs a display (scripts/bench.sh).
 #include "common/TempFolder.h"
@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <map>
@@ -59,43 +60,111 @@ struct st_LitPixel
     explicit operator bool() const { return y >= 0; }
 };
 
+/** What the rows of the screen show: the first lit pixel, and with every row a digest of them all. */
+struct st_ScreenLook
+{
+    st_LitPixel firstLit;
+    uint64_t digest = 14695981039346656037ull;
+};
+
 /**
- * The first lit pixel of rows across the whole screen, one row in 32: the
- * smallest thing a player may see first, the start's loading bar (from 0.1 of
- * the width on, at 0.9 of the height, 0.05 of it high), spans at least one of
- * them. Outside the bar, the rows above and below its band only.
+ * Rows across the whole screen, one in 32: the smallest thing a player may
+ * see first, the start's loading bar (from 0.1 of the width on, at 0.9 of the
+ * height, 0.05 of it high), spans at least one of them. Outside the bar, the
+ * rows above and below its band only. Without every row, the look ends at
+ * the first lit pixel.
  */
-st_LitPixel FindLitPixel(Display* display, bool outsideTheBar = false)
+st_ScreenLook LookAtScreen(Display* display, bool outsideTheBar, bool everyRow)
 {
     const Window root = DefaultRootWindow(display);
     const int width = DisplayWidth(display, DefaultScreen(display));
     const int height = DisplayHeight(display, DefaultScreen(display));
-    st_LitPixel found;
-    for (int y = 16; y < height && !found; y += 32)
+    st_ScreenLook look;
+    for (int y = 16; y < height && (everyRow || !look.firstLit); y += 32)
     {
         if (outsideTheBar && y >= height * 9 / 10 - 16 && y <= height * 95 / 100 + 16)
             continue;
         XImage* image = XGetImage(display, root, 0, y, width, 1, AllPlanes, ZPixmap);
         if (!image)
             continue;
-        for (int x = 0; x < width && !found; ++x)
+        for (int x = 0; x < width && !look.firstLit; ++x)
         {
             const unsigned long pixel = XGetPixel(image, x, 0);
             if (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) > 24)
             {
-                found.x = x;
-                found.y = y;
+                look.firstLit.x = x;
+                look.firstLit.y = y;
             }
+        }
+        if (everyRow)
+        {
+            for (int byte = 0; byte < image->bytes_per_line; ++byte)
+                look.digest = (look.digest ^ static_cast<unsigned char>(image->data[byte])) * 1099511628211ull;
         }
         XDestroyImage(image);
     }
-    return found;
+    return look;
+}
+
+st_LitPixel FindLitPixel(Display* display, bool outsideTheBar = false)
+{
+    return LookAtScreen(display, outsideTheBar, false).firstLit;
 }
 
 bool ScreenLit(Display* display)
 {
     return static_cast<bool>(FindLitPixel(display));
 }
+
+/** Whether a window that covers the whole screen is shown. */
+bool FullScreenWindowShown(Display* display)
+{
+    const Window root = DefaultRootWindow(display);
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count))
+        return false;
+    bool shown = false;
+    for (unsigned int i = 0; i < count && !shown; ++i)
+    {
+        XWindowAttributes attributes;
+        shown = XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+                attributes.x <= 0 && attributes.y <= 0 && attributes.x + attributes.width >= width &&
+                attributes.y + attributes.height >= height;
+    }
+    if (children)
+        XFree(children);
+    return shown;
+}
+
+/**
+ * Watches for the last frame the program draws: the time of each change of a
+ * lit screen while a full-screen window shows it. The window's leaving full
+ * screen and going at the end are no frames.
+ */
+class cl_LastFrameWatch
+{
+public:
+    explicit cl_LastFrameWatch(Clock::time_point from) : m_lastFrame(from) {}
+
+    void Look(Display* display)
+    {
+        const st_ScreenLook look = LookAtScreen(display, false, true);
+        // Looked at after the screen: a window still full screen then was so while the rows were read.
+        if (look.firstLit && look.digest != m_digest && FullScreenWindowShown(display))
+            m_lastFrame = Clock::now();
+        m_digest = look.digest;
+    }
+
+    Clock::time_point LastFrame() const { return m_lastFrame; }
+
+private:
+    Clock::time_point m_lastFrame;
+    uint64_t m_digest = 0;
+};
 
 /** Whether the pixel lies where the start's loading bar is drawn. */
 bool InLoadingBar(Display* display, const st_LitPixel& pixel)
@@ -165,20 +234,19 @@ struct st_RunFigures
     double firstPixels = -1.0;
     bool firstPixelsInBar = false;
     double quitToExit = -1.0;
-    double afterLastLit = -1.0;
+    double afterLastFrame = -1.0;
     double launchToExit = -1.0;
     double launchToPicture = -1.0;
-    double lastLit = -1.0;
+    double lastFrame = -1.0;
 };
 
 /** The program's end, with the screen watched meanwhile; false when it did not end in time. */
-bool WaitForExit(Display* display, pid_t pid, Clock::time_point from, Clock::duration limit, Clock::time_point& lastLit)
+bool WaitForExit(Display* display, pid_t pid, Clock::time_point from, Clock::duration limit, cl_LastFrameWatch& watch)
 {
     bool ended = false;
     while (!(ended = Ended(pid)) && Clock::now() < from + limit)
     {
-        if (ScreenLit(display))
-            lastLit = Clock::now();
+        watch.Look(display);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     if (!ended)
@@ -205,12 +273,13 @@ bool RunToQuit(Display* display, const std::string& program, const std::string& 
     figures.firstPixelsInBar = InLoadingBar(display, first);
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const Clock::time_point quit = Clock::now();
-    Clock::time_point lastLit = quit;
+    cl_LastFrameWatch watch(quit);
+    watch.Look(display);
     PressQuitKeys();
-    const bool ended = WaitForExit(display, pid, quit, std::chrono::seconds(30), lastLit);
+    const bool ended = WaitForExit(display, pid, quit, std::chrono::seconds(30), watch);
     const Clock::time_point exit = Clock::now();
     figures.quitToExit = Ms(exit - quit);
-    figures.afterLastLit = Ms(exit - lastLit);
+    figures.afterLastFrame = Ms(exit - watch.LastFrame());
     return ended;
 }
 
@@ -221,7 +290,8 @@ bool RunQuittingAtOnce(Display* display, const std::string& program, const std::
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const Clock::time_point launch = Clock::now();
     const pid_t pid = Launch(program, home);
-    Clock::time_point nextPress = launch, picture = launch, lastLit = launch;
+    Clock::time_point nextPress = launch, picture = launch;
+    cl_LastFrameWatch watch(launch);
     bool ended = false, pictureSeen = false;
     // The presses overlap when one takes longer than 50 ms; the watching never waits for them.
     std::vector<pid_t> presses;
@@ -241,14 +311,13 @@ bool RunQuittingAtOnce(Display* display, const std::string& program, const std::
             picture = Clock::now();
             pictureSeen = true;
         }
-        if (ScreenLit(display))
-            lastLit = Clock::now();
+        watch.Look(display);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     const Clock::time_point exit = Clock::now();
     figures.launchToExit = Ms(exit - launch);
     figures.launchToPicture = Ms(picture - launch);
-    figures.lastLit = Ms(lastLit - launch);
+    figures.lastFrame = Ms(watch.LastFrame() - launch);
     if (!ended)
     {
         kill(pid, SIGKILL);
@@ -289,13 +358,12 @@ void BM_StartAndExitAgainstABareWindow(benchmark::State& state)
             figures["game_first_pixels_ms"].push_back(g.firstPixels);
             figures["game_first_pixels_in_loading_bar"].push_back(g.firstPixelsInBar ? 1.0 : 0.0);
             figures["game_quit_to_exit_ms"].push_back(g.quitToExit);
-            figures["game_after_last_lit_frame_ms"].push_back(g.afterLastLit);
+            figures["game_after_end_splash_ms"].push_back(g.afterLastFrame);
             figures["game_launch_to_exit_ms"].push_back(g.launchToExit);
             figures["game_at_once_first_picture_ms"].push_back(g.launchToPicture);
-            figures["game_at_once_last_lit_frame_ms"].push_back(g.lastLit);
+            figures["game_at_once_last_frame_ms"].push_back(g.lastFrame);
             figures["bare_first_pixels_ms"].push_back(b.firstPixels);
             figures["bare_quit_to_exit_ms"].push_back(b.quitToExit);
-            figures["bare_after_last_lit_frame_ms"].push_back(b.afterLastLit);
             figures["bare_launch_to_exit_ms"].push_back(b.launchToExit);
         }
         state.SetIterationTime(Median(figures["game_launch_to_exit_ms"]) / 1000.0);

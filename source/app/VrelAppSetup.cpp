@@ -37,6 +37,7 @@
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
 #include <OgreViewport.h>
+#include <Overlay/OgreFontManager.h>
 #include <Overlay/OgreOverlaySystem.h>
 
 #include <boost/filesystem.hpp>
@@ -49,6 +50,18 @@ namespace
 // and "GAMEDATA", then the loading of "General", "INTERFACEDATA" and "GAMEDATA".
 const int kScriptGroupCount = 5;
 const int kResourceGroupCount = 3;
+
+/** Loads the fonts declared in the group. */
+void LoadFontsOf(const Ogre::String& group)
+{
+    Ogre::FontManager& fonts = Ogre::FontManager::getSingleton();
+    for (Ogre::ResourceManager::ResourceMapIterator it = fonts.getResourceIterator(); it.hasMoreElements();)
+    {
+        const Ogre::ResourcePtr font = it.getNext();
+        if (font->getGroup() == group)
+            font->load();
+    }
+}
 
 /** Parses a resource of "GAMEDATA"; a missing one leaves the document empty, a broken one is logged. */
 void ReadGameDataXml(const Ogre::String& name, pugi::xml_document& document)
@@ -240,10 +253,18 @@ void VrelApp::LoadResources()
     m_sceneManager->setSpecialCaseRenderQueueMode(Ogre::SceneManager::SCRQM_INCLUDE);
 
     resources.initialiseAllResourceGroups();
-    // Ogre 1.12 has no world geometry of its own; its place is taken by the default group.
+    // Ogre 1.12 has no world geometry of its own; its place is taken by the default group. Of it the
+    // start loads only the fonts, which the title and the splashes write with: its location and
+    // minigame materials, pictures and programs are the chapters', and the first chapter load loads
+    // them behind its own screen, so no screen loads them while it runs.
     const Ogre::String defaultGroup = Ogre::RGN_DEFAULT;
     OgreLog("load group " + defaultGroup);
-    resources.loadResourceGroup(defaultGroup);
+    resources.loadResourceGroup(defaultGroup, false, true);
+    LoadFontsOf(defaultGroup);
+    if (cl_VreldataLoader* loader = cl_VreldataLoader::GetSingletonPtr())
+        loader->LoadGroupWithNextChapter(defaultGroup);
+    else
+        resources.loadResourceGroup(defaultGroup);
     resources.loadResourceGroup("INTERFACEDATA");
     resources.loadResourceGroup("GAMEDATA");
 

@@ -367,7 +367,7 @@ void cl_VreldataLoader::ShowLoadingView(const ChapterInfo& chapter, st_LoadingVi
     view.screen->SetWindow(window);
     view.screen->SetDataShare(0.5f);
     view.screen->SetScriptGroupCount(2);
-    view.screen->SetLoadGroupCount(2);
+    view.screen->SetLoadGroupCount(2 + int(m_groupsDue.size()));
     view.screen->SetDataPhaseCount(1);
     view.screen->OnStart();
     if (window)
@@ -393,6 +393,12 @@ bool cl_VreldataLoader::LoadChapterData(const ChapterInfo& chapter, st_LoadingVi
 
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
     const int parseErrorsBefore = m_parseErrors;
+
+    // Loaded once: a group that fails to load is not tried again by every chapter.
+    std::vector<Ogre::String> due;
+    due.swap(m_groupsDue);
+    for (const Ogre::String& group : due)
+        groups.loadResourceGroup(group);
 
     groups.createResourceGroup(kSpeechGroup, true);
     createdSpeech = true;

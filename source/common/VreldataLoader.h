@@ -83,6 +83,11 @@ public:
 
     /** Loads the chapter's groups, tables and characters behind its loading screen; false on failure. */
     bool LoadChapter(const Ogre::String& id);
+    /**
+     * A resource group whose resources the start left unloaded: the next chapter load loads it
+     * behind its screen, before the chapter's own groups, as one load group more.
+     */
+    void LoadGroupWithNextChapter(const Ogre::String& group) { m_groupsDue.push_back(group); }
     /** Unloads the scene, items, characters and both chapter groups; false for an empty id. */
     bool UnloadChapter(const Ogre::String& id);
     /** Unloads the current chapter, forgets it and resets the game state. */
@@ -117,6 +122,8 @@ private:
     Ogre::String m_currentChapter;
     const ChapterInfo m_emptyChapter;
     IChapterHost* m_host = nullptr;
+    /** The groups the next chapter load loads first (LoadGroupWithNextChapter). */
+    std::vector<Ogre::String> m_groupsDue;
     int m_parseErrors = 0;
     Ogre::String m_parsingFile; // the ".vrd" whose sections are handed out, for messages
 };

@@ -301,6 +301,12 @@ void cl_ChapterLoadingScreen::RedrawTexture()
 {
     if (!m_canvas)
         return;
+    SetItemsToProgress();
+    DrawTexture();
+}
+
+void cl_ChapterLoadingScreen::SetItemsToProgress()
+{
     const float progress = GetShownProgress();
     const cl_Localizer* localizer = cl_Localizer::GetSingletonPtr();
     const Ogre::String flavourKey =
@@ -310,7 +316,11 @@ void cl_ChapterLoadingScreen::RedrawTexture()
     st_RttDrawItem& bar = m_items["bar"];
     bar.width = progress * kBarFullWidth;
     bar.parameters["uv_coords"] = FormatString("0 0 %f 1", progress);
+}
 
+void cl_ChapterLoadingScreen::DrawTexture()
+{
+    m_textureLeftOut = false;
     m_canvas->BeginFrame();
     for (auto& entry : m_items)
     {
@@ -326,15 +336,29 @@ void cl_ChapterLoadingScreen::RedrawTexture()
     }
 }
 
+void cl_ChapterLoadingScreen::BeforeRedraw()
+{
+    if (m_textureLeftOut && m_canvas)
+        DrawTexture();
+}
+
 void cl_ChapterLoadingScreen::UpdateProgress()
 {
-    RedrawTexture();
+    // The texture is seen only through the window: it is drawn with the window's redraws.
+    if (RedrawDue())
+        RedrawTexture();
+    else if (m_canvas)
+    {
+        SetItemsToProgress();
+        m_textureLeftOut = true;
+    }
     if (cl_GameTime* clock = cl_GameTime::GetSingletonPtr())
         clock->TickWhileLoading();
 }
 
 void cl_ChapterLoadingScreen::OnEnd()
 {
+    RedrawLeftOutStep();
     if (m_planeEntity)
     {
         if (m_planeNode)

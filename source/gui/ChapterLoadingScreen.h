@@ -43,8 +43,10 @@ public:
 
     /** Builds the tiles, the plane with its texture and material, the canvas and its items, and draws the texture. */
     void OnStart() override;
-    /** Redraws the texture, then gives the background listeners one tick of 0 s. */
+    /** Redraws the texture with the window's redraw, then gives the background listeners one tick of 0 s. */
     void UpdateProgress() override;
+    /** Draws the texture if a step's drawing was left out, so that the window shows the progress. */
+    void BeforeRedraw() override;
     /** Removes the plane, the canvas, the tiles and the overlay; the texture and the material stay for the next load. */
     void OnEnd() override;
 
@@ -68,7 +70,10 @@ private:
     void PrepareMaterial();
     void CreatePlane();
     void FillItems();
+    /** Sets the items to the shown progress and draws them. */
     void RedrawTexture();
+    void SetItemsToProgress();
+    void DrawTexture();
     bool IllustrationExists() const;
 
     Ogre::Overlay* m_overlay = nullptr;
@@ -79,6 +84,8 @@ private:
     Ogre::SceneNode* m_planeNode = nullptr;
     Ogre::Entity* m_planeEntity = nullptr;
     std::map<Ogre::String, st_RttDrawItem> m_items;
+    /** A step's texture drawing was left out with its window redraw. */
+    bool m_textureLeftOut = false;
     Ogre::String m_titleKey;
     Ogre::String m_title;
     Ogre::String m_subtitle;

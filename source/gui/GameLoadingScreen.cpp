@@ -58,6 +58,7 @@ void cl_GameLoadingScreen::UpdateProgress()
 
 void cl_GameLoadingScreen::OnEnd()
 {
+    RedrawLeftOutStep();
     if (!m_overlay)
         return;
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();

@@ -6,6 +6,7 @@
 #include <OgreResource.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace
 {
@@ -94,6 +95,7 @@ void cl_LoadingScreen::OnDataLoadStep()
 void cl_LoadingScreen::StepStarted(const Ogre::String& text)
 {
     m_statusText = text;
+    DecideRedraw();
     UpdateText();
     Redraw(ShowsStatusText());
 }
@@ -101,12 +103,47 @@ void cl_LoadingScreen::StepStarted(const Ogre::String& text)
 void cl_LoadingScreen::StepEnded()
 {
     m_progress += m_step;
+    DecideRedraw();
     UpdateProgress();
     Redraw();
 }
 
+void cl_LoadingScreen::DecideRedraw()
+{
+    if (!m_window)
+    {
+        m_redrawDue = true;
+        return;
+    }
+    m_now = m_clock ? m_clock()
+                    : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    // The step that fills the bar is drawn at once: it stays on the window until the load ends.
+    const float full = 1.0f - 1e-4f;
+    m_redrawDue = !m_drawn || m_now - m_lastRedraw >= kRedrawInterval || m_progress >= full;
+}
+
 void cl_LoadingScreen::Redraw(bool swap)
 {
-    if (m_window)
-        m_window->update(swap);
+    if (!m_window)
+        return;
+    if (!m_redrawDue)
+    {
+        m_swapLeftOut = m_swapLeftOut || swap;
+        return;
+    }
+    // A finished step whose swap was left out is shown by this redraw.
+    BeforeRedraw();
+    m_window->update(swap || m_swapLeftOut);
+    m_drawn = true;
+    m_lastRedraw = m_now;
+    m_swapLeftOut = false;
+}
+
+void cl_LoadingScreen::RedrawLeftOutStep()
+{
+    if (!m_window || !m_swapLeftOut)
+        return;
+    BeforeRedraw();
+    m_window->update(true);
+    m_swapLeftOut = false;
 }

@@ -7,6 +7,12 @@
  * is shown only on a screen that shows the status text: elsewhere its redraw
  * renders without swapping the buffers (the swap is what a redraw costs under
  * software GL), and the window keeps the picture of the last finished step.
+ * The window is redrawn at most once a display frame (1/60 s, by a steady
+ * clock): a step that ends sooner after the last redraw only updates what the
+ * screen shows, since more redraws would show the player nothing and each
+ * costs a buffer swap. The first redraw always happens, and so do those of a
+ * full bar; OnEnd first draws the last step if its redraw was left out, so the
+ * window keeps the exact end of the load.
  * The set-up shows the game loading screen while all resources load; chapter
  * loads show theirs.
  *
@@ -19,6 +25,8 @@
 
 #include <OgrePrerequisites.h>
 #include <OgreResourceGroupManager.h>
+
+#include <functional>
 
 class cl_LoadingScreen : public Ogre::ResourceGroupListener, public IDataLoadListener
 {
@@ -57,6 +65,10 @@ public:
 
     /** The window redrawn after every event; null redraws nothing. */
     void SetWindow(Ogre::RenderWindow* window) { m_window = window; }
+    /** The least time between two redraws of the window, in seconds: one display frame. */
+    static constexpr double kRedrawInterval = 1.0 / 60.0;
+    /** The clock the redraws are spaced by, in seconds; a steady clock unless set. */
+    void SetRedrawClock(std::function<double()> clock) { m_clock = std::move(clock); }
     Ogre::RenderWindow* GetWindow() const { return m_window; }
     void SetProgress(float progress) { m_progress = progress; }
     /** The fraction done as counted: more groups than expected take it past 1. */
@@ -74,16 +86,37 @@ public:
     void SetDataLoadCount(int count) { m_dataLoadCount = count; }
 
 protected:
-    /** The render window's update at once, with the buffer swap unless told otherwise. */
+    /**
+     * The render window's update, with the buffer swap unless told otherwise; left out when the
+     * last one was less than a display frame before the step.
+     */
     void Redraw(bool swap = true);
+    /**
+     * Whether the step being handled redraws the window (always true without a window): what
+     * only the window shows may be drawn then alone, and at the end if left out.
+     */
+    bool RedrawDue() const { return m_redrawDue; }
+    /** Redraws (with the swap) if the last step's redraw was left out; the subclasses' OnEnd calls it first. */
+    void RedrawLeftOutStep();
+    /** Called just before the window is updated. */
+    virtual void BeforeRedraw() {}
     /** True for a screen that shows the status text: a step's start is then swapped onto the window too. */
     virtual bool ShowsStatusText() const { return false; }
 
 private:
     void StepStarted(const Ogre::String& text);
     void StepEnded();
+    /** Reads the clock once for the step: its redraw is due a display frame after the last. */
+    void DecideRedraw();
 
     Ogre::RenderWindow* m_window = nullptr;
+    std::function<double()> m_clock;
+    bool m_drawn = false;
+    bool m_redrawDue = true;
+    double m_now = 0.0;
+    double m_lastRedraw = 0.0;
+    /** A swap was left out since the last redraw. */
+    bool m_swapLeftOut = false;
     float m_step = 0.0f;
     float m_progress = 0.0f;
     Ogre::String m_statusText;

@@ -73,7 +73,7 @@ TEST_F(StartupLoadingScreenTest, TheBarSpansEightTenthsOfTheWidthAtTheEndOfTheLa
         ASSERT_TRUE(app.Run()) << ReadWholeFile(UserFile("quab.log"));
         frame = app.m_frame;
     }
-    ASSERT_GT(frame.updates, 10) << "the screen is redrawn at every step";
+    ASSERT_GT(frame.updates, 1) << "the screen is redrawn while the groups load, not only at its start";
     ASSERT_GT(frame.width, 0u);
     auto white = [](const Ogre::uint8* p) { return p[0] > 240 && p[1] > 240 && p[2] > 240; };
     auto black = [](const Ogre::uint8* p) { return p[0] < 16 && p[1] < 16 && p[2] < 16; };

@@ -1,7 +1,8 @@
 // The demo chapter loaded by the chapter-data loader behind the real chapter
 // loading screen, in a window under Xvfb: the plane's texture shows the bar
 // and the percentage after the start and again at the end, the window shows
-// the tiles with the plane in front, and the load works.
+// the tiles with the plane in front, and the load works. A group that the
+// start left to the first chapter loads behind that chapter's screen, once.
 #include "common/OgreTestFixture.h"
 #include "common/VreldataLoader.h"
 #include "common/Localizer.h"
@@ -17,6 +18,7 @@
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
+#include <OgreTextureManager.h>
 #include <Overlay/OgreOverlaySystem.h>
 
 #include <memory>
@@ -178,7 +180,7 @@ protected:
             m_game->removeRenderQueueListener(m_overlays.get());
             GetRoot()->destroySceneManager(m_game);
         }
-        for (const char* group : {"CHAPTERDATA", "SPEACHDATA", "GAMEDATA", "INTERFACEDATA"})
+        for (const char* group : {"CHAPTERDATA", "SPEACHDATA", "GAMEDATA", "INTERFACEDATA", "WORLD"})
         {
             if (groups.resourceGroupExists(group))
                 groups.destroyResourceGroup(group);
@@ -227,4 +229,31 @@ TEST_F(ChapterLoadingDemoTest, TheDemoChapterLoadsBehindItsScreen)
         EXPECT_FALSE(tile[0] > 240 && tile[1] < 16 && tile[2] > 240) << "the tiles cover the window at x " << x;
         EXPECT_GT(tile[0], 120) << x;
     }
+}
+
+TEST_F(ChapterLoadingDemoTest, AGroupLeftToTheNextChapterLoadsBehindItsScreenOnce)
+{
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    groups.createResourceGroup("WORLD");
+    groups.addResourceLocation(kDemoData + "effects", "FileSystem", "WORLD");
+    groups.initialiseResourceGroup("WORLD");
+    m_loader->LoadGroupWithNextChapter("WORLD");
+    Ogre::TexturePtr ember = Ogre::TextureManager::getSingleton().getByName("ember.png", "WORLD");
+    ASSERT_TRUE(ember) << "the embers' material declares its picture";
+    EXPECT_FALSE(ember->isLoaded());
+
+    ASSERT_TRUE(m_loader->LoadChapter("ch01")) << m_log.Complaints();
+    EXPECT_TRUE(ember->isLoaded()) << "the group's materials load with their pictures";
+    EXPECT_NEAR(m_seen.endProgress, 1.0f, 1e-4f) << "the group is one load group more: the bar still ends full";
+    {
+        SCOPED_TRACE("at the end");
+        ExpectBarAndPercentage(m_seen.endTexture, m_seen.endProgress);
+    }
+
+    ember->unload();
+    ASSERT_TRUE(m_loader->UnloadChapter("ch01"));
+    ASSERT_TRUE(m_loader->LoadChapter("ch01")) << m_log.Complaints();
+    EXPECT_FALSE(ember->isLoaded()) << "not loaded again by the next chapter";
+    EXPECT_NEAR(m_seen.endProgress, 1.0f, 1e-4f);
+    EXPECT_EQ(m_log.Complaints(), "");
 }

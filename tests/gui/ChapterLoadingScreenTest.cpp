@@ -1,8 +1,8 @@
 // The chapter loading screen on the interface data: the flavour line and the
 // percentage by the progress, the bar and the percentage as the plane's
-// texture shows them, the tiles with the plane in front, the texture and
-// material kept for the next load, the background ticks, and missing pieces
-// that are logged and left out.
+// texture shows them (drawn with the window's redraws, and at the end), the
+// tiles with the plane in front, the texture and material kept for the next
+// load, the background ticks, and missing pieces that are logged and left out.
 #include "common/Localizer.h"
 #include "common/OgreTestFixture.h"
 #include "common/IGameTimeListener.h"
@@ -285,4 +285,32 @@ TEST_F(ChapterLoadingScreenTest, TheTextureIsDrawnAgainAfterTheWindowShowedThePl
     ExpectBarAndPercentage(ReadTexture(), 0.6f);
     GetWindow()->removeAllViewports();
     screen->OnEnd();
+}
+
+// Steps within one display frame of the window's last redraw move the items at once, but the
+// texture, seen only through the window, is drawn with the next redraw; the end draws both.
+TEST_F(ChapterLoadingScreenTest, TheTextureIsDrawnWithTheWindowsRedrawsAndAtTheEnd)
+{
+    std::unique_ptr<cl_ChapterLoadingScreen> screen = Start(0.5f);
+    double now = 10.0;
+    screen->SetRedrawClock([&] { return now; });
+    screen->SetWindow(GetWindow());
+    // Each step of a group of one resource among two load groups: 0.5 x 0.3 / 2 / 2.
+    screen->resourceGroupLoadStarted("CHAPTERDATA", 1);
+    screen->resourceLoadStarted(Ogre::ResourcePtr());
+    screen->resourceLoadEnded();
+    screen->resourceGroupLoadEnded("CHAPTERDATA");
+    EXPECT_EQ(screen->GetItem("percentage")->text, "57%");
+    ExpectBarAndPercentage(ReadTexture(), 0.5f);
+
+    now += cl_LoadingScreen::kRedrawInterval * 2.0;
+    screen->resourceGroupLoadStarted("SPEACHDATA", 0);
+    ExpectBarAndPercentage(ReadTexture(), 0.575f);
+    screen->resourceGroupLoadEnded("SPEACHDATA");
+    EXPECT_EQ(screen->GetItem("percentage")->text, "65%");
+    ExpectBarAndPercentage(ReadTexture(), 0.575f);
+
+    screen->OnEnd();
+    ExpectBarAndPercentage(ReadTexture(), 0.65f);
+    screen->SetWindow(nullptr);
 }

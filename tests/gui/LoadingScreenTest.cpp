@@ -1,6 +1,7 @@
 // The loading screens' progress: n + 1 steps per group of n scripts or
 // resources, the data share split over the data steps, a window redrawn
-// once per event, and the game screen's bar of 0.8 at the end.
+// once per event (at most once a display frame), and the game screen's bar
+// of 0.8 at the end.
 #include "common/OgreTestFixture.h"
 #include "gui/ChapterLoadingScreen.h"
 #include "gui/GameLoadingScreen.h"
@@ -122,6 +123,9 @@ TEST_F(LoadingScreenTest, EveryCallbackRedrawsTheWindowOnceAndTheDataCountDoesNo
     cl_CountingWindow window;
     cl_ChapterLoadingScreen screen("ch01_title", nullptr, "", "");
     screen.SetWindow(&window);
+    // Every event comes a second after the one before.
+    double now = 0.0;
+    screen.SetRedrawClock([&] { return now += 1.0; });
     screen.SetDataShare(0.5f);
     screen.SetScriptGroupCount(2);
     screen.SetLoadGroupCount(2);
@@ -161,6 +165,56 @@ TEST_F(LoadingScreenTest, EveryCallbackRedrawsTheWindowOnceAndTheDataCountDoesNo
     }
     EXPECT_EQ(screen.GetStatusText(), "stage");
     screen.SetWindow(nullptr);
+}
+
+// Steps that come quicker than the display's frames are shown by the next redraw a frame later;
+// each of them still moves the bar, and the end of the load reaches the window.
+TEST_F(LoadingScreenTest, TheWindowIsRedrawnAtMostOnceADisplayFrameAndShowsTheLastStep)
+{
+    cl_CountingWindow window;
+    cl_GameLoadingScreen screen;
+    Prepare(screen, &window);
+    double now = 100.0;
+    screen.SetRedrawClock([&] { return now; });
+    screen.OnStart();
+    ASSERT_NE(screen.GetBar(), nullptr);
+
+    ParseGroup(screen, 3);
+    EXPECT_EQ(window.updates, 1) << "the first redraw is drawn, the rest of the frame's steps are not";
+    EXPECT_GT(screen.GetBar()->getWidth(), 0.0f) << "each step still moves the bar";
+    const float shown = screen.GetBar()->getWidth();
+
+    now += cl_LoadingScreen::kRedrawInterval * 0.99;
+    screen.resourceGroupScriptingStarted("group", 1);
+    EXPECT_EQ(window.updates, 1) << "still within the frame";
+    bool skip = false;
+    now += cl_LoadingScreen::kRedrawInterval * 0.02;
+    screen.scriptParseStarted("script", skip);
+    EXPECT_EQ(window.updates, 2) << "a frame after the last redraw";
+    EXPECT_EQ(window.swaps, 1) << "a started step's redraw also swaps the finished steps left out before";
+    screen.scriptParseEnded("script", false);
+    screen.resourceGroupScriptingEnded("group");
+    EXPECT_EQ(window.updates, 2);
+    EXPECT_GT(screen.GetBar()->getWidth(), shown);
+
+    // The load's end draws the last step once, swapped, since its redraw was left out.
+    screen.OnEnd();
+    EXPECT_EQ(window.updates, 3);
+    EXPECT_EQ(window.swaps, 2);
+
+    // Nothing left out: the end draws nothing more.
+    cl_CountingWindow second;
+    cl_GameLoadingScreen drawn;
+    Prepare(drawn, &second);
+    drawn.SetRedrawClock([&] { return now += 1.0; });
+    drawn.OnStart();
+    ParseGroup(drawn, 2);
+    const int updates = second.updates;
+    EXPECT_EQ(updates, 6) << "one per event a frame apart";
+    drawn.OnEnd();
+    EXPECT_EQ(second.updates, updates);
+    screen.SetWindow(nullptr);
+    drawn.SetWindow(nullptr);
 }
 
 TEST_F(LoadingScreenTest, ChapterDataStepsTakeTheSecondHalf)

@@ -370,8 +370,43 @@ void cl_MGPaint::RedrawPaintLayer()
     // layer clear, so it is drawn only over stamps.
     m_paintLayerItems.assign(m_pendingStamps.begin(), m_pendingStamps.end());
     if (!m_paintLayerItems.empty())
-        m_paintLayerItems.push_back(FullImage("mg_paint_" + m_currentColour));
+        m_paintLayerItems.push_back(ColourOverStamps("mg_paint_" + m_currentColour));
     DrawFrame(PAINT, m_paintLayerItems);
+}
+
+st_RttDrawItem cl_MGPaint::ColourOverStamps(const Ogre::String& material) const
+{
+    // Off the stamps the layer is clear, and the colour leaves clear pixels clear: drawn over the
+    // stamps' bounds (two texels wider on each side than any stamp reaches, against rounding)
+    // with the part of the texture that the whole-texture item would put there, it gives the
+    // same layer for a fraction of the pixels.
+    float left = 1.0f;
+    float top = 1.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    for (const st_RttDrawItem& stamp : m_pendingStamps)
+    {
+        left = std::min(left, stamp.x);
+        top = std::min(top, stamp.y);
+        right = std::max(right, stamp.x + stamp.width);
+        bottom = std::max(bottom, stamp.y + stamp.height);
+    }
+    const float margin = 2.0f / float(SIZE);
+    left = std::max(0.0f, left - margin);
+    top = std::max(0.0f, top - margin);
+    right = std::min(1.0f, right + margin);
+    bottom = std::min(1.0f, bottom + margin);
+    st_RttDrawItem colour = FullImage(material);
+    if (right <= left || bottom <= top)
+        return colour;
+    colour.x = left;
+    colour.y = top;
+    colour.width = right - left;
+    colour.height = bottom - top;
+    char crop[96];
+    std::snprintf(crop, sizeof(crop), "%.9g %.9g %.9g %.9g", left, top, right, bottom);
+    colour.parameters["uv_coords"] = crop;
+    return colour;
 }
 
 void cl_MGPaint::AddStamp(float u, float v)

@@ -88,6 +88,8 @@ private:
     void AddStamp(float u, float v);
     void CommitStamps();
     void RedrawPaintLayer();
+    /** The colour layer's item: the whole texture's colour, drawn over the pending stamps' bounds only. */
+    st_RttDrawItem ColourOverStamps(const Ogre::String& material) const;
     void ResetCanvas();
     void SetColour(const Ogre::String& name);
     /** Makes the textures and the material "mg_paint" once per run; false without a render system. */

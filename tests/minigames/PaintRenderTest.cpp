@@ -13,6 +13,8 @@
 #include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderTexture.h>
 #include <OgreSubEntity.h>
 #include <OgreTextureManager.h>
 
@@ -159,4 +161,51 @@ TEST_F(PaintRenderTest, AStrokeChangesThePaintingAndTheJudgeComparesItWithTheSol
     EXPECT_EQ(Colour(background, width, 400, 300), "230,220,190");
     EXPECT_EQ(Colour(ReadBack("leinwand.dds", sceneWidth), sceneWidth, sceneWidth * 102 / 1024, sceneWidth * 300 / 1024),
               "255,0,0");
+}
+
+TEST_F(PaintRenderTest, ACommitLeavesThePictureThatTheCanvasMaterialShowsBeforeIt)
+{
+    // What the player sees before the release (the painting with the pending stamps blended over
+    // it by the canvas material) must be what the painting holds after it. A red stroke lies
+    // under a pending green one that crosses it and the empty canvas.
+    m_paint->Start("paint");
+    Stroke(0.2f, 0.4f, 0.5f);
+    m_paint->OnKeyPressed(3);
+    m_fake->picked = cl_MGPaint::CANVAS;
+    m_paint->OnMousePressed(0.35f, 0.45f, 0);
+    m_paint->OnMouseMoved(0.7f, 0.5f);
+    ASSERT_EQ(m_paint->GetPendingCount(), 2u);
+
+    Ogre::TextureManager::getSingleton()
+        .createManual("painttest_seen", GROUP, Ogre::TEX_TYPE_2D, 1024, 1024, 0, Ogre::PF_A8R8G8B8,
+                      Ogre::TU_RENDERTARGET)
+        ->getBuffer()
+        ->getRenderTarget()
+        ->setAutoUpdated(false);
+    cl_RttCanvas canvas;
+    canvas.Create("painttest_seen", m_sceneManager);
+    canvas.BeginFrame();
+    st_RttDrawItem whole;
+    whole.text = "mg_paint";
+    whole.isImage = true;
+    whole.width = 1.0f;
+    whole.height = 1.0f;
+    canvas.DrawImage(whole);
+    ASSERT_NE(canvas.GetRenderSystem(), nullptr);
+    canvas.GetRenderSystem()->_endFrame();
+    canvas.ClearRenderSystem();
+    canvas.Destroy();
+    uint32_t width = 0;
+    const std::vector<uint8_t> seen = ReadBack("painttest_seen", width);
+
+    m_paint->OnMouseReleased(0.7f, 0.5f, 0);
+    const std::vector<uint8_t> painting = ReadBack("mg_paint_background", width);
+    ASSERT_EQ(painting.size(), seen.size());
+    EXPECT_EQ(Colour(painting, width, 358, 460), "0,178,0") << "green over red";
+    EXPECT_EQ(Colour(painting, width, 205, 410), "255,0,0") << "red left alone";
+    size_t differing = 0;
+    for (size_t i = 0; i < seen.size(); ++i)
+        differing += seen[i] != painting[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << "bytes that the commit changed against the picture shown before it";
+    Ogre::TextureManager::getSingleton().remove("painttest_seen", GROUP);
 }

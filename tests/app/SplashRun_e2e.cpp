@@ -96,7 +96,12 @@ TEST_F(SplashRun, TheQuitKeysPressedWhileTheGameLoadsShowTheEndSplashThenEndIt)
 {
     cl_GameProcess game(m_display.Name(), Home());
     st_Screen screen;
-    ASSERT_TRUE(LookUntil(game, screen, ShowsLoadingScreen, 90.0, 0.01)) << Written();
+    // A short loading may pass unseen between two looks: then the press comes after it.
+    ASSERT_TRUE(LookUntil(
+        game, screen,
+        [](const st_Screen& s) { return ShowsLoadingScreen(s) || ShowsStartSplash(s) || ShowsTitle(s); }, 90.0,
+        0.01))
+        << Written();
     m_display.Run("xdotool key super+q");
     // The press came while the game loaded when the loading screen is still shown after it; on a
     // slow display it may come later, and then the start splash may show first.

@@ -319,8 +319,9 @@ st_ReceiverSlot& SlotOf(const char* text)
 }
 
 /** The receiver named by the string at stack index 1, whose text is text; null when there is none. */
-ICommandReceiver* FindReceiverByText(lua_State* state, cl_CommandDistributor& system,
-                                     const char* text, size_t length)
+[[gnu::always_inline]] inline ICommandReceiver* FindReceiverByText(lua_State* state,
+                                                                   cl_CommandDistributor& system,
+                                                                   const char* text, size_t length)
 {
     const st_ReceiverSlot& slot = SlotOf(text);
     // No two distributors share a generation: the same generation is the same distributor.

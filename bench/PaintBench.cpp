@@ -277,11 +277,12 @@ void BM_BareReadBackAndPlainPass(benchmark::State& state)
     cl_PaintBenchWorld world;
     if (!world.Ready(state))
         return;
-    Ogre::TexturePtr buffer = Ogre::TextureManager::getSingleton().getByName("mg_paint_buffer", Ogre::RGN_AUTODETECT);
+    Ogre::TexturePtr painting =
+        Ogre::TextureManager::getSingleton().getByName("mg_paint_background", Ogre::RGN_AUTODETECT);
     std::vector<uint8_t> bytes(size_t(1024) * 1024 * 4);
     for (auto _ : state)
     {
-        buffer->getBuffer()->blitToMemory(Ogre::PixelBox(1024, 1024, 1, Ogre::PF_A8R8G8B8, bytes.data()));
+        painting->getBuffer()->blitToMemory(Ogre::PixelBox(1024, 1024, 1, Ogre::PF_A8R8G8B8, bytes.data()));
         uint64_t sum = 0;
         for (uint8_t byte : bytes)
             sum += byte;

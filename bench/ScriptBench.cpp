@@ -6,6 +6,7 @@
 #include "common/ICommandReceiver.h"
 #include "common/LuaCallBudget.h"
 #include "common/LuaScriptSystem.h"
+#include "common/LuaStackView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,18 +43,20 @@ int AddFunction(lua_State* state)
     return 1;
 }
 
-// sendcmd's own calls of the Lua interface and nothing else: the two names, the
+// sendcmd's own reads of the Lua stack and nothing else: the two names, the
 // count, the two numbers, the result. What sendcmd costs beyond it is the command.
 int LuaCallsOfSendcmd(lua_State* state)
 {
-    const int count = lua_gettop(state);
+    const cl_LuaStackView stack(state);
+    if (stack.Count() < 4)
+        return 0;
     size_t receiverLength = 0;
     size_t nameLength = 0;
-    const char* receiver = lua_tolstring(state, 1, &receiverLength);
-    const char* name = lua_tolstring(state, 2, &nameLength);
-    if (count < 4 || !receiver || !name)
+    const char* receiver = stack.ToText(1, &receiverLength);
+    const char* name = stack.ToText(2, &nameLength);
+    if (!receiver || !name)
         return 0;
-    lua_pushnumber(state, lua_tonumber(state, 3) + lua_tonumber(state, 4));
+    stack.PushNumber(stack.ToNumber(3) + stack.ToNumber(4));
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "common/ArgTable.h"
 #include "common/Command.h"
 #include "common/LuaCallBudget.h"
+#include "common/LuaStackView.h"
 #include "common/Logger.h"
 
 #include <cctype>
@@ -12,6 +13,10 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -86,6 +91,30 @@ void StringToArgument(cl_Argument* out, lua_State* state, int index)
         SetNumber(out, number);
     else
         out->SetString(Ogre::String(text, length));
+}
+
+/**
+ * The number truncated toward zero when it lies in the int range, else INT_MIN
+ * (as for NaN), without the undefined behaviour of a plain cast out of range.
+ */
+[[gnu::always_inline]] inline int Truncated(lua_Number number)
+{
+#if defined(__SSE2__)
+    return _mm_cvttsd_si32(_mm_set_sd(number));
+#else
+    return number > -2147483649.0 && number < 2147483648.0 ? static_cast<int>(number) : INT32_MIN;
+#endif
+}
+
+/** A sendcmd argument other than a whole number but 0; number is what lua_tonumber gives for it. */
+[[gnu::noinline]] bool OtherToArgument(cl_Argument* out, lua_State* state, int index, lua_Number number)
+{
+    if (number != 0)
+    {
+        SetNumber(out, number);
+        return true;
+    }
+    return cl_LuaScriptSystem::LuaToArgument(out, state, index);
 }
 
 /** True when the keys come as 1, 2, 3, ... in traversal order to the end. */
@@ -343,6 +372,7 @@ cl_LuaScriptSystem::cl_LuaScriptSystem()
     }
     luaL_openlibs(m_state);
     cl_LuaCallBudget::Install(m_state);
+    cl_LuaStackView::Check(m_state);
     lua_pushlightuserdata(m_state, &g_receiverTextsKey);
     lua_newtable(m_state);
     lua_rawset(m_state, LUA_REGISTRYINDEX);
@@ -498,14 +528,15 @@ bool cl_LuaScriptSystem::ArgumentToLua(const cl_Argument* value, lua_State* stat
 
 int cl_LuaScriptSystem::lua_sendcmd(lua_State* state)
 {
-    const int count = lua_gettop(state);
+    const cl_LuaStackView stack(state);
+    const int count = stack.Count();
     if (count < 2)
         return RefuseCall(state, 0);
     // The names stay on the stack, which keeps their texts alive during the call.
     size_t receiverLength = 0;
     size_t nameLength = 0;
-    const char* receiver = lua_tolstring(state, 1, &receiverLength);
-    const char* name = lua_tolstring(state, 2, &nameLength);
+    const char* receiver = stack.ToText(1, &receiverLength);
+    const char* name = stack.ToText(2, &nameLength);
     if (!receiver || !name)
         return RefuseCall(state, receiver ? 2 : 1);
 
@@ -513,13 +544,16 @@ int cl_LuaScriptSystem::lua_sendcmd(lua_State* state)
     cl_ArgList& arguments = command.GetArguments();
     for (int i = 3; i <= count; ++i)
     {
-        // Numbers are most arguments: they need no walk of the general conversion. Every
-        // value that neither is nor spells a number gives 0, so only 0 needs a second look.
-        const lua_Number number = lua_tonumber(state, i);
+        // Whole numbers other than 0 are most arguments: one truncation and one compare
+        // find them (out of range, the truncation gives INT_MIN, which compares unequal
+        // unless the number is INT_MIN itself). Every value that neither is nor spells a
+        // number gives 0, so the rest takes the longer way.
         cl_Argument* const argument = arguments.Get(-1);
-        if (number != 0)
-            SetNumber(argument, number);
-        else if (!LuaToArgument(argument, state, i))
+        const lua_Number number = stack.ToNumber(i);
+        const int whole = Truncated(number);
+        if (__builtin_expect(whole != 0 && static_cast<lua_Number>(whole) == number, 1))
+            argument->SetInt(whole);
+        else if (!OtherToArgument(argument, state, i, number))
             return RefuseArgument(state, i);
     }
 
@@ -535,8 +569,17 @@ int cl_LuaScriptSystem::lua_sendcmd(lua_State* state)
     // A C function may push LUA_MINSTACK values without asking for room: most commands give one.
     const cl_ArgList& results = command.GetResults();
     const int resultCount = results.GetCount();
-    if (resultCount == 1 && PushPlainValue(*results.Get(0), state))
-        return 1;
+    if (resultCount == 1)
+    {
+        const cl_Argument& result = *results.Get(0);
+        if (result.GetType() == cl_Argument::TYPE_INT)
+        {
+            stack.PushNumber(result.GetInt());
+            return 1;
+        }
+        if (PushPlainValue(result, state))
+            return 1;
+    }
     return resultCount == 0 ? 0 : PushResults(state, results);
 }
 

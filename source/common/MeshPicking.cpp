@@ -287,8 +287,26 @@ Ogre::Vector2 TexCoordAt(const Ogre::Vector3& p, const Ogre::Vector3& a, const O
     return ta * weightA + tb * weightB + tc * weightC;
 }
 
+/** The cache's entry for the entity at its node's place, extracted anew when the mesh or the place changed. */
+const st_PickMeshCache::st_Entry& CachedMesh(st_PickMeshCache& cache, Ogre::Entity* entity, const Ogre::Node* node)
+{
+    const Ogre::Vector3& position = node->_getDerivedPosition();
+    const Ogre::Quaternion& orientation = node->_getDerivedOrientation();
+    const Ogre::Vector3& scale = node->_getDerivedScale();
+    st_PickMeshCache::st_Entry& entry = cache.entries[entity];
+    if (entry.mesh && entry.mesh == entity->getMesh() && entry.position == position &&
+        entry.orientation == orientation && entry.scale == scale)
+        return entry;
+    entry.mesh = entity->getMesh();
+    entry.position = position;
+    entry.orientation = orientation;
+    entry.scale = scale;
+    ExtractMesh(entity, position, orientation, scale, entry.vertices, entry.indices, &entry.texCoords, false);
+    return entry;
+}
+
 st_PickResult Pick(Ogre::RaySceneQuery* query, bool frontOnly, Ogre::Vector2* texCoord,
-                   bool useAnimated)
+                   bool useAnimated, st_PickMeshCache* cache = nullptr)
 {
     st_PickResult result;
     if (!query)
@@ -298,9 +316,9 @@ st_PickResult Pick(Ogre::RaySceneQuery* query, bool frontOnly, Ogre::Vector2* te
                                 ray.getDirection().x, ray.getDirection().y, ray.getDirection().z};
     Ogre::RaySceneQueryResult& candidates = query->execute();
 
-    std::vector<Ogre::Vector3> vertices;
-    std::vector<uint32_t> indices;
-    std::vector<Ogre::Vector2> texCoords;
+    std::vector<Ogre::Vector3> ownVertices;
+    std::vector<uint32_t> ownIndices;
+    std::vector<Ogre::Vector2> ownTexCoords;
     float best = std::numeric_limits<float>::max();
     for (const Ogre::RaySceneQueryResultEntry& candidate : candidates)
     {
@@ -313,19 +331,29 @@ st_PickResult Pick(Ogre::RaySceneQuery* query, bool frontOnly, Ogre::Vector2* te
         const Ogre::Node* node = entity->getParentNode();
         if (!node)
             continue;
-        if (texCoord)
+        const std::vector<Ogre::Vector3>* vertices = &ownVertices;
+        const std::vector<uint32_t>* indices = &ownIndices;
+        const std::vector<Ogre::Vector2>* texCoords = &ownTexCoords;
+        if (cache)
+        {
+            const st_PickMeshCache::st_Entry& entry = CachedMesh(*cache, entity, node);
+            vertices = &entry.vertices;
+            indices = &entry.indices;
+            texCoords = &entry.texCoords;
+        }
+        else if (texCoord)
             GetMeshDataWithTexCoords(entity, node->_getDerivedPosition(),
                                      node->_getDerivedOrientation(), node->_getDerivedScale(),
-                                     vertices, indices, texCoords, useAnimated);
+                                     ownVertices, ownIndices, ownTexCoords, useAnimated);
         else
             GetMeshData(entity, node->_getDerivedPosition(), node->_getDerivedOrientation(),
-                        node->_getDerivedScale(), vertices, indices);
+                        node->_getDerivedScale(), ownVertices, ownIndices);
 
-        for (size_t i = 0; i + 2 < indices.size(); i += 3)
+        for (size_t i = 0; i + 2 < indices->size(); i += 3)
         {
-            const Ogre::Vector3& a = vertices[indices[i]];
-            const Ogre::Vector3& b = vertices[indices[i + 1]];
-            const Ogre::Vector3& c = vertices[indices[i + 2]];
+            const Ogre::Vector3& a = (*vertices)[(*indices)[i]];
+            const Ogre::Vector3& b = (*vertices)[(*indices)[i + 1]];
+            const Ogre::Vector3& c = (*vertices)[(*indices)[i + 2]];
             const float distance = IntersectTriangle(flatRay, a, b, c, frontOnly);
             if (distance < 0.0f || distance >= best)
                 continue;
@@ -333,8 +361,8 @@ st_PickResult Pick(Ogre::RaySceneQuery* query, bool frontOnly, Ogre::Vector2* te
             result.entity = entity;
             if (texCoord)
             {
-                *texCoord = TexCoordAt(ray.getPoint(distance), a, b, c, texCoords[indices[i]],
-                                       texCoords[indices[i + 1]], texCoords[indices[i + 2]]);
+                *texCoord = TexCoordAt(ray.getPoint(distance), a, b, c, (*texCoords)[(*indices)[i]],
+                                       (*texCoords)[(*indices)[i + 1]], (*texCoords)[(*indices)[i + 2]]);
             }
         }
     }
@@ -369,4 +397,10 @@ st_PickResult PickEntityTexCoord(Ogre::RaySceneQuery* query, Ogre::Vector2& texC
                                  bool useAnimated)
 {
     return Pick(query, true, &texCoord, useAnimated);
+}
+
+st_PickResult PickEntityTexCoord(Ogre::RaySceneQuery* query, Ogre::Vector2& texCoord,
+                                 st_PickMeshCache& cache)
+{
+    return Pick(query, true, &texCoord, false, &cache);
 }

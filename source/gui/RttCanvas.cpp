@@ -185,6 +185,15 @@ void cl_RttCanvas::BeginFrame()
     m_renderSystem->_beginFrame();
 }
 
+void cl_RttCanvas::BeginFrameOver()
+{
+    if (!m_viewport)
+        return;
+    m_renderSystem = Ogre::Root::getSingleton().getRenderSystem();
+    MakeViewportCurrent();
+    m_renderSystem->_beginFrame();
+}
+
 void cl_RttCanvas::MakeViewportCurrent()
 {
     // Rendering an element as a renderable needs the canvas camera as the scene manager's current one,

@@ -80,6 +80,12 @@ public:
     void Create(const Ogre::String& textureName, Ogre::SceneManager* sceneManager);
     /** Selects the texture's viewport, clears it to transparent black and begins a render-system frame. */
     void BeginFrame();
+    /**
+     * As BeginFrame, but the texture keeps its picture (colour and depth): the frame's items
+     * are drawn over it, as a blend onto a painting that would otherwise be drawn anew and
+     * copied back.
+     */
+    void BeginFrameOver();
     /** Draws a text item and writes its width (measured) and height (its charHeight). */
     void DrawText(st_RttDrawItem& item);
     /** Draws an image item with every pass of its material's first technique. */

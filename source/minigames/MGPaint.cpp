@@ -36,9 +36,10 @@ namespace
 {
 const char* const PAINT = "mg_paint";
 const char* const BACKGROUND = "mg_paint_background";
-const char* const BUFFER = "mg_paint_buffer";
-// Draws the buffer over the whole background: the commit's copy, without a read-back.
-const char* const COPY = "mg_paint_copy";
+// The paint layer blended by its alpha, as the canvas material's second pass blends it: a
+// commit draws it over the committed painting where it is, instead of drawing both into a
+// buffer and copying that back.
+const char* const LAYER = "mg_paint_layer";
 const char* const SOLUTION = "mg_paint_solution.dds";
 const char* const SCENE_TEXTURE = "leinwand.dds";
 const char* const COLOURS[] = {"purple", "white", "green", "red", "orange"};
@@ -162,12 +163,13 @@ st_RttDrawItem FullImage(const Ogre::String& material)
     return item;
 }
 
-Ogre::Pass* AddPass(Ogre::Technique* technique, bool first, Ogre::SceneBlendType blend, const char* texture)
+Ogre::Pass* AddPass(Ogre::Technique* technique, bool first, Ogre::SceneBlendType blend, const char* texture,
+                    bool depth = true)
 {
     Ogre::Pass* pass = first ? technique->getPass(0) : technique->createPass();
     pass->setLightingEnabled(false);
-    pass->setDepthCheckEnabled(true);
-    pass->setDepthWriteEnabled(true);
+    pass->setDepthCheckEnabled(depth);
+    pass->setDepthWriteEnabled(depth);
     pass->setTextureFiltering(Ogre::TFO_NONE);
     pass->setSceneBlending(blend);
     Ogre::TextureUnitState* unit = pass->createTextureUnitState(texture, 0);
@@ -214,6 +216,7 @@ void cl_MGPaint::Start(const Ogre::String& name)
 {
     // The canvases' cameras belong to the scene manager of the start before.
     DestroyCanvases();
+    m_pickMeshes.entries.clear();
     m_solution.clear();
     m_ogreSceneManager = m_location->GetOgreSceneManager();
     m_location->SetInventoryMayOpen(false);
@@ -237,6 +240,7 @@ void cl_MGPaint::Start(const Ogre::String& name)
 void cl_MGPaint::Stop()
 {
     DestroyCanvases();
+    m_pickMeshes.entries.clear();
     m_solution.clear();
     m_solution.shrink_to_fit();
     m_paintingPixels.clear();
@@ -262,10 +266,11 @@ bool cl_MGPaint::CreateResources()
     Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
     try
     {
-        // The three render targets are drawn only by the minigame's canvases, which stay on them
+        // The two render targets are drawn only by the minigame's canvases, which stay on them
         // between frames: the main loop must not update (clear) them. The background is read back
-        // and judged: Ogre can read a render target, and it has no mipmaps.
-        for (const char* target : {PAINT, BACKGROUND, BUFFER})
+        // and judged: Ogre can read a render target, and it has no mipmaps. Commits blend onto the
+        // background in place, so no work buffer is needed.
+        for (const char* target : {PAINT, BACKGROUND})
             textures
                 .createManual(target, Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, SIZE, SIZE, 0, Ogre::PF_A8R8G8B8,
                               Ogre::TU_RENDERTARGET)
@@ -283,9 +288,9 @@ bool cl_MGPaint::CreateResources()
     AddPass(technique, true, Ogre::SBT_REPLACE, BACKGROUND);
     AddPass(technique, false, Ogre::SBT_TRANSPARENT_ALPHA, PAINT);
     m_paintMaterial->load();
-    Ogre::MaterialPtr copy = materials.create(COPY, Ogre::RGN_DEFAULT);
-    AddPass(copy->getTechnique(0), true, Ogre::SBT_REPLACE, BUFFER);
-    copy->load();
+    Ogre::MaterialPtr layer = materials.create(LAYER, Ogre::RGN_DEFAULT);
+    AddPass(layer->getTechnique(0), true, Ogre::SBT_TRANSPARENT_ALPHA, PAINT, false);
+    layer->load();
     return true;
 }
 
@@ -307,7 +312,7 @@ void cl_MGPaint::CheckDataMaterials()
 // -------------------------------------------------------------------------------------------------
 // Drawing
 
-void cl_MGPaint::DrawFrame(const Ogre::String& texture, const std::vector<st_RttDrawItem>& items)
+void cl_MGPaint::DrawFrame(const Ogre::String& texture, const std::vector<st_RttDrawItem>& items, bool over)
 {
     if (!m_canDraw)
         return;
@@ -318,7 +323,10 @@ void cl_MGPaint::DrawFrame(const Ogre::String& texture, const std::vector<st_Rtt
         canvas = std::make_unique<cl_RttCanvas>();
         canvas->Create(texture, m_ogreSceneManager);
     }
-    canvas->BeginFrame();
+    if (over)
+        canvas->BeginFrameOver();
+    else
+        canvas->BeginFrame();
     // A missing data material was warned about at Start: its items are left out. Items come in
     // runs of one material (the stamps), so each run's material is looked up once.
     const Ogre::String* looked = nullptr;
@@ -362,8 +370,43 @@ void cl_MGPaint::RedrawPaintLayer()
     // layer clear, so it is drawn only over stamps.
     m_paintLayerItems.assign(m_pendingStamps.begin(), m_pendingStamps.end());
     if (!m_paintLayerItems.empty())
-        m_paintLayerItems.push_back(FullImage("mg_paint_" + m_currentColour));
+        m_paintLayerItems.push_back(ColourOverStamps("mg_paint_" + m_currentColour));
     DrawFrame(PAINT, m_paintLayerItems);
+}
+
+st_RttDrawItem cl_MGPaint::ColourOverStamps(const Ogre::String& material) const
+{
+    // Off the stamps the layer is clear, and the colour leaves clear pixels clear: drawn over the
+    // stamps' bounds (two texels wider on each side than any stamp reaches, against rounding)
+    // with the part of the texture that the whole-texture item would put there, it gives the
+    // same layer for a fraction of the pixels.
+    float left = 1.0f;
+    float top = 1.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    for (const st_RttDrawItem& stamp : m_pendingStamps)
+    {
+        left = std::min(left, stamp.x);
+        top = std::min(top, stamp.y);
+        right = std::max(right, stamp.x + stamp.width);
+        bottom = std::max(bottom, stamp.y + stamp.height);
+    }
+    const float margin = 2.0f / float(SIZE);
+    left = std::max(0.0f, left - margin);
+    top = std::max(0.0f, top - margin);
+    right = std::min(1.0f, right + margin);
+    bottom = std::min(1.0f, bottom + margin);
+    st_RttDrawItem colour = FullImage(material);
+    if (right <= left || bottom <= top)
+        return colour;
+    colour.x = left;
+    colour.y = top;
+    colour.width = right - left;
+    colour.height = bottom - top;
+    char crop[96];
+    std::snprintf(crop, sizeof(crop), "%.9g %.9g %.9g %.9g", left, top, right, bottom);
+    colour.parameters["uv_coords"] = crop;
+    return colour;
 }
 
 void cl_MGPaint::AddStamp(float u, float v)
@@ -385,8 +428,9 @@ void cl_MGPaint::AddStamp(float u, float v)
 
 void cl_MGPaint::CommitStamps()
 {
-    DrawFrame(BUFFER, {FullImage(PAINT)});
-    DrawFrame(BACKGROUND, {FullImage(COPY)});
+    // The same texels as drawing the canvas material (the painting replaced, the layer blended
+    // over it) into a buffer and copying that back: the replace copies each texel unchanged.
+    DrawFrame(BACKGROUND, {FullImage(LAYER)}, true);
     m_pendingStamps.clear();
     RedrawPaintLayer();
 }
@@ -394,8 +438,7 @@ void cl_MGPaint::CommitStamps()
 void cl_MGPaint::ResetCanvas()
 {
     m_pendingStamps.clear();
-    DrawFrame(BUFFER, {FullImage("mg_paint_canvas")});
-    DrawFrame(BACKGROUND, {FullImage(COPY)});
+    DrawFrame(BACKGROUND, {FullImage("mg_paint_canvas")});
 }
 
 void cl_MGPaint::SetColour(const Ogre::String& name)
@@ -438,7 +481,7 @@ bool cl_MGPaint::CopyPaintingToSceneTexture()
     return CopyRenderTexture(BACKGROUND, SCENE_TEXTURE);
 }
 
-bool cl_MGPaint::WriteSceneTexture(const std::vector<uint8_t>& painting, const Ogre::TexturePtr& buffer)
+bool cl_MGPaint::WriteSceneTexture(const std::vector<uint8_t>& painting, const Ogre::TexturePtr& picture)
 {
     Ogre::TexturePtr to = FindTexture(SCENE_TEXTURE, true, 0);
     if (!to)
@@ -448,7 +491,7 @@ bool cl_MGPaint::WriteSceneTexture(const std::vector<uint8_t>& painting, const O
     }
     try
     {
-        to->getBuffer()->blitFromMemory(Ogre::PixelBox(buffer->getWidth(), buffer->getHeight(), 1, BYTES,
+        to->getBuffer()->blitFromMemory(Ogre::PixelBox(picture->getWidth(), picture->getHeight(), 1, BYTES,
                                                        const_cast<uint8_t*>(painting.data())));
     }
     catch (const Ogre::Exception& error)
@@ -483,9 +526,9 @@ bool cl_MGPaint::Evaluate(const uint8_t* painting, const uint8_t* solution, int 
     return MatchShare(painting, solution, width, height, matches, judged) > accuracy;
 }
 
-const std::vector<uint8_t>* cl_MGPaint::Solution(const Ogre::TexturePtr& buffer)
+const std::vector<uint8_t>* cl_MGPaint::Solution(const Ogre::TexturePtr& picture)
 {
-    const size_t bytes = size_t(buffer->getWidth()) * buffer->getHeight() * 4;
+    const size_t bytes = size_t(picture->getWidth()) * picture->getHeight() * 4;
     if (m_solution.size() == bytes)
         return &m_solution;
     Ogre::TexturePtr solution = FindTexture(SOLUTION, true);
@@ -500,7 +543,7 @@ const std::vector<uint8_t>* cl_MGPaint::Solution(const Ogre::TexturePtr& buffer)
         // The solution does not change during a run: it is read (and scaled and converted to the
         // painting's layout) once.
         solution->getBuffer()->blitToMemory(
-            Ogre::PixelBox(buffer->getWidth(), buffer->getHeight(), 1, BYTES, pixels.data()));
+            Ogre::PixelBox(picture->getWidth(), picture->getHeight(), 1, BYTES, pixels.data()));
     }
     catch (const Ogre::Exception& error)
     {
@@ -515,21 +558,21 @@ bool cl_MGPaint::Evaluate()
 {
     if (!m_canDraw)
         return false;
-    Ogre::TexturePtr buffer = FindTexture(BUFFER, false);
-    if (!buffer)
+    Ogre::TexturePtr painting = FindTexture(BACKGROUND, false);
+    if (!painting)
     {
-        LOG_W("The paint minigame has no texture '%s'; the painting loses.", BUFFER);
+        LOG_W("The paint minigame has no texture '%s'; the painting loses.", BACKGROUND);
         return false;
     }
-    const std::vector<uint8_t>* wanted = Solution(buffer);
+    const std::vector<uint8_t>* wanted = Solution(painting);
     if (!wanted)
         return false;
-    const uint32_t width = buffer->getWidth();
-    const uint32_t height = buffer->getHeight();
+    const uint32_t width = painting->getWidth();
+    const uint32_t height = painting->getHeight();
     m_paintingPixels.resize(size_t(width) * height * 4);
     try
     {
-        buffer->getBuffer()->blitToMemory(Ogre::PixelBox(width, height, 1, BYTES, m_paintingPixels.data()));
+        painting->getBuffer()->blitToMemory(Ogre::PixelBox(width, height, 1, BYTES, m_paintingPixels.data()));
     }
     catch (const Ogre::Exception& error)
     {
@@ -545,11 +588,11 @@ void cl_MGPaint::Finish()
     if (!m_pendingStamps.empty())
         CommitStamps();
     const bool won = Evaluate();
-    // The judged picture is the committed painting (after every commit the buffer holds what the
-    // background holds): read back once, it goes on into the scene texture as it is.
-    Ogre::TexturePtr buffer = m_canDraw ? FindTexture(BUFFER, false) : Ogre::TexturePtr();
-    if (buffer && m_paintingPixels.size() == size_t(buffer->getWidth()) * buffer->getHeight() * 4)
-        WriteSceneTexture(m_paintingPixels, buffer);
+    // The judged picture is the committed painting: read back once, it goes on into the scene
+    // texture as it is.
+    Ogre::TexturePtr painting = m_canDraw ? FindTexture(BACKGROUND, false) : Ogre::TexturePtr();
+    if (painting && m_paintingPixels.size() == size_t(painting->getWidth()) * painting->getHeight() * 4)
+        WriteSceneTexture(m_paintingPixels, painting);
     else if (m_canDraw)
         CopyPaintingToSceneTexture();
     SendEvent(won ? "win" : "lose");
@@ -572,7 +615,9 @@ bool cl_MGPaint::PickCanvasTexCoord(float x, float y, Ogre::Vector2& uv)
         m_rayQuery->setRay(ray);
     }
     m_rayQuery->setSortByDistance(true);
-    const st_PickResult hit = PickEntityTexCoord(m_rayQuery, uv, false);
+    // The canvas and what stands before it do not move during a stroke: their triangles are
+    // extracted once, not at every stamp.
+    const st_PickResult hit = PickEntityTexCoord(m_rayQuery, uv, m_pickMeshes);
     return hit.hit && hit.entity && hit.entity->getName() == CANVAS;
 }
 

@@ -10,6 +10,7 @@
  * The textures and the material "mg_paint" are made at the first start and
  * stay in the default group for the whole run.
  */
+#include "common/MeshPicking.h"
 #include "gui/RttCanvas.h"
 #include "minigames/Minigame.h"
 
@@ -87,19 +88,21 @@ private:
     void AddStamp(float u, float v);
     void CommitStamps();
     void RedrawPaintLayer();
+    /** The colour layer's item: the whole texture's colour, drawn over the pending stamps' bounds only. */
+    st_RttDrawItem ColourOverStamps(const Ogre::String& material) const;
     void ResetCanvas();
     void SetColour(const Ogre::String& name);
     /** Makes the textures and the material "mg_paint" once per run; false without a render system. */
     bool CreateResources();
     void CheckDataMaterials();
-    /** A canvas frame on the texture with the items in order. */
-    void DrawFrame(const Ogre::String& texture, const std::vector<st_RttDrawItem>& items);
-    /** The painting read back from the buffer into "leinwand.dds"'s first surface. */
-    static bool WriteSceneTexture(const std::vector<uint8_t>& painting, const Ogre::TexturePtr& buffer);
+    /** A canvas frame on the texture with the items in order; over: drawn over its picture, not on a clear one. */
+    void DrawFrame(const Ogre::String& texture, const std::vector<st_RttDrawItem>& items, bool over = false);
+    /** The painting read back from the picture's texture into "leinwand.dds"'s first surface. */
+    static bool WriteSceneTexture(const std::vector<uint8_t>& painting, const Ogre::TexturePtr& picture);
     /** Removes the canvases that draw into the paint textures. */
     void DestroyCanvases();
-    /** The solution picture at the buffer's size as R, G, B, A bytes, read once a run; null (warned) without it. */
-    const std::vector<uint8_t>* Solution(const Ogre::TexturePtr& buffer);
+    /** The solution picture at the painting's size as R, G, B, A bytes, read once a run; null (warned) without it. */
+    const std::vector<uint8_t>* Solution(const Ogre::TexturePtr& picture);
     void Lacks(const char* kind, const Ogre::String& name);
 
     IMinigameLocation* m_location;
@@ -111,6 +114,8 @@ private:
     std::vector<st_RttDrawItem> m_paintLayerItems;
     bool m_painting = false;
     Ogre::RaySceneQuery* m_rayQuery = nullptr;
+    /** The triangles the texture-coordinate picks met, from Start to Stop. */
+    st_PickMeshCache m_pickMeshes;
     Ogre::SceneManager* m_ogreSceneManager = nullptr;
     Ogre::MaterialPtr m_paintMaterial;
     bool m_canDraw = false;

@@ -251,11 +251,7 @@ protected:
                     inPatch = inPatch || patch.Holds(px, py);
                 if (inPatch)
                     continue;
-                const uint32_t p = a.At(x, y), q = b.At(x, y);
-                int change = 0;
-                for (int c : {16, 8, 0})
-                    change = std::max(change, std::abs(static_cast<int>((p >> c) & 0xff) - static_cast<int>((q >> c) & 0xff)));
-                if (change > 24)
+                if (ChannelChange(a.At(x, y), b.At(x, y)) > 24)
                     ++changed;
             }
         return changed;

@@ -24,11 +24,6 @@ namespace
 {
 const long SPOT_PIXELS = 200;
 
-/** A point of the hall's 1024 x 768 picture (tools/pictures/make_ch01_pictures.sh). */
-struct st_PicturePoint
-{
-    double x, y;
-};
 const st_PicturePoint kScrollMapSpot = {402, 225};
 const st_PicturePoint kMapSpot = {457, 225};
 const st_PicturePoint kTravelSpot = {512, 225};
@@ -60,16 +55,10 @@ protected:
         const st_Spot magenta = FindSpot(m_screen, {16, 0});
         const st_Spot yellow = FindSpot(m_screen, {16, 8});
         const st_Spot red = FindSpot(m_screen, {16});
-        m_scaleX = (yellow.x - magenta.x) / (634.0 - 390.0);
-        m_offsetX = magenta.x - 390.0 * m_scaleX;
-        m_scaleY = (red.y - magenta.y) / (585.0 - 357.0);
-        m_offsetY = magenta.y - 357.0 * m_scaleY;
+        MeasureAcross(magenta.x, 390.0, yellow.x, 634.0);
+        MeasureDown(magenta.y, 357.0, red.y, 585.0);
     }
-    std::string HallPoint(st_PicturePoint p) const
-    {
-        return std::to_string(int(m_offsetX + p.x * m_scaleX + 0.5)) + " " +
-               std::to_string(int(m_offsetY + p.y * m_scaleY + 0.5));
-    }
+    using cl_LocationRunTest::ScreenPoint;
     /** A point as fractions of the screen. */
     std::string ScreenPoint(double x, double y) const
     {
@@ -87,7 +76,7 @@ protected:
             if (!WaitForScreen(game, [this] { return HallShows(); }, 30.0))
                 return false;
             MeasureHall();
-            m_display.Run("xdotool mousemove " + HallPoint(spot) + " sleep 0.4 click 1 sleep 0.2 mousemove " +
+            m_display.Run("xdotool mousemove " + ScreenPoint(spot) + " sleep 0.4 click 1 sleep 0.2 mousemove " +
                           ScreenPoint(0.5, 0.5));
             if (WaitForScreen(game, started, 5.0))
                 return true;
@@ -223,8 +212,6 @@ protected:
         const size_t digit = save.find_first_of("0123456789", at + 19);
         return digit == std::string::npos ? -1 : std::atoi(save.c_str() + digit);
     }
-
-    double m_scaleX = 1.0, m_offsetX = 0.0, m_scaleY = 1.0, m_offsetY = 0.0;
 };
 } // namespace
 
@@ -293,7 +280,8 @@ TEST_F(MapsHallRun, TheMapsAndTheTimingGamesArePlayedFromTheHallAndTheirResultsC
         const long trailBefore = TrailPixels();
         ASSERT_TRUE(WaitForScreen(game, [this] { return HallShows(); }, 30.0));
         MeasureHall();
-        m_display.Run("xdotool mousemove " + HallPoint(kTravelSpot) + " sleep 0.4 click 1 sleep 0.2 mousemove 4 1020");
+        m_display.Run("xdotool mousemove " + ScreenPoint(kTravelSpot) +
+                      " sleep 0.4 click 1 sleep 0.2 mousemove 4 1020");
         ASSERT_TRUE(WaitForScreen(game, [this] { return Saved("exit landed"); }, 60.0)) << Save() << Shot("travel");
         ASSERT_TRUE(WaitForScreen(game, [&] { return HallShows() && TrailPixels() > trailBefore + 300; }, 10.0))
             << trailBefore << " " << TrailPixels() << "; " << Shot("travel-trail");
@@ -319,9 +307,9 @@ TEST_F(MapsHallRun, TheMapsAndTheTimingGamesArePlayedFromTheHallAndTheirResultsC
         // The vane's swing: Escape cancels it; started again it runs to its end.
         ASSERT_TRUE(WaitForScreen(game, [this] { return HallShows(); }, 30.0));
         MeasureHall();
-        m_display.Run("xdotool mousemove " + HallPoint(kAnimSpot) + " sleep 0.4 click 1 sleep 0.6 key Escape");
+        m_display.Run("xdotool mousemove " + ScreenPoint(kAnimSpot) + " sleep 0.4 click 1 sleep 0.6 key Escape");
         ASSERT_TRUE(WaitForScreen(game, [this] { return Saved("wrong cancel"); }, 30.0)) << Save() << Shot("anim");
-        m_display.Run("xdotool mousemove " + HallPoint(kAnimSpot) + " sleep 0.4 click 1 sleep 0.2 mousemove 4 1020");
+        m_display.Run("xdotool mousemove " + ScreenPoint(kAnimSpot) + " sleep 0.4 click 1 sleep 0.2 mousemove 4 1020");
         ASSERT_TRUE(WaitForScreen(game, [this] { return Saved("cancel done"); }, 30.0)) << Save() << Shot("anim-done");
         EXPECT_EQ(Quit(game), 0) << Written();
     }

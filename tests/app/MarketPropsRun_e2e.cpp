@@ -42,11 +42,7 @@ long Changed(const st_Screen& a, const st_Screen& b, const st_PictureOnScreen& p
     for (int y = static_cast<int>(picture.Y(area.top)); y < static_cast<int>(picture.Y(area.bottom)); ++y)
         for (int x = static_cast<int>(picture.X(area.left)); x < static_cast<int>(picture.X(area.right)); ++x)
         {
-            const uint32_t p = a.At(x, y), q = b.At(x, y);
-            int change = 0;
-            for (int c : {16, 8, 0})
-                change = std::max(change, std::abs(static_cast<int>((p >> c) & 0xff) - static_cast<int>((q >> c) & 0xff)));
-            if (change > 24)
+            if (ChannelChange(a.At(x, y), b.At(x, y)) > 24)
                 ++changed;
         }
     return changed;

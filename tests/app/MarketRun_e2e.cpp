@@ -89,11 +89,7 @@ st_MarketChanges CompareMarketScreens(const st_Screen& before, const st_Screen& 
         {
             if (x < POINTER_BOX && y < POINTER_BOX)
                 continue;
-            const uint32_t a = before.At(x, y), b = after.At(x, y);
-            int change = 0;
-            for (int c : {16, 8, 0})
-                change = std::max(change, std::abs(static_cast<int>((a >> c) & 0xff) - static_cast<int>((b >> c) & 0xff)));
-            if (change <= 24)
+            if (ChannelChange(before.At(x, y), after.At(x, y)) <= 24)
                 continue;
             const double px = (x - picture.left) / picture.scale, py = (y - picture.top) / picture.scale;
             if (kBrazier.Holds(px, py))

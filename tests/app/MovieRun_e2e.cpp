@@ -35,10 +35,7 @@ bool Black(uint32_t pixel)
 
 bool Alike(uint32_t a, uint32_t b)
 {
-    for (int c : {16, 8, 0})
-        if (std::abs(static_cast<int>((a >> c) & 0xff) - static_cast<int>((b >> c) & 0xff)) > 12)
-            return false;
-    return true;
+    return ChannelChange(a, b) <= 12;
 }
 
 /**

@@ -21,11 +21,6 @@ namespace
 {
 const long SPOT_PIXELS = 200;
 
-/** A pixel of the 1024 x 768 vault pictures, as tools/pictures/make_ch01_pictures.sh draws them. */
-struct st_PicturePoint
-{
-    double x, y;
-};
 // The front marks of the three wheels or circles, and the lamps.
 const st_PicturePoint kFronts[] = {{298, 397}, {512, 397}, {726, 397}};
 const st_PicturePoint kLamps[] = {{424, 84}, {512, 84}, {600, 84}};
@@ -66,8 +61,7 @@ protected:
     {
         const st_Spot wheels = FindSpot(m_screen, {16, 0});
         const st_Spot panel = FindSpot(m_screen, {16, 8});
-        m_scaleX = (panel.x - wheels.x) / (726.0 - 298.0);
-        m_offsetX = wheels.x - 298.0 * m_scaleX;
+        MeasureAcross(wheels.x, 298.0, panel.x, 726.0);
         m_roomY = wheels.y;
         m_scaleY = m_scaleX;
         m_offsetY = m_roomY - 256.0 * m_scaleY;
@@ -76,23 +70,13 @@ protected:
     void MeasureWheels()
     {
         const st_Spot turns = FindSpot(m_screen, {8, 0});
-        m_scaleY = (turns.y - m_roomY) / (462.0 - 256.0);
-        m_offsetY = m_roomY - 256.0 * m_scaleY;
-    }
-    std::string ScreenPoint(st_PicturePoint p) const
-    {
-        return std::to_string(int(m_offsetX + p.x * m_scaleX + 0.5)) + " " +
-               std::to_string(int(m_offsetY + p.y * m_scaleY + 0.5));
+        MeasureDown(m_roomY, 256.0, turns.y, 462.0);
     }
     /** A click of the button (1 left, 3 right) at the picture point, then time for what it starts. */
     void Click(st_PicturePoint p, int button = 1, double settle = 0.8)
     {
         m_display.Run("xdotool mousemove " + ScreenPoint(p) + " sleep 0.3 click " + std::to_string(button) + " sleep " +
                       std::to_string(settle));
-    }
-    uint32_t PixelAt(st_PicturePoint p) const
-    {
-        return m_screen.At(int(m_offsetX + p.x * m_scaleX + 0.5), int(m_offsetY + p.y * m_scaleY + 0.5));
     }
     std::string Shot(const std::string& name) { return cl_LocationRunTest::Shot("vault-" + name); }
     /** The colours of the three front marks, or of the lamps. */
@@ -122,7 +106,7 @@ protected:
         return WaitForScreen(game, [this] { return PanelShows(); }, 30.0);
     }
 
-    double m_scaleX = 1.0, m_offsetX = 0.0, m_scaleY = 1.0, m_offsetY = 0.0, m_roomY = 0.0;
+    double m_roomY = 0.0;
 };
 } // namespace
 

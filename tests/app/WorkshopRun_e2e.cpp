@@ -25,11 +25,6 @@ namespace
 {
 const long SPOT_PIXELS = 200;
 
-/** Picture pixels of the 1024 x 768 workshop picture, as tools/pictures/make_ch01_pictures.sh draws them. */
-struct st_PicturePoint
-{
-    double x, y;
-};
 // The button patches by index 1 to 10.
 const st_PicturePoint kButtons[] = {{71, 185},  {71, 284},  {71, 384},  {71, 484},  {71, 583},
                                     {526, 185}, {526, 284}, {526, 384}, {526, 484}, {526, 583}};
@@ -54,15 +49,8 @@ protected:
         const st_Spot table = FindSpot(m_screen, {16, 0});
         const st_Spot lock = FindSpot(m_screen, {16, 8});
         const st_Spot paint = FindSpot(m_screen, {8, 0});
-        m_scaleX = (lock.x - table.x) / (718.0 - 298.0);
-        m_offsetX = table.x - 298.0 * m_scaleX;
-        m_scaleY = (paint.y - table.y) / (718.0 - 149.0);
-        m_offsetY = table.y - 149.0 * m_scaleY;
-    }
-    std::string ScreenPoint(st_PicturePoint p) const
-    {
-        return std::to_string(int(m_offsetX + p.x * m_scaleX + 0.5)) + " " +
-               std::to_string(int(m_offsetY + p.y * m_scaleY + 0.5));
+        MeasureAcross(table.x, 298.0, lock.x, 718.0);
+        MeasureDown(table.y, 149.0, paint.y, 718.0);
     }
     /** A click at the picture point, then time for the animation it starts. */
     void Click(st_PicturePoint p, double settle = 0.8)
@@ -119,13 +107,7 @@ protected:
                 return false;
         return a.size() == b.size();
     }
-    uint32_t PixelAt(st_PicturePoint p) const
-    {
-        return m_screen.At(int(m_offsetX + p.x * m_scaleX + 0.5), int(m_offsetY + p.y * m_scaleY + 0.5));
-    }
     std::string Shot(const std::string& name) { return cl_LocationRunTest::Shot("workshop-" + name); }
-
-    double m_scaleX = 1.0, m_offsetX = 0.0, m_scaleY = 1.0, m_offsetY = 0.0;
 };
 } // namespace
 

@@ -39,6 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
                       st_ArrivalCase{"true", "bool:true"}, st_ArrivalCase{"false", "bool:false"},
                       // A whole number beyond 32 bits keeps its value as a double.
                       st_ArrivalCase{"3000000000", "double:3e+09"},
+                      st_ArrivalCase{"2147483647", "int:2147483647"},
+                      st_ArrivalCase{"-2147483648", "int:-2147483648"},
+                      st_ArrivalCase{"2147483648", "double:2.14748e+09"},
+                      st_ArrivalCase{"-2147483649", "double:-2.14748e+09"},
+                      st_ArrivalCase{"-0.5", "double:-0.5"}, st_ArrivalCase{"1/0", "double:inf"},
+                      st_ArrivalCase{"-1/0", "double:-inf"},
                       st_ArrivalCase{"{1, 2, 3}", "list:{1, 2, 3}"},
                       st_ArrivalCase{"{}", "list:{}"}, st_ArrivalCase{"{1.5}", "list:{1.5}"},
                       st_ArrivalCase{"{10, 20, x = 1}", "table:{1=10, 2=20, x=1}"},

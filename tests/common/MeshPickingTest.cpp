@@ -413,3 +413,38 @@ TEST_F(MeshPickingTest, AnAnimatedSharedVertexMeshIsPickedWhereItsSkeletonMovedI
     EXPECT_NEAR(texCoord.x, 0.75f, 1e-4f);
     EXPECT_NEAR(texCoord.y, 0.75f, 1e-4f);
 }
+
+TEST_F(MeshPickingTest, ACachedPickGivesWhatAFreshOneGivesAndFollowsAMovedNode)
+{
+    // A turned, scaled square in front of a plain one: points on either, on both and on none.
+    Ogre::Entity* front = Place(MakeMesh({Square()}), Vector3(0.7f, 0.3f, -3),
+                                Quaternion(Ogre::Degree(30), Vector3::UNIT_Z), Vector3(0.8f, 0.8f, 0.8f));
+    Ogre::Entity* back = Place(MakeMesh({Square(0.5f)}), Vector3(0, 0, -5));
+    st_PickMeshCache cache;
+    const float points[][2] = {{0.7f, 0.3f}, {-0.3f, 0.2f}, {0.9f, -0.6f}, {1.4f, 0.9f}, {3.0f, 3.0f}, {0.7f, 0.3f}};
+    auto expectSame = [&](const char* when) {
+        for (const auto& point : points)
+        {
+            SCOPED_TRACE(testing::Message() << when << ": " << point[0] << ", " << point[1]);
+            Vector2 fresh(-1, -1);
+            Vector2 cached(-1, -1);
+            const st_PickResult expected = PickEntityTexCoord(Query(point[0], point[1]), fresh, false);
+            const st_PickResult got = PickEntityTexCoord(Query(point[0], point[1]), cached, cache);
+            EXPECT_EQ(got.entity, expected.entity);
+            EXPECT_EQ(got.hit, expected.hit);
+            EXPECT_EQ(got.position, expected.position);
+            EXPECT_EQ(cached, fresh);
+        }
+    };
+    expectSame("first picks");
+    Vector2 texCoord;
+    EXPECT_EQ(PickEntityTexCoord(Query(0.7f, 0.3f), texCoord, cache).entity, front);
+    EXPECT_EQ(cache.entries.size(), 2u);
+
+    // Moved away, the front square no longer covers its old centre: the cache must not keep it there.
+    front->getParentSceneNode()->setPosition(Vector3(-4, 0, -3));
+    m_sceneManager->getRootSceneNode()->_update(true, false);
+    expectSame("after the move");
+    EXPECT_EQ(PickEntityTexCoord(Query(0.7f, 0.3f), texCoord, cache).entity, back);
+    EXPECT_EQ(PickEntityTexCoord(Query(-4.0f, 0.0f), texCoord, cache).entity, front);
+}

@@ -216,11 +216,17 @@ TEST_F(CharacterManagerTest, EveryCommandDoesItsWorkAndOneArgumentShortWarnsAndD
         m_world->m_log.Clear();
         ASSERT_TRUE(m_world->Lua(std::string("sendcmd('charactermanager', ") + c.lua + ")")) << c.lua;
         if (c.logged && *c.logged)
+        {
             EXPECT_EQ(Count(c.logged), 1) << c.lua << "\n" << m_world->m_log.Complaints();
+        }
         else if (c.logged)
+        {
             EXPECT_EQ(m_world->m_log.Complaints(), "") << c.lua;
+        }
         if (c.done)
+        {
             EXPECT_TRUE(c.done()) << c.lua;
+        }
     }
     cl_Command dance("Dance");
     EXPECT_FALSE(m_characters->ExecuteCmd(dance)) << "an unknown command is refused";

@@ -64,6 +64,10 @@ protected:
         OgreTestFixture::SetUp();
         m_sceneManager->getRootSceneNode()->createChildSceneNode("_game");
         m_camera = m_sceneManager->createCamera("LocationCam");
+        // As the game's location camera: on a node of its own, upright.
+        m_eye = m_sceneManager->getRootSceneNode()->createChildSceneNode();
+        m_eye->setFixedYawAxis(true);
+        m_eye->attachObject(m_camera);
         m_camera->setNearClipDistance(1.0f);
         m_camera->setFarClipDistance(5000.0f);
         m_camera->setAspectRatio(1.0f);
@@ -98,8 +102,8 @@ protected:
 
     void Look(const Ogre::Vector3& from, const Ogre::Vector3& at)
     {
-        m_camera->setPosition(from);
-        m_camera->lookAt(at);
+        m_eye->setPosition(from);
+        m_eye->lookAt(at, Ogre::Node::TS_WORLD);
     }
 
     /** Renders the effects' textures (the automatic targets), then the view. */
@@ -136,6 +140,7 @@ protected:
     static inline cl_ParticleSystemManager* ms_particles = nullptr;
     cl_LogCapture m_log;
     Ogre::Camera* m_camera = nullptr;
+    Ogre::SceneNode* m_eye = nullptr;
     Ogre::TexturePtr m_screen;
     std::unique_ptr<cl_EffectManager> m_effects;
     pugi::xml_document m_document;

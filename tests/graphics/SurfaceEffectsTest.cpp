@@ -301,9 +301,13 @@ TEST_F(SurfaceEffectsTest, TheFresnelWaterMirrorsMoreTheFlatterItIsSeen)
         const float mirrored = seen.r / (seen.r + seen.g);
         EXPECT_GT(mirrored, previous) << seen;
         if (elevation > 80.0f)
+        {
             EXPECT_LT(mirrored, 0.3f) << seen << ": looking down, mostly what lies below";
+        }
         if (elevation < 5.0f)
+        {
             EXPECT_GT(mirrored, 0.6f) << seen << ": at a grazing angle, mostly the mirror";
+        }
         previous = mirrored;
     }
 }

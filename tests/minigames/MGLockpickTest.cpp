@@ -198,7 +198,7 @@ TEST_F(MGLockpickTest, ThePinIsAQuadFromThePivotPastTheTipInClipSpace)
     EXPECT_TRUE(pin->getUseIdentityProjection() && pin->getUseIdentityView());
     ASSERT_NE(pin->getParentSceneNode(), nullptr);
     EXPECT_EQ(pin->getParentSceneNode()->getName(), cl_MGLockpick::PIN);
-    EXPECT_EQ(pin->getNumSections(), 1u);
+    EXPECT_EQ(pin->getSections().size(), 1u);
     // The tip at (0.05, 0.5): pivot (-1, 0), tip (-0.9, 0), the rod 1.3 long back from the tip.
     const std::vector<std::vector<float>> level = {
         {-2.2f, -0.02f, 0, 0}, {-0.9f, -0.02f, 1, 0}, {-0.9f, 0.02f, 1, 1}, {-2.2f, 0.02f, 0, 1}};
@@ -222,7 +222,7 @@ TEST_F(MGLockpickTest, ThePinIsAQuadFromThePivotPastTheTipInClipSpace)
     const Ogre::Vector2 along = (tipLow - backLow).normalisedCopy();
     EXPECT_NEAR(along.dotProduct(Ogre::Vector2(0.56f, 0.3f).normalisedCopy()), 1.0f, 1e-5f) << "it points from the pivot";
     EXPECT_EQ(pin, m_lock->GetPin()) << "rebuilt in place";
-    EXPECT_EQ(pin->getNumSections(), 1u);
+    EXPECT_EQ(pin->getSections().size(), 1u);
 }
 
 TEST_F(MGLockpickTest, TheBorderStripGivesUpAndTheBottomStripDoesNot)

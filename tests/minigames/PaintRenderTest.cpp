@@ -13,6 +13,8 @@
 #include <OgreManualObject.h>
 #include <OgreMaterialManager.h>
 #include <OgreMeshManager.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderTexture.h>
 #include <OgreSubEntity.h>
 #include <OgreTextureManager.h>
 
@@ -24,6 +26,21 @@
 namespace
 {
 const char* const GROUP = "PAINTTEST";
+
+/** Paints where it is told: the texture coordinates of its picks are set by the test. */
+class cl_AimedPaint : public cl_MGPaint
+{
+public:
+    using cl_MGPaint::cl_MGPaint;
+    Ogre::Vector2 aim;
+
+protected:
+    bool PickCanvasTexCoord(float, float, Ogre::Vector2& uv) override
+    {
+        uv = aim;
+        return true;
+    }
+};
 
 /** The texture's first surface as B, G, R, A bytes of its own size. */
 std::vector<uint8_t> ReadBack(const Ogre::String& name, uint32_t& width)
@@ -110,8 +127,42 @@ protected:
         m_paint->OnMouseReleased(x2, y, 0);
     }
 
+    /** The items drawn by a canvas of their own into a new 1024 x 1024 texture, read back. */
+    std::vector<uint8_t> DrawnAlone(std::vector<st_RttDrawItem> items, uint32_t& width)
+    {
+        const Ogre::String name = "painttest_alone" + std::to_string(m_alone++);
+        Ogre::TextureManager::getSingleton()
+            .createManual(name, GROUP, Ogre::TEX_TYPE_2D, 1024, 1024, 0, Ogre::PF_A8R8G8B8, Ogre::TU_RENDERTARGET)
+            ->getBuffer()
+            ->getRenderTarget()
+            ->setAutoUpdated(false);
+        cl_RttCanvas canvas;
+        canvas.Create(name, m_sceneManager);
+        canvas.BeginFrame();
+        for (const st_RttDrawItem& item : items)
+            canvas.DrawImage(item);
+        EXPECT_NE(canvas.GetRenderSystem(), nullptr);
+        if (canvas.GetRenderSystem())
+            canvas.GetRenderSystem()->_endFrame();
+        canvas.ClearRenderSystem();
+        canvas.Destroy();
+        std::vector<uint8_t> bytes = ReadBack(name, width);
+        Ogre::TextureManager::getSingleton().remove(name, GROUP);
+        return bytes;
+    }
+    static st_RttDrawItem WholeImage(const Ogre::String& material)
+    {
+        st_RttDrawItem item;
+        item.text = material;
+        item.isImage = true;
+        item.width = 1.0f;
+        item.height = 1.0f;
+        return item;
+    }
+
     std::vector<std::string> m_calls;
     std::unique_ptr<cl_FakeLocation> m_fake;
+    int m_alone = 0;
     std::unique_ptr<cl_MGPaint> m_paint;
 };
 } // namespace
@@ -159,4 +210,85 @@ TEST_F(PaintRenderTest, AStrokeChangesThePaintingAndTheJudgeComparesItWithTheSol
     EXPECT_EQ(Colour(background, width, 400, 300), "230,220,190");
     EXPECT_EQ(Colour(ReadBack("leinwand.dds", sceneWidth), sceneWidth, sceneWidth * 102 / 1024, sceneWidth * 300 / 1024),
               "255,0,0");
+}
+
+TEST_F(PaintRenderTest, ACommitLeavesThePictureThatTheCanvasMaterialShowsBeforeIt)
+{
+    // What the player sees before the release (the painting with the pending stamps blended over
+    // it by the canvas material) must be what the painting holds after it. A red stroke lies
+    // under a pending green one that crosses it and the empty canvas.
+    m_paint->Start("paint");
+    Stroke(0.2f, 0.4f, 0.5f);
+    m_paint->OnKeyPressed(3);
+    m_fake->picked = cl_MGPaint::CANVAS;
+    m_paint->OnMousePressed(0.35f, 0.45f, 0);
+    m_paint->OnMouseMoved(0.7f, 0.5f);
+    ASSERT_EQ(m_paint->GetPendingCount(), 2u);
+
+    uint32_t width = 0;
+    const std::vector<uint8_t> seen = DrawnAlone({WholeImage("mg_paint")}, width);
+
+    m_paint->OnMouseReleased(0.7f, 0.5f, 0);
+    const std::vector<uint8_t> painting = ReadBack("mg_paint_background", width);
+    ASSERT_EQ(painting.size(), seen.size());
+    EXPECT_EQ(Colour(painting, width, 358, 460), "0,178,0") << "green over red";
+    EXPECT_EQ(Colour(painting, width, 205, 410), "255,0,0") << "red left alone";
+    size_t differing = 0;
+    for (size_t i = 0; i < seen.size(); ++i)
+        differing += seen[i] != painting[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << "bytes that the commit changed against the picture shown before it";
+}
+
+TEST_F(PaintRenderTest, ThePaintLayerIsTheStampsColouredAsByTheWholeTextureColourItem)
+{
+    // Strokes under the green colour: the layer must hold what the stamps and the whole-texture
+    // colour item give when drawn alone, in the middle and over the edges.
+    auto paint = std::make_unique<cl_AimedPaint>(m_fake.get());
+    pugi::xml_document element;
+    element.load_string("<minigame name=\"paint\"><accuracy>0.8</accuracy><brush>0.07</brush></minigame>");
+    paint->FromXml(element.first_child());
+    m_paint = std::move(paint);
+    cl_AimedPaint& aimed = static_cast<cl_AimedPaint&>(*m_paint);
+    const std::vector<std::vector<Ogre::Vector2>> strokes = {
+        {{0.31f, 0.52f}},
+        {{0.31f, 0.52f}, {0.3637f, 0.4491f}, {0.4405f, 0.5003f}},
+        {{0.6113f, 0.2071f}, {0.6f, 0.2f}, {0.5871f, 0.3333f}},
+        {{0.01f, 0.98f}, {0.05f, 0.93f}},
+        {{0.995f, 0.02f}, {0.97f, 0.05f}},
+    };
+    for (const std::vector<Ogre::Vector2>& stroke : strokes)
+    {
+        SCOPED_TRACE(testing::Message() << "stroke from " << stroke[0].x << ", " << stroke[0].y);
+        m_paint->Start("paint");
+        m_paint->OnKeyPressed(3);
+        m_fake->picked = cl_MGPaint::CANVAS;
+        std::vector<st_RttDrawItem> alone;
+        for (const Ogre::Vector2& at : stroke)
+        {
+            aimed.aim = at;
+            if (alone.empty())
+                m_paint->OnMousePressed(at.x, at.y, 0);
+            else
+                m_paint->OnMouseMoved(at.x, at.y);
+            st_RttDrawItem stamp = WholeImage("mg_paint_brush");
+            stamp.x = at.x - 0.035f;
+            stamp.y = at.y - 0.035f;
+            stamp.width = 0.07f;
+            stamp.height = 0.07f;
+            alone.push_back(stamp);
+        }
+        ASSERT_EQ(m_paint->GetPendingCount(), stroke.size());
+        alone.push_back(WholeImage("mg_paint_green"));
+        uint32_t width = 0;
+        const std::vector<uint8_t> expected = DrawnAlone(alone, width);
+        const std::vector<uint8_t> layer = ReadBack("mg_paint", width);
+        ASSERT_EQ(layer.size(), expected.size());
+        EXPECT_EQ(Colour(layer, width, uint32_t(stroke[0].x * 1024), uint32_t(stroke[0].y * 1024)), "0,178,0");
+        size_t differing = 0;
+        for (size_t i = 0; i < layer.size(); ++i)
+            differing += layer[i] != expected[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << "bytes of the layer unlike the stamps and colour drawn alone";
+        m_paint->OnMouseReleased(0.0f, 0.0f, 0);
+        m_paint->Stop();
+    }
 }

@@ -4,7 +4,8 @@
  * locations (the hall of games, the workshop) where its minigames are
  * played: the scripts that send the player there (or quick-load instead),
  * the wait on the screen, the quick-save the minigames' owner writes on a
- * final event and the events recorded in it, and screenshots for a failure.
+ * final event and the events recorded in it, where the location's picture
+ * lands on the screen, and screenshots for a failure.
  * Used by the end-to-end tests of the minigames.
  */
 #include "support/GameHome.h"
@@ -101,5 +102,28 @@ protected:
         return "see " + file + "\n" + Written();
     }
 
+    /** The picture's x on the screen from two spots' screen x and the picture x they are drawn at. */
+    void MeasureAcross(double screenA, double pictureA, double screenB, double pictureB)
+    {
+        m_scaleX = (screenB - screenA) / (pictureB - pictureA);
+        m_offsetX = screenA - pictureA * m_scaleX;
+    }
+    /** The picture's y on the screen, as MeasureAcross does for x. */
+    void MeasureDown(double screenA, double pictureA, double screenB, double pictureB)
+    {
+        m_scaleY = (screenB - screenA) / (pictureB - pictureA);
+        m_offsetY = screenA - pictureA * m_scaleY;
+    }
+    int ScreenX(st_PicturePoint p) const { return int(m_offsetX + p.x * m_scaleX + 0.5); }
+    int ScreenY(st_PicturePoint p) const { return int(m_offsetY + p.y * m_scaleY + 0.5); }
+    /** The picture point on the screen as xdotool takes it: "x y". */
+    std::string ScreenPoint(st_PicturePoint p) const
+    {
+        return std::to_string(ScreenX(p)) + " " + std::to_string(ScreenY(p));
+    }
+    /** The last grabbed screen's pixel at the picture point. */
+    uint32_t PixelAt(st_PicturePoint p) const { return m_screen.At(ScreenX(p), ScreenY(p)); }
+
     st_Screen m_screen;
+    double m_scaleX = 1.0, m_offsetX = 0.0, m_scaleY = 1.0, m_offsetY = 0.0;
 };

@@ -51,13 +51,6 @@ inline st_PictureOnScreen FindPicture(const st_Screen& screen)
     return picture;
 }
 
-/** A point of the market picture (1024 x 768 pixels). */
-struct st_PicturePoint
-{
-    double x = 0.0;
-    double y = 0.0;
-};
-
 /**
  * Where the market's camera (cam_market: at (0, 1100, 1500), looking at the
  * origin, 44 degrees across the 1024 pixels) shows the point of the square:

@@ -7,7 +7,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -32,6 +34,22 @@ struct st_Screen
         }
     }
 };
+
+/** A point of a location's picture, in its own 1024 x 768 pixels. */
+struct st_PicturePoint
+{
+    double x = 0.0;
+    double y = 0.0;
+};
+
+/** The largest difference of two 0xRRGGBB pixels in one of their red, green and blue channels. */
+inline int ChannelChange(uint32_t a, uint32_t b)
+{
+    int change = 0;
+    for (int c : {16, 8, 0})
+        change = std::max(change, std::abs(static_cast<int>((a >> c) & 0xff) - static_cast<int>((b >> c) & 0xff)));
+    return change;
+}
 
 /** The screen's rectangle from (left, top), or the whole screen when no width is given. */
 inline bool Grab(const std::string& display, st_Screen& screen, int left = 0, int top = 0, int width = 0,

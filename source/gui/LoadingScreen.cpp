@@ -115,11 +115,16 @@ void cl_LoadingScreen::DecideRedraw()
         m_redrawDue = true;
         return;
     }
-    m_now = m_clock ? m_clock()
-                    : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    m_now = Now();
     // The step that fills the bar is drawn at once: it stays on the window until the load ends.
     const float full = 1.0f - 1e-4f;
-    m_redrawDue = !m_drawn || m_now - m_lastRedraw >= kRedrawInterval || m_progress >= full;
+    m_redrawDue = !m_drawn || m_now - m_lastRedraw >= m_redrawGap || m_progress >= full;
+}
+
+double cl_LoadingScreen::Now() const
+{
+    return m_clock ? m_clock()
+                   : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void cl_LoadingScreen::Redraw(bool swap)
@@ -135,8 +140,13 @@ void cl_LoadingScreen::Redraw(bool swap)
     BeforeRedraw();
     m_window->update(swap || m_swapLeftOut);
     m_drawn = true;
-    m_lastRedraw = m_now;
     m_swapLeftOut = false;
+    // On a slow machine a redraw may take longer than a display frame: the next one then waits
+    // until the redraws have taken no more than their share of the loading time.
+    const double end = Now();
+    const double took = std::max(0.0, end - m_now);
+    m_lastRedraw = end;
+    m_redrawGap = std::max(kRedrawInterval, took * (1.0 - kRedrawShare) / kRedrawShare);
 }
 
 void cl_LoadingScreen::RedrawLeftOutStep()

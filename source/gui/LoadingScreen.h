@@ -8,7 +8,8 @@
  * renders without swapping the buffers (the swap is what a redraw costs under
  * software GL), and the window keeps the picture of the last finished step.
  * The window is redrawn at most once a display frame (1/60 s, by a steady
- * clock): a step that ends sooner after the last redraw only updates what the
+ * clock), and where a redraw is slow, so seldom that the redraws take at most
+ * a tenth of the time: a step that ends sooner after the last redraw only updates what the
  * screen shows, since more redraws would show the player nothing and each
  * costs a buffer swap. The first redraw always happens, and so do those of a
  * full bar; OnEnd first draws the last step if its redraw was left out, so the
@@ -67,6 +68,8 @@ public:
     void SetWindow(Ogre::RenderWindow* window) { m_window = window; }
     /** The least time between two redraws of the window, in seconds: one display frame. */
     static constexpr double kRedrawInterval = 1.0 / 60.0;
+    /** The most of the loading time that the redraws take: a slow redraw makes the next one wait longer. */
+    static constexpr double kRedrawShare = 0.1;
     /** The clock the redraws are spaced by, in seconds; a steady clock unless set. */
     void SetRedrawClock(std::function<double()> clock) { m_clock = std::move(clock); }
     Ogre::RenderWindow* GetWindow() const { return m_window; }
@@ -106,15 +109,18 @@ protected:
 private:
     void StepStarted(const Ogre::String& text);
     void StepEnded();
-    /** Reads the clock once for the step: its redraw is due a display frame after the last. */
+    /** Reads the clock once for the step: its redraw is due a display frame after the last (or later, see kRedrawShare). */
     void DecideRedraw();
+    double Now() const;
 
     Ogre::RenderWindow* m_window = nullptr;
     std::function<double()> m_clock;
     bool m_drawn = false;
     bool m_redrawDue = true;
     double m_now = 0.0;
+    /** When the last redraw ended, and how long after it the next one is due. */
     double m_lastRedraw = 0.0;
+    double m_redrawGap = kRedrawInterval;
     /** A swap was left out since the last redraw. */
     bool m_swapLeftOut = false;
     float m_step = 0.0f;

@@ -25,6 +25,8 @@ public:
     {
         ++updates;
         swaps += swap ? 1 : 0;
+        if (onUpdate)
+            onUpdate();
     }
     void create(const Ogre::String&, unsigned int, unsigned int, bool, const Ogre::NameValuePairList*) override {}
     void destroy() override {}
@@ -36,6 +38,8 @@ public:
 
     int updates = 0;
     int swaps = 0;
+    /** What a redraw does besides being counted (a test's clock moving on). */
+    std::function<void()> onUpdate;
 };
 
 void ParseGroup(cl_LoadingScreen& screen, size_t scripts)
@@ -125,7 +129,7 @@ TEST_F(LoadingScreenTest, EveryCallbackRedrawsTheWindowOnceAndTheDataCountDoesNo
     screen.SetWindow(&window);
     // Every event comes a second after the one before.
     double now = 0.0;
-    screen.SetRedrawClock([&] { return now += 1.0; });
+    screen.SetRedrawClock([&] { return now; });
     screen.SetDataShare(0.5f);
     screen.SetScriptGroupCount(2);
     screen.SetLoadGroupCount(2);
@@ -159,6 +163,7 @@ TEST_F(LoadingScreenTest, EveryCallbackRedrawsTheWindowOnceAndTheDataCountDoesNo
         SCOPED_TRACE(c.what);
         const int before = window.updates;
         const int swapsBefore = window.swaps;
+        now += 1.0;
         c.call();
         EXPECT_EQ(window.updates - before, c.redraws);
         EXPECT_EQ(window.swaps - swapsBefore, c.swaps);
@@ -206,15 +211,60 @@ TEST_F(LoadingScreenTest, TheWindowIsRedrawnAtMostOnceADisplayFrameAndShowsTheLa
     cl_CountingWindow second;
     cl_GameLoadingScreen drawn;
     Prepare(drawn, &second);
-    drawn.SetRedrawClock([&] { return now += 1.0; });
+    drawn.SetRedrawClock([&] { return now; });
     drawn.OnStart();
-    ParseGroup(drawn, 2);
-    const int updates = second.updates;
-    EXPECT_EQ(updates, 6) << "one per event a frame apart";
+    const std::function<void()> events[] = {
+        [&] { drawn.resourceGroupScriptingStarted("group", 1); },
+        [&] { drawn.scriptParseStarted("script", skip); },
+        [&] { drawn.scriptParseEnded("script", false); },
+        [&] { drawn.resourceGroupScriptingEnded("group"); },
+    };
+    for (const std::function<void()>& event : events)
+    {
+        now += 1.0;
+        event();
+    }
+    EXPECT_EQ(second.updates, 4) << "one per event a second apart";
     drawn.OnEnd();
-    EXPECT_EQ(second.updates, updates);
+    EXPECT_EQ(second.updates, 4);
     screen.SetWindow(nullptr);
     drawn.SetWindow(nullptr);
+}
+
+// A redraw that takes longer than a display frame, as on a busy machine, makes the next one wait
+// until the redraws have taken a tenth of the time; the steps in between still move the bar.
+TEST_F(LoadingScreenTest, SlowRedrawsTakeATenthOfTheLoadingTime)
+{
+    cl_CountingWindow window;
+    double now = 0.0;
+    window.onUpdate = [&] { now += 0.1; };
+    cl_GameLoadingScreen screen;
+    Prepare(screen, &window);
+    screen.SetRedrawClock([&] { return now; });
+    screen.OnStart();
+    struct st_Case
+    {
+        /** The time of the step after the last redraw's end. */
+        double after;
+        int updates;
+    };
+    screen.resourceGroupLoadStarted("group", 10);
+    ASSERT_EQ(window.updates, 1);
+    double lastEnd = now;
+    // Each redraw takes 0.1 s: the next one is due 0.9 s after its end.
+    const st_Case cases[] = {{0.5, 1}, {0.85, 1}, {0.95, 2}, {0.3, 2}, {1.0, 3}};
+    for (const st_Case& c : cases)
+    {
+        SCOPED_TRACE(c.after);
+        now = lastEnd + c.after;
+        const int before = window.updates;
+        screen.resourceLoadEnded();
+        EXPECT_EQ(window.updates, c.updates);
+        if (window.updates != before)
+            lastEnd = now;
+    }
+    EXPECT_GT(screen.GetProgress(), 0.0f);
+    screen.SetWindow(nullptr);
 }
 
 TEST_F(LoadingScreenTest, ChapterDataStepsTakeTheSecondHalf)

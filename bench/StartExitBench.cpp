@@ -16,7 +16,7 @@
 //   the first lit pixels outside the loading bar's band (the end splash, as
 //   the quit comes before the start splash), and at_once_last_frame_ms,
 //   launch to the last frame drawn (the end splash's end).
-// Each figure is the median of the runs; the manual time is the game's
+// Each figure but the share is the median of the runs; the manual time is the game's
 // launch to exit. Needs a display (scripts/bench.sh).
 #include "common/TempFolder.h"
 
@@ -50,6 +50,14 @@ double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+double Mean(const std::vector<double>& values)
+{
+    double sum = 0.0;
+    for (const double value : values)
+        sum += value;
+    return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
 }
 
 /** Where a lit pixel was found on the screen: y is -1 when the screen is dark. */
@@ -344,6 +352,7 @@ void BM_StartAndExitAgainstABareWindow(benchmark::State& state)
         st_RunFigures warmUp;
         RunQuittingAtOnce(display, game, home.Path() + "/", warmUp);
         std::map<std::string, std::vector<double>> figures;
+        std::vector<double> firstPixelsInBar;
         for (int run = 0; run < runs; ++run)
         {
             st_RunFigures g, b;
@@ -356,7 +365,7 @@ void BM_StartAndExitAgainstABareWindow(benchmark::State& state)
                 return;
             }
             figures["game_first_pixels_ms"].push_back(g.firstPixels);
-            figures["game_first_pixels_in_loading_bar"].push_back(g.firstPixelsInBar ? 1.0 : 0.0);
+            firstPixelsInBar.push_back(g.firstPixelsInBar ? 1.0 : 0.0);
             figures["game_quit_to_exit_ms"].push_back(g.quitToExit);
             figures["game_after_end_splash_ms"].push_back(g.afterLastFrame);
             figures["game_launch_to_exit_ms"].push_back(g.launchToExit);
@@ -369,6 +378,7 @@ void BM_StartAndExitAgainstABareWindow(benchmark::State& state)
         state.SetIterationTime(Median(figures["game_launch_to_exit_ms"]) / 1000.0);
         for (const auto& figure : figures)
             state.counters[figure.first] = Median(figure.second);
+        state.counters["game_first_pixels_in_loading_bar"] = Mean(firstPixelsInBar);
         std::vector<double> xdotool;
         for (int press = 0; press < runs; ++press)
         {

@@ -170,6 +170,10 @@ void BaseApplication::CreateInput()
     m_inputManager = OIS::InputManager::createInputSystem(parameters);
 
     m_keyboard = static_cast<OIS::Keyboard*>(m_inputManager->createInputObject(OIS::OISKeyboard, m_bufferedKeys));
+    // OIS's X keyboard hears the window's keys only from its first capture on: captured once now,
+    // before it has a listener, it keeps the keys pressed while the game loads (a quit among them)
+    // for the first frame to read.
+    m_keyboard->capture();
     m_mouse = static_cast<OIS::Mouse*>(m_inputManager->createInputObject(OIS::OISMouse, m_bufferedMouse));
     m_mouse->setEventCallback(this);
     // Without its grab OIS on X11 adds up the moves, the first one counted from (6, 6): the position

@@ -1,7 +1,5 @@
 #include "common/LuaStackView.h"
 
-#include <cstring>
-
 bool cl_LuaStackView::Check(lua_State* state)
 {
     ms_inPlace = false;
@@ -14,19 +12,13 @@ bool cl_LuaStackView::Check(lua_State* state)
     lua_pushboolean(state, 1);
     lua_pushliteral(state, "a text longer than any kept inside a string object");
     lua_pushnil(state);
-    const cl_LuaStackView view(state);
-    bool agree = false;
+    const cl_LuaStackView view(state, true);
+    bool agree = view.ReadsAgree();
+    if (agree)
     {
-        ms_inPlace = true;
-        agree = view.ReadsAgree();
-        if (agree)
-        {
-            view.PushNumber(7.5);
-            ms_inPlace = false;
-            agree = lua_gettop(state) == top + 6 && lua_type(state, -1) == LUA_TNUMBER &&
-                    lua_tonumber(state, -1) == 7.5;
-        }
-        ms_inPlace = false;
+        view.PushNumber(7.5);
+        agree = lua_gettop(state) == top + 6 && lua_type(state, -1) == LUA_TNUMBER &&
+                lua_tonumber(state, -1) == 7.5;
     }
     lua_settop(state, top);
     ms_inPlace = agree;

@@ -24,12 +24,13 @@ public:
     static bool Check(lua_State* state);
     static bool IsInPlace() { return ms_inPlace; }
 
-    explicit cl_LuaStackView(lua_State* state) : m_state(state) {}
+    /** The view keeps the choice of road in force when it is made. */
+    explicit cl_LuaStackView(lua_State* state) : cl_LuaStackView(state, ms_inPlace) {}
 
     /** The number of values on the stack, as lua_gettop. */
     int Count() const
     {
-        if (__builtin_expect(ms_inPlace, 1))
+        if (__builtin_expect(m_inPlace, 1))
             return static_cast<int>(Raw()->top - Raw()->base);
         return lua_gettop(m_state);
     }
@@ -40,7 +41,7 @@ public:
      */
     const char* ToText(int index, size_t* length) const
     {
-        if (__builtin_expect(ms_inPlace, 1))
+        if (__builtin_expect(m_inPlace, 1))
         {
             const st_RawValue& value = Raw()->base[index - 1];
             if (__builtin_expect(value.type == LUA_TSTRING, 1))
@@ -55,7 +56,7 @@ public:
     /** As lua_tonumber for 1 <= index <= Count(): the number a value is or spells, else 0. */
     lua_Number ToNumber(int index) const
     {
-        if (__builtin_expect(ms_inPlace, 1))
+        if (__builtin_expect(m_inPlace, 1))
         {
             const st_RawValue& value = Raw()->base[index - 1];
             if (__builtin_expect(value.type == LUA_TNUMBER, 1))
@@ -66,7 +67,7 @@ public:
     /** As lua_pushnumber; the caller has the room (a C function may push LUA_MINSTACK values). */
     void PushNumber(lua_Number number) const
     {
-        if (__builtin_expect(ms_inPlace, 1))
+        if (__builtin_expect(m_inPlace, 1))
         {
             st_RawValue* const top = Raw()->top;
             top->number = number;
@@ -111,10 +112,12 @@ private:
         } fields;
     }; // the text follows the header
 
+    cl_LuaStackView(lua_State* state, bool inPlace) : m_state(state), m_inPlace(inPlace) {}
     st_RawState* Raw() const { return reinterpret_cast<st_RawState*>(m_state); }
     /** True when every in-place read of the stack's values agrees with the interface. */
     bool ReadsAgree() const;
 
     static inline bool ms_inPlace = false;
-    lua_State* m_state;
+    lua_State* const m_state;
+    const bool m_inPlace;
 };

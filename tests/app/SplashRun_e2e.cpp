@@ -1,5 +1,6 @@
 // Runs the real program on the demo data under a private X server: the start splash comes
-// before the title and a key skips it; a quit shows the end splash and the program exits with 0.
+// before the title and a key skips it; a quit shows the end splash and the program exits with 0,
+// also when it was pressed while the game loaded.
 #include <gtest/gtest.h>
 // After the test framework: Xlib defines None and Bool as macros.
 #include "support/GameHome.h"
@@ -36,6 +37,17 @@ bool ShowsTitle(const st_Screen& screen)
 {
     const uint32_t p = screen.At(screen.width * 58 / 100, screen.height / 2);
     return Red(p) > 50 && Red(p) > 2 * Green(p) && Red(p) > 2 * Blue(p);
+}
+
+// The start's loading screen: black but for the white bar that grows from 0.1 of the width on,
+// between 0.9 and 0.95 of the height.
+bool ShowsLoadingScreen(const st_Screen& screen)
+{
+    const int row = screen.height * 925 / 1000;
+    auto white = [](uint32_t p) { return Red(p) > 200 && Green(p) > 200 && Blue(p) > 200; };
+    auto dark = [](uint32_t p) { return Red(p) + Green(p) + Blue(p) < 30; };
+    return white(screen.At(screen.width / 10 + 2, row)) && dark(screen.At(screen.width / 10 - 4, row)) &&
+           dark(screen.At(screen.width / 2, screen.height / 2));
 }
 
 class SplashRun : public cl_GameHomeTest
@@ -76,6 +88,28 @@ TEST_F(SplashRun, QWithTheLeftWindowsKeyShowsTheEndSplashThenEndsWithZero)
     }
     screen.WritePpm(VREL_BINARY_DIR "/e2e-end-splash.ppm");
     EXPECT_TRUE(endSplash) << "see e2e-end-splash.ppm\n" << Written();
+    EXPECT_EQ(game.Wait(60.0), 0) << Written();
+    EXPECT_EQ(ReadWholeFile(Home() + "stderr.txt"), "");
+}
+
+TEST_F(SplashRun, TheQuitKeysPressedWhileTheGameLoadsShowTheEndSplashThenEndIt)
+{
+    cl_GameProcess game(m_display.Name(), Home());
+    st_Screen screen;
+    ASSERT_TRUE(LookUntil(game, screen, ShowsLoadingScreen, 90.0, 0.01)) << Written();
+    m_display.Run("xdotool key super+q");
+    // The press came while the game loaded when the loading screen is still shown after it; on a
+    // slow display it may come later, and then the start splash may show first.
+    const bool whileLoading = Grab(m_display.Name(), screen) && ShowsLoadingScreen(screen);
+    // One press only: a press the program lost leaves it at its title.
+    ASSERT_TRUE(LookUntil(
+        game, screen, [](const st_Screen& s) { return ShowsStartSplash(s) || ShowsEndSplash(s); }, 90.0, 0.02))
+        << Written();
+    if (whileLoading)
+    {
+        screen.WritePpm(VREL_BINARY_DIR "/e2e-quit-while-loading.ppm");
+        EXPECT_TRUE(ShowsEndSplash(screen)) << "the quit was lost; see e2e-quit-while-loading.ppm";
+    }
     EXPECT_EQ(game.Wait(60.0), 0) << Written();
     EXPECT_EQ(ReadWholeFile(Home() + "stderr.txt"), "");
 }

@@ -3,7 +3,8 @@
 // every eleventh stamp committing) against a bare render of ten alpha quads and a full-texture
 // quad into a 1024 x 1024 render texture, each waited for until the engine has drawn it; the
 // finish (judge and copy into "leinwand.dds") against a bare read-back of the painting and a
-// plain pass over its bytes. Needs a display.
+// plain pass over its bytes, and against that with the bare copy into "leinwand.dds" that a
+// finish must also make. Needs a display.
 #include "BenchRoot.h"
 #include "RenderDone.h"
 #include "gui/VrelTextAreaOverlayElementFactory.h"
@@ -290,4 +291,35 @@ void BM_BareReadBackAndPlainPass(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BareReadBackAndPlainPass)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
+/**
+ * What the finish must do with the render engine, done bare: the painting read back as the
+ * texture keeps it (R, G, B, A bytes), one plain pass over the bytes, and the same bytes written
+ * into "leinwand.dds", waited for as the finish is.
+ */
+void BM_BareReadBackPassAndUpload(benchmark::State& state)
+{
+    cl_PaintBenchWorld world;
+    if (!world.Ready(state))
+        return;
+    Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
+    Ogre::TexturePtr painting = textures.getByName("mg_paint_background", Ogre::RGN_AUTODETECT);
+    Ogre::TexturePtr scene = textures.load("leinwand.dds", GROUP, Ogre::TEX_TYPE_2D, 0);
+    std::vector<uint8_t> bytes(size_t(1024) * 1024 * 4);
+    const Ogre::PixelBox box(1024, 1024, 1, Ogre::PF_BYTE_RGBA, bytes.data());
+    cl_RenderDone done(world.m_root);
+    for (auto _ : state)
+    {
+        painting->getBuffer()->blitToMemory(box);
+        uint64_t sum = 0;
+        for (uint8_t byte : bytes)
+            sum += byte;
+        benchmark::DoNotOptimize(sum);
+        scene->getBuffer()->blitFromMemory(box);
+        state.PauseTiming();
+        done.Begin();
+        done.Wait();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BareReadBackPassAndUpload)->Unit(benchmark::kMicrosecond)->Teardown(EndBenchRoot);
 } // namespace

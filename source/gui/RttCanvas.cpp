@@ -46,6 +46,16 @@ void ApplyParameters(Ogre::OverlayElement* element, const std::map<Ogre::String,
 }
 } // namespace
 
+st_RttDrawItem st_RttDrawItem::WholeImage(const Ogre::String& material)
+{
+    st_RttDrawItem item;
+    item.text = material;
+    item.isImage = true;
+    item.width = 1.0f;
+    item.height = 1.0f;
+    return item;
+}
+
 cl_RttCanvas::cl_RttCanvas()
 {
     std::set<int>& numbers = NumbersInUse();

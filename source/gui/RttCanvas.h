@@ -63,6 +63,9 @@ struct st_RttDrawItem
     int alignment = 0;
     /** Further element parameters, applied by name in key order before the item's own settings. */
     std::map<Ogre::String, Ogre::String> parameters;
+
+    /** An image of the material over the whole texture. */
+    static st_RttDrawItem WholeImage(const Ogre::String& material);
 };
 
 class cl_RttCanvas

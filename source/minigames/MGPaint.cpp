@@ -153,16 +153,6 @@ long CountRowMatches(const uint8_t* a, const uint8_t* b, int pixels)
     return CountRowMatchesPlain(a, b, pixels);
 }
 
-st_RttDrawItem FullImage(const Ogre::String& material)
-{
-    st_RttDrawItem item;
-    item.text = material;
-    item.isImage = true;
-    item.width = 1.0f;
-    item.height = 1.0f;
-    return item;
-}
-
 Ogre::Pass* AddPass(Ogre::Technique* technique, bool first, Ogre::SceneBlendType blend, const char* texture,
                     bool depth = true)
 {
@@ -396,7 +386,7 @@ st_RttDrawItem cl_MGPaint::ColourOverStamps(const Ogre::String& material) const
     top = std::max(0.0f, top - margin);
     right = std::min(1.0f, right + margin);
     bottom = std::min(1.0f, bottom + margin);
-    st_RttDrawItem colour = FullImage(material);
+    st_RttDrawItem colour = st_RttDrawItem::WholeImage(material);
     if (right <= left || bottom <= top)
         return colour;
     colour.x = left;
@@ -430,7 +420,7 @@ void cl_MGPaint::CommitStamps()
 {
     // The same texels as drawing the canvas material (the painting replaced, the layer blended
     // over it) into a buffer and copying that back: the replace copies each texel unchanged.
-    DrawFrame(BACKGROUND, {FullImage(LAYER)}, true);
+    DrawFrame(BACKGROUND, {st_RttDrawItem::WholeImage(LAYER)}, true);
     m_pendingStamps.clear();
     RedrawPaintLayer();
 }
@@ -438,7 +428,7 @@ void cl_MGPaint::CommitStamps()
 void cl_MGPaint::ResetCanvas()
 {
     m_pendingStamps.clear();
-    DrawFrame(BACKGROUND, {FullImage("mg_paint_canvas")});
+    DrawFrame(BACKGROUND, {st_RttDrawItem::WholeImage("mg_paint_canvas")});
 }
 
 void cl_MGPaint::SetColour(const Ogre::String& name)

@@ -132,13 +132,17 @@ TEST_F(AppStateTest, SplashAndDifficultyStatesRunTheirMinigame)
         m_app->SetAppState(c.state);
         EXPECT_EQ(minigames->GetCurrentMinigame(), minigames->FindMinigame(c.minigame)) << c.minigame;
         if (!c.builtIn)
+        {
             EXPECT_EQ(m_events, Events({std::string("minigame.Start ") + c.minigame})) << c.minigame;
+        }
         EXPECT_EQ(m_hud->IsPointerShown(), !c.hidesPointer) << c.minigame;
 
         m_events.clear();
         m_app->SetAppState(VrelApp::STATE_MAINMENU);
         if (!c.builtIn)
+        {
             EXPECT_EQ(m_events, Events({"minigame.Stop"})) << c.minigame;
+        }
         EXPECT_TRUE(m_hud->IsPointerShown()) << c.minigame;
         EXPECT_EQ(minigames->GetCurrentMinigame(), nullptr);
     }

@@ -124,7 +124,9 @@ TEST_F(DemoScenesTest, MarketAnswersTheSceneCommandsFromLua)
     for (const auto& c : cases)
     {
         if (*c.lua)
+        {
             ASSERT_TRUE(m_world->Lua(c.lua)) << c.lua;
+        }
         EXPECT_EQ(c.read(), c.expected) << c.lua;
     }
     EXPECT_NEAR(m_ogre->getSceneNode("positions_key")->getPosition().y, 0.0f, 1e-3f) << "snapped to the floor";

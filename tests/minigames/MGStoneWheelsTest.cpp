@@ -171,7 +171,9 @@ TEST_F(MGStoneWheelsTest, TurnsKeptSymbolsCombinationsAndExitsAsOneTable)
         EXPECT_EQ(Symbols(), c.symbols);
         EXPECT_EQ(Events(), c.events);
         if (*c.check)
+        {
             EXPECT_EQ(m_fake.Lua(std::string("return ") + c.check), c.expected);
+        }
         m_minigames->StopMinigame();
         m_fake.EndPatchAnimations();
         EXPECT_EQ(m_world->m_log.Complaints(), "");

@@ -295,7 +295,9 @@ TEST_F(MGTableTest, TheCandleHolderDecidesWhatTheCylinderDoes)
         const bool rusty = m_fake.materials[std::string(cl_MGTable::CYLINDER) + "/0"] == "Atlar_Zylinder_Seite_rost";
         EXPECT_EQ(rusty, c.states[0] == "no1");
         if (!rusty)
+        {
             EXPECT_NEAR(m_unit->getTextureUScroll(), 3.0f / 9.0f, 1e-4f);
+        }
         EXPECT_NEAR(m_cylinder->getPosition().y, cl_MGTable::CYLINDER_LIFT, 1e-3f) << "raised once, also on re-entry";
         EXPECT_TRUE(Turned(Disc(1), 120.0f));
         m_fake.picked = cl_MGTable::CYLINDER;

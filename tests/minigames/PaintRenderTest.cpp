@@ -150,15 +150,6 @@ protected:
         Ogre::TextureManager::getSingleton().remove(name, GROUP);
         return bytes;
     }
-    static st_RttDrawItem WholeImage(const Ogre::String& material)
-    {
-        st_RttDrawItem item;
-        item.text = material;
-        item.isImage = true;
-        item.width = 1.0f;
-        item.height = 1.0f;
-        return item;
-    }
 
     std::vector<std::string> m_calls;
     std::unique_ptr<cl_FakeLocation> m_fake;
@@ -226,7 +217,7 @@ TEST_F(PaintRenderTest, ACommitLeavesThePictureThatTheCanvasMaterialShowsBeforeI
     ASSERT_EQ(m_paint->GetPendingCount(), 2u);
 
     uint32_t width = 0;
-    const std::vector<uint8_t> seen = DrawnAlone({WholeImage("mg_paint")}, width);
+    const std::vector<uint8_t> seen = DrawnAlone({st_RttDrawItem::WholeImage("mg_paint")}, width);
 
     m_paint->OnMouseReleased(0.7f, 0.5f, 0);
     const std::vector<uint8_t> painting = ReadBack("mg_paint_background", width);
@@ -270,7 +261,7 @@ TEST_F(PaintRenderTest, ThePaintLayerIsTheStampsColouredAsByTheWholeTextureColou
                 m_paint->OnMousePressed(at.x, at.y, 0);
             else
                 m_paint->OnMouseMoved(at.x, at.y);
-            st_RttDrawItem stamp = WholeImage("mg_paint_brush");
+            st_RttDrawItem stamp = st_RttDrawItem::WholeImage("mg_paint_brush");
             stamp.x = at.x - 0.035f;
             stamp.y = at.y - 0.035f;
             stamp.width = 0.07f;
@@ -278,7 +269,7 @@ TEST_F(PaintRenderTest, ThePaintLayerIsTheStampsColouredAsByTheWholeTextureColou
             alone.push_back(stamp);
         }
         ASSERT_EQ(m_paint->GetPendingCount(), stroke.size());
-        alone.push_back(WholeImage("mg_paint_green"));
+        alone.push_back(st_RttDrawItem::WholeImage("mg_paint_green"));
         uint32_t width = 0;
         const std::vector<uint8_t> expected = DrawnAlone(alone, width);
         const std::vector<uint8_t> layer = ReadBack("mg_paint", width);

@@ -86,7 +86,9 @@ TEST_F(DemoChestTest, PlayItemAnimationOnTheChestSwingsTheLidAndSaysDoneAtTheCli
     {
         Frame();
         if (seconds > 0.45f && seconds < 0.55f)
+        {
             EXPECT_GT(LidAngle(), 40.0f) << "half-way the lid is well up";
+        }
         widest = std::max(widest, LidAngle());
     }
     EXPECT_EQ(initiator.calls, (std::vector<std::string>{"started", "done 0"}));

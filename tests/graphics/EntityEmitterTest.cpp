@@ -134,8 +134,10 @@ TEST_F(EntityEmitterTest, DistributionsOrderChooseAndPlaceAsTheyShould)
         for (size_t i = 0; i < 3; ++i)
             EXPECT_FLOAT_EQ(triangles[i].a.x, c.order[i]);
         if (c.favoursFirst)
+        {
             EXPECT_NEAR(triangles[0].squaredArea, c.distribution == cl_EntityEmitter::HOMOGENEOUS ? 2500.0f : 0.25f,
                         1e-2f);
+        }
 
         int chosen[3] = {0, 0, 0};
         for (int i = 0; i < 3000; ++i)

@@ -210,7 +210,9 @@ TEST_F(SoundEffectTest, FadesAtTheEndOnLeavingAndWhileSomeoneSpeaks)
         const float expected = t < 8.0f ? 1.0f : (10.0f - t) / 2.0f;
         ASSERT_NEAR(effect->GetFadeFactor(), expected, 0.04f) << "at " << t;
         if (Playback(*effect))
+        {
             ASSERT_NEAR(Playback(*effect)->GetVolume(), effect->GetFadeFactor(), 1e-5f);
+        }
     }
 
     cl_SoundEffect* leave = Load("<effect id='leave' type='sound' soundid='ten'/>", "leave");

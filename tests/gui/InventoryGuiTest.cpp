@@ -185,9 +185,13 @@ TEST_F(InventoryGuiTest, AnItemAddedWhileClosedPopsForOneAndAHalfSecondsThenHide
             EXPECT_LE(Left(*map), restLeft + 1e-6f) << time;
             EXPECT_GE(Left(*map), restLeft - 0.05f - 1e-6f) << time;
             if (time > 0.4f && time < 0.7f)
+            {
                 EXPECT_NEAR(map->alpha, 1.0f, 1e-5f) << "seen whole in the middle";
+            }
             if (time > 1.45f)
+            {
                 EXPECT_LT(map->alpha, 0.2f) << "fading out";
+            }
             lowestTop = std::max(lowestTop, static_cast<float>(map->element->getTop()));
         }
     }

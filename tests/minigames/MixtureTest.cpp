@@ -103,7 +103,9 @@ TEST_F(MixtureTest, BuildsFiveLayersFromTheTemplateAndCodeAndGoesWithTheObject)
             EXPECT_EQ(e.emitter->GetEmitterType(), e.type);
             EXPECT_EQ(e.emitter->IsEnabled(), e.enabled) << e.type;
             if (auto* disc = dynamic_cast<cl_FilledCircleEmitter*>(e.emitter))
+            {
                 EXPECT_FLOAT_EQ(disc->GetRadius(), e.radius);
+            }
         }
         const cl_ParticleEmitter* base = mixture->GetBaseEmitter();
         EXPECT_TRUE(base->HasParticleWidth() && base->HasParticleHeight());
@@ -236,7 +238,9 @@ TEST_F(MixtureTest, LowQualityKeepsSmokeRingsAndRipplesOffWhileTheSplashTimerRun
         EXPECT_EQ(mixture->GetRippleEmitter()->IsEnabled(), c.shown) << c.quality;
         EXPECT_FLOAT_EQ(mixture->GetSplashTimer(), 0.25f) << "the splash lasts its time anyway";
         if (c.shown)
+        {
             EXPECT_EQ(mixture->GetSmokeEmitter()->GetPosition(), Ogre::Vector3(3.0f, 0.0f, 4.0f));
+        }
         mixture->Update(0.1f);
         mixture->Update(0.1f);
         EXPECT_EQ(mixture->GetSmokeEmitter()->IsEnabled(), c.shown) << "0.05 s left";
@@ -273,7 +277,9 @@ TEST_F(MixtureTest, AMissingTemplateEmitterOrTypeIsWarnedOnceAndTheBrewStillWork
             m_manager->AddAffectorFactory(new cl_LiquidAffectorFactory());
         }
         if (c.script)
+        {
             ASSERT_EQ(m_manager->ParseScript(c.script, "pot.vparticle"), 1);
+        }
         std::unique_ptr<cl_Mixture> mixture = Build();
         ASSERT_NE(mixture->GetSystem(), nullptr) << c.warning;
         EXPECT_EQ(mixture->GetSystem()->GetNumTechniques(), 5u);

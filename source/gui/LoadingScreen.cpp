@@ -137,10 +137,7 @@ void cl_LoadingScreen::Redraw(bool swap)
         return;
     }
     // A finished step whose swap was left out is shown by this redraw.
-    BeforeRedraw();
-    m_window->update(swap || m_swapLeftOut);
-    m_drawn = true;
-    m_swapLeftOut = false;
+    UpdateWindow(swap || m_swapLeftOut);
     // On a slow machine a redraw may take longer than a display frame: the next one then waits
     // until the redraws have taken no more than their share of the loading time.
     const double end = Now();
@@ -151,9 +148,14 @@ void cl_LoadingScreen::Redraw(bool swap)
 
 void cl_LoadingScreen::RedrawLeftOutStep()
 {
-    if (!m_window || !m_swapLeftOut)
-        return;
+    if (m_window && m_swapLeftOut)
+        UpdateWindow(true);
+}
+
+void cl_LoadingScreen::UpdateWindow(bool swap)
+{
     BeforeRedraw();
-    m_window->update(true);
+    m_window->update(swap);
+    m_drawn = true;
     m_swapLeftOut = false;
 }

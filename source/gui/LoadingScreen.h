@@ -112,6 +112,8 @@ private:
     /** Reads the clock once for the step: its redraw is due a display frame after the last (or later, see kRedrawShare). */
     void DecideRedraw();
     double Now() const;
+    /** The window's update itself, after BeforeRedraw; the swaps left out are then shown. */
+    void UpdateWindow(bool swap);
 
     Ogre::RenderWindow* m_window = nullptr;
     std::function<double()> m_clock;

@@ -186,21 +186,23 @@ void cl_RttCanvas::CreateElements()
 
 void cl_RttCanvas::BeginFrame()
 {
-    if (!m_viewport)
-        return;
-    m_renderSystem = Ogre::Root::getSingleton().getRenderSystem();
-    MakeViewportCurrent();
-    m_renderSystem->clearFrameBuffer(Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL,
-                                     Ogre::ColourValue(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
-    m_renderSystem->_beginFrame();
+    StartFrame(true);
 }
 
 void cl_RttCanvas::BeginFrameOver()
+{
+    StartFrame(false);
+}
+
+void cl_RttCanvas::StartFrame(bool clear)
 {
     if (!m_viewport)
         return;
     m_renderSystem = Ogre::Root::getSingleton().getRenderSystem();
     MakeViewportCurrent();
+    if (clear)
+        m_renderSystem->clearFrameBuffer(Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL,
+                                         Ogre::ColourValue(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
     m_renderSystem->_beginFrame();
 }
 

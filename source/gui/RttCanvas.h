@@ -116,6 +116,8 @@ private:
     bool FindTexture(const Ogre::String& textureName);
     void CreateCamera();
     void CreateElements();
+    /** Makes the viewport current, clears it to transparent black when asked, and begins a frame. */
+    void StartFrame(bool clear);
     /** Makes the viewport the render system's and the camera the scene manager's current one. */
     void MakeViewportCurrent();
     /** Renders the element with the pass through the scene manager into the viewport. */

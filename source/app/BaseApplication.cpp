@@ -176,13 +176,7 @@ void BaseApplication::CreateInput()
     m_keyboard->capture();
     m_mouse = static_cast<OIS::Mouse*>(m_inputManager->createInputObject(OIS::OISMouse, m_bufferedMouse));
     m_mouse->setEventCallback(this);
-    // Without its grab OIS on X11 adds up the moves, the first one counted from (6, 6): the position
-    // it reports stays 6 pixels above and left of the pointer, so the bottom edge (the inventory
-    // bar's) could never be reached. The handlers take the X pointer's own place where the server
-    // tells it; for the rest, starting the count at (6, 6) gives the pointer's own position.
-    auto& pointer = const_cast<OIS::MouseState&>(m_mouse->getMouseState());
-    pointer.X.abs = 6;
-    pointer.Y.abs = 6;
+    m_pointerTrack = cl_PointerTrack();
     m_keyboard->setEventCallback(this);
 
     windowResized(m_window);
@@ -225,11 +219,30 @@ bool BaseApplication::frameStarted(const Ogre::FrameEvent& event)
 {
     if (!m_window || m_window->isClosed())
         return false;
+    CaptureInput();
+    return true;
+}
+
+void BaseApplication::CaptureInput()
+{
     if (m_keyboard)
         m_keyboard->capture();
-    if (m_mouse)
-        m_mouse->capture();
-    return true;
+    if (!m_mouse)
+        return;
+    m_mouse->capture();
+    const OIS::MouseState& state = m_mouse->getMouseState();
+    m_pointerTrack.EndCapture(state.X.rel, state.Y.rel);
+}
+
+void BaseApplication::PlaceAtEvent(const OIS::MouseEvent& event) const
+{
+    if (!m_mouse || event.device != m_mouse)
+        return;
+    // The handlers and the user interface read the place from the event's state, which is the
+    // device's own: OIS adds each event's motion to whatever it holds.
+    auto& state = const_cast<OIS::MouseState&>(event.state);
+    state.X.abs = m_pointerTrack.EventX(state.X.rel);
+    state.Y.abs = m_pointerTrack.EventY(state.Y.rel);
 }
 
 bool BaseApplication::frameEnded(const Ogre::FrameEvent& event)

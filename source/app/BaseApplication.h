@@ -10,6 +10,8 @@
 #include <OgrePrerequisites.h>
 #include <OgreSingleton.h>
 
+#include "app/PointerTrack.h"
+
 #include <Bites/OgreWindowEventUtilities.h>
 
 #include <OISKeyboard.h>
@@ -75,6 +77,14 @@ public:
     static const char* const WINDOW_TITLE;
 
 protected:
+    /** Captures the keyboard and then the mouse, whose listeners are called meanwhile. */
+    void CaptureInput();
+    /**
+     * Gives an event of the application's own mouse the pointer's place at
+     * that event (cl_PointerTrack), past the window's edges too; the handlers
+     * read it from the event's state. Events of other devices keep theirs.
+     */
+    void PlaceAtEvent(const OIS::MouseEvent& event) const;
     /** Destroys the OIS devices and the input system. */
     void DestroyInput();
     /** Gives the window the icon of GetIconFile; a warning when it cannot be read or set. */
@@ -89,6 +99,8 @@ protected:
     OIS::InputManager* m_inputManager = nullptr;
     OIS::Mouse* m_mouse = nullptr;
     OIS::Keyboard* m_keyboard = nullptr;
+    /** The pointer's place at the mouse's events, which the device's own absolute place is not. */
+    cl_PointerTrack m_pointerTrack;
     bool m_bufferedKeys = true;
     bool m_bufferedMouse = true;
     /** Created before the root so that the root writes into the program's own log file. */

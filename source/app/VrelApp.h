@@ -225,8 +225,6 @@ protected:
     void ClickToMove(float x, float y);
     /** Hides the desktop's pointer over the window and shows it on the window's border. */
     void UpdateDesktopPointer(const OIS::MouseState& state);
-    /** Gives the input system's pointer state, which the handlers read, the X pointer's own place. */
-    void TakeXPointer(const OIS::MouseState& state);
     /** The desktop's arrow, for cursors whose file is missing. */
     Platform::CursorHandle GetFallbackCursor();
 

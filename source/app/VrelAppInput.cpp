@@ -81,22 +81,9 @@ void VrelApp::UpdateDesktopPointer(const OIS::MouseState& state)
     }
 }
 
-void VrelApp::TakeXPointer(const OIS::MouseState& state)
-{
-    // The input system adds up the moves it saw from where it guessed the pointer started and
-    // clamps them at the window's edges; the X server knows where the pointer is.
-    int x = 0;
-    int y = 0;
-    if (!Platform::GetPointerPosition(x, y))
-        return;
-    auto& pointer = const_cast<OIS::MouseState&>(state);
-    pointer.X.abs = x;
-    pointer.Y.abs = y;
-}
-
 bool VrelApp::mouseMoved(const OIS::MouseEvent& event)
 {
-    TakeXPointer(event.state);
+    PlaceAtEvent(event);
     cl_GUISystem* gui = cl_GUISystem::GetSingletonPtr();
     cl_SceneManager* scenes = cl_SceneManager::GetSingletonPtr();
     const OIS::MouseState& state = event.state;
@@ -114,7 +101,7 @@ bool VrelApp::mouseMoved(const OIS::MouseEvent& event)
 
 bool VrelApp::mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button)
 {
-    TakeXPointer(event.state);
+    PlaceAtEvent(event);
     cl_GUISystem* gui = cl_GUISystem::GetSingletonPtr();
     cl_MinigameManager* minigames = cl_MinigameManager::GetSingletonPtr();
     const unsigned bit = 1u << (static_cast<unsigned>(button) & 31u);
@@ -127,7 +114,7 @@ bool VrelApp::mousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID butt
 
 bool VrelApp::mouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID button)
 {
-    TakeXPointer(event.state);
+    PlaceAtEvent(event);
     cl_GUISystem* gui = cl_GUISystem::GetSingletonPtr();
     cl_GameComponents* game = cl_GameComponents::GetSingletonPtr();
     cl_MinigameManager* minigames = cl_MinigameManager::GetSingletonPtr();

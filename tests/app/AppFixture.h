@@ -59,17 +59,31 @@ public:
     explicit cl_RecordingGUI(Events& events) : m_events(events) {}
     bool KeyPressed(const OIS::KeyEvent& event) override { return Record("gui.KeyPressed"); }
     bool KeyReleased(const OIS::KeyEvent& event) override { return Record("gui.KeyReleased"); }
-    bool MouseMoved(const OIS::MouseEvent& event) override { return Record("gui.MouseMoved"); }
+    bool MouseMoved(const OIS::MouseEvent& event) override
+    {
+        Place("moved", event);
+        return Record("gui.MouseMoved");
+    }
     bool MousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button) override
     {
+        Place("pressed", event);
         return Record("gui.MousePressed");
     }
     bool MouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID button) override
     {
+        Place("released", event);
         return Record("gui.MouseReleased " + std::to_string(button));
     }
 
+    /** Each mouse event with the pointer's place in its state, "pressed 210,210". */
+    std::vector<std::string> m_places;
+
 private:
+    void Place(const char* what, const OIS::MouseEvent& event)
+    {
+        m_places.push_back(std::string(what) + " " + std::to_string(event.state.X.abs) + "," +
+                           std::to_string(event.state.Y.abs));
+    }
     bool Record(const std::string& what)
     {
         m_events.push_back(what);
@@ -163,6 +177,8 @@ public:
     bool HandleEdgeClick(float x, float y) override
     {
         m_events.push_back("scene.HandleEdgeClick");
+        m_clickX = x;
+        m_clickY = y;
         return m_edgeExit;
     }
     st_ScreenRayResult PickScreenRay(float x, float y, uint32_t queryMask) override
@@ -174,6 +190,8 @@ public:
         return result;
     }
     bool m_edgeExit = false;
+    float m_clickX = -1.0f;
+    float m_clickY = -1.0f;
     bool m_hit = true;
     bool m_hasBackdrop = false;
 
@@ -273,6 +291,8 @@ public:
     using VrelApp::m_sound;
     using VrelApp::m_gameTime;
     using VrelApp::SetTimeChannels;
+    using VrelApp::m_mouse;
+    using VrelApp::CaptureInput;
 };
 
 /** The application without a window, with the recording stand-ins in place. */

@@ -313,6 +313,40 @@ TEST_F(MarketRun, AClickAtTheMarketsLeftEdgeLeavesForTheAlley)
     EXPECT_EQ(Quit(game), 0) << Written();
 }
 
+// The program, stopped as in a long frame, takes the pointer's move to the left edge, the click
+// there and the move on to the square's cobbles all in one capture: the click acts where it
+// happened and leaves for the alley; it does not walk the player to where the pointer went on to.
+TEST_F(MarketRun, AClickTakenLateActsWhereItHappenedNotWhereThePointerWentOn)
+{
+    UseScriptsWithoutIntro();
+    cl_GameProcess game(m_display.Name(), Home());
+    st_Screen screen;
+    st_PictureOnScreen picture;
+    ASSERT_TRUE(EnterMarket(game, screen, picture)) << Written();
+
+    const int edgeX = static_cast<int>(0.02 * screen.width), edgeY = screen.height / 2;
+    // A point of the cobbles beyond the boards, no exit and nothing to take there: a click on it walks.
+    const st_PicturePoint cobbles = MarketPicturePoint(-200, 0, -250);
+    const std::string away = std::to_string(std::lround(picture.X(cobbles.x))) + " " +
+                             std::to_string(std::lround(picture.Y(cobbles.y)));
+    const auto leaving = [&] {
+        return ReadWholeFile(UserFile("quab.log")).find("Mesh: Loading ch01_alley_ground.mesh") != std::string::npos;
+    };
+    // A click the program missed (the market not yet taking clicks) is made again.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    bool left = false;
+    while (!left && std::chrono::steady_clock::now() < end && !game.Poll())
+    {
+        ASSERT_TRUE(game.Pause()) << Written();
+        m_display.Run("xdotool mousemove " + std::to_string(edgeX) + " " + std::to_string(edgeY) +
+                      " click 1 mousemove " + away);
+        game.Resume();
+        left = WaitUntil(game, leaving, 5.0, 0.1);
+    }
+    ASSERT_TRUE(left) << "the click at the edge never left the market\n" << Written();
+    EXPECT_EQ(Quit(game), 0) << Written();
+}
+
 namespace
 {
 /**

@@ -17,9 +17,6 @@ public:
      */
     static const int FIRST_MOVE_ORIGIN = 6;
 
-    cl_PointerTrack() = default;
-    cl_PointerTrack(int originX, int originY) : m_captureX(originX), m_captureY(originY) {}
-
     /** The place of an event of the capture under way, whose relative motion is (relX, relY). */
     int EventX(int relX) const { return m_captureX + relX; }
     int EventY(int relY) const { return m_captureY + relY; }

@@ -29,7 +29,12 @@ public:
         }
         return *this;
     }
-    ~cl_ArgList() { Clear(); }
+    ~cl_ArgList()
+    {
+        DestroyInline();
+        if (m_more)
+            DeleteMore(m_more.release());
+    }
 
     /** i < 0 appends a nil argument and returns it; 0 <= i < count the element; else null. */
     cl_Argument* Get(int i)
@@ -51,10 +56,9 @@ public:
     void Append(const cl_Argument& argument) { *Append() = argument; }
     void Clear()
     {
-        for (int i = 0; i < m_count && i < INLINE_COUNT; ++i)
-            Inline(i)->~cl_Argument();
+        DestroyInline();
         if (m_more)
-            ClearMore();
+            DeleteMore(m_more.release());
         m_count = 0;
     }
 
@@ -83,8 +87,16 @@ private:
     {
         return std::launder(reinterpret_cast<const cl_Argument*>(m_inline + sizeof(cl_Argument) * i));
     }
-    // Out of line: most lists never grow past the inline elements.
-    [[gnu::noinline]] void ClearMore() { m_more.reset(); }
+    void DestroyInline()
+    {
+        // The count is read once: freeing an element's text cannot change it.
+        const int inlineCount = m_count < INLINE_COUNT ? m_count : INLINE_COUNT;
+        for (int i = 0; i < inlineCount; ++i)
+            Inline(i)->~cl_Argument();
+    }
+    // Out of line: most lists never grow past the inline elements. The list lets go of
+    // the deque first, so that its own destructor has nothing left to free.
+    [[gnu::noinline]] static void DeleteMore(std::deque<cl_Argument>* more) { delete more; }
     void AppendAll(const cl_ArgList& other)
     {
         for (int i = 0; i < other.GetCount(); ++i)

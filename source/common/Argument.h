@@ -45,19 +45,19 @@ public:
     void SetNil() { Release(); }
     void SetInt(int value)
     {
-        Release();
+        ReleaseOwning();
         m_type = TYPE_INT;
         m_value.i = value;
     }
     void SetBool(bool value)
     {
-        Release();
+        ReleaseOwning();
         m_type = TYPE_BOOL;
         m_value.b = value;
     }
     void SetDouble(double value)
     {
-        Release();
+        ReleaseOwning();
         m_type = TYPE_DOUBLE;
         m_value.d = value;
     }
@@ -117,10 +117,19 @@ private:
     /** Drops an owned text, list or table; the argument is nil afterwards. */
     void Release()
     {
-        if (Owns())
-            ReleaseOwned();
+        ReleaseOwning();
         m_type = TYPE_NIL;
         m_value.d = 0.0;
+    }
+    /**
+     * Drops an owned text, list or table, for a setter that writes the type and
+     * the value itself next. The slot keeps bytes that were written before: every
+     * argument starts with a zeroed slot, so none of it is ever left unset.
+     */
+    void ReleaseOwning()
+    {
+        if (Owns())
+            ReleaseOwned();
     }
     /** Frees what a string, list or table argument holds, leaving the value slot raw. */
     void ReleaseOwned();

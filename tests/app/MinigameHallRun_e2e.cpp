@@ -330,12 +330,16 @@ TEST_F(MinigameHallRun, TheCreditsThemeIsHeardWhileTheyRollToDone)
     const std::string kept = VREL_BINARY_DIR "/e2e-hall-theme.wav";
     fs::copy_file(capture, kept, fs::copy_option::overwrite_if_exists);
     SCOPED_TRACE("see " + kept);
-    // The market's theme has an E4 too: the credits' is the one that D4 and then C4 (261.63 Hz) follow.
+    // The market's theme has an E4 too: the credits' is the one that sounds unbroken from its start
+    // until D4 and then C4 (261.63 Hz) follow. Looked at from where each E4 begins: the market's may
+    // fade out just before the credits' begins, and a point inside it, half a second before the
+    // credits' E4, is followed by their D4 and C4 as well.
     double e4 = -1.0;
-    for (double onset = heard.Onset(329.63, 0.1); onset >= 0.0 && e4 < 0.0;
-         onset = heard.Onset(329.63, 0.1, onset + 0.5))
+    for (double onset = heard.Rise(329.63, 0.1); onset >= 0.0 && e4 < 0.0;
+         onset = heard.Rise(329.63, 0.1, onset + cl_WaveCapture::WINDOW))
     {
-        if (heard.MeanLevel(293.66, onset + 1.6, onset + 2.4) > 0.1 &&
+        if (heard.HeldAbove(329.63, 0.1, onset, onset + 1.2) &&
+            heard.MeanLevel(293.66, onset + 1.6, onset + 2.4) > 0.1 &&
             heard.MeanLevel(261.63, onset + 3.1, onset + 3.9) > 0.1)
             e4 = onset;
     }

@@ -449,37 +449,41 @@ TEST_F(MinigameHallRun, TheCookingPotIsBrewedToRightAndAWrongFirstIngredientGive
         // Circles round the pot's middle, one move a sector (45 degrees, through the sectors' middles);
         // clockwise on the screen or not.
         double angle = 22.5;
-        auto stir = [&](int sectors, bool clockwise, const char* pause = "0.06") {
+        auto stir = [&](int sectors, bool clockwise) {
             std::string moves = "xdotool";
             for (int i = 0; i < sectors; ++i)
             {
                 angle += clockwise ? 45.0 : -45.0;
                 const double a = angle * 3.14159265 / 180.0;
                 moves += " mousemove " + std::to_string(int(kPotMiddle.x + 180 * std::sin(a))) + " " +
-                         std::to_string(int(kPotMiddle.y - 180 * std::cos(a))) + " sleep " + pause;
+                         std::to_string(int(kPotMiddle.y - 180 * std::cos(a))) + " sleep 0.06";
             }
             m_display.Run(moves);
         };
         // The same circle, a sector a step, each step held until the program has drawn two new frames
         // around the pot: the second frame read the pointer after the step, however slowly it draws
         // (it reads the pointer once a frame, so quicker steps may look to it like skips or a turn back).
+        auto potView = [&] {
+            st_Screen view;
+            Grab(m_display.Name(), view, kPotMiddle.x - 150, kPotMiddle.y - 100, 300, 260);
+            return view.pixels;
+        };
+        // Until the program has drawn two new frames around the pot: the second read the input sent before.
+        auto twoFramesDrawn = [&] {
+            for (int frame = 0; frame < 2; ++frame)
+            {
+                const std::vector<uint32_t> shown = potView();
+                WaitUntil(game, [&] { return potView() != shown; }, 5.0);
+            }
+        };
         auto stirSeen = [&](int sectors, bool clockwise) {
-            auto potView = [&] {
-                st_Screen view;
-                Grab(m_display.Name(), view, kPotMiddle.x - 150, kPotMiddle.y - 100, 300, 260);
-                return view.pixels;
-            };
             for (int i = 0; i < sectors && !game.Poll(); ++i)
             {
                 angle += clockwise ? 45.0 : -45.0;
                 const double a = angle * 3.14159265 / 180.0;
                 m_display.Run("xdotool mousemove " + std::to_string(int(kPotMiddle.x + 180 * std::sin(a))) + " " +
                               std::to_string(int(kPotMiddle.y - 180 * std::cos(a))));
-                for (int frame = 0; frame < 2; ++frame)
-                {
-                    const std::vector<uint32_t> shown = potView();
-                    WaitUntil(game, [&] { return potView() != shown; }, 5.0);
-                }
+                twoFramesDrawn();
             }
         };
         auto text = [&] {
@@ -538,12 +542,13 @@ TEST_F(MinigameHallRun, TheCookingPotIsBrewedToRightAndAWrongFirstIngredientGive
         drop(5);
         ASSERT_TRUE(WaitUntil(game, [&] { return Differs(fourth, text()) > 400; }, 10.0)) << Shot("pot-step5");
         drop(4);
-        // Step 5: 31 single steps with the clock, 16 against it, 24 with it again (steps 22 to 24).
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        // Slowly, so that every frame sees one step.
-        stir(32, true, "0.2");
-        stir(17, false, "0.2");
-        ASSERT_TRUE(untilNextText([&] { stir(25, true, "0.2"); }, 30.0)) << Shot("pot-step6");
+        // Step 5: 31 single steps with the clock, 16 against it, 24 with it again (steps 22 to 24),
+        // once the program has taken the drop; each step seen by a frame of its own, however slowly
+        // the program draws (two steps in one frame would look to it like a skip).
+        twoFramesDrawn();
+        stirSeen(32, true);
+        stirSeen(17, false);
+        ASSERT_TRUE(untilNextText([&] { stirSeen(25, true); }, 30.0)) << Shot("pot-step6");
         // Step 6: the peppermint, stirred round once; step 7's six seconds, then a click gives "right".
         drop(3);
         ASSERT_TRUE(untilNextText([&] { stir(8, false); }, 120.0)) << Shot("pot-step7");

@@ -89,8 +89,8 @@ TEST_F(MarketPropsRun, TheVaneTurnsAndTheSignSwingsWiderInTheGustsOfTheWind)
     const std::string wind = Home() + "wind.txt";
     UseProbe("", "");
     InsertAfter(m_scripts / "ch01/logic/market.scxml", "<transition event=\"probe.Tick\"><script>PanelProbe()",
-                "\nif market_gusty ~= gusty_seen then gusty_seen = market_gusty gusty_changes = (gusty_changes or 0) + 1 "
-                "gusty_ticks = 0 else gusty_ticks = (gusty_ticks or 0) + 1 end\n"
+                "\nif market_gusty ~= gusty_seen then gusty_seen = market_gusty "
+                "gusty_changes = (gusty_changes or 0) + 1 gusty_ticks = 0 else gusty_ticks = (gusty_ticks or 0) + 1 end\n"
                 "local f = io.open(\"" + wind + "\", \"w\") f:write((gusty_changes or 0) .. \" \" .. "
                 "tostring(market_gusty == true) .. \" \" .. gusty_ticks .. \" end\") f:close()");
     cl_GameProcess game(m_display.Name(), Home());

@@ -77,6 +77,19 @@ protected:
         return false;
     }
 
+    /**
+     * C three times, a little apart, with the program held meanwhile: the three releases reach it
+     * in one frame, within one window of its cheat count (2.6 s of its time from the count's last
+     * reset), which the releases of a slowly drawing program could otherwise straddle.
+     */
+    void Cheat(cl_GameProcess& game)
+    {
+        game.WhileHeld([this] {
+            m_display.Run("xdotool mousemove 4 1020 key --delay 150 c c c");
+            return true;
+        });
+    }
+
     /** The run wrote no error or warning line. */
     void ExpectQuietLog()
     {
@@ -113,7 +126,7 @@ TEST_F(MinigameHallRun, EverySpotStartsItsMinigameAndTheCheatIsRecordedAcrossAQu
         // is shown and the location's given back.
         const int switches = CameraSwitches();
         ASSERT_TRUE(StartFromSpot(game, {16, 0}, [this] { return BlackScreen(); }, nullptr)) << Shot("default");
-        m_display.Run("xdotool mousemove 4 1020 key --delay 150 c c c");
+        Cheat(game);
         ASSERT_TRUE(WaitForScreen(game, [this] { return HallShows() && Save().find("_cheat") != std::string::npos; },
                                   30.0))
             << Shot("cheat");
@@ -562,8 +575,9 @@ TEST_F(MinigameHallRun, TheCookingPotIsBrewedToRightAndAWrongFirstIngredientGive
         // Again, with the antler powder first: one "wrong", and the pot goes on until the cheat ends it.
         ASSERT_TRUE(startPot()) << Shot("pot-again");
         drop(2);
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        m_display.Run("xdotool mousemove 4 1020 key --delay 150 c c c");
+        // The cheat once the program has taken the drop: it reads the keyboard before the mouse.
+        twoFramesDrawn();
+        Cheat(game);
         ASSERT_TRUE(WaitForScreen(game, [this] { return HallShows() && Save().find("_cheat") != std::string::npos; },
                                   30.0))
             << Shot("pot-cheat");

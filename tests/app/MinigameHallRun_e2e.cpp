@@ -481,22 +481,23 @@ TEST_F(MinigameHallRun, TheCookingPotIsBrewedToRightAndAWrongFirstIngredientGive
             Grab(m_display.Name(), view, kPotMiddle.x - 150, kPotMiddle.y - 100, 300, 260);
             return view.pixels;
         };
-        // Until the program has drawn two new frames around the pot: the second read the input sent before.
-        auto twoFramesDrawn = [&] {
-            for (int frame = 0; frame < 2; ++frame)
+        // Until the program has drawn new frames around the pot: the second read the input sent before.
+        auto framesDrawn = [&](int frames) {
+            for (int frame = 0; frame < frames; ++frame)
             {
                 const std::vector<uint32_t> shown = potView();
                 WaitUntil(game, [&] { return potView() != shown; }, 5.0);
             }
         };
-        auto stirSeen = [&](int sectors, bool clockwise) {
+        auto twoFramesDrawn = [&] { framesDrawn(2); };
+        auto stirSeen = [&](int sectors, bool clockwise, int frames = 2) {
             for (int i = 0; i < sectors && !game.Poll(); ++i)
             {
                 angle += clockwise ? 45.0 : -45.0;
                 const double a = angle * 3.14159265 / 180.0;
                 m_display.Run("xdotool mousemove " + std::to_string(int(kPotMiddle.x + 180 * std::sin(a))) + " " +
                               std::to_string(int(kPotMiddle.y - 180 * std::cos(a))));
-                twoFramesDrawn();
+                framesDrawn(frames);
             }
         };
         auto text = [&] {
@@ -556,12 +557,13 @@ TEST_F(MinigameHallRun, TheCookingPotIsBrewedToRightAndAWrongFirstIngredientGive
         ASSERT_TRUE(WaitUntil(game, [&] { return Differs(fourth, text()) > 400; }, 10.0)) << Shot("pot-step5");
         drop(4);
         // Step 5: 31 single steps with the clock, 16 against it, 24 with it again (steps 22 to 24),
-        // once the program has taken the drop; each step seen by a frame of its own, however slowly
-        // the program draws (two steps in one frame would look to it like a skip).
+        // once the program has taken the drop. Each step waits for a new frame, however slowly the
+        // program draws: a frame then reads one step or two, and two in one frame count as two,
+        // whereas the sleeps let a slow frame read three or more, which count as none.
         twoFramesDrawn();
-        stirSeen(32, true);
-        stirSeen(17, false);
-        ASSERT_TRUE(untilNextText([&] { stirSeen(25, true); }, 30.0)) << Shot("pot-step6");
+        stirSeen(32, true, 1);
+        stirSeen(17, false, 1);
+        ASSERT_TRUE(untilNextText([&] { stirSeen(25, true, 1); }, 30.0)) << Shot("pot-step6");
         // Step 6: the peppermint, stirred round once; step 7's six seconds, then a click gives "right".
         drop(3);
         ASSERT_TRUE(untilNextText([&] { stir(8, false); }, 120.0)) << Shot("pot-step7");

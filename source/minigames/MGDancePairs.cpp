@@ -54,6 +54,10 @@ bool cl_MGDance::MoveParts(float seconds)
         {
             SetFade(*part, 1.0f - part->fade);
             part->fade = std::max(0.0f, part->fade - m_fadeInRate * seconds);
+            // The alpha lags a step behind the fade: the step that ends the fade-in shows the pair
+            // fully, which it would otherwise never be (at long frames by a fifth or more).
+            if (part->fade == 0.0f)
+                SetFade(*part, 1.0f);
         }
     }
     for (size_t i = 0; i < m_active.size(); ++i)

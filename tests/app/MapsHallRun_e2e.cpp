@@ -17,7 +17,6 @@
 #include <cmath>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -29,6 +28,15 @@ const st_PicturePoint kMapSpot = {457, 225};
 const st_PicturePoint kTravelSpot = {512, 225};
 const st_PicturePoint kDanceSpot = {567, 225};
 const st_PicturePoint kAnimSpot = {622, 225};
+
+/**
+ * Lua for every start and load: the clock's channel "default" (whose settings the puppets' channel,
+ * on which the dancer's animations run, takes) steps at most a tenth of a second, as the minigames'
+ * channel that moves the pairs does. Otherwise a program that draws slowly (or is held for a look,
+ * which makes its next frame long) gives the dancer up to a second a frame and the pairs a tenth,
+ * and the dance is over before its last pair has reached the band.
+ */
+const char* const kOneStepForDancerAndPairs = "sendcmd(\"gametime\", \"SetMaxCap\", \"default\", 0.1)";
 
 /** The scroll map's tiles (tools/pictures/make_map_pictures.sh), by index. */
 const int kTileColours[4][3] = {{170, 60, 50}, {60, 150, 70}, {60, 80, 170}, {170, 150, 50}};
@@ -168,12 +176,13 @@ protected:
         const int r = (pixel >> 16) & 0xff, g = (pixel >> 8) & 0xff, b = pixel & 0xff;
         return r > 35 && r < 120 && g > 15 && g < 60 && b < 40 && r > g + g / 2;
     }
-    /** The top of the lowest white arrow in the dance's panel, as a fraction of the screen's height; -1 for none. */
-    double LowestArrowTop() const
+    /** The lowest row of the dance's panel with a white pixel, between fractions of the screen's height; -1 for none. */
+    int LowestWhiteRow(double from, double to) const
     {
         const int left = int(0.7 * m_screen.width), right = int(0.98 * m_screen.width);
         int bottom = -1;
-        for (int y = int(0.07 * m_screen.height); y < int(0.92 * m_screen.height); ++y)
+        for (int y = std::max(0, int(from * m_screen.height)); y < std::min(m_screen.height, int(to * m_screen.height));
+             ++y)
             for (int x = left; x < right; x += 2)
             {
                 const uint32_t pixel = m_screen.At(x, y);
@@ -181,21 +190,33 @@ protected:
                 if (((pixel >> 16) & 0xff) > 230 && ((pixel >> 8) & 0xff) > 220 && (pixel & 0xff) > 130)
                     bottom = y;
             }
+        return bottom;
+    }
+    /** The top of the lowest white arrow in the dance's panel, as a fraction of the screen's height; -1 for none. */
+    double LowestArrowTop() const
+    {
+        const int bottom = LowestWhiteRow(0.07, 0.92);
         if (bottom < 0)
             return -1.0;
         // The arrows are 0.06 of the panel high.
         return double(bottom) / m_screen.height - 0.055;
     }
-    /** Holds the two arrow keys together, once the lowest pair's top lies between the fractions. */
+    /**
+     * Presses the two arrow keys together once the lowest pair's top lies between the fractions,
+     * with the program held from that look to the press, so that the pair is judged where it was
+     * seen; then waits until it has been judged: tinted, it no longer shows white where it was
+     * seen or a little lower. Those looks hold the program too, so that the next pair, 0.3 higher,
+     * cannot come down into that place meanwhile.
+     */
     bool ChordWhenPairIn(cl_GameProcess& game, const std::string& a, const std::string& b, double from, double to)
     {
-        if (!WaitForScreen(game, [&] {
-                const double top = LowestArrowTop();
-                return top > from && top < to;
-            }, 20.0))
+        double seen = -1.0;
+        if (!ActWhenScreenShows(game, [&] {
+                seen = LowestArrowTop();
+                return seen > from && seen < to;
+            }, [&] { m_display.Run("xdotool keydown " + a + " keydown " + b + " keyup " + a + " keyup " + b); }, 20.0))
             return false;
-        m_display.Run("xdotool keydown " + a + " keydown " + b + " sleep 0.1 keyup " + a + " keyup " + b);
-        return true;
+        return ActWhenScreenShows(game, [&] { return LowestWhiteRow(seen - 0.03, seen + 0.15) < 0; }, [] {}, 20.0);
     }
     /** The dance from its spot; true once its panel shows. */
     bool StartDance(cl_GameProcess& game)
@@ -217,7 +238,7 @@ protected:
 
 TEST_F(MapsHallRun, TheMapsAndTheTimingGamesArePlayedFromTheHallAndTheirResultsComeBackWithAQuickLoad)
 {
-    UseScriptsGoingTo("ch01_hall", "");
+    UseScriptsGoingTo("ch01_hall", kOneStepForDancerAndPairs);
     {
         cl_GameProcess game(m_display.Name(), Home());
         m_display.Run("xdotool mousemove 4 1020");
@@ -230,12 +251,14 @@ TEST_F(MapsHallRun, TheMapsAndTheTimingGamesArePlayedFromTheHallAndTheirResultsC
         const st_Screen before = m_screen;
         ClickAt(0.32, 0.3);
         // At the right edge the map scrolls left: tile 1 comes in from the right.
+        // The pointer goes back to the middle while the program is held at the look that saw the
+        // tile come in, so that the map stops there.
+        const auto pointerBack = [this] { m_display.Run("xdotool mousemove " + ScreenPoint(0.5, 0.5)); };
         m_display.Run("xdotool mousemove " + ScreenPoint(0.998, 0.5));
-        ASSERT_TRUE(WaitForScreen(game, [this] {
+        ASSERT_TRUE(ActWhenScreenShows(game, [this] {
             const double start = TileStartInRow(0.15, 1);
             return start > 0.12 && start < 0.35;
-        }, 30.0)) << Shot("scrollmap-right");
-        m_display.Run("xdotool mousemove " + ScreenPoint(0.5, 0.5));
+        }, pointerBack, 30.0)) << Shot("scrollmap-right");
         ASSERT_TRUE(WaitUntilSteady(game, [this] { return std::vector<double>{TileStartInRow(0.15, 1)}; }, 30.0))
             << Shot("scrollmap-right-stopped");
         ASSERT_GT(TileStartInRow(0.15, 1), 0.0) << Shot("scrollmap-right-stopped");
@@ -249,11 +272,10 @@ TEST_F(MapsHallRun, TheMapsAndTheTimingGamesArePlayedFromTheHallAndTheirResultsC
         ClickAt(originX + 1.3667, 0.3);
         // Down: tile 3 comes up from the bottom on the right; click 3 in its circle ends the map.
         m_display.Run("xdotool mousemove " + ScreenPoint(0.5, 0.998));
-        ASSERT_TRUE(WaitForScreen(game, [this] {
+        ASSERT_TRUE(ActWhenScreenShows(game, [this] {
             const double start = TileStartInColumn(0.9, 3);
             return start > 0.12 && start < 0.35;
-        }, 30.0)) << Shot("scrollmap-down");
-        m_display.Run("xdotool mousemove " + ScreenPoint(0.5, 0.5));
+        }, pointerBack, 30.0)) << Shot("scrollmap-down");
         // Both of tile 3's edges from the stopped map: the row through its lower part shows it
         // however far the map went up (the row of tile 1 may no longer cross tile 1).
         ASSERT_TRUE(WaitUntilSteady(game, [this] {
@@ -290,7 +312,8 @@ TEST_F(MapsHallRun, TheMapsAndTheTimingGamesArePlayedFromTheHallAndTheirResultsC
         ASSERT_TRUE(StartDance(game)) << Shot("dance");
         const char* const chords[4][2] = {{"Left", "Right"}, {"Up", "Down"}, {"Left", "Up"}, {"Right", "Down"}};
         for (const auto& chord : chords)
-            ASSERT_TRUE(ChordWhenPairIn(game, chord[0], chord[1], 0.72, 0.85)) << chord[0] << Shot("dance-pair");
+            ASSERT_TRUE(ChordWhenPairIn(game, chord[0], chord[1], 0.72, 0.85))
+                << chord[0] << " " << Save() << Shot("dance-pair");
         ASSERT_TRUE(WaitForScreen(game, [this] { return Saved("step step step step win"); }, 60.0))
             << Save() << Shot("dance-won");
         EXPECT_EQ(SavedFailCount(), 0) << Save();
@@ -317,7 +340,7 @@ TEST_F(MapsHallRun, TheMapsAndTheTimingGamesArePlayedFromTheHallAndTheirResultsC
 
     // The second run quick-loads the hall with the events and the raised fail count: three misses
     // (chords while the pairs are still above the band) no longer lose, and the fourth pair wins.
-    UseScriptsGoingTo("ch01_hall", "", true);
+    UseScriptsGoingTo("ch01_hall", kOneStepForDancerAndPairs, true);
     {
         cl_GameProcess game(m_display.Name(), Home());
         m_display.Run("xdotool mousemove 4 1020");
@@ -325,11 +348,9 @@ TEST_F(MapsHallRun, TheMapsAndTheTimingGamesArePlayedFromTheHallAndTheirResultsC
         ASSERT_TRUE(StartDance(game)) << Shot("loaded-dance");
         const char* const chords[4][2] = {{"Left", "Right"}, {"Up", "Down"}, {"Left", "Up"}, {"Right", "Down"}};
         for (int pair = 0; pair < 3; ++pair)
-        {
-            ASSERT_TRUE(ChordWhenPairIn(game, chords[pair][0], chords[pair][1], 0.1, 0.4)) << pair << Shot("early");
-            std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        }
-        ASSERT_TRUE(ChordWhenPairIn(game, chords[3][0], chords[3][1], 0.72, 0.85)) << Shot("loaded-pair");
+            ASSERT_TRUE(ChordWhenPairIn(game, chords[pair][0], chords[pair][1], 0.1, 0.4))
+                << pair << " " << Save() << Shot("early");
+        ASSERT_TRUE(ChordWhenPairIn(game, chords[3][0], chords[3][1], 0.72, 0.85)) << Save() << Shot("loaded-pair");
         ASSERT_TRUE(WaitForScreen(game, [this] { return Saved("done step step step step win"); }, 60.0))
             << Save() << Shot("loaded-won");
         EXPECT_EQ(SavedFailCount(), 3) << Save();

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -79,23 +80,46 @@ protected:
 
 // The vane's graph moves its arrow; the sign sways a little in the calm and swings wider while
 // the market's wind blows a gust (its valuesrc trigger puts the sign into "windy", and back
-// into "default"; the market's chart writes down each change as it sees it).
+// into "default"). At each of its ticks (a tenth of a second of the game's time, at most one a
+// frame) the market's chart writes down how many changes it has seen, whether the wind is gusty
+// and how many ticks ago it last changed: the looks are sorted into the gusts and the calm by the
+// game's own time, however slowly the program draws.
 TEST_F(MarketPropsRun, TheVaneTurnsAndTheSignSwingsWiderInTheGustsOfTheWind)
 {
-    const std::string gusts = Home() + "gusts.txt";
+    const std::string wind = Home() + "wind.txt";
     UseProbe("", "");
     InsertAfter(m_scripts / "ch01/logic/market.scxml", "<transition event=\"probe.Tick\"><script>PanelProbe()",
-                "\nif market_gusty ~= gusty_seen then gusty_seen = market_gusty\n"
-                "local f = io.open(\"" + gusts + "\", \"a\") f:write(tostring(market_gusty) .. \"\\n\") f:close() end");
+                "\nif market_gusty ~= gusty_seen then gusty_seen = market_gusty "
+                "gusty_changes = (gusty_changes or 0) + 1 gusty_ticks = 0 else gusty_ticks = (gusty_ticks or 0) + 1 end\n"
+                "local f = io.open(\"" + wind + "\", \"w\") f:write((gusty_changes or 0) .. \" \" .. "
+                "tostring(market_gusty == true) .. \" \" .. gusty_ticks .. \" end\") f:close()");
     cl_GameProcess game(m_display.Name(), Home());
     st_Screen first;
     st_PictureOnScreen picture;
     ASSERT_TRUE(EnterMarket(game, first, picture)) << Written();
 
-    // Twenty seconds of the market: four of the wind's five-second rounds, each with a gust.
-    // The sign's middle is looked at all the time; the chart's changes say which phase it is in.
-    // A gust's phase lasts from its "windy" until the gust's idle has faded out (0.6 s after
-    // "default"); the calm's from a second after that on.
+    // Four of the wind's five-second rounds, each with a gust: until the chart has seen the fifth
+    // gust begin. The sign's middle is looked at all the time. A gust's phase lasts from its
+    // "windy" until the gust's idle has faded out (6 ticks after "default"); the calm's from the
+    // tenth tick after "default" on, and from the market's tenth tick on before the first gust.
+    struct st_Wind
+    {
+        int changes = -1;
+        bool gusty = false;
+        int ticks = 0;
+    };
+    const auto readWind = [&] {
+        st_Wind now;
+        char gusty[8] = {};
+        char end[4] = {};
+        const std::string text = ReadWholeFile(wind);
+        // A line the chart is still writing reads short and counts as none.
+        if (std::sscanf(text.c_str(), "%d %7s %d %3s", &now.changes, gusty, &now.ticks, end) != 4 ||
+            std::string(end) != "end")
+            now.changes = -1;
+        now.gusty = std::string(gusty) == "true";
+        return now;
+    };
     long vaneMoved = 0;
     st_Screen screen, widest = first;
     struct st_Phase
@@ -104,25 +128,14 @@ TEST_F(MarketPropsRun, TheVaneTurnsAndTheSignSwingsWiderInTheGustsOfTheWind)
         double low, high;
     };
     std::vector<st_Phase> phases;
-    size_t changesSeen = 0;
-    bool windy = false;
-    // When the last gust's idle has faded out; the first second is left out as well.
-    auto stillUntil = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < end)
+    int changesSeen = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    while (changesSeen < 9 && std::chrono::steady_clock::now() < end)
     {
         ASSERT_EQ(game.Wait(0.02), -1) << Written();
-        const std::string changes = ReadWholeFile(gusts);
-        const size_t count = static_cast<size_t>(std::count(changes.begin(), changes.end(), '\n'));
-        const auto now = std::chrono::steady_clock::now();
-        if (count > changesSeen)
-        {
-            changesSeen = count;
-            windy = changes.size() >= 5 && changes.compare(changes.size() - 5, 5, "true\n") == 0;
-            if (!windy)
-                stillUntil = now + std::chrono::milliseconds(600);
-        }
+        const st_Wind before = readWind();
         ASSERT_TRUE(Grab(m_display.Name(), screen));
+        const st_Wind after = readWind();
         ASSERT_GT(FindPicture(screen).scale, 0.0) << "the market stays; " << Shot(screen, "lost");
         const long moved = Changed(first, screen, picture, VANE);
         if (moved > vaneMoved)
@@ -130,9 +143,13 @@ TEST_F(MarketPropsRun, TheVaneTurnsAndTheSignSwingsWiderInTheGustsOfTheWind)
             vaneMoved = moved;
             widest = screen;
         }
+        // The look counts when the wind's phase was the same before and after it.
+        if (before.changes < 0 || after.changes != before.changes || after.gusty != before.gusty)
+            continue;
+        changesSeen = after.changes;
         const double middle = SignMiddle(screen, picture);
-        const bool gust = windy || (changesSeen > 0 && now < stillUntil);
-        const bool calm = !windy && now > stillUntil + std::chrono::milliseconds(400);
+        const bool gust = after.gusty || (after.changes > 0 && before.ticks < 6);
+        const bool calm = !after.gusty && before.ticks >= 10;
         if (middle < 0.0 || (!gust && !calm))
             continue;
         if (phases.empty() || phases.back().gust != gust)
@@ -142,17 +159,22 @@ TEST_F(MarketPropsRun, TheVaneTurnsAndTheSignSwingsWiderInTheGustsOfTheWind)
     }
     EXPECT_EQ(Quit(game), 0) << Written();
     const std::string files = Shot(first, "first") + " and " + Shot(widest, "vane");
+    EXPECT_GE(changesSeen, 9) << "four rounds of the wind; " << Written();
     EXPECT_GE(vaneMoved, 30) << "the vane's arrow moved; " << files;
 
-    double calmWidest = 0.0, gustWidest = 0.0;
+    // How far the sign's middle swung over all the looks of each kind: a gust seen in a few looks
+    // only (on a busy machine) adds what they saw to the others.
+    double gustLow = 1e9, gustHigh = -1e9, calmLow = 1e9, calmHigh = -1e9;
     std::string all;
     for (const st_Phase& phase : phases)
     {
-        const double swing = phase.high - phase.low;
-        (phase.gust ? gustWidest : calmWidest) = std::max(phase.gust ? gustWidest : calmWidest, swing);
-        all += std::string(phase.gust ? " gust " : " calm ") + std::to_string(swing);
+        (phase.gust ? gustLow : calmLow) = std::min(phase.gust ? gustLow : calmLow, phase.low);
+        (phase.gust ? gustHigh : calmHigh) = std::max(phase.gust ? gustHigh : calmHigh, phase.high);
+        all += std::string(phase.gust ? " gust " : " calm ") + std::to_string(phase.high - phase.low);
     }
-    SCOPED_TRACE("how far the sign's middle swung, in picture pixels:" + all + "; " + files);
+    const double gustWidest = std::max(0.0, gustHigh - gustLow), calmWidest = std::max(0.0, calmHigh - calmLow);
+    SCOPED_TRACE("how far the sign's middle swung, in picture pixels:" + all + "; gusts " +
+                 std::to_string(gustWidest) + " calm " + std::to_string(calmWidest) + "; " + files);
     ASSERT_GT(gustWidest, 0.0) << "the chart saw a gust";
     ASSERT_GT(calmWidest, 0.0) << "and the calm";
     EXPECT_GT(calmWidest, 1.0) << "the sign sways in the calm";

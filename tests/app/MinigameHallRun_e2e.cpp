@@ -77,6 +77,19 @@ protected:
         return false;
     }
 
+    /**
+     * C three times, a little apart, with the program held meanwhile: the three releases reach it
+     * in one frame, within one window of its cheat count (2.6 s of its time from the count's last
+     * reset), which the releases of a slowly drawing program could otherwise straddle.
+     */
+    void Cheat(cl_GameProcess& game)
+    {
+        game.WhileHeld([this] {
+            m_display.Run("xdotool mousemove 4 1020 key --delay 150 c c c");
+            return true;
+        });
+    }
+
     /** The run wrote no error or warning line. */
     void ExpectQuietLog()
     {
@@ -113,7 +126,7 @@ TEST_F(MinigameHallRun, EverySpotStartsItsMinigameAndTheCheatIsRecordedAcrossAQu
         // is shown and the location's given back.
         const int switches = CameraSwitches();
         ASSERT_TRUE(StartFromSpot(game, {16, 0}, [this] { return BlackScreen(); }, nullptr)) << Shot("default");
-        m_display.Run("xdotool mousemove 4 1020 key --delay 150 c c c");
+        Cheat(game);
         ASSERT_TRUE(WaitForScreen(game, [this] { return HallShows() && Save().find("_cheat") != std::string::npos; },
                                   30.0))
             << Shot("cheat");
@@ -330,12 +343,16 @@ TEST_F(MinigameHallRun, TheCreditsThemeIsHeardWhileTheyRollToDone)
     const std::string kept = VREL_BINARY_DIR "/e2e-hall-theme.wav";
     fs::copy_file(capture, kept, fs::copy_option::overwrite_if_exists);
     SCOPED_TRACE("see " + kept);
-    // The market's theme has an E4 too: the credits' is the one that D4 and then C4 (261.63 Hz) follow.
+    // The market's theme has an E4 too: the credits' is the one that sounds unbroken from its start
+    // until D4 and then C4 (261.63 Hz) follow. Looked at from where each E4 begins: the market's may
+    // fade out just before the credits' begins, and a point inside it, half a second before the
+    // credits' E4, is followed by their D4 and C4 as well.
     double e4 = -1.0;
-    for (double onset = heard.Onset(329.63, 0.1); onset >= 0.0 && e4 < 0.0;
-         onset = heard.Onset(329.63, 0.1, onset + 0.5))
+    for (double onset = heard.Rise(329.63, 0.1); onset >= 0.0 && e4 < 0.0;
+         onset = heard.Rise(329.63, 0.1, onset + cl_WaveCapture::WINDOW))
     {
-        if (heard.MeanLevel(293.66, onset + 1.6, onset + 2.4) > 0.1 &&
+        if (heard.HeldAbove(329.63, 0.1, onset, onset + 1.2) &&
+            heard.MeanLevel(293.66, onset + 1.6, onset + 2.4) > 0.1 &&
             heard.MeanLevel(261.63, onset + 3.1, onset + 3.9) > 0.1)
             e4 = onset;
     }
@@ -445,37 +462,42 @@ TEST_F(MinigameHallRun, TheCookingPotIsBrewedToRightAndAWrongFirstIngredientGive
         // Circles round the pot's middle, one move a sector (45 degrees, through the sectors' middles);
         // clockwise on the screen or not.
         double angle = 22.5;
-        auto stir = [&](int sectors, bool clockwise, const char* pause = "0.06") {
+        auto stir = [&](int sectors, bool clockwise) {
             std::string moves = "xdotool";
             for (int i = 0; i < sectors; ++i)
             {
                 angle += clockwise ? 45.0 : -45.0;
                 const double a = angle * 3.14159265 / 180.0;
                 moves += " mousemove " + std::to_string(int(kPotMiddle.x + 180 * std::sin(a))) + " " +
-                         std::to_string(int(kPotMiddle.y - 180 * std::cos(a))) + " sleep " + pause;
+                         std::to_string(int(kPotMiddle.y - 180 * std::cos(a))) + " sleep 0.06";
             }
             m_display.Run(moves);
         };
         // The same circle, a sector a step, each step held until the program has drawn two new frames
         // around the pot: the second frame read the pointer after the step, however slowly it draws
         // (it reads the pointer once a frame, so quicker steps may look to it like skips or a turn back).
-        auto stirSeen = [&](int sectors, bool clockwise) {
-            auto potView = [&] {
-                st_Screen view;
-                Grab(m_display.Name(), view, kPotMiddle.x - 150, kPotMiddle.y - 100, 300, 260);
-                return view.pixels;
-            };
+        auto potView = [&] {
+            st_Screen view;
+            Grab(m_display.Name(), view, kPotMiddle.x - 150, kPotMiddle.y - 100, 300, 260);
+            return view.pixels;
+        };
+        // Until the program has drawn new frames around the pot: the second read the input sent before.
+        auto framesDrawn = [&](int frames) {
+            for (int frame = 0; frame < frames; ++frame)
+            {
+                const std::vector<uint32_t> shown = potView();
+                WaitUntil(game, [&] { return potView() != shown; }, 5.0);
+            }
+        };
+        auto twoFramesDrawn = [&] { framesDrawn(2); };
+        auto stirSeen = [&](int sectors, bool clockwise, int frames = 2) {
             for (int i = 0; i < sectors && !game.Poll(); ++i)
             {
                 angle += clockwise ? 45.0 : -45.0;
                 const double a = angle * 3.14159265 / 180.0;
                 m_display.Run("xdotool mousemove " + std::to_string(int(kPotMiddle.x + 180 * std::sin(a))) + " " +
                               std::to_string(int(kPotMiddle.y - 180 * std::cos(a))));
-                for (int frame = 0; frame < 2; ++frame)
-                {
-                    const std::vector<uint32_t> shown = potView();
-                    WaitUntil(game, [&] { return potView() != shown; }, 5.0);
-                }
+                framesDrawn(frames);
             }
         };
         auto text = [&] {
@@ -534,12 +556,14 @@ TEST_F(MinigameHallRun, TheCookingPotIsBrewedToRightAndAWrongFirstIngredientGive
         drop(5);
         ASSERT_TRUE(WaitUntil(game, [&] { return Differs(fourth, text()) > 400; }, 10.0)) << Shot("pot-step5");
         drop(4);
-        // Step 5: 31 single steps with the clock, 16 against it, 24 with it again (steps 22 to 24).
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        // Slowly, so that every frame sees one step.
-        stir(32, true, "0.2");
-        stir(17, false, "0.2");
-        ASSERT_TRUE(untilNextText([&] { stir(25, true, "0.2"); }, 30.0)) << Shot("pot-step6");
+        // Step 5: 31 single steps with the clock, 16 against it, 24 with it again (steps 22 to 24),
+        // once the program has taken the drop. Each step waits for a new frame, however slowly the
+        // program draws: a frame then reads one step or two, and two in one frame count as two,
+        // whereas the sleeps let a slow frame read three or more, which count as none.
+        twoFramesDrawn();
+        stirSeen(32, true, 1);
+        stirSeen(17, false, 1);
+        ASSERT_TRUE(untilNextText([&] { stirSeen(25, true, 1); }, 30.0)) << Shot("pot-step6");
         // Step 6: the peppermint, stirred round once; step 7's six seconds, then a click gives "right".
         drop(3);
         ASSERT_TRUE(untilNextText([&] { stir(8, false); }, 120.0)) << Shot("pot-step7");
@@ -553,8 +577,9 @@ TEST_F(MinigameHallRun, TheCookingPotIsBrewedToRightAndAWrongFirstIngredientGive
         // Again, with the antler powder first: one "wrong", and the pot goes on until the cheat ends it.
         ASSERT_TRUE(startPot()) << Shot("pot-again");
         drop(2);
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        m_display.Run("xdotool mousemove 4 1020 key --delay 150 c c c");
+        // The cheat once the program has taken the drop: it reads the keyboard before the mouse.
+        twoFramesDrawn();
+        Cheat(game);
         ASSERT_TRUE(WaitForScreen(game, [this] { return HallShows() && Save().find("_cheat") != std::string::npos; },
                                   30.0))
             << Shot("pot-cheat");

@@ -19,6 +19,7 @@
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <OgreTextureManager.h>
+#include <OgreTextureUnitState.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
 #include <Overlay/OgreOverlayManager.h>
@@ -194,4 +195,33 @@ TEST_F(MapsOnScreenTest, TheDanceShowsItsOverlayNarrowedOnceAndLeavesNothingOfIt
         EXPECT_FALSE(HasMaterial("new_mat0"));
     }
     EXPECT_EQ(m_log.Count("nobody"), 2) << m_log.Complaints();
+}
+
+// A pair's fade-in ends with the pair fully shown, however long the frames that bring it there
+// (its clone's first texture unit takes the alpha as the manual value).
+TEST_F(MapsOnScreenTest, APairsFadeInEndsFullyShownAtAnyFrameTime)
+{
+    const char* const description = R"(<minigame picture="mapstest_red" stuffmat="x" U="1" V="1" speed="0.01"
+        fadeintimefaktor="2" fadeouttimefaktor="1" scene_object="nobody">
+      <arrow ID="l"><image key="left" U0="0" V0="0" U1="0.25" V1="1" Width="0.3" Height="0.06">Minigame/Tanzen/Pfeile</image></arrow>
+      <arrow ID="r"><image key="right" U0="0.25" V0="0" U1="0.5" V1="1" Width="0.3" Height="0.06">Minigame/Tanzen/Pfeile</image></arrow>
+      <hitbound Position="0 0.75" Size="1 0.1"/>
+      <sequence timeToWait="0"><step arrwos="l r" timeToWait="0"/></sequence>
+      <animations startanimation="s" failanimation="f"/></minigame>)";
+    cl_MGDance dance;
+    Read(dance, description);
+    for (const float frame : {1.0f / 60.0f, 0.1f, 0.15f, 0.3f})
+    {
+        dance.Start("dancetest");
+        ASSERT_EQ(dance.GetActiveParts().size(), 1u) << frame;
+        const st_DancePart& pair = *dance.GetActiveParts().front();
+        ASSERT_NE(pair.unit, nullptr) << frame;
+        EXPECT_FLOAT_EQ(pair.unit->getAlphaBlendMode().alphaArg1, 0.0f) << "made invisible; " << frame;
+        for (int update = 0; update < 100 && pair.fade > 0.0f; ++update)
+            dance.Update(frame);
+        EXPECT_EQ(pair.fade, 0.0f) << frame;
+        EXPECT_FLOAT_EQ(pair.unit->getAlphaBlendMode().alphaArg1, 1.0f) << frame;
+        dance.Stop();
+    }
+    EXPECT_EQ(m_log.Count("nobody"), 4) << m_log.Complaints();
 }

@@ -182,6 +182,32 @@ public:
         return -1.0;
     }
 
+    /**
+     * The first time from which the tone stays above the level for 0.2 s after a window below it:
+     * where a note of it begins, not a point inside one; -1 when never.
+     */
+    double Rise(double frequency, double level, double from = 0.0) const
+    {
+        for (double t = Onset(frequency, level, std::max(from, WINDOW)); t >= 0.0;
+             t = Onset(frequency, level, t + WINDOW / 2))
+        {
+            if (Level(frequency, t - WINDOW) <= level)
+                return t;
+        }
+        return -1.0;
+    }
+
+    /** Whether the tone stays above the level in every window of [from, to). */
+    bool HeldAbove(double frequency, double level, double from, double to) const
+    {
+        for (double t = from; t + WINDOW <= to; t += WINDOW)
+        {
+            if (Level(frequency, t) <= level)
+                return false;
+        }
+        return true;
+    }
+
     /** The first time after from at which the tone stays below the level for 0.2 s; -1 when never. */
     double Offset(double frequency, double level, double from) const
     {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -113,6 +114,28 @@ public:
         m_done = true;
         m_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         return true;
+    }
+
+    /**
+     * Runs the action with the program stopped (SIGSTOP, then SIGCONT): meanwhile it draws no frame
+     * and moves no clock, so what the action sees on the screen is still what the program shows
+     * when it reads the input the action sends, in its next frame, however busy the machine. The
+     * action's result; false without it when the program has ended.
+     */
+    bool WhileHeld(const std::function<bool()>& action)
+    {
+        if (Poll() || kill(m_pid, SIGSTOP) != 0)
+            return false;
+        int status = 0;
+        if (waitpid(m_pid, &status, WUNTRACED) == m_pid && !WIFSTOPPED(status))
+        {
+            m_done = true;
+            m_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return false;
+        }
+        const bool result = action();
+        kill(m_pid, SIGCONT);
+        return result;
     }
 
 private:

@@ -63,6 +63,31 @@ protected:
         return false;
     }
 
+    /**
+     * Looks at the screen with the program held (cl_GameProcess::WhileHeld) until the condition
+     * holds, and then runs the action before the program goes on: the input the action sends meets
+     * the program as it was seen, however long the look and the sending took on a busy machine.
+     * Between looks the program runs for a tenth of a second. False after the seconds or when the
+     * program ended.
+     */
+    bool ActWhenScreenShows(cl_GameProcess& game, const std::function<bool()>& holds,
+                            const std::function<void()>& action, double seconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end && !game.Poll())
+        {
+            if (game.WhileHeld([&] {
+                    if (!Grab(m_display.Name(), m_screen) || !holds())
+                        return false;
+                    action();
+                    return true;
+                }))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
     /** Waits until the file exists (the scripts write it), the seconds are over or the program ended. */
     bool WaitForFile(cl_GameProcess& game, const boost::filesystem::path& file, double seconds)
     {

@@ -549,12 +549,13 @@ int cl_LuaScriptSystem::lua_sendcmd(lua_State* state)
         // find them (out of range, the truncation gives INT_MIN, which compares unequal
         // unless the number is INT_MIN itself). Every value that neither is nor spells a
         // number gives 0, so the rest takes the longer way.
-        cl_Argument* const argument = arguments.Get(-1);
+        // The argument is appended only once its value is known, so that it is set
+        // straight after it is made, while nothing can have changed it.
         const lua_Number number = stack.ToNumber(i);
         const int whole = Truncated(number);
         if (__builtin_expect(whole != 0 && static_cast<lua_Number>(whole) == number, 1))
-            argument->SetInt(whole);
-        else if (!OtherToArgument(argument, state, i, number))
+            arguments.Get(-1)->SetInt(whole);
+        else if (!OtherToArgument(arguments.Get(-1), state, i, number))
             return RefuseArgument(state, i);
     }
 

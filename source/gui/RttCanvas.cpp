@@ -13,6 +13,7 @@
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
+#include <OgreStringConverter.h>
 #include <OgreTechnique.h>
 #include <OgreTextureManager.h>
 #include <OgreViewport.h>
@@ -37,6 +38,27 @@ std::set<int>& NumbersInUse()
 {
     static std::set<int> numbers;
     return numbers;
+}
+
+/**
+ * The part of the texture an image item shows: the whole, or the crop of its one parameter
+ * "uv_coords", read as the panel reads it; false for any other parameter (or a crop not of four
+ * numbers), which only the panel itself can apply.
+ */
+bool CropOf(const st_RttDrawItem& item, float crop[4])
+{
+    crop[0] = crop[1] = 0.0f;
+    crop[2] = crop[3] = 1.0f;
+    if (item.parameters.empty())
+        return true;
+    if (item.parameters.size() != 1 || item.parameters.begin()->first != "uv_coords")
+        return false;
+    const std::vector<Ogre::String> numbers = Ogre::StringUtil::split(item.parameters.begin()->second);
+    if (numbers.size() != 4)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        crop[i] = Ogre::StringConverter::parseReal(numbers[size_t(i)]);
+    return true;
 }
 
 void ApplyParameters(Ogre::OverlayElement* element, const std::map<Ogre::String, Ogre::String>& parameters)
@@ -292,7 +314,7 @@ void cl_RttCanvas::DrawImages(const std::vector<st_RttDrawItem>& items)
         size_t end = first + 1;
         while (end < items.size() && JoinsRun(items[first], items[end]))
             ++end;
-        if (end - first == 1 || !DrawRun(items, first, end))
+        if (!DrawRun(items, first, end))
         {
             for (size_t index = first; index < end; ++index)
                 DrawImage(items[index]);
@@ -303,14 +325,18 @@ void cl_RttCanvas::DrawImages(const std::vector<st_RttDrawItem>& items)
 
 bool cl_RttCanvas::JoinsRun(const st_RttDrawItem& first, const st_RttDrawItem& item)
 {
-    // Parameters may set anything on the panel (a crop, another layout): such items go one by one.
-    return !first.text.empty() && item.text == first.text && first.parameters.empty() && item.parameters.empty();
+    // Other parameters may set anything on the panel (another layout): such items go one by one.
+    float crop[4];
+    return !first.text.empty() && item.text == first.text && item.parameters == first.parameters &&
+           CropOf(first, crop);
 }
 
 bool cl_RttCanvas::DrawRun(const std::vector<st_RttDrawItem>& items, size_t first, size_t end)
 {
     if (!m_renderSystem || !m_backPanel || !m_holder)
         return true;
+    if (items[first].text.empty())
+        return false;
     // A parameter set by an earlier item stays on the panel and shapes every later image: the run's
     // own quads would not show it.
     if (m_panelKeepsParameters)
@@ -329,11 +355,16 @@ bool cl_RttCanvas::DrawRun(const std::vector<st_RttDrawItem>& items, size_t firs
     // single pass gives the same picture when all quads go at once.
     if (!material || material->getNumTechniques() == 0 || material->getTechnique(0)->getNumPasses() != 1)
         return false;
+    // The run's items share their parameters: a crop (or none) that the quads carry themselves.
+    float crop[4];
+    if (!CropOf(items[first], crop))
+        return false;
     m_batch.Begin(material);
     for (size_t index = first; index < end; ++index)
     {
         const st_RttDrawItem& item = items[index];
-        m_batch.Add(LeftEdge(item.x, item.width, item.alignment), item.y, item.width, item.height);
+        m_batch.Add(LeftEdge(item.x, item.width, item.alignment), item.y, item.width, item.height, crop[0], crop[1],
+                    crop[2], crop[3]);
     }
     if (Ogre::Renderable* quads = m_batch.GetRenderable())
     {

@@ -95,8 +95,9 @@ public:
     void DrawImage(const st_RttDrawItem& item);
     /**
      * Draws the items in order as images, the same as DrawImage for each: a run of consecutive
-     * items of one single-pass material without parameters is drawn with one render operation
-     * (later quads over earlier ones, as one by one).
+     * items of one single-pass material with the same parameters, none or only a "uv_coords"
+     * crop, is drawn with one render operation (later quads over earlier ones, as one by one),
+     * without the panel.
      */
     void DrawImages(const std::vector<st_RttDrawItem>& items);
     /** Removes the viewport, the camera and the elements. */
@@ -124,7 +125,10 @@ private:
     void Render(Ogre::OverlayElement* element, Ogre::Pass* pass);
     /** Whether the item may be drawn in one run with the run's first item. */
     static bool JoinsRun(const st_RttDrawItem& first, const st_RttDrawItem& item);
-    /** Draws items [first, end) of one material as one run; false (nothing drawn) when its material has not one pass. */
+    /**
+     * Draws items [first, end) of one material and one crop as one run; false (nothing drawn)
+     * when their material has not one pass or their parameters need the panel.
+     */
     bool DrawRun(const std::vector<st_RttDrawItem>& items, size_t first, size_t end);
 
     Ogre::Viewport* m_viewport = nullptr;

@@ -95,8 +95,10 @@ public:
             const float right = left + (quad.width * 2);
             const float top = -((quad.top * 2) - 1);
             const float bottom = top - (quad.height * 2);
-            const float corners[kVerticesPerQuad][4] = {
-                {left, top, 0, 0}, {left, bottom, 0, 1}, {right, top, 1, 0}, {right, bottom, 1, 1}};
+            const float corners[kVerticesPerQuad][4] = {{left, top, quad.u1, quad.v1},
+                                                        {left, bottom, quad.u1, quad.v2},
+                                                        {right, top, quad.u2, quad.v1},
+                                                        {right, bottom, quad.u2, quad.v2}};
             for (const float* corner : corners)
             {
                 vertex[0] = corner[0];
@@ -162,7 +164,12 @@ void cl_RttImageBatch::Begin(const Ogre::MaterialPtr& material)
 
 void cl_RttImageBatch::Add(float left, float top, float width, float height)
 {
-    m_quads.push_back({left, top, width, height});
+    Add(left, top, width, height, 0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+void cl_RttImageBatch::Add(float left, float top, float width, float height, float u1, float v1, float u2, float v2)
+{
+    m_quads.push_back({left, top, width, height, u1, v1, u2, v2});
     m_written = false;
 }
 

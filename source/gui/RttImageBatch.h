@@ -23,6 +23,8 @@ public:
     void Begin(const Ogre::MaterialPtr& material);
     /** Adds a quad with the whole texture, in texture units: left and top edge, width and height. */
     void Add(float left, float top, float width, float height);
+    /** Adds a quad with the part of the texture from (u1, v1) to (u2, v2), as the panel's "uv_coords" crop it. */
+    void Add(float left, float top, float width, float height, float u1, float v1, float u2, float v2);
     /** The quads added since Begin. */
     size_t GetCount() const { return m_quads.size(); }
     /**
@@ -41,6 +43,10 @@ private:
         float top;
         float width;
         float height;
+        float u1;
+        float v1;
+        float u2;
+        float v2;
     };
     class cl_Quads;
 

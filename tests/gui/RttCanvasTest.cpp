@@ -212,6 +212,26 @@ protected:
         material->load();
     }
 
+    /** "canvas-test-ramp": one row of 256 texels of as many colours, unfiltered, so that each column shows its texture coordinate. */
+    static void MakeRampMaterial()
+    {
+        std::vector<Ogre::uint8> texels;
+        for (int i = 0; i < 256; ++i)
+            texels.insert(texels.end(), {Ogre::uint8(i), Ogre::uint8(255 - i), Ogre::uint8(i * 7), 255});
+        Ogre::Image image;
+        image.loadDynamicImage(texels.data(), 256, 1, 1, Ogre::PF_BYTE_RGBA);
+        Ogre::TextureManager::getSingleton().loadImage("canvas-test-ramp-texture", Ogre::RGN_DEFAULT, image,
+                                                        Ogre::TEX_TYPE_2D, 0);
+        Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().create("canvas-test-ramp", Ogre::RGN_DEFAULT);
+        Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+        pass->setLightingEnabled(false);
+        pass->setDepthCheckEnabled(false);
+        Ogre::TextureUnitState* unit = pass->createTextureUnitState("canvas-test-ramp-texture");
+        unit->setTextureFiltering(Ogre::TFO_NONE);
+        unit->setTextureAddressingMode(Ogre::TextureUnitState::TAM_CLAMP);
+        material->load();
+    }
+
     std::unique_ptr<Ogre::OverlaySystem> m_overlays;
     Ogre::TexturePtr m_texture;
     cl_RttCanvas m_canvas;
@@ -390,11 +410,24 @@ TEST_F(RttCanvasTest, ImagesDrawnAsAListEqualThemDrawnOneByOne)
     MakeHalfGreyMaterial("canvas-test-dark", 0.2f);
     st_RttDrawItem cropped = Image("canvas-test-halves", 0.1f, 0.6f, 0.3f, 0.3f, 0);
     cropped.parameters["uv_coords"] = "0 0 0.5 1";
+    // Crops of a ramp, whose every column shows its texture coordinate, so that any other
+    // coordinate than the panel's moves some: a run of two alike, then one reversed.
+    MakeRampMaterial();
+    st_RttDrawItem uneven = Image("canvas-test-ramp", 0.55f, 0.05f, 0.4f, 0.15f, 0);
+    uneven.parameters["uv_coords"] = "0.123456791 0.25 0.876543224 0.75";
+    st_RttDrawItem unevenBeside = uneven;
+    unevenBeside.x = 0.7f;
+    unevenBeside.y = 0.12f;
+    st_RttDrawItem reversed = Image("canvas-test-ramp", 0.6f, 0.3f, 0.33f, 0.1f, 1);
+    reversed.parameters["uv_coords"] = "0.9 1 0.2 0";
     std::vector<st_RttDrawItem> items;
     for (int i = 0; i < 12; ++i)
         items.push_back(Image(i % 5 == 4 ? "canvas-test-dark" : "canvas-test-grey", 0.05f * i, 0.03f * i, 0.3f, 0.2f,
                               i % 3));
     items.push_back(cropped);
+    items.push_back(uneven);
+    items.push_back(unevenBeside);
+    items.push_back(reversed);
     items.push_back(Image("canvas-test-additive", 0.5f, 0.5f, 0.3f, 0.3f, 0));
     items.push_back(Image("canvas-test-additive", 0.6f, 0.6f, 0.3f, 0.3f, 0));
     items.push_back(Image("", 0.0f, 0.0f, 1.0f, 1.0f, 0));
@@ -415,8 +448,9 @@ TEST_F(RttCanvasTest, ImagesDrawnAsAListEqualThemDrawnOneByOne)
     m_pixels.assign(kSize * kSize * 4, 0);
     m_texture->getBuffer()->blitToMemory(Ogre::PixelBox(kSize, kSize, 1, Ogre::PF_BYTE_RGBA, m_pixels.data()));
 
-    // Grey runs of 4, 1, 4, 1, 2, the crop, 2 x 3 additive passes, the last run of 2.
-    EXPECT_EQ(draws, 5u + 1u + 6u + 1u);
+    // Grey runs of 4, 1, 4, 1, 2, the crop, the uneven crops' run of 2, the reversed crop,
+    // 2 x 3 additive passes, the last run of 2.
+    EXPECT_EQ(draws, 5u + 1u + 1u + 1u + 6u + 1u);
     EXPECT_EQ(m_pixels, oneByOne);
     EXPECT_GT(Texel(kSize / 2, kSize / 2)[3], 128) << "half-transparent quads over each other";
     EXPECT_EQ(Texel(kSize - 1, 0)[3], 64) << "a corner only the full half-transparent quad covers";

@@ -337,10 +337,11 @@ TEST_F(MarketRun, AClickTakenLateActsWhereItHappenedNotWhereThePointerWentOn)
     bool left = false;
     while (!left && std::chrono::steady_clock::now() < end && !game.Poll())
     {
-        ASSERT_TRUE(game.Pause()) << Written();
-        m_display.Run("xdotool mousemove " + std::to_string(edgeX) + " " + std::to_string(edgeY) +
-                      " click 1 mousemove " + away);
-        game.Resume();
+        // Held, the program queues what the X server sends it meanwhile: its next frame takes it all at once.
+        ASSERT_TRUE(game.WhileHeld([&] {
+            return m_display.Run("xdotool mousemove " + std::to_string(edgeX) + " " + std::to_string(edgeY) +
+                                 " click 1 mousemove " + away);
+        })) << Written();
         left = WaitUntil(game, leaving, 5.0, 0.1);
     }
     ASSERT_TRUE(left) << "the click at the edge never left the market\n" << Written();

@@ -79,30 +79,6 @@ public:
         }
         return Poll() ? m_code : -1;
     }
-    /**
-     * Stops the program (SIGSTOP) and waits until it stands still: what the
-     * X server sends it meanwhile waits in its queue, so one long frame takes
-     * it all at once. False when the program has ended.
-     */
-    bool Pause()
-    {
-        if (m_done || kill(m_pid, SIGSTOP) != 0)
-            return false;
-        int status = 0;
-        if (waitpid(m_pid, &status, WUNTRACED) != m_pid)
-            return false;
-        if (WIFSTOPPED(status))
-            return true;
-        m_done = true;
-        m_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return false;
-    }
-    /** Lets a paused program go on. */
-    void Resume()
-    {
-        if (!m_done)
-            kill(m_pid, SIGCONT);
-    }
     /** True once the program has ended. */
     bool Poll()
     {

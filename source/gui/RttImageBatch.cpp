@@ -85,9 +85,11 @@ public:
     {
         const float depth = Ogre::Root::getSingleton().getRenderSystem()->getMaximumDepthInputValue();
         const size_t floats = m_vertexBuffer->getVertexSize() / sizeof(float);
-        Ogre::HardwareBufferLockGuard lock(m_vertexBuffer, 0, quads.size() * kVerticesPerQuad * m_vertexBuffer->getVertexSize(),
-                                           Ogre::HardwareBuffer::HBL_DISCARD);
-        float* vertex = static_cast<float*>(lock.pData);
+        // The vertices are made in memory kept from run to run and handed over in one write that
+        // gives the buffer new contents: a lock made the driver map (and allocate for) the buffer
+        // at every run.
+        m_memory.resize(quads.size() * kVerticesPerQuad * floats);
+        float* vertex = m_memory.data();
         for (const st_Quad& quad : quads)
         {
             // Texture units to clip space, y upwards, as the panel converts them.
@@ -112,6 +114,7 @@ public:
                 vertex += floats;
             }
         }
+        m_vertexBuffer->writeData(0, m_memory.size() * sizeof(float), m_memory.data(), true);
         m_vertices->vertexStart = 0;
         m_vertices->vertexCount = quads.size() * kVerticesPerQuad;
         m_indices->indexStart = 0;
@@ -146,6 +149,8 @@ private:
     Ogre::HardwareVertexBufferSharedPtr m_vertexBuffer;
     size_t m_capacity = 0;
     unsigned short m_layers = 0;
+    /** The vertices of the last run, written into the buffer at once. */
+    std::vector<float> m_memory;
     Ogre::LightList m_noLights;
 };
 

@@ -254,25 +254,4 @@ void SetCursorWindow(unsigned long window)
     state.m_defined = 0;
     UpdateWindowCursor();
 }
-
-bool GetPointerPosition(int& x, int& y)
-{
-    st_CursorState& state = State();
-    Display* const display = state.m_window ? OpenDisplay() : nullptr;
-    if (!display)
-        return false;
-    Window root = 0, child = 0;
-    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
-    unsigned int buttons = 0;
-    Bool sameScreen = False;
-    const Window window = state.m_window;
-    if (!WithErrorsTrapped(display, [&] {
-            sameScreen = XQueryPointer(display, window, &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons);
-        }) ||
-        !sameScreen)
-        return false;
-    x = windowX;
-    y = windowY;
-    return true;
-}
 }

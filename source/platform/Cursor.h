@@ -53,13 +53,4 @@ int ShowCursor(bool show);
  * definition when it is a quarter second old.
  */
 void SetCursorWindow(unsigned long window);
-
-/**
- * Where the X pointer is, in pixels from the top-left corner of the cursor
- * window (SetCursorWindow), also when it is outside that window, at the
- * time of the call (not of a queued input event). False, with x and y unchanged,
- * without a window or display, when the window is gone, or when the pointer
- * is on another screen.
- */
-bool GetPointerPosition(int& x, int& y);
 }

@@ -5,7 +5,6 @@
 // After the test framework: Xlib defines None and Bool as macros.
 #include <X11/Xlib.h>
 #include "support/CursorProbe.h"
-#include "support/PrivateDisplay.h"
 
 #include <chrono>
 #include <fstream>
@@ -233,49 +232,4 @@ TEST_F(WindowCursor, WindowThatWentAwayIsNoError)
     Platform::SetCursor(LoadFromFile(MakeArrow(32, 1, 1)));
     EXPECT_EQ(Platform::ShowCursor(false), -1);
     EXPECT_EQ(Platform::ShowCursor(true), 0);
-}
-
-// The game's pointer follows the X pointer itself: its place comes from the server, in pixels of
-// the game's window, past the window's edges too.
-TEST(PointerPosition, IsTheXPointersPlaceInTheWindowAlsoPastItsEdges)
-{
-    int x = -7, y = -7;
-    EXPECT_FALSE(Platform::GetPointerPosition(x, y)) << "no window yet";
-    EXPECT_EQ(x, -7);
-    EXPECT_EQ(y, -7);
-
-    // A server of its own: the tests that run beside this one do not move its pointer.
-    cl_PrivateDisplay server;
-    ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", server.Name().c_str(), 1); // before the first call that opens a connection
-    Display* const display = XOpenDisplay(server.Name().c_str());
-    ASSERT_NE(display, nullptr);
-    const int screen = DefaultScreen(display);
-    const Window root = RootWindow(display, screen);
-    Window window = XCreateSimpleWindow(display, root, 200, 100, 300, 200, 0, BlackPixel(display, screen),
-                                        WhitePixel(display, screen));
-    XMapRaised(display, window);
-    XSync(display, False);
-    Platform::SetCursorWindow(window);
-
-    const struct
-    {
-        int rootX, rootY, x, y;
-    } cases[] = {{250, 130, 50, 30}, {200, 100, 0, 0}, {499, 299, 299, 199}, {150, 90, -50, -10}, {1279, 1023, 1079, 923}};
-    for (const auto& place : cases)
-    {
-        XWarpPointer(display, 0, root, 0, 0, 0, 0, place.rootX, place.rootY);
-        XSync(display, False);
-        ASSERT_TRUE(Platform::GetPointerPosition(x, y)) << place.rootX << ", " << place.rootY;
-        EXPECT_EQ(x, place.x) << place.rootX << ", " << place.rootY;
-        EXPECT_EQ(y, place.y) << place.rootX << ", " << place.rootY;
-    }
-
-    XDestroyWindow(display, window);
-    XSync(display, False);
-    x = y = -7;
-    EXPECT_FALSE(Platform::GetPointerPosition(x, y)) << "the window went away";
-    EXPECT_EQ(x, -7);
-    Platform::SetCursorWindow(0);
-    XCloseDisplay(display);
 }

@@ -116,6 +116,15 @@ std::string Strays(const st_MarketChanges& changes)
         where += " (" + s + ")";
     return where;
 }
+
+/**
+ * The market's edge exit as xdotool's "x y": the left band at mid-height (the
+ * picture's sides are cut off, the screen's edge counts).
+ */
+std::string LeftEdgeExit(const st_Screen& screen)
+{
+    return std::to_string(static_cast<int>(0.02 * screen.width)) + " " + std::to_string(screen.height / 2);
+}
 } // namespace
 
 TEST_F(MarketRun, TheChapterStartLogsTheMarketsMeshesAndTheProgramQuitsCleanly)
@@ -261,17 +270,10 @@ TEST_F(MarketRun, AClickAtTheMarketsLeftEdgeLeavesForTheAlley)
     st_PictureOnScreen picture;
     ASSERT_TRUE(EnterMarket(game, screen, picture)) << Written();
 
-    // The left band at mid-height is the edge exit (the picture's sides are cut off, the screen's edge counts).
-    const int x = static_cast<int>(0.02 * screen.width), y = screen.height / 2;
     // After the fade the alley's picture shows: its cyan spot at the middle, none of the market's spots.
     const auto inTheAlley = [&] {
         return FindSpot(screen, {8, 0}).count >= SPOT_PIXELS && FindSpot(screen, 16).count < SPOT_PIXELS &&
                FindSpot(screen, 8).count < SPOT_PIXELS;
-    };
-    // Ogre's line for the alley's ground says the click was taken: from then on no click follows, as one
-    // sent after a stale screen grab would reach the alley's own edge exit back to the market.
-    const auto leaving = [&] {
-        return ReadWholeFile(UserFile("quab.log")).find("Mesh: Loading ch01_alley_ground.mesh") != std::string::npos;
     };
     bool arrived = false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
@@ -281,13 +283,15 @@ TEST_F(MarketRun, AClickAtTheMarketsLeftEdgeLeavesForTheAlley)
         const bool marketShown = FindPicture(screen).scale > 0.0;
         if (marketShown)
             marketLastSeen = std::chrono::steady_clock::now();
-        // A click the program missed is repeated while the market still shows.
-        if (!leaving() && marketShown)
-            m_display.Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+        // A click the program missed is repeated while the market still shows. Once the click was taken
+        // no click follows: one sent after a stale screen grab would reach the alley's own edge exit
+        // back to the market.
+        if (!LeavingForTheAlley() && marketShown)
+            m_display.Run("xdotool mousemove " + LeftEdgeExit(screen) + " click 1");
         // A repeated Escape that the program took only after the market had shown opened the menu
         // over it: neither the market nor the alley for longer than the fade lasts, and no click
         // taken, so enter again.
-        else if (!leaving() && std::chrono::steady_clock::now() - marketLastSeen > std::chrono::seconds(8))
+        else if (!LeavingForTheAlley() && std::chrono::steady_clock::now() - marketLastSeen > std::chrono::seconds(8))
         {
             ASSERT_TRUE(EnterMarket(game, screen, picture)) << Written();
             marketLastSeen = std::chrono::steady_clock::now();
@@ -324,14 +328,10 @@ TEST_F(MarketRun, AClickTakenLateActsWhereItHappenedNotWhereThePointerWentOn)
     st_PictureOnScreen picture;
     ASSERT_TRUE(EnterMarket(game, screen, picture)) << Written();
 
-    const int edgeX = static_cast<int>(0.02 * screen.width), edgeY = screen.height / 2;
     // A point of the cobbles beyond the boards, no exit and nothing to take there: a click on it walks.
     const st_PicturePoint cobbles = MarketPicturePoint(-200, 0, -250);
     const std::string away = std::to_string(std::lround(picture.X(cobbles.x))) + " " +
                              std::to_string(std::lround(picture.Y(cobbles.y)));
-    const auto leaving = [&] {
-        return ReadWholeFile(UserFile("quab.log")).find("Mesh: Loading ch01_alley_ground.mesh") != std::string::npos;
-    };
     // A click the program missed (the market not yet taking clicks) is made again.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     bool left = false;
@@ -339,10 +339,9 @@ TEST_F(MarketRun, AClickTakenLateActsWhereItHappenedNotWhereThePointerWentOn)
     {
         // Held, the program queues what the X server sends it meanwhile: its next frame takes it all at once.
         ASSERT_TRUE(game.WhileHeld([&] {
-            return m_display.Run("xdotool mousemove " + std::to_string(edgeX) + " " + std::to_string(edgeY) +
-                                 " click 1 mousemove " + away);
+            return m_display.Run("xdotool mousemove " + LeftEdgeExit(screen) + " click 1 mousemove " + away);
         })) << Written();
-        left = WaitUntil(game, leaving, 5.0, 0.1);
+        left = WaitUntil(game, [&] { return LeavingForTheAlley(); }, 5.0, 0.1);
     }
     ASSERT_TRUE(left) << "the click at the edge never left the market\n" << Written();
     EXPECT_EQ(Quit(game), 0) << Written();

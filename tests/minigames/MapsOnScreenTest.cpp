@@ -33,6 +33,19 @@ namespace
 {
 const char* const GROUP = "MAPSTEST";
 
+/** A dance over the test picture with arrows "l" and "r", the speed and the sequence's steps given. */
+std::string DanceOfTwoArrows(const char* speed, const char* steps)
+{
+    return std::string(R"(<minigame picture="mapstest_red" stuffmat="x" U="1" V="1" speed=")") + speed +
+           R"(" fadeintimefaktor="2" fadeouttimefaktor="1" scene_object="nobody">
+      <arrow ID="l"><image key="left" U0="0" V0="0" U1="0.25" V1="1" Width="0.3" Height="0.06">Minigame/Tanzen/Pfeile</image></arrow>
+      <arrow ID="r"><image key="right" U0="0.25" V0="0" U1="0.5" V1="1" Width="0.3" Height="0.06">Minigame/Tanzen/Pfeile</image></arrow>
+      <hitbound Position="0 0.75" Size="1 0.1"/>
+      <sequence timeToWait="0">)" +
+           steps + R"(</sequence>
+      <animations startanimation="s" failanimation="f"/></minigame>)";
+}
+
 class MapsOnScreenTest : public OgreTestFixture
 {
 protected:
@@ -148,13 +161,8 @@ TEST_F(MapsOnScreenTest, TheScrollMapExistsOnlyBetweenStartAndStop)
 
 TEST_F(MapsOnScreenTest, TheDanceShowsItsOverlayNarrowedOnceAndLeavesNothingOfItsOwnAfterStop)
 {
-    const char* const description = R"(<minigame picture="mapstest_red" stuffmat="x" U="1" V="1" speed="0.25"
-        fadeintimefaktor="2" fadeouttimefaktor="1" scene_object="nobody">
-      <arrow ID="l"><image key="left" U0="0" V0="0" U1="0.25" V1="1" Width="0.3" Height="0.06">Minigame/Tanzen/Pfeile</image></arrow>
-      <arrow ID="r"><image key="right" U0="0.25" V0="0" U1="0.5" V1="1" Width="0.3" Height="0.06">Minigame/Tanzen/Pfeile</image></arrow>
-      <hitbound Position="0 0.75" Size="1 0.1"/>
-      <sequence timeToWait="0"><step arrwos="l r" timeToWait="0"/><step arrwos="r l" timeToWait="1"/></sequence>
-      <animations startanimation="s" failanimation="f"/></minigame>)";
+    const std::string description =
+        DanceOfTwoArrows("0.25", R"(<step arrwos="l r" timeToWait="0"/><step arrwos="r l" timeToWait="1"/>)");
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
     ASSERT_TRUE(HasOverlay(cl_MGDance::OVERLAY)) << "the demo's overlay script";
     Ogre::OverlayElement* background = overlays.getOverlayElement("Minigame/Tanzen/BG");
@@ -164,7 +172,7 @@ TEST_F(MapsOnScreenTest, TheDanceShowsItsOverlayNarrowedOnceAndLeavesNothingOfIt
     {
         // Read again before each run, as a chapter read again does.
         dance.Reset();
-        Read(dance, description);
+        Read(dance, description.c_str());
         dance.Start("dancetest");
         EXPECT_TRUE(overlays.getByName(cl_MGDance::OVERLAY)->isVisible());
         // The square window narrows the 4:3 layout by 4/3, keeping its right edge: once only.
@@ -201,15 +209,9 @@ TEST_F(MapsOnScreenTest, TheDanceShowsItsOverlayNarrowedOnceAndLeavesNothingOfIt
 // (its clone's first texture unit takes the alpha as the manual value).
 TEST_F(MapsOnScreenTest, APairsFadeInEndsFullyShownAtAnyFrameTime)
 {
-    const char* const description = R"(<minigame picture="mapstest_red" stuffmat="x" U="1" V="1" speed="0.01"
-        fadeintimefaktor="2" fadeouttimefaktor="1" scene_object="nobody">
-      <arrow ID="l"><image key="left" U0="0" V0="0" U1="0.25" V1="1" Width="0.3" Height="0.06">Minigame/Tanzen/Pfeile</image></arrow>
-      <arrow ID="r"><image key="right" U0="0.25" V0="0" U1="0.5" V1="1" Width="0.3" Height="0.06">Minigame/Tanzen/Pfeile</image></arrow>
-      <hitbound Position="0 0.75" Size="1 0.1"/>
-      <sequence timeToWait="0"><step arrwos="l r" timeToWait="0"/></sequence>
-      <animations startanimation="s" failanimation="f"/></minigame>)";
+    const std::string description = DanceOfTwoArrows("0.01", R"(<step arrwos="l r" timeToWait="0"/>)");
     cl_MGDance dance;
-    Read(dance, description);
+    Read(dance, description.c_str());
     for (const float frame : {1.0f / 60.0f, 0.1f, 0.15f, 0.3f})
     {
         dance.Start("dancetest");

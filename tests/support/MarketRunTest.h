@@ -82,6 +82,15 @@ protected:
     }
 
     /**
+     * Whether Ogre's line for the alley's ground is in the log: a click at the
+     * market's edge exit was taken, and the alley loads.
+     */
+    bool LeavingForTheAlley()
+    {
+        return ReadWholeFile(UserFile("quab.log")).find("Mesh: Loading ch01_alley_ground.mesh") != std::string::npos;
+    }
+
+    /**
      * Enters the chapter loaded behind the title screen with Escape and waits
      * until the market's picture shows at full light: true with the screen and
      * the picture's place. A press the program missed is repeated; one that

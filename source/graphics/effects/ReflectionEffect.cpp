@@ -82,10 +82,6 @@ Ogre::MaterialPtr cl_ReflectionEffect::CreateMaterial(const Ogre::TexturePtr& su
 void cl_ReflectionEffect::Follow(Ogre::Camera* camera, const Ogre::Camera* game) const
 {
     // The reflection keeps the camera mirrored.
-    if (Ogre::SceneNode* node = camera->getParentSceneNode())
-    {
-        node->setOrientation(game->getDerivedOrientation());
-        node->setPosition(game->getDerivedPosition());
-    }
+    PlaceLike(camera, game);
     camera->getProjectionMatrix(); // brings the projection up to date
 }

@@ -117,10 +117,6 @@ void cl_RefractionEffect::SetConstants(pugi::xml_node element, const Ogre::Mater
 void cl_RefractionEffect::Follow(Ogre::Camera* camera, const Ogre::Camera* game) const
 {
     camera->setCustomProjectionMatrix(true, game->getProjectionMatrix());
-    if (Ogre::SceneNode* node = camera->getParentSceneNode())
-    {
-        node->setOrientation(game->getDerivedOrientation());
-        node->setPosition(game->getDerivedPosition());
-    }
+    PlaceLike(camera, game);
     camera->setFOVy(game->getFOVy());
 }

@@ -57,6 +57,15 @@ Ogre::Camera* cl_SurfaceEffect::AddCamera(const Ogre::String& name)
     return view.camera;
 }
 
+void cl_SurfaceEffect::PlaceLike(Ogre::Camera* camera, const Ogre::Camera* game)
+{
+    if (Ogre::SceneNode* node = camera->getParentSceneNode())
+    {
+        node->setOrientation(game->getDerivedOrientation());
+        node->setPosition(game->getDerivedPosition());
+    }
+}
+
 void cl_SurfaceEffect::RenderInto(Ogre::Camera* camera, const Ogre::String& textureName, unsigned width,
                                   unsigned height, Ogre::PixelFormat format, uint32_t visibilityMask, bool reuse)
 {

@@ -53,6 +53,8 @@ protected:
     void CreateEntity(const Ogre::String& parentName, const Ogre::String& mesh);
     /** A camera of the scene; the views are released in the order their cameras were added. */
     Ogre::Camera* AddCamera(const Ogre::String& name);
+    /** Places a view's camera (on the node AddCamera gave it) where the game's camera is, turned as it is. */
+    static void PlaceLike(Ogre::Camera* camera, const Ogre::Camera* game);
     /**
      * The render texture the camera draws (objects with the mask's visibility
      * bits), the effect listening to it; with reuse a texture of that name that
